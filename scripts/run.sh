@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the project and runs the main program.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${QV_BUILD_DIR:-$root/build}"
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh"
+if [ -x "$build/updater/qvupdaterd" ]; then
+	exec "$build/updater/qvupdaterd" "$@"
+fi
+echo "Built the shared library: $build/libnubo.a"
