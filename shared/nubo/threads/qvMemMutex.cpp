@@ -47,6 +47,13 @@ struct qvMemMutexInit
 } sMemMutexInit;
 }
 
+const qvMemMutex* qvMemMutex::waitingFor(std::thread::id inThreadID)
+{
+	qvStMutex theGuard(guard());
+	auto theIt = blockedThreads().find(inThreadID);
+	return theIt == blockedThreads().end() ? nullptr : theIt->second;
+}
+
 std::string qvMemMutex::describe() const
 {
 	const std::string theNumber =

@@ -18,6 +18,9 @@ public:
 	// The text of a mutex in a deadlock report: its number, or "name(number)".
 	std::string describe() const;
 
+	// The mutex a thread is waiting for inside lock, or null (diagnostics).
+	static const qvMemMutex* waitingFor(std::thread::id inThreadID);
+
 protected:
 	bool doLock(std::thread::id inThreadID) override;
 
