@@ -1,0 +1,47 @@
+#include "netobjects/qvDynamicNetWriter.h"
+
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+#include "debug/qvInfoLog.h"
+
+qvDynamicNetWriter::qvDynamicNetWriter(un32 inInitialSize) : itsInitialSize(inInitialSize)
+{
+	qvAssert(inInitialSize > 0);
+	if (itsInitialSize == 0)
+		itsInitialSize = 1;
+}
+
+qvDynamicNetWriter::~qvDynamicNetWriter()
+{
+	delete[] itsOwnedBuffer;
+}
+
+void qvDynamicNetWriter::resizeIfNeeded(un64 inRequired)
+{
+	if (itsBufferSize >= inRequired)
+		return;
+	if (inRequired > 0xFFFFFFFFu)
+	{
+		itsGood = false;
+		throw std::length_error("qvDynamicNetWriter::resizeIfNeeded");
+	}
+	un64 theCapacity = itsBufferSize != 0 ? itsBufferSize : itsInitialSize;
+	while (theCapacity < inRequired)
+		theCapacity *= 2;
+	if (theCapacity > 0xFFFFFFFFu)
+		theCapacity = 0xFFFFFFFFu;
+
+	itsGood = false;
+	un8* theNew = new un8[theCapacity]();
+	itsGood = true;
+	const un32 theCount = count();
+	if (theCount != 0)
+		std::memcpy(theNew, itsBuffer, theCount);
+	delete[] itsOwnedBuffer;
+	itsOwnedBuffer = theNew;
+	itsBuffer = theNew;
+	itsCurPos = theNew + theCount;
+	itsBufferSize = static_cast<un32>(theCapacity);
+}

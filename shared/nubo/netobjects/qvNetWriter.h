@@ -1,0 +1,71 @@
+// The writer of a message body: big-endian integers, NUL-terminated texts, length-prefixed blobs
+// and the fixed layouts of the shared value types, into a buffer the writer does not own.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "qvTypes.h"
+
+class qvMessage;
+class qvErrorMessage;
+
+class qvNetWriter
+{
+public:
+	// A writer over a caller-owned buffer of the given capacity.
+	qvNetWriter(void* inBuffer, un32 inCapacity);
+	qvNetWriter(const qvNetWriter&) = delete;
+	qvNetWriter& operator=(const qvNetWriter&) = delete;
+	virtual ~qvNetWriter() = default;
+
+	// Takes over the bytes written by the other writer and its state flag.
+	virtual void copyFrom(const qvNetWriter& inOther);
+	// Appends raw bytes; every other put goes through here.
+	virtual void putData(const void* inData, un32 inLength);
+
+	void putChar(char inValue);
+	void putBool(bool inValue);
+	void putInt8(std::int8_t inValue);
+	void putUn8(un8 inValue);
+	void putInt16(std::int16_t inValue);
+	void putUn16(un16 inValue);
+	void putInt32(int32 inValue);
+	void putUn32(un32 inValue);
+	void putInt64(int64 inValue);
+	void putUn64(un64 inValue);
+	// A blob: u32 length, then the bytes.
+	void putData(const std::string& inBlob);
+	// The text up to its first NUL, then one NUL.
+	void putString(const std::string& inText);
+	void putStrPtr(const char* inText);
+	// At most inMax bytes including the NUL.
+	void putStrPtrMax(const char* inText, un32 inMax);
+
+	void putMessage(const qvMessage& inMessage);
+	void putErrorMessage(const qvErrorMessage& inMessage);
+
+	// Back to the start of the buffer, state good.
+	void clear();
+	// Re-points the writer at a caller-owned buffer and resets it.
+	void setBuffer(void* inBuffer, un32 inCapacity);
+	// Moves the write position back by up to inCount bytes, never before the start.
+	void unPut(un32 inCount);
+	// Makes room for inCount bytes and moves past them without writing them.
+	un32 advance(un32 inCount);
+
+	const un8* getBuffer() const { return itsBuffer; }
+	un32 count() const { return static_cast<un32>(itsCurPos - itsBuffer); }
+	un32 capacity() const { return itsBufferSize; }
+	bool good() const { return itsGood; }
+
+protected:
+	qvNetWriter();
+	// Makes sure inRequired bytes fit; a fixed writer throws std::out_of_range when they do not.
+	virtual void resizeIfNeeded(un64 inRequired);
+
+	un8* itsBuffer = nullptr;
+	un8* itsCurPos = nullptr;
+	un32 itsBufferSize = 0;
+	bool itsGood = true;
+};
