@@ -1,0 +1,175 @@
+#include "parser/qvCSVParser.h"
+
+#include <sstream>
+
+#include "messages/qvException.h"
+
+namespace
+{
+constexpr int kEndOfInput = -1;
+
+bool isBlank(int inChar)
+{
+	return inChar == ' ' || inChar == '\t';
+}
+}
+
+qvCSVParser::qvCSVParser(std::istream& inStream, int inSeparator)
+    : itsStream(&inStream), itsSeparator(inSeparator >= -128 && inSeparator < 0 ? inSeparator & 0xFF : inSeparator)
+{
+}
+
+int qvCSVParser::nextChar()
+{
+	if (!itsStream->good())
+	{
+		itsCurrentChar = kEndOfInput;
+		return itsCurrentChar;
+	}
+	const int theChar = itsStream->get();
+	if (theChar == std::char_traits<char>::eof())
+	{
+		itsCurrentChar = kEndOfInput;
+		return itsCurrentChar;
+	}
+	++itsColumn;
+	if (theChar == '\r' || theChar == '\n')
+	{
+		const int theNext = itsStream->peek();
+		if ((theChar == '\r' && theNext == '\n') || (theChar == '\n' && theNext == '\r'))
+			itsStream->get();
+		++itsLineNumber;
+		itsColumn = 0;
+		itsCurrentChar = '\n';
+		return itsCurrentChar;
+	}
+	itsCurrentChar = static_cast<unsigned char>(theChar);
+	return itsCurrentChar;
+}
+
+bool qvCSVParser::readNextItem()
+{
+	itsItem.clear();
+	int theChar = nextChar();
+	for (;;)
+	{
+		while (isBlank(theChar))
+			theChar = nextChar();
+		if (theChar == '\n' && itsItemCount == 0)
+		{
+			theChar = nextChar();
+			continue;
+		}
+		break;
+	}
+	if (theChar == kEndOfInput)
+		return false;
+
+	size_t theTrailingBlanks = 0;
+	for (;;)
+	{
+		if (theChar == itsSeparator)
+		{
+			++itsItemCount;
+			break;
+		}
+		if (theChar == '\n' || theChar == kEndOfInput)
+		{
+			++itsRowCount;
+			itsItemCount = 0;
+			break;
+		}
+		if (theChar == '"')
+		{
+			// A quoted part: taken as it stands, up to the closing quote.
+			const un32 theOpeningLine = itsLineNumber;
+			theTrailingBlanks = 0;
+			for (;;)
+			{
+				theChar = nextChar();
+				if (theChar == kEndOfInput)
+					throw qvException(kUnterminatedQuoteError,
+					                  "Error in line $l. The quoted item that begins there is not closed.", 'l',
+					                  std::to_string(theOpeningLine));
+				if (theChar == '"')
+				{
+					theChar = nextChar();
+					if (theChar != '"')
+						break;
+				}
+				itsItem += static_cast<char>(theChar);
+			}
+			continue;
+		}
+		itsItem += static_cast<char>(theChar);
+		theTrailingBlanks = isBlank(theChar) ? theTrailingBlanks + 1 : 0;
+		theChar = nextChar();
+	}
+	itsItem.resize(itsItem.size() - theTrailingBlanks);
+	return true;
+}
+
+bool qvCSVParser::getNextItem(std::string& outItem)
+{
+	if (!readNextItem())
+		return false;
+	outItem = itsItem;
+	return true;
+}
+
+bool qvCSVParser::getNextRow(std::vector<std::string>& outRow)
+{
+	outRow.clear();
+	const un32 theRowsBefore = itsRowCount;
+	if (!readNextItem())
+		return false;
+	outRow.push_back(itsItem);
+	while (itsRowCount == theRowsBefore && readNextItem())
+		outRow.push_back(itsItem);
+	return true;
+}
+
+std::string qvCSVParser::escapeString(const std::string& inText)
+{
+	std::string theResult;
+	theResult.reserve(inText.size() + 2);
+	theResult += '"';
+	for (const char theChar : inText)
+	{
+		if (theChar == '"')
+			theResult += '"';
+		theResult += theChar;
+	}
+	theResult += '"';
+	return theResult;
+}
+
+void qvCSVParser::strVectorToStr(const std::vector<std::string>& inItems, std::string& outText, char inSeparator)
+{
+	outText.clear();
+	for (size_t i = 0; i < inItems.size(); ++i)
+	{
+		if (i > 0)
+			outText += inSeparator;
+		outText += escapeString(inItems[i]);
+	}
+}
+
+bool qvCSVParser::strToStrVector(const std::string& inLine, std::vector<std::string>& outItems, char inSeparator)
+{
+	outItems.clear();
+	if (inLine.empty())
+		return true;
+	std::istringstream theStream(inLine);
+	qvCSVParser theParser(theStream, static_cast<unsigned char>(inSeparator));
+	try
+	{
+		theParser.getNextRow(outItems);
+	}
+	catch (const qvException&)
+	{
+		outItems.clear();
+		return false;
+	}
+	return true;
+}

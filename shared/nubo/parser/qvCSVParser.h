@@ -1,0 +1,53 @@
+// Reads separated values (comma or another separator) from a stream, row by row and item by item,
+// and joins items into one line in which every item is quoted.
+#pragma once
+
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "qvTypes.h"
+
+class qvCSVParser
+{
+public:
+	// The code of the error raised when the input ends inside a quoted item.
+	static constexpr un16 kUnterminatedQuoteError = 1795;
+
+	qvCSVParser(std::istream& inStream, int inSeparator);
+
+	// The next character of the input: -1 at its end; CR, LF, CR LF and LF CR are given as one LF.
+	int nextChar();
+	// Reads the next item into the current item; false when the input holds no further item.
+	// Throws qvException 1795 when the input ends inside a quoted part.
+	bool readNextItem();
+	// readNextItem, then the item into outItem when one was read.
+	bool getNextItem(std::string& outItem);
+	// The items of the next row; false when no item is left. Errors of readNextItem pass.
+	bool getNextRow(std::vector<std::string>& outRow);
+
+	const std::string& currentItem() const { return itsItem; }
+	// The line (from 1) and column (from 0) of the reading position.
+	un32 lineNumber() const { return itsLineNumber; }
+	un32 column() const { return itsColumn; }
+	// The number of rows completed so far.
+	un32 rowCount() const { return itsRowCount; }
+
+	// The text in double quotes with every inner double quote doubled.
+	static std::string escapeString(const std::string& inText);
+	// The escaped items joined with the separator; an empty list gives an empty text.
+	static void strVectorToStr(const std::vector<std::string>& inItems, std::string& outText, char inSeparator);
+	// The items of one line; an empty line gives no items. False when the line cannot be read
+	// (a quoted part that is not closed).
+	static bool strToStrVector(const std::string& inLine, std::vector<std::string>& outItems, char inSeparator);
+
+private:
+	std::istream* itsStream;
+	int itsSeparator;
+	int itsCurrentChar = 0;
+	un32 itsLineNumber = 1;
+	un32 itsColumn = 0;
+	un32 itsRowCount = 0;
+	un32 itsItemCount = 0;
+	std::string itsItem;
+};
