@@ -34,6 +34,11 @@ NotFound::NotFound(un16 inCode, const std::string& inText) : qvException(inCode,
 
 NotFoundInDB::NotFoundInDB(const std::string& inText) : NotFound(16544, inText) {}
 
+ScopeNotFound::ScopeNotFound(const qvIPv6& inScopeAddress)
+    : NotFound(5380, fmt::format("Scope with address \"{}\" not found on server.", inScopeAddress.dottedFormat(true)))
+{
+}
+
 ObjectAlreadyExists::ObjectAlreadyExists(const std::string& inText) : qvException(289, inText.c_str()) {}
 
 NoCloudAccountSubscriptionsToAddError::NoCloudAccountSubscriptionsToAddError()
@@ -81,6 +86,14 @@ InvalidReservationIdentifier::InvalidReservationIdentifier(const std::string& in
 
 InvalidReservationIdentifier::InvalidReservationIdentifier(const std::string& inWhat, const std::string& inValue)
     : qvException(5376, fmt::format("The {}: \"{}\" is not valid.", inWhat, inValue).c_str())
+{
+}
+
+LeasesNotInPool::LeasesNotInPool(const qvIPv6& inFirst, const qvIPv6& inLast)
+    : qvException(8194, fmt::format("Leases not in pool, from=<{}>, to<{}>.", inFirst.dottedFormat(true),
+                                    inLast.dottedFormat(true))
+                            .c_str()),
+      itsFirst(inFirst), itsLast(inLast)
 {
 }
 

@@ -48,6 +48,13 @@ public:
 	explicit NotFoundInDB(const std::string& inText);
 };
 
+// "Scope with address "<address>" not found on server."
+class ScopeNotFound : public NotFound
+{
+public:
+	explicit ScopeNotFound(const qvIPv6& inScopeAddress);
+};
+
 class ObjectAlreadyExists : public qvException
 {
 public:
@@ -133,6 +140,19 @@ public:
 	explicit InvalidReservationIdentifier(const std::string& inText);
 	// "The <what>: "<value>" is not valid."
 	InvalidReservationIdentifier(const std::string& inWhat, const std::string& inValue);
+};
+
+// "Leases not in pool, from=<first>, to<last>."; both addresses stay with the exception.
+class LeasesNotInPool : public qvException
+{
+public:
+	LeasesNotInPool(const qvIPv6& inFirst, const qvIPv6& inLast);
+	const qvIPv6& getFirst() const { return itsFirst; }
+	const qvIPv6& getLast() const { return itsLast; }
+
+private:
+	qvIPv6 itsFirst;
+	qvIPv6 itsLast;
 };
 
 class ScriptTimeoutError : public qvException

@@ -36,6 +36,10 @@ TEST(qvExceptions, CodesAndTexts)
 	    {"NotFound", raise<NotFound>("No such zone"), 288, "No such zone."},
 	    {"NotFound with code", raise<NotFound>(un16(1028), "Hidden"), 1028, "Hidden."},
 	    {"NotFoundInDB", raise<NotFoundInDB>("Row missing"), 16544, "Row missing."},
+	    {"ScopeNotFound IPv4", raise<ScopeNotFound>(qvIPv6("10.1.2.0")), 5380,
+	     "Scope with address \"10.1.2.0\" not found on server."},
+	    {"ScopeNotFound IPv6", raise<ScopeNotFound>(qvIPv6("2001:0db8:0000:0000:0000:0000:0000:0100")), 5380,
+	     "Scope with address \"2001:db8::100\" not found on server."},
 	    {"ObjectAlreadyExists", raise<ObjectAlreadyExists>("Exists"), 289, "Exists."},
 	    {"NoCloudAccountSubscriptionsToAddError", raise<NoCloudAccountSubscriptionsToAddError>(), 292,
 	     "This cloud service does not have any account subscriptions that can be added."},
@@ -58,6 +62,10 @@ TEST(qvExceptions, CodesAndTexts)
 	    {"InvalidReservationIdentifier text", raise<InvalidReservationIdentifier>("Bad id"), 5376, "Bad id."},
 	    {"InvalidReservationIdentifier pair", raise<InvalidReservationIdentifier>("client identifier", "zz:$s"),
 	     5376, "The client identifier: \"zz:$s\" is not valid."},
+	    {"LeasesNotInPool", raise<LeasesNotInPool>(qvIPv6("10.0.0.5"), qvIPv6("10.0.0.9")), 8194,
+	     "Leases not in pool, from=<10.0.0.5>, to<10.0.0.9>."},
+	    {"LeasesNotInPool IPv6", raise<LeasesNotInPool>(qvIPv6("fe80::1"), qvIPv6("fe80::2:0")), 8194,
+	     "Leases not in pool, from=<fe80::1>, to<fe80::2:0>."},
 	    {"ScriptTimeoutError", raise<ScriptTimeoutError>("Too slow"), 16595, "Too slow."},
 	    {"ScriptTimeoutError value", raise<ScriptTimeoutError>("Script $s timed out", "backup.sh"), 16595,
 	     "Script backup.sh timed out."},
@@ -108,7 +116,22 @@ TEST(qvExceptions, KindsKeepTheirValues)
 		EXPECT_EQ(theCopy.code(), 16544);
 		EXPECT_EQ(theCopy.message().getMessage(), "Row missing");
 	}
+	const qv::ex::LeasesNotInPool theLeases(qvIPv6("10.0.0.5"), qvIPv6("10.0.0.9"));
+	EXPECT_EQ(theLeases.getFirst(), qvIPv6("10.0.0.5"));
+	EXPECT_EQ(theLeases.getLast(), qvIPv6("10.0.0.9"));
 	const qv::ex::RPCError theRPC("dns1", "down");
 	EXPECT_EQ(theRPC.message().getParam('s'), "dns1");
 	EXPECT_EQ(theRPC.message().getParam('e'), "down");
+}
+
+TEST(qvExceptions, SharedConstants)
+{
+	EXPECT_TRUE(kEmptyString.empty());
+	EXPECT_TRUE(kEmptyDateTime.empty());
+	EXPECT_EQ(kRootIPv6FromAddress.dottedIPv6Format(false, false), "0000:0000:0000:0000:0000:0000:0000:0000");
+	EXPECT_EQ(kRootIPv6ToAddress.dottedIPv6Format(false, false), "ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff");
+	EXPECT_EQ(kRootIPv4FromAddress.dottedIPv6Format(false, false), "0000:0000:0000:0000:0000:ffff:0000:0000");
+	EXPECT_EQ(kRootIPv4ToAddress.dottedIPv6Format(false, false), "0000:0000:0000:0000:0000:ffff:ffff:ffff");
+	EXPECT_EQ(kRootIPv4FromAddress, qvIPv6("0.0.0.0"));
+	EXPECT_EQ(kRootIPv4ToAddress, qvIPv6("255.255.255.255"));
 }
