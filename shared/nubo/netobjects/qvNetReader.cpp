@@ -5,6 +5,9 @@
 #include <stdexcept>
 
 #include "messages/qvErrorMessage.h"
+#include "util/qvDate.h"
+#include "util/qvDateTime.h"
+#include "util/qvTime.h"
 
 namespace
 {
@@ -159,6 +162,28 @@ char* qvNetReader::getNewStrPtr()
 	std::unique_ptr<char[]> theCopy(new char[static_cast<size_t>(theLength) + 1]);
 	getStrPtr(theCopy.get(), theLength + 1);
 	return theCopy.release();
+}
+
+qvDate qvNetReader::getDate()
+{
+	const un8 theDay = getUn8();
+	const un8 theMonth = getUn8();
+	const un16 theYear = getUn16();
+	return qvDate(theDay, theMonth, theYear);
+}
+
+qvTime qvNetReader::getTime()
+{
+	const un8 theHour = getUn8();
+	const un8 theMinute = getUn8();
+	const un8 theSecond = getUn8();
+	const un16 theMillisecond = getUn16();
+	return qvTime(theHour, theMinute, theSecond, theMillisecond);
+}
+
+qvDateTime qvNetReader::getDateTime()
+{
+	return qvDateTime(getUn32());
 }
 
 void qvNetReader::getMessage(qvMessage& outMessage)

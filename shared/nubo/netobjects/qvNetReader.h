@@ -7,6 +7,9 @@
 
 #include "qvTypes.h"
 
+class qvDate;
+class qvTime;
+class qvDateTime;
 class qvMessage;
 class qvErrorMessage;
 
@@ -47,7 +50,12 @@ public:
 	// no longer good.
 	char* getNewStrPtr();
 
+	qvDate getDate();
+	qvTime getTime();
+	qvDateTime getDateTime();
+	// The template is set only behind the 00 00 FF FF marker; parameters are added.
 	void getMessage(qvMessage& outMessage);
+	// The code becomes the low 16 bits of the code field.
 	void getErrorMessage(qvErrorMessage& outMessage);
 
 	// Moves the read position back by up to inCount bytes, never before the start.

@@ -5,6 +5,9 @@
 
 #include "debug/qvInfoLog.h"
 #include "messages/qvErrorMessage.h"
+#include "util/qvDate.h"
+#include "util/qvDateTime.h"
+#include "util/qvTime.h"
 
 namespace
 {
@@ -170,6 +173,26 @@ void qvNetWriter::putStrPtrMax(const char* inText, un32 inMax)
 	resizeIfNeeded(static_cast<un64>(count()) + theKept + 1);
 	putData(inText, theKept);
 	putUn8(0);
+}
+
+void qvNetWriter::putDate(const qvDate& inDate)
+{
+	putUn8(static_cast<un8>(inDate.getDay()));
+	putUn8(static_cast<un8>(inDate.getMonth()));
+	putUn16(inDate.getYear());
+}
+
+void qvNetWriter::putTime(const qvTime& inTime)
+{
+	putUn8(static_cast<un8>(inTime.getHour()));
+	putUn8(static_cast<un8>(inTime.getMinute()));
+	putUn8(static_cast<un8>(inTime.getSecond()));
+	putUn16(inTime.getMillisecond());
+}
+
+void qvNetWriter::putDateTime(const qvDateTime& inDateTime)
+{
+	putUn32(inDateTime.getTimeAsSecSince1970());
 }
 
 void qvNetWriter::putMessage(const qvMessage& inMessage)

@@ -7,6 +7,9 @@
 
 #include "qvTypes.h"
 
+class qvDate;
+class qvTime;
+class qvDateTime;
 class qvMessage;
 class qvErrorMessage;
 
@@ -42,7 +45,15 @@ public:
 	// At most inMax bytes including the NUL.
 	void putStrPtrMax(const char* inText, un32 inMax);
 
+	// Day u8, month u8, year u16.
+	void putDate(const qvDate& inDate);
+	// Hour u8, minute u8, second u8, milliseconds u16.
+	void putTime(const qvTime& inTime);
+	// Seconds since 1970-01-01 as u32.
+	void putDateTime(const qvDateTime& inDateTime);
+	// 00 00 FF FF, the template, u32 count, then per parameter its letter byte and value.
 	void putMessage(const qvMessage& inMessage);
+	// A code field of 00 00 FF FF (the code travels in the object header), then the message.
 	void putErrorMessage(const qvErrorMessage& inMessage);
 
 	// Back to the start of the buffer, state good.

@@ -5,6 +5,7 @@
 
 #include "debug/qvInfoLog.h"
 #include "util/qvCalendarScanner.h"
+#include "util/qvStringUtils.h"
 
 const un16 qvDate::days_pr_month[2][13] = {{0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
                                            {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}};
@@ -19,23 +20,6 @@ namespace
 un32 daysBeforeYear(un32 inYear)
 {
 	return (inYear - 1900) * 365 + (inYear > 1900 ? (inYear - 1901) / 4 : 0);
-}
-
-bool sameLetters(const std::string& inText, const char* inName)
-{
-	size_t i = 0;
-	for (; i < inText.size() && inName[i]; ++i)
-	{
-		char theA = inText[i];
-		char theB = inName[i];
-		if (theA >= 'a' && theA <= 'z')
-			theA = static_cast<char>(theA - 'a' + 'A');
-		if (theB >= 'a' && theB <= 'z')
-			theB = static_cast<char>(theB - 'a' + 'A');
-		if (theA != theB)
-			return false;
-	}
-	return i == inText.size() && !inName[i];
 }
 
 // Two-digit years 0 to 69 are 2000 to 2069, 70 to 99 are 1970 to 1999; full years must lie in 1970 to 2100.
@@ -272,7 +256,7 @@ bool qvDate::parse(const char* inText, qvDate& outDate, dateFormat inFormat)
 			return false;
 		const std::string theWord = theScanner.readWord();
 		for (un32 i = 1; i <= 12 && theMonth == 0; ++i)
-			if (sameLetters(theWord, names_of_month[i]))
+			if (qvStringUtils::stringCompare(theWord.c_str(), names_of_month[i], false) == 0)
 				theMonth = i;
 		if (theMonth == 0)
 			return false;

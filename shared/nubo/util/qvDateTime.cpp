@@ -5,6 +5,7 @@
 
 #include "debug/qvInfoLog.h"
 #include "util/qvCalendarScanner.h"
+#include "util/qvStringUtils.h"
 
 namespace
 {
@@ -17,18 +18,14 @@ const un32 kUnitSeconds[] = {1, 60, 3600, 86400, 604800};
 
 std::string trimSpaces(const std::string& inText)
 {
-	const size_t theStart = inText.find_first_not_of(' ');
-	if (theStart == std::string::npos)
-		return std::string();
-	const size_t theEnd = inText.find_last_not_of(' ');
-	return inText.substr(theStart, theEnd - theStart + 1);
+	std::string theText = inText;
+	return qvStringUtils::trim(theText, ' ');
 }
 
 bool isMeridiem(const std::string& inText)
 {
-	if (inText.size() != 2 || (inText[1] != 'M' && inText[1] != 'm'))
-		return false;
-	return inText[0] == 'A' || inText[0] == 'a' || inText[0] == 'P' || inText[0] == 'p';
+	return qvStringUtils::stringCompare(inText.c_str(), "AM", false) == 0 ||
+	       qvStringUtils::stringCompare(inText.c_str(), "PM", false) == 0;
 }
 
 // "+2d", "-1w", "+ 3M": a sign, a signed count and a unit letter; anything after the letter is ignored.

@@ -7,6 +7,9 @@
 #include "messages/qvErrorMessage.h"
 #include "netobjects/qvDynamicNetWriter.h"
 #include "netobjects/qvNetReader.h"
+#include "util/qvDate.h"
+#include "util/qvDateTime.h"
+#include "util/qvTime.h"
 
 namespace
 {
@@ -359,4 +362,27 @@ TEST(qvDynamicNetWriter, SetBufferKeepsOwnershipSafe)
 		EXPECT_EQ(written(theWriter), (Bytes{1, 2, 3, 4, 5}));
 	}
 	EXPECT_EQ(theCallerBuffer[0], 1);
+}
+
+TEST(qvNetWriter, DatesTimesAndDateTimes)
+{
+	qvDynamicNetWriter theWriter(16);
+	theWriter.putDate(qvDate(31, 12, 2024));
+	theWriter.putTime(qvTime(23, 59, 58, 999));
+	theWriter.putDateTime(qvDateTime(0x65A1B2C3u));
+	EXPECT_EQ(written(theWriter), (Bytes{31, 12, 0x07, 0xE8, 23, 59, 58, 0x03, 0xE7, 0x65, 0xA1, 0xB2, 0xC3}));
+
+	qvNetReader theReader(theWriter.getBuffer(), theWriter.count());
+	EXPECT_EQ(theReader.getDate(), qvDate(31, 12, 2024));
+	EXPECT_EQ(theReader.getTime(), qvTime(23, 59, 58, 999));
+	EXPECT_EQ(theReader.getDateTime().getTimeAsSecSince1970(), 0x65A1B2C3u);
+	EXPECT_EQ(theReader.count(), theReader.size());
+
+	const Bytes kShort = {31, 12, 0x07};
+	qvNetReader theShort(kShort.data(), static_cast<un32>(kShort.size()));
+	EXPECT_THROW(theShort.getDate(), std::out_of_range);
+	qvNetReader theShortTime(kShort.data(), static_cast<un32>(kShort.size()));
+	EXPECT_THROW(theShortTime.getTime(), std::out_of_range);
+	qvNetReader theShortDateTime(kShort.data(), static_cast<un32>(kShort.size()));
+	EXPECT_THROW(theShortDateTime.getDateTime(), std::out_of_range);
 }
