@@ -1,0 +1,98 @@
+// The frames that carry every byte between the programs and the central server: a marker ("<"
+// plain, "(" zlib-compressed), the payload length (u32 big-endian, as transmitted), the payload
+// and the trailer ">". Inside each payload the connection handler puts an object header
+// (writeFlatHeader) and a chunk of the object's data. The layer owns its endpoint; only the
+// owning handler's thread calls it.
+#pragma once
+
+#include <memory>
+
+#include "netobjects/qvNetPacket.h"
+#include "qvTypes.h"
+#include "util/qvTimer.h"
+
+class qvNetEndpoint;
+
+// The header at the start of every frame's payload.
+struct tagqvNetObjectHandlerHeader
+{
+	enum Flags : un8
+	{
+		flag_fromRequester = 0x01,  // from the side that issued the request
+		flag_firstPacket = 0x02,    // first packet of a request's data
+		flag_cancel = 0x04,         // cancel, or the acknowledgement of one
+		flag_lastPacket = 0x08      // last packet of the object's data
+	};
+
+	un16 refId = 0;
+	un16 type = 0;
+	un8 flags = 0;
+	un16 error = 0;
+	un16 reserved = 0;
+};
+
+class qvNetPacketLayer
+{
+public:
+	enum RecvState : un32
+	{
+		recv_idle = 0,
+		recv_header = 1,
+		recv_sized = 2,
+		recv_body = 3,
+		recv_broken = 4
+	};
+
+	static constexpr un8 kPlainMarker = '<';
+	static constexpr un8 kCompressedMarker = '(';
+	static constexpr un8 kTrailer = '>';
+	static constexpr unsigned kInitialRoom = 11264;
+	// Payloads from this size on are compressed (when that makes them smaller).
+	static constexpr unsigned kCompressFrom = 1000;
+	// Largest payload accepted from a peer, transmitted or inflated: well above the largest
+	// legitimate object (an update package of 75 MiB), so that a peer cannot make the process
+	// allocate without limit.
+	static constexpr un32 kMaxPayload = 256u * 1024u * 1024u;
+	// The escape of the header's type byte for types from 255 on.
+	static constexpr un8 kTypeEscape = 0xFF;
+
+	// Takes ownership of the endpoint.
+	qvNetPacketLayer(qvNetEndpoint* inNetEndpoint, bool inCompress);
+	virtual ~qvNetPacketLayer();
+	qvNetPacketLayer(const qvNetPacketLayer&) = delete;
+	qvNetPacketLayer& operator=(const qvNetPacketLayer&) = delete;
+
+	// Sends the inLength payload bytes already at ioPacket.data() as one frame.
+	unsigned sendPacket(qvNetPacket& ioPacket, unsigned inLength);
+	// Receives one frame into ioPacket (grown as needed); resumable after 257 or 258.
+	unsigned recvPacket(qvNetPacket& ioPacket, unsigned& outLength, unsigned inTimeout);
+	void close();
+	qvNetEndpoint* getNetEndpoint() const { return itsNetEndpoint; }
+
+	// Writes the header's wire form (6 bytes, or 10 with the type escape) into outBuffer.
+	static unsigned writeFlatHeader(const tagqvNetObjectHandlerHeader& inHeader, un8* outBuffer);
+
+	RecvState getRecvState() const { return itsRecvState; }
+	un32 getBytesSavedSending() const { return itsBytesSavedSending; }
+	un32 getBytesGainedReceiving() const { return itsBytesGainedReceiving; }
+
+	// Marked whenever bytes arrive / at every send; the handler reads them for its time-out and
+	// keep-alive.
+	qvTimer itsLastReceived;
+	qvTimer itsLastSent;
+
+private:
+	unsigned finishBody(qvNetPacket& ioPacket, unsigned& outLength);
+	unsigned breakWith(unsigned inStatus);
+
+	RecvState itsRecvState = recv_idle;
+	un32 itsBodyLength = 0;
+	qvNetEndpoint* itsNetEndpoint;
+	un32 itsRemaining = 0;
+	un32 itsReadPosition = 0;
+	qvNetPacket itsReceiveBuffer;
+	bool itsCompressed = false;
+	bool itsCompress;
+	un32 itsBytesSavedSending = 0;
+	un32 itsBytesGainedReceiving = 0;
+};
