@@ -172,6 +172,9 @@ public:
 	                             const std::string& inSeparator);
 	static std::vector<std::string> split(const std::string& inText, char inSeparator);
 	static std::vector<std::string> split(const std::string& inText);
+	// Appends the words that the stream lexer reads (its quoting and escapes apply) up to the first
+	// token that is not a word.
+	static size_t strToStrVectorWhitespace(const std::string& inText, std::vector<std::string>& ioVector);
 	static std::vector<std::string> splitStrToVector(const std::string& inText, size_t inPieceLength);
 	static size_t strToStrList(const std::string& inText, std::list<std::string>& outList, char inSeparator);
 	static size_t strToStrSet(const std::string& inText, std::set<std::string>& outSet, char inSeparator);

@@ -1,6 +1,7 @@
 // Splitting texts into containers and joining containers into texts.
 #include <cctype>
 
+#include "parser/qvStreamLexer.h"
 #include "util/qvStringUtils.h"
 
 namespace
@@ -148,6 +149,17 @@ std::vector<std::string> qvStringUtils::split(const std::string& inText)
 			theWords.push_back(inText.substr(theStart, thePos - theStart));
 	}
 	return theWords;
+}
+
+size_t qvStringUtils::strToStrVectorWhitespace(const std::string& inText, std::vector<std::string>& ioVector)
+{
+	qvStreamLexer theLexer(inText);
+	while (theLexer.nextToken() == kTokenWord)
+	{
+		theLexer.tokenAsString();
+		ioVector.emplace_back(theLexer.tokenStart(), theLexer.tokenLength()); // a word may hold a NUL
+	}
+	return ioVector.size();
 }
 
 std::vector<std::string> qvStringUtils::splitStrToVector(const std::string& inText, size_t inPieceLength)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "messages/qvException.h"
 #include "util/qvStringUtils.h"
 
 namespace
@@ -220,4 +221,28 @@ TEST(qvStringUtilsSplit, VectorMaintenance)
 	theVector = {"x", "y", "x", "X"};
 	SU::clearStrings(theVector, "x", true);
 	EXPECT_EQ(theVector, (Strings{"y", "X"}));
+}
+
+TEST(qvStringUtilsSplit, WordsAsTheLexerReadsThem)
+{
+	Strings theWords{"kept"};
+	EXPECT_EQ(SU::strToStrVectorWhitespace("a \"b c\"\td\\ e \\065", theWords), 5u);
+	EXPECT_EQ(theWords, (Strings{"kept", "a", "\"b c\"", "d e", "A"}));
+	theWords.clear();
+	EXPECT_EQ(SU::strToStrVectorWhitespace("one\n  two", theWords), 2u);
+	EXPECT_EQ(theWords, (Strings{"one", "two"}));
+	theWords.clear();
+	EXPECT_EQ(SU::strToStrVectorWhitespace("x\\000y", theWords), 1u);
+	EXPECT_EQ(theWords, (Strings{std::string("x\0y", 3)}));
+	theWords.clear();
+	EXPECT_EQ(SU::strToStrVectorWhitespace(" \t ", theWords), 0u);
+	try
+	{
+		SU::strToStrVectorWhitespace("a \"open", theWords);
+		ADD_FAILURE() << "no exception";
+	}
+	catch (const qvException& theError)
+	{
+		EXPECT_EQ(theError.code(), 1795);
+	}
 }
