@@ -4,9 +4,11 @@
 #include <memory>
 #include <stdexcept>
 
+#include "datastruct/qvGUID.h"
 #include "messages/qvErrorMessage.h"
 #include "util/qvDate.h"
 #include "util/qvDateTime.h"
+#include "util/qvIPv6.h"
 #include "util/qvTime.h"
 
 namespace
@@ -162,6 +164,18 @@ char* qvNetReader::getNewStrPtr()
 	std::unique_ptr<char[]> theCopy(new char[static_cast<size_t>(theLength) + 1]);
 	getStrPtr(theCopy.get(), theLength + 1);
 	return theCopy.release();
+}
+
+qvIPv6 qvNetReader::getIPv6()
+{
+	un8 theBytes[16];
+	getData(theBytes, sizeof theBytes);
+	return qvIPv6(theBytes);
+}
+
+void qvNetReader::getGUID(qvGUID& outGUID)
+{
+	*this >> outGUID;
 }
 
 qvDate qvNetReader::getDate()

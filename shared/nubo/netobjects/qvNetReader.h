@@ -7,6 +7,8 @@
 
 #include "qvTypes.h"
 
+class qvIPv6;
+class qvGUID;
 class qvDate;
 class qvTime;
 class qvDateTime;
@@ -50,6 +52,8 @@ public:
 	// no longer good.
 	char* getNewStrPtr();
 
+	qvIPv6 getIPv6();
+	void getGUID(qvGUID& outGUID);
 	qvDate getDate();
 	qvTime getTime();
 	qvDateTime getDateTime();

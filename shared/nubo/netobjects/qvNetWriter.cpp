@@ -3,10 +3,12 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "datastruct/qvGUID.h"
 #include "debug/qvInfoLog.h"
 #include "messages/qvErrorMessage.h"
 #include "util/qvDate.h"
 #include "util/qvDateTime.h"
+#include "util/qvIPv6.h"
 #include "util/qvTime.h"
 
 namespace
@@ -173,6 +175,16 @@ void qvNetWriter::putStrPtrMax(const char* inText, un32 inMax)
 	resizeIfNeeded(static_cast<un64>(count()) + theKept + 1);
 	putData(inText, theKept);
 	putUn8(0);
+}
+
+void qvNetWriter::putIPv6(const qvIPv6& inAddress)
+{
+	putData(inAddress.getAddress(), 16);
+}
+
+void qvNetWriter::putGUID(const qvGUID& inGUID)
+{
+	*this << inGUID;
 }
 
 void qvNetWriter::putDate(const qvDate& inDate)

@@ -7,6 +7,8 @@
 
 #include "qvTypes.h"
 
+class qvIPv6;
+class qvGUID;
 class qvDate;
 class qvTime;
 class qvDateTime;
@@ -45,6 +47,10 @@ public:
 	// At most inMax bytes including the NUL.
 	void putStrPtrMax(const char* inText, un32 inMax);
 
+	// The 16 bytes in network order (IPv4 as an IPv4-mapped address).
+	void putIPv6(const qvIPv6& inAddress);
+	// u32, u16, u16, then the remaining 8 bytes.
+	void putGUID(const qvGUID& inGUID);
 	// Day u8, month u8, year u16.
 	void putDate(const qvDate& inDate);
 	// Hour u8, minute u8, second u8, milliseconds u16.

@@ -4,10 +4,12 @@
 #include <stdexcept>
 #include <vector>
 
+#include "datastruct/qvGUID.h"
 #include "messages/qvErrorMessage.h"
 #include "netobjects/qvDynamicNetWriter.h"
 #include "netobjects/qvNetReader.h"
 #include "util/qvDate.h"
+#include "util/qvIPv6.h"
 #include "util/qvDateTime.h"
 #include "util/qvTime.h"
 
@@ -385,4 +387,43 @@ TEST(qvNetWriter, DatesTimesAndDateTimes)
 	EXPECT_THROW(theShortTime.getTime(), std::out_of_range);
 	qvNetReader theShortDateTime(kShort.data(), static_cast<un32>(kShort.size()));
 	EXPECT_THROW(theShortDateTime.getDateTime(), std::out_of_range);
+}
+
+TEST(qvNetWriter, AddressesAndGUIDs)
+{
+	qvDynamicNetWriter theWriter(16);
+	theWriter.putIPv6(qvIPv6("192.0.2.7"));
+	theWriter.putIPv6(qvIPv6("2001:db8::1"));
+	qvGUID theGUID;
+	theGUID.itsData1 = 0x01020304;
+	theGUID.itsData2 = 0x0506;
+	theGUID.itsData3 = 0x0708;
+	for (un8 i = 0; i < 8; ++i)
+		theGUID.itsData4[i] = static_cast<un8>(0xA0 + i);
+	theWriter.putGUID(theGUID);
+	const Bytes kExpected = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 192, 0, 2, 7,
+	                         0x20, 0x01, 0x0d, 0xb8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1,
+	                         1, 2, 3, 4, 5, 6, 7, 8, 0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7};
+	EXPECT_EQ(written(theWriter), kExpected);
+
+	qvNetReader theReader(theWriter.getBuffer(), theWriter.count());
+	EXPECT_EQ(theReader.getIPv6(), qvIPv6("192.0.2.7"));
+	EXPECT_EQ(theReader.getIPv6(), qvIPv6("2001:db8::1"));
+	qvGUID theRead;
+	theReader.getGUID(theRead);
+	EXPECT_EQ(theRead, theGUID);
+	EXPECT_EQ(theReader.count(), theReader.size());
+
+	qvNetReader theShort(kExpected.data(), 15);
+	try
+	{
+		theShort.getIPv6();
+		ADD_FAILURE() << "no exception";
+	}
+	catch (const std::out_of_range& theError)
+	{
+		EXPECT_STREQ(theError.what(), "qvNetReader::getData");
+	}
+	qvNetReader theShortGUID(kExpected.data() + 32, 15);
+	EXPECT_THROW(theShortGUID.getGUID(theRead), std::out_of_range);
 }
