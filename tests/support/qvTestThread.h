@@ -7,6 +7,21 @@
 
 #include "threads/qvThread.h"
 
+// ThreadSanitizer loses track of the synchronisation of a thread that is unwinding after a
+// cancellation inside a blocking call, and then reports every later lock of that thread as a
+// race. Tests that cancel threads skip themselves in such a build.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kQvThreadSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kQvThreadSanitizer = true;
+#else
+constexpr bool kQvThreadSanitizer = false;
+#endif
+#else
+constexpr bool kQvThreadSanitizer = false;
+#endif
+
 // Runs the given function as the thread's body.
 class qvFunctionThread : public qvThread
 {

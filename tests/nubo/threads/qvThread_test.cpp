@@ -174,6 +174,8 @@ TEST_F(qvThreadTest, PhasesRunInOrderAndPostRunFailureIsNotRecorded)
 
 TEST_F(qvThreadTest, CancellingJoinUnwindsTheBody)
 {
+	if (kQvThreadSanitizer)
+		GTEST_SKIP() << "cancellation is not followed by ThreadSanitizer";
 	struct Sentinel
 	{
 		std::atomic<bool>& itsFlag;
@@ -200,6 +202,8 @@ TEST_F(qvThreadTest, CancellingJoinUnwindsTheBody)
 
 TEST_F(qvThreadTest, TerminateStopsAThreadThatIgnoresItsAbortEvent)
 {
+	if (kQvThreadSanitizer)
+		GTEST_SKIP() << "cancellation is not followed by ThreadSanitizer";
 	std::atomic<bool> theStarted{false};
 	qvFunctionThread theThread([&](qvFunctionThread&) {
 		theStarted = true;
