@@ -238,10 +238,10 @@ unsigned qvNetPacketLayer::recvPacket(qvNetPacket& ioPacket, unsigned& outLength
 			}
 			itsCompressed = theHead[0] == kCompressedMarker;
 			itsBodyLength = getBigEndian32(theHead + 1);
-			if (itsBodyLength > kMaxPayload)
+			if (itsBodyLength > itsPayloadLimit)
 			{
 				qvInfoLog::slog(2, "qvNetPacketLayer: refusing a frame of %u bytes (more than %u)", itsBodyLength,
-				                kMaxPayload);
+				                itsPayloadLimit);
 				return breakWith(qvNetStatus::kSocketError);
 			}
 			itsRecvState = recv_sized;
@@ -275,7 +275,7 @@ unsigned qvNetPacketLayer::finishBody(qvNetPacket& ioPacket, unsigned& outLength
 		bool theFits = false;
 		try
 		{
-			theFits = inflateStream(theBody, itsBodyLength, kMaxPayload, theInflated);
+			theFits = inflateStream(theBody, itsBodyLength, itsPayloadLimit, theInflated);
 		}
 		catch (const std::exception&)
 		{
@@ -285,7 +285,7 @@ unsigned qvNetPacketLayer::finishBody(qvNetPacket& ioPacket, unsigned& outLength
 		if (!theFits)
 		{
 			qvInfoLog::slog(2, "qvNetPacketLayer: refusing a compressed frame that inflates to more than %u bytes",
-			                kMaxPayload);
+			                itsPayloadLimit);
 			return breakWith(qvNetStatus::kSocketError);
 		}
 		const un32 theLength = static_cast<un32>(theInflated.size());

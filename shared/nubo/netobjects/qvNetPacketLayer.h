@@ -72,6 +72,11 @@ public:
 	// Writes the header's wire form (6 bytes, or 10 with the type escape) into outBuffer.
 	static unsigned writeFlatHeader(const tagqvNetObjectHandlerHeader& inHeader, un8* outBuffer);
 
+	// The largest payload accepted from the peer, transmitted or inflated (kMaxPayload by default);
+	// a larger frame breaks the layer with 516.
+	void setPayloadLimit(un32 inLimit) { itsPayloadLimit = inLimit; }
+	un32 getPayloadLimit() const { return itsPayloadLimit; }
+
 	RecvState getRecvState() const { return itsRecvState; }
 	un32 getBytesSavedSending() const { return itsBytesSavedSending; }
 	un32 getBytesGainedReceiving() const { return itsBytesGainedReceiving; }
@@ -95,4 +100,5 @@ private:
 	bool itsCompress;
 	un32 itsBytesSavedSending = 0;
 	un32 itsBytesGainedReceiving = 0;
+	un32 itsPayloadLimit = kMaxPayload;
 };

@@ -1,0 +1,366 @@
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <deque>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "net/qvMemEndpoint.h"
+#include "netobjects/qvNetPacketLayer.h"
+
+namespace
+{
+// An endpoint that records every raw write and hands out reads from a script: a chunk is
+// delivered (at most the room asked for), an empty chunk answers "no data yet" (258).
+class WireEndpoint : public qvNetEndpoint
+{
+public:
+	WireEndpoint() : qvNetEndpoint(nullptr, kNoTimeout) {}
+
+	un16 connect(const qvIPv6&, un16) override { return 0; }
+	un16 connectByName(const char*, un16) override { return 0; }
+	un16 startListen(un16, const qvIPv6&) override { return 0; }
+	qvNetEndpoint* accept() override { return nullptr; }
+	un16 close() override
+	{
+		itsClosed = true;
+		return 0;
+	}
+	bool isOpen() const override { return !itsClosed; }
+	qvNetEndpoint* createEndpoint(qvEvent*, un32) override { return new WireEndpoint; }
+	un16 netWrite(const void* inData, un32 inCount) override
+	{
+		itsWire.append(static_cast<const char*>(inData), inCount);
+		++itsWrites;
+		return 0;
+	}
+	un16 netRead(void* outData, un32& ioCount) override
+	{
+		++itsReads;
+		itsTimeouts.push_back(getTimeout());
+		if (itsScript.empty() || itsScript.front().empty())
+		{
+			if (!itsScript.empty())
+				itsScript.pop_front();
+			ioCount = 0;
+			return qvNetStatus::kTimeout;
+		}
+		std::string& theChunk = itsScript.front();
+		const un32 theCount = std::min<un32>(ioCount, static_cast<un32>(theChunk.size()));
+		std::memcpy(outData, theChunk.data(), theCount);
+		theChunk.erase(0, theCount);
+		if (theChunk.empty())
+			itsScript.pop_front();
+		ioCount = theCount;
+		return 0;
+	}
+
+	// Feeds the bytes one at a time with "no data" between them.
+	void feedBytewise(const std::string& inBytes)
+	{
+		for (const char theByte : inBytes)
+		{
+			itsScript.emplace_back(1, theByte);
+			itsScript.emplace_back();
+		}
+	}
+
+	std::string itsWire;
+	std::deque<std::string> itsScript;
+	std::vector<un32> itsTimeouts;
+	int itsWrites = 0;
+	int itsReads = 0;
+	bool itsClosed = false;
+};
+
+std::string frame(char inMarker, const std::string& inPayload, char inTrailer = '>')
+{
+	std::string theFrame(1, inMarker);
+	const un32 theLength = static_cast<un32>(inPayload.size());
+	theFrame += static_cast<char>(theLength >> 24);
+	theFrame += static_cast<char>(theLength >> 16);
+	theFrame += static_cast<char>(theLength >> 8);
+	theFrame += static_cast<char>(theLength);
+	return theFrame + inPayload + inTrailer;
+}
+
+std::string zlibCompress(const std::string& inData)
+{
+	uLongf theLength = compressBound(static_cast<uLong>(inData.size()));
+	std::string theOut(theLength, '\0');
+	compress2(reinterpret_cast<Bytef*>(theOut.data()), &theLength, reinterpret_cast<const Bytef*>(inData.data()),
+	          static_cast<uLong>(inData.size()), 6);
+	theOut.resize(theLength);
+	return theOut;
+}
+
+std::string zlibInflate(const std::string& inData, size_t inSize)
+{
+	std::string theOut(inSize, '\0');
+	uLongf theLength = static_cast<uLongf>(inSize);
+	if (uncompress(reinterpret_cast<Bytef*>(theOut.data()), &theLength, reinterpret_cast<const Bytef*>(inData.data()),
+	               static_cast<uLong>(inData.size())) != Z_OK)
+		return "inflate failed";
+	theOut.resize(theLength);
+	return theOut;
+}
+
+std::string randomBytes(size_t inCount)
+{
+	std::mt19937 theGenerator(42);
+	std::string theBytes(inCount, '\0');
+	for (char& theByte : theBytes)
+		theByte = static_cast<char>(theGenerator() & 0xFF);
+	return theBytes;
+}
+
+unsigned send(qvNetPacketLayer& ioLayer, const std::string& inPayload)
+{
+	qvNetPacket thePacket(static_cast<unsigned>(inPayload.size()));
+	if (!inPayload.empty())
+		std::memcpy(thePacket.data(), inPayload.data(), inPayload.size());
+	return ioLayer.sendPacket(thePacket, static_cast<unsigned>(inPayload.size()));
+}
+}
+
+TEST(qvNetPacket, RoomAndGrowth)
+{
+	qvNetPacket thePacket(10);
+	EXPECT_EQ(thePacket.size(), 10u);
+	EXPECT_EQ(thePacket.data(), thePacket.frame() + 5);
+	thePacket.data()[0] = 'k';
+	thePacket.grow(4);
+	EXPECT_EQ(thePacket.size(), 10u);
+	thePacket.grow(5000);
+	EXPECT_EQ(thePacket.size(), 5000u);
+	EXPECT_EQ(thePacket.data()[0], 'k');
+	EXPECT_EQ(thePacket.data()[4999], 0);
+	EXPECT_EQ(qvNetPacket(0).size(), 0u);
+}
+
+TEST(qvNetPacketLayer, FramesOnTheWire)
+{
+	struct Case
+	{
+		const char* itsName;
+		std::string itsPayload;
+		bool itsCompress;
+		char itsMarker;
+	};
+	const Case kCases[] = {
+	    {"empty", "", true, '<'},
+	    {"999 repeated bytes", std::string(999, 'a'), true, '<'},
+	    {"1000 repeated bytes", std::string(1000, 'a'), true, '('},
+	    {"1000 repeated bytes, compression off", std::string(1000, 'a'), false, '<'},
+	    {"1000 random bytes", randomBytes(1000), true, '<'},
+	    {"large repeated text", std::string(200000, 'z'), true, '('},
+	};
+	for (const Case& theCase : kCases)
+	{
+		WireEndpoint* const theEndpoint = new WireEndpoint;
+		qvNetPacketLayer theLayer(theEndpoint, theCase.itsCompress);
+		ASSERT_EQ(send(theLayer, theCase.itsPayload), 0u) << theCase.itsName;
+		// One frame, handed over whole: one write per frame.
+		EXPECT_EQ(theEndpoint->itsWrites, 1) << theCase.itsName;
+		const std::string& theWire = theEndpoint->itsWire;
+		ASSERT_GE(theWire.size(), 6u);
+		EXPECT_EQ(theWire[0], theCase.itsMarker) << theCase.itsName;
+		EXPECT_EQ(theWire.back(), '>');
+		const un32 theLength = (static_cast<un8>(theWire[1]) << 24) | (static_cast<un8>(theWire[2]) << 16) |
+		                       (static_cast<un8>(theWire[3]) << 8) | static_cast<un8>(theWire[4]);
+		EXPECT_EQ(theWire.size(), theLength + 6u);
+		const std::string theBody = theWire.substr(5, theLength);
+		if (theCase.itsMarker == '(')
+		{
+			EXPECT_LT(theLength, theCase.itsPayload.size());
+			EXPECT_EQ(theBody, zlibCompress(theCase.itsPayload)) << theCase.itsName;
+			EXPECT_EQ(zlibInflate(theBody, theCase.itsPayload.size()), theCase.itsPayload);
+			EXPECT_EQ(theLayer.getBytesSavedSending(), theCase.itsPayload.size() - theLength);
+		}
+		else
+		{
+			EXPECT_EQ(theBody, theCase.itsPayload) << theCase.itsName;
+			EXPECT_EQ(theLayer.getBytesSavedSending(), 0u);
+		}
+		EXPECT_EQ(theEndpoint->getTimeout(), kNoTimeout);
+	}
+	EXPECT_EQ(frame('<', ""), std::string("<\0\0\0\0>", 6));
+}
+
+TEST(qvNetPacketLayer, ReceivesWhatWasSentFromMemory)
+{
+	WireEndpoint* const theSender = new WireEndpoint;
+	qvNetPacketLayer theSending(theSender, true);
+	const std::vector<std::string> thePayloads{"", "small", std::string(5000, 'r'), randomBytes(3000),
+	                                           std::string(300000, 'q')};
+	for (const std::string& thePayload : thePayloads)
+		ASSERT_EQ(send(theSending, thePayload), 0u);
+
+	qvMemEndpoint* const theReader =
+	    new qvMemEndpoint(theSender->itsWire.data(), static_cast<un32>(theSender->itsWire.size()));
+	qvNetPacketLayer theReceiving(theReader, true);
+	qvNetPacket thePacket(0);
+	for (const std::string& thePayload : thePayloads)
+	{
+		unsigned theLength = 99;
+		ASSERT_EQ(theReceiving.recvPacket(thePacket, theLength, kNoTimeout), 0u);
+		ASSERT_EQ(theLength, thePayload.size());
+		EXPECT_EQ(std::string(reinterpret_cast<const char*>(thePacket.data()), theLength), thePayload);
+	}
+	EXPECT_GT(theReceiving.getBytesGainedReceiving(), 0u);
+	// At the end of the block there is no data, and the layer is not broken.
+	unsigned theLength = 99;
+	EXPECT_EQ(theReceiving.recvPacket(thePacket, theLength, kNoTimeout), qvNetStatus::kTimeout);
+	EXPECT_EQ(theLength, 0u);
+	EXPECT_NE(theReceiving.getRecvState(), qvNetPacketLayer::recv_broken);
+}
+
+TEST(qvNetPacketLayer, ResumesAfterTimeOutsWithoutLosingAByte)
+{
+	WireEndpoint* const theEndpoint = new WireEndpoint;
+	qvNetPacketLayer theLayer(theEndpoint, false);
+	const std::string thePlain = "one frame, byte by byte";
+	const std::string theLarge(2500, 'c');
+	const std::string theWire = frame('<', thePlain) + frame('(', zlibCompress(theLarge)) + frame('<', "");
+	theEndpoint->feedBytewise(theWire);
+
+	std::vector<std::string> theReceived;
+	qvNetPacket thePacket(0);
+	int theTimeouts = 0;
+	for (int i = 0; i < 20000 && theReceived.size() < 3; ++i)
+	{
+		unsigned theLength = 1;
+		const unsigned theStatus = theLayer.recvPacket(thePacket, theLength, 0);
+		if (theStatus == qvNetStatus::kTimeout)
+		{
+			EXPECT_EQ(theLength, 0u);
+			++theTimeouts;
+			continue;
+		}
+		ASSERT_EQ(theStatus, 0u);
+		theReceived.emplace_back(reinterpret_cast<const char*>(thePacket.data()), theLength);
+	}
+	ASSERT_EQ(theReceived.size(), 3u);
+	EXPECT_EQ(theReceived[0], thePlain);
+	EXPECT_EQ(theReceived[1], theLarge);
+	EXPECT_EQ(theReceived[2], "");
+	// Every byte but the last of each frame was followed by a call that timed out.
+	EXPECT_GE(theTimeouts, static_cast<int>(theWire.size()) - 3);
+	// A time-out of 0 only looks: every read was asked not to wait.
+	for (const un32 theTimeout : theEndpoint->itsTimeouts)
+		EXPECT_EQ(theTimeout, 0u);
+}
+
+TEST(qvNetPacketLayer, TimeOutAfterThreeHeadBytes)
+{
+	WireEndpoint* const theEndpoint = new WireEndpoint;
+	qvNetPacketLayer theLayer(theEndpoint, false);
+	const std::string theFrame = frame('<', "payload");
+	theEndpoint->itsScript = {theFrame.substr(0, 3), ""};
+	qvNetPacket thePacket(0);
+	unsigned theLength = 5;
+	EXPECT_EQ(theLayer.recvPacket(thePacket, theLength, 50), qvNetStatus::kTimeout);
+	EXPECT_EQ(theLength, 0u);
+	EXPECT_EQ(theLayer.getRecvState(), qvNetPacketLayer::recv_header);
+	theEndpoint->itsScript = {theFrame.substr(3)};
+	ASSERT_EQ(theLayer.recvPacket(thePacket, theLength, 50), 0u);
+	EXPECT_EQ(std::string(reinterpret_cast<const char*>(thePacket.data()), theLength), "payload");
+}
+
+TEST(qvNetPacketLayer, BrokenFramesBreakTheLayer)
+{
+	struct Case
+	{
+		const char* itsName;
+		std::string itsBytes;
+	};
+	const Case kCases[] = {
+	    {"bad marker", frame('[', "abc")},
+	    {"bad trailer", frame('<', "abc", ']')},
+	    {"announced length over the limit", std::string("<\x00\x20\x00\x01", 5)},
+	    {"compressed frame that inflates over the limit", frame('(', zlibCompress(std::string(1100000, '\0')))},
+	};
+	for (const Case& theCase : kCases)
+	{
+		WireEndpoint* const theEndpoint = new WireEndpoint;
+		qvNetPacketLayer theLayer(theEndpoint, true);
+		theLayer.setPayloadLimit(1024 * 1024);
+		theEndpoint->itsScript = {theCase.itsBytes, "never read"};
+		qvNetPacket thePacket(0);
+		unsigned theLength = 0;
+		EXPECT_EQ(theLayer.recvPacket(thePacket, theLength, 1000), qvNetStatus::kSocketError) << theCase.itsName;
+		EXPECT_EQ(theLayer.getRecvState(), qvNetPacketLayer::recv_broken);
+		const int theReads = theEndpoint->itsReads;
+		EXPECT_EQ(theLayer.recvPacket(thePacket, theLength, 1000), qvNetStatus::kSocketError);
+		EXPECT_EQ(theEndpoint->itsReads, theReads) << theCase.itsName;
+		EXPECT_LT(thePacket.size(), 1024u * 1024u);
+	}
+
+	// A compressed body that is no zlib stream throws, and the layer is broken after it.
+	WireEndpoint* const theEndpoint = new WireEndpoint;
+	qvNetPacketLayer theLayer(theEndpoint, true);
+	theEndpoint->itsScript = {frame('(', "this is not zlib data")};
+	qvNetPacket thePacket(0);
+	unsigned theLength = 0;
+	EXPECT_THROW(theLayer.recvPacket(thePacket, theLength, 1000), std::exception);
+	EXPECT_EQ(theLayer.recvPacket(thePacket, theLength, 1000), qvNetStatus::kSocketError);
+
+	// A truncated zlib stream is refused the same way.
+	WireEndpoint* const theTruncated = new WireEndpoint;
+	qvNetPacketLayer theCut(theTruncated, true);
+	const std::string theStream = zlibCompress(std::string(5000, 'k'));
+	theTruncated->itsScript = {frame('(', theStream.substr(0, theStream.size() - 4))};
+	EXPECT_THROW(theCut.recvPacket(thePacket, theLength, 1000), std::exception);
+}
+
+TEST(qvNetPacketLayer, EndpointStatusesAndNoEndpoint)
+{
+	qvNetPacketLayer theNone(nullptr, false);
+	qvNetPacket thePacket(8);
+	unsigned theLength = 0;
+	EXPECT_EQ(theNone.sendPacket(thePacket, 0), qvNetStatus::kSocketError);
+	EXPECT_EQ(theNone.recvPacket(thePacket, theLength, 0), qvNetStatus::kSocketError);
+
+	// A closed memory endpoint refuses the write; the status comes back.
+	qvMemEndpoint* const theClosed = new qvMemEndpoint(nullptr, 0);
+	qvNetPacketLayer theLayer(theClosed, false);
+	theLayer.close();
+	EXPECT_FALSE(theClosed->isOpen());
+	EXPECT_EQ(send(theLayer, "x"), qvNetStatus::kNotOpen);
+	EXPECT_EQ(theLayer.getNetEndpoint(), theClosed);
+}
+
+TEST(qvNetPacketLayer, FlatHeaderWithTypeEscape)
+{
+	struct Case
+	{
+		un16 itsType;
+		std::string itsBytes;
+	};
+	const Case kCases[] = {
+	    {254, std::string("\x12\x34\xFE\x0B\x02\x05", 6)},
+	    {255, std::string("\x12\x34\xFF\x0B\x02\x05\x00\xFF\x00\x00", 10)},
+	    {300, std::string("\x12\x34\xFF\x0B\x02\x05\x01\x2C\x00\x00", 10)},
+	    {0, std::string("\x12\x34\x00\x0B\x02\x05", 6)},
+	};
+	for (const Case& theCase : kCases)
+	{
+		tagqvNetObjectHandlerHeader theHeader;
+		theHeader.refId = 0x1234;
+		theHeader.type = theCase.itsType;
+		theHeader.flags = tagqvNetObjectHandlerHeader::flag_fromRequester | tagqvNetObjectHandlerHeader::flag_firstPacket |
+		                  tagqvNetObjectHandlerHeader::flag_lastPacket;
+		theHeader.error = 0x0205;
+		theHeader.reserved = 0x7777; // never written
+		un8 theBuffer[12];
+		std::memset(theBuffer, 0xAA, sizeof(theBuffer));
+		const unsigned theSize = qvNetPacketLayer::writeFlatHeader(theHeader, theBuffer);
+		ASSERT_EQ(theSize, theCase.itsBytes.size()) << theCase.itsType;
+		EXPECT_EQ(std::string(reinterpret_cast<const char*>(theBuffer), theSize), theCase.itsBytes) << theCase.itsType;
+		EXPECT_EQ(theBuffer[theSize], 0xAA);
+	}
+	EXPECT_EQ(tagqvNetObjectHandlerHeader::flag_cancel, 0x04);
+}
