@@ -10,7 +10,7 @@ class qvDate
 public:
 	// The text layout: 1 y-m-d, 2 d.m.y, 3 m/d/y, 4 ymd, 5 ISO y-m-d; any other value the month name.
 	// For parsing, 0 recognises the layout from the text.
-	enum dateFormat
+	enum dateFormat : int
 	{
 		format_auto = 0,
 		format_ymd = 1,
@@ -19,7 +19,7 @@ public:
 		format_compact = 4,
 		format_iso = 5
 	};
-	enum initArg
+	enum initArg : int
 	{
 		init_empty = 0,
 		init_current = 1

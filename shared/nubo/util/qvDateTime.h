@@ -9,7 +9,7 @@
 #include "util/qvDate.h"
 #include "util/qvTime.h"
 
-enum qvTimeUnit
+enum qvTimeUnit : int
 {
 	timeUnit_seconds = 0,
 	timeUnit_minutes = 1,
@@ -23,7 +23,7 @@ enum qvTimeUnit
 class qvDateTime
 {
 public:
-	enum initArg
+	enum initArg : int
 	{
 		init_empty = 0,
 		init_current = 1

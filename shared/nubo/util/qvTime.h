@@ -8,7 +8,7 @@
 class qvTime
 {
 public:
-	enum initArg
+	enum initArg : int
 	{
 		init_empty = 0,
 		init_current = 1

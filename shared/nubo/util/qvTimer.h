@@ -7,7 +7,7 @@
 class qvTimer
 {
 public:
-	enum initArg
+	enum initArg : int
 	{
 		init_cleared = 0,
 		init_start = 1

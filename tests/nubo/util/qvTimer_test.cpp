@@ -36,7 +36,17 @@ TEST(qvTimer, MarksTheMonotonicClock)
 TEST(qvTimer, ElapsedTimeGrows)
 {
 	qvTimer theTimer(qvTimer::init_start);
-	EXPECT_EQ(qvTimer(qvTimer::init_start).msecElapsed(), 0u);
+	{
+		// Right after the mark nothing has elapsed, unless this thread was held up in between.
+		const qvTimer theFresh(qvTimer::init_start);
+		const un32 theElapsed = theFresh.msecElapsed();
+		const qvTimer theCheck(qvTimer::init_start);
+		EXPECT_LE(theElapsed, qvTimer::diffTimers(theFresh, theCheck));
+		if (qvTimer::diffTimers(theFresh, theCheck) == 0)
+		{
+			EXPECT_EQ(theElapsed, 0u);
+		}
+	}
 	std::this_thread::sleep_for(std::chrono::milliseconds(30));
 	const qvTimer theLater(qvTimer::init_start);
 	EXPECT_GE(theTimer.msecElapsed(), 29u);
