@@ -1,7 +1,6 @@
 #include "dns/qvDNSStateMachine.h"
 
 #include <cstring>
-#include <mutex>
 
 #include "debug/qvInfoLog.h"
 
@@ -25,7 +24,6 @@ constexpr un32 kTokens = qvDNSStateMachine::kNumTokens;
 signed char sStates[kStates * kTokens];
 unsigned char sInputs[256];
 const signed char kLegalEnds[qvDNSStateMachine::kNumLegalEnds] = {2, 4, 5};
-std::once_flag sTablesOnce;
 
 void buildSharedTables()
 {
@@ -62,7 +60,8 @@ void qvDNSStateMachine::setUpMachine(bool inAllowUnderscore, bool inLax, bool in
 {
 	if (!(inAllowUnderscore || !inMayStartWithUnderscore) && qvInfoLog::checksEnabled())
 		qvInfoLog::assertionFailed(__FILE__, __LINE__, "allowUnderscore || !mayStartWithUnderscore");
-	std::call_once(sTablesOnce, buildSharedTables);
+	static const bool sBuilt = (buildSharedTables(), true);
+	(void)sBuilt;
 	std::memcpy(itsStates, sStates, sizeof(itsStates));
 	std::memcpy(itsInputClasses, sInputs, sizeof(itsInputClasses));
 

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 #include <ostream>
 #include <sstream>
 
@@ -25,7 +24,6 @@ constexpr un8 kClassP = 17;
 constexpr un8 kClassReject = 255;
 constexpr un32 kNumClasses = 18;
 
-std::once_flag sSetUpOnce;
 std::atomic<bool> sSetUp{false};
 
 un32 maskOfLength(un16 inLength)
@@ -49,7 +47,8 @@ bool qvIPAddress::isStateMachineSetUp()
 
 void qvIPAddress::setupStateMachine()
 {
-	std::call_once(sSetUpOnce, [] {
+	// Filled once, by the first parse on any thread.
+	static const bool sFilled = [] {
 		std::memset(IPAddrStateMachineInputs, kClassReject, sizeof(IPAddrStateMachineInputs));
 		for (int theDigit = 0; theDigit <= 9; ++theDigit)
 			IPAddrStateMachineInputs['0' + theDigit] = static_cast<un8>(theDigit);
@@ -100,7 +99,9 @@ void qvIPAddress::setupStateMachine()
 		theSet(18, kClassA, 19);
 		theSet(19, kClassDot, 20);
 		sSetUp.store(true, std::memory_order_release);
-	});
+		return true;
+	}();
+	(void)sFilled;
 }
 
 bool qvIPAddress::namesZeroAddress(const std::string& inText)

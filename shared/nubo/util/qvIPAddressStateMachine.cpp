@@ -1,7 +1,6 @@
 #include "util/qvIPAddressStateMachine.h"
 
 #include <cstring>
-#include <mutex>
 
 #include "debug/qvInfoLog.h"
 
@@ -22,8 +21,6 @@ enum : unsigned char
 	kClassP = 9,
 	kClassDigit0 = 10
 };
-
-std::once_flag sTablesOnce;
 }
 
 signed char qvIPAddressStateMachine::states[kNumStates * kNumTokens];
@@ -33,7 +30,8 @@ bool qvIPAddressStateMachine::stateMachineIsSetUp = false;
 
 void qvIPAddressStateMachine::setUpTables()
 {
-	std::call_once(sTablesOnce, [] {
+	// Filled once, by the first construction on any thread.
+	static const bool sFilled = [] {
 		std::memset(inputs, kClassOther, sizeof(inputs));
 		inputs[static_cast<unsigned char>('i')] = kClassI;
 		inputs[static_cast<unsigned char>('n')] = kClassN;
@@ -91,7 +89,9 @@ void qvIPAddressStateMachine::setUpTables()
 		theSet(17, kClassA, 18);
 		theSet(18, kClassDot, 19);
 		stateMachineIsSetUp = true;
-	});
+		return true;
+	}();
+	(void)sFilled;
 }
 
 qvIPAddressStateMachine::qvIPAddressStateMachine(bool inUnderstandArpaFormat, bool inAllowWildcard)

@@ -4,7 +4,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "dns/qvDNSStateMachine.h"
 #include "dns/qvDNSStringUtils.h"
+#include "support/qvAssertionCapture.h"
 
 TEST(qvDNSStringUtils, LegalNames)
 {
@@ -255,4 +257,18 @@ TEST(qvDNSStringUtils, NextSerialOfTheLocalDateIsDateForm)
 	EXPECT_LE(theDate % 100, 31u);
 	EXPECT_GE(theDate / 100 % 100, 1u);
 	EXPECT_LE(theDate / 100 % 100, 12u);
+}
+
+TEST(qvDNSStringUtils, CallerErrorsAreReportedAndCarriedOut)
+{
+	qvAssertionCapture theCapture;
+	qvDNSStateMachine theMachine(false, false, true);
+	EXPECT_TRUE(theCapture.saw("allowUnderscore || !mayStartWithUnderscore"));
+	EXPECT_TRUE(theMachine.addString("-a", 2));
+
+	EXPECT_FALSE(qvDNSStringUtils::isLegalEmailAddress("hostmaster.z.w.", false, true));
+	EXPECT_TRUE(theCapture.saw("!requireHostmasterFormat || allowHostmasterFormat"));
+
+	EXPECT_EQ(qvDNSStringUtils::getNextSerial(4294967295u, 20240305u), 0u);
+	EXPECT_TRUE(theCapture.saw("returnValue > curSerial"));
 }
