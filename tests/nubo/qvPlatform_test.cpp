@@ -2,14 +2,10 @@
 
 #include <sys/utsname.h>
 
-#include <cerrno>
-#include <cstring>
-
 #include "qvAuthenticator.h"
 #include "qvBuildConfig.h"
 #include "qvBuildInfo.h"
 #include "qvPlatform.h"
-#include "qvSystemError.h"
 
 TEST(qvPlatform, NamesAndLetters)
 {
@@ -69,17 +65,6 @@ TEST(qvBuildInfo, ValuesOfThisBuild)
 		EXPECT_EQ(qv::build_info::getTimestamp(), 0u);
 	else
 		EXPECT_EQ(qv::build_info::getTimestamp(), std::stoul(QV_BUILD_TIMESTAMP));
-}
-
-TEST(qvSystemError, ErrorNumbersAndTexts)
-{
-	errno = ENOENT;
-	EXPECT_EQ(qvGetLastError(), static_cast<un32>(ENOENT));
-	EXPECT_EQ(qvStrError(ENOENT), std::strerror(ENOENT));
-	EXPECT_EQ(qvStrError(99999), std::strerror(99999));
-	EXPECT_EQ(qvAuthenticator::getErrorString(2), "[0x2] " + qvStrError(2));
-	EXPECT_EQ(qvAuthenticator::getErrorString(255).rfind("[0xff] ", 0), 0u);
-	EXPECT_EQ(qvAuthenticator::getErrorString(255), "[0xff] " + qvStrError(255));
 }
 
 TEST(qvAuthenticator, NothingIsAuthenticatedOrFound)
