@@ -487,6 +487,11 @@ std::string qvStringParser::ipRangeToSubnetMaskFormat(const qvIPv6& inFirst, con
 	return theText;
 }
 
+std::string qvStringParser::ipRangeToSubnetMaskFormat(const qvIPRange& inRange)
+{
+	return ipRangeToSubnetMaskFormat(inRange.from, inRange.to);
+}
+
 std::string qvStringParser::ipRangeToSubnetMaskFormat(const qvIPAddress& inFirst, const qvIPAddress& inLast)
 {
 	std::string theText;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "qvFlavour.h"
+#include "util/qvIPRange.h"
 #include "util/qvIPv6.h"
 
 class qvStringParser
@@ -36,6 +37,7 @@ public:
 	static bool ipRangeToSubnetMaskFormat(const qvIPAddress& inFirst, const qvIPAddress& inLast, std::string& outText);
 	static bool ipRangeToSubnetMaskFormat(const qvIPv6& inFirst, const qvIPv6& inLast, std::string& outText);
 	static std::string ipRangeToSubnetMaskFormat(const qvIPv6& inFirst, const qvIPv6& inLast);
+	static std::string ipRangeToSubnetMaskFormat(const qvIPRange& inRange);
 	static std::string ipRangeToSubnetMaskFormat(const qvIPAddress& inFirst, const qvIPAddress& inLast);
 
 	// A dotted quad (octets 0 to 255, up to three digits); with the wildcard also 10.1.* and *.

@@ -237,6 +237,10 @@ TEST(qvStringParser, RangesBackToText)
 	EXPECT_EQ(qvStringParser::ipRangeToSubnetMaskFormat(qvIPAddress(10, 0, 0, 0), qvIPAddress(10, 0, 0, 127)),
 	          "10.0.0.0/25");
 
+	EXPECT_EQ(qvStringParser::ipRangeToSubnetMaskFormat(qvIPRange(qvIPv6("10.0.0.0"), qvIPv6("10.0.0.3"))), "10.0.0.0/30");
+	EXPECT_EQ(qvStringParser::ipRangeToSubnetMaskFormat(qvIPRange(qvIPv6("10.0.0.1"), qvIPv6("10.0.0.3"))),
+	          "10.0.0.1-10.0.0.3");
+
 	EXPECT_EQ(qvStringParser::ipRangeToSubnetMaskFormat(qvIPv6("2001:db8::"), 32), "2001:db8::/32");
 	EXPECT_EQ(qvStringParser::ipRangeToSubnetMaskFormat(qvIPv6("2001:db8::1:0"), 112), "2001:db8::1:0/112");
 	EXPECT_EQ(qvStringParser::ipRangeToSubnetMaskFormat(qvIPv6("::"), 0), "::/0");
