@@ -2,6 +2,8 @@
 
 #include <tinyxml.h>
 
+#include "datastruct/qvObjReference.h"
+
 void qvXMLWriter::writeElementString(const char* inName, const char* inText)
 {
 	doWriteStartElement(inName);
@@ -13,6 +15,13 @@ void qvXMLWriter::writeOptionalElement(const std::string& inName, const std::str
 {
 	if (!inText.empty())
 		writeElementString(inName.c_str(), inText.c_str());
+}
+
+void qvXMLWriter::writeOptionalObjRef(const std::string& inName, const qvObjReference& inRef)
+{
+	const int32 theType = inRef.getType();
+	if (theType != 0 && theType < kObjectTypeCount && inRef.getID() != qvObjReference::kUndefinedID)
+		writeElementString(inName.c_str(), inRef.asString().c_str());
 }
 
 void qvXMLWriter::writeTinyXMLNode(const TiXmlNode* inNode)

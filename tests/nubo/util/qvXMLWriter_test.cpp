@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "datastruct/qvObjReference.h"
 #include "support/qvTempDirectory.h"
 #include "util/qvXMLStreamWriter.h"
 #include "util/qvXMLTinyWriter.h"
@@ -85,8 +86,15 @@ TEST(qvXMLStreamWriter, CloseEndsEveryOpenElement)
 	theHelpers.writeOptionalElement("skipped", "");
 	theHelpers.writeOptionalElement("zero", "0");
 	theHelpers.writeElementString("s", "a<b");
+	theHelpers.writeOptionalObjRef("none", qvObjReference());
+	theHelpers.writeOptionalObjRef("type0", qvObjReference(objectType_unknown, 5));
+	theHelpers.writeOptionalObjRef("type41", qvObjReference(static_cast<objectType>(41), 5));
+	theHelpers.writeOptionalObjRef("noid", qvObjReference(objectType_dnsZone, qvObjReference::kUndefinedID));
+	theHelpers.writeOptionalObjRef("zone", qvObjReference(objectType_dnsZone, 12));
+	theHelpers.writeOptionalObjRef("last", qvObjReference(objectType_service, 0));
 	theHelpers.doWriteEndDocument();
-	EXPECT_EQ(theHelpers.get(), "<r>\n\t<zero>0</zero>\n\t<s>a&lt;b</s>\n</r>");
+	EXPECT_EQ(theHelpers.get(), "<r>\n\t<zero>0</zero>\n\t<s>a&lt;b</s>\n\t<zone>{#4-#12}</zone>\n"
+	                            "\t<last>{#40-#0}</last>\n</r>");
 }
 
 TEST(qvXMLFileWriter, WritesTheFileAndClosesIt)
