@@ -179,6 +179,22 @@ TEST(qvNameLookuper, AbortedOrStoppingCallerGetsNoResult)
 	EXPECT_EQ(qvLookup::abandonedCount(), 0u);
 }
 
+TEST(qvLookup, AnAbandonedLookupFinishesOnItsOwn)
+{
+	qvTestInitThreads();
+	ASSERT_EQ(qvLookup::abandonedCount(), 0u);
+	// Stands for a resolver that is still busy when its caller gives up: it is neither cancelled
+	// nor waited for, and is joined and deleted once it has ended.
+	qvFunctionThread* const theSlow = new qvFunctionThread(
+	    [](qvFunctionThread&) { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }, nullptr);
+	theSlow->start();
+	qvLookup::abandon(theSlow);
+	EXPECT_EQ(qvLookup::abandonedCount(), 1u);
+	for (int i = 0; i < 250 && qvLookup::abandonedCount() > 0; ++i)
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	EXPECT_EQ(qvLookup::abandonedCount(), 0u);
+}
+
 TEST(qvNameLookuper, FirstLegalAddresses)
 {
 	const std::vector<qvIPv6> theList{qvIPv6(), qvIPv6(127, 0, 0, 1), qvIPv6("2001:db8::5"), qvIPv6(10, 0, 0, 1)};
