@@ -730,26 +730,70 @@ bool qvStream::copyFile(const std::string& inFrom, const std::string& inTo, bool
 	return getFileDateAndTime(inFrom, theDate, theTime) && setFileDateAndTime(inTo, theDate, theTime);
 }
 
+std::string qvStream::CopyTreeHelper::destinationOf(const std::string& inPath) const
+{
+	return qvStringUtils::replaceMatchedString(inPath, itsFrom + '/', itsTo + '/', qvStringUtils::match_startsWith,
+	                                           false);
+}
+
 bool qvStream::CopyTreeHelper::operator()(const std::string& inPath, bool inIsDirectory) const
 {
-	const std::string theFrom = itsFrom + '/';
-	const std::string theTo = itsTo + '/';
 	if (inIsDirectory)
 	{
-		const std::string theDirectory = qvStringUtils::replaceMatchedString(
-		    inPath + '/', theFrom, theTo, qvStringUtils::match_startsWith, false);
+		const std::string theDirectory = destinationOf(inPath + '/');
 		return dirExist(theDirectory) || makeDirs(theDirectory, 0755);
 	}
-	const std::string theFile =
-	    qvStringUtils::replaceMatchedString(inPath, theFrom, theTo, qvStringUtils::match_startsWith, false);
-	return copyFile(inPath, theFile, false);
+	return copyFile(inPath, destinationOf(inPath), false);
+}
+
+namespace
+{
+// The walk of copyTree: like walkTree in pre-order, but entries are classified without following
+// symbolic links, and a link is recreated in the destination instead of being entered.
+bool copyTreeBelow(const std::string& inDirectory, const qvStream::CopyTreeHelper& inHelper)
+{
+	if (!inHelper(inDirectory, true))
+		return false;
+	DirHolder theDir(::opendir(inDirectory.c_str()));
+	while (theDir.itsDir)
+	{
+		const dirent* theEntry = ::readdir(theDir.itsDir);
+		if (!theEntry)
+			break;
+		if (std::strcmp(theEntry->d_name, ".") == 0 || std::strcmp(theEntry->d_name, "..") == 0)
+			continue;
+		const std::string thePath = qvStream::addPath(inDirectory, theEntry->d_name);
+		struct stat theStat;
+		if (::lstat(thePath.c_str(), &theStat) != 0)
+			continue;
+		bool theResult = true;
+		if (S_ISREG(theStat.st_mode))
+			theResult = inHelper(thePath, false);
+		else if (S_ISDIR(theStat.st_mode))
+			theResult = copyTreeBelow(thePath, inHelper);
+		else if (S_ISLNK(theStat.st_mode))
+		{
+			std::string theTarget;
+			const std::string theLink = inHelper.destinationOf(thePath);
+			struct stat theExisting;
+			// A link or file already at the place is replaced, as copying a file replaces its content.
+			if (::lstat(theLink.c_str(), &theExisting) == 0 && !S_ISDIR(theExisting.st_mode))
+				::unlink(theLink.c_str());
+			theResult = qvStream::readSymbolicLink(thePath, theTarget) &&
+			            qvStream::createSymbolicLink(theLink, theTarget);
+		}
+		if (!theResult)
+			return false;
+	}
+	return true;
+}
 }
 
 bool qvStream::copyTree(const std::string& inFrom, const std::string& inTo)
 {
 	// The roots are taken without a trailing '/', so that the paths of the walk start with them.
 	const std::string theFrom = systemPath(inFrom);
-	return walkTree(theFrom, CopyTreeHelper{theFrom, systemPath(inTo)}, true);
+	return copyTreeBelow(theFrom.empty() ? std::string("./") : theFrom, CopyTreeHelper{theFrom, systemPath(inTo)});
 }
 
 // ---- Symbolic links ----

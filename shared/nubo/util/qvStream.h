@@ -127,7 +127,8 @@ public:
 	// Copies all bytes; false when a file cannot be opened, read or written, or, with inKeepTime,
 	// when the source's time cannot be read or set on the copy.
 	static bool copyFile(const std::string& inFrom, const std::string& inTo, bool inKeepTime);
-	// Copies the tree below inFrom to inTo, making the directories with mode 0755.
+	// Copies the tree below inFrom to inTo, making the directories with mode 0755. Symbolic links
+	// inside the tree are not followed: they are copied as links with the same target text.
 	static bool copyTree(const std::string& inFrom, const std::string& inTo);
 
 	// The visitor of copyTree.
@@ -136,6 +137,8 @@ public:
 		std::string itsFrom;
 		std::string itsTo;
 		bool operator()(const std::string& inPath, bool inIsDirectory) const;
+		// The place of a source path in the destination tree.
+		std::string destinationOf(const std::string& inPath) const;
 	};
 
 	// ---- Symbolic links ----

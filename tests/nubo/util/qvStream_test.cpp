@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include "messages/qvException.h"
@@ -511,10 +512,58 @@ TEST(qvStream, CopyTreeCopiesFilesAndMakesDirectories)
 	EXPECT_EQ(qvTempDirectory::read(theTo + "/x/y"), "changed");
 	EXPECT_EQ(qvTempDirectory::read(theFrom + "/x/y"), "changed");
 
-	// A link back to an ancestor does not make the walk go round.
+}
+
+TEST(qvStream, CopyTreeCopiesLinksAsLinksWithoutFollowingThem)
+{
+	qvTempDirectory theDir;
+	const std::string theFrom = theDir / "a";
+	ASSERT_TRUE(qvStream::makeDirs(theFrom + "/x", 0755));
+	qvTempDirectory::write(theFrom + "/x/y", "y");
+	const std::string theOutside = theDir / "outside";
+	ASSERT_TRUE(qvStream::makeDirs(theOutside, 0755));
+	qvTempDirectory::write(theOutside + "/secret", "outside content");
 	ASSERT_TRUE(qvStream::createSymbolicLink(theFrom + "/x/loop", theFrom));
-	EXPECT_TRUE(qvStream::copyTree(theFrom, theDir / "c"));
-	EXPECT_TRUE(qvStream::equal(theFrom + "/x/y", theDir / "c/x/y"));
+	ASSERT_TRUE(qvStream::createSymbolicLink(theFrom + "/toDir", theOutside));
+	ASSERT_TRUE(qvStream::createSymbolicLink(theFrom + "/toFile", theOutside + "/secret"));
+	ASSERT_TRUE(qvStream::createSymbolicLink(theFrom + "/relative", "x/y"));
+	ASSERT_TRUE(qvStream::createSymbolicLink(theFrom + "/dangling", "nowhere"));
+
+	const std::string theTo = theDir / "b";
+	ASSERT_TRUE(qvStream::copyTree(theFrom, theTo));
+	EXPECT_TRUE(qvStream::equal(theFrom + "/x/y", theTo + "/x/y"));
+	struct LinkCase
+	{
+		const char* itsName;
+		std::string itsTarget;
+	};
+	const LinkCase kLinks[] = {{"/x/loop", theFrom},
+	                           {"/toDir", theOutside},
+	                           {"/toFile", theOutside + "/secret"},
+	                           {"/relative", "x/y"},
+	                           {"/dangling", "nowhere"}};
+	for (const auto& theLink : kLinks)
+	{
+		struct stat theStat;
+		ASSERT_EQ(::lstat((theTo + theLink.itsName).c_str(), &theStat), 0) << theLink.itsName;
+		EXPECT_TRUE(S_ISLNK(theStat.st_mode)) << theLink.itsName;
+		std::string theTarget;
+		EXPECT_TRUE(qvStream::readSymbolicLink(theTo + theLink.itsName, theTarget));
+		EXPECT_EQ(theTarget, theLink.itsTarget);
+	}
+	// Nothing was copied from behind the links: the one regular file of the copy is x/y.
+	std::vector<std::string> theFiles;
+	for (const auto& theEntry : std::filesystem::recursive_directory_iterator(theTo))
+		if (std::filesystem::is_regular_file(theEntry.symlink_status()))
+			theFiles.push_back(theEntry.path().string());
+	EXPECT_EQ(theFiles, std::vector<std::string>{theTo + "/x/y"});
+	EXPECT_EQ(qvTempDirectory::read(theOutside + "/secret"), "outside content");
+
+	// Copying again replaces the links that are there.
+	ASSERT_TRUE(qvStream::copyTree(theFrom, theTo));
+	std::string theTarget;
+	EXPECT_TRUE(qvStream::readSymbolicLink(theTo + "/relative", theTarget));
+	EXPECT_EQ(theTarget, "x/y");
 }
 
 TEST(qvStream, CopyFileReportsFailures)
