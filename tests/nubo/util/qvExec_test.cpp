@@ -233,21 +233,28 @@ TEST_F(qvExecTest, ChildStartsWithDefaultSignalsAndNoInheritedDescriptors)
 {
 	const int theLeak = ::open("/dev/null", O_RDONLY); // not close-on-exec
 	ASSERT_GE(theLeak, 3);
+	// The programs look at themselves: what they inherited is exactly what the child was given.
 	qvExec theExec;
 	std::ostringstream theOutput;
-	ASSERT_TRUE(theExec.run("/bin/sh", std::vector<std::string>{"-c", "grep -E '^Sig(Blk|Ign)' /proc/$$/status; ls /proc/$$/fd"}, theOutput,
+	ASSERT_TRUE(theExec.run("grep", std::vector<std::string>{"-E", "^Sig(Blk|Ign)", "/proc/self/status"}, theOutput,
 	                        10000, nullptr));
+	qvExec theList;
+	std::ostringstream theFiles;
+	ASSERT_TRUE(theList.run("ls", std::vector<std::string>{"/proc/self/fd"}, theFiles, 10000, nullptr));
 	::close(theLeak);
 	std::istringstream theLines(theOutput.str());
 	std::string theLine;
-	std::vector<std::string> theDescriptors;
+	int theSignalLines = 0;
 	while (std::getline(theLines, theLine))
 	{
-		if (theLine.rfind("Sig", 0) == 0)
-			EXPECT_EQ(theLine.substr(theLine.find_first_of("0123456789abcdef", 7)), "0000000000000000") << theLine;
-		else
-			theDescriptors.push_back(theLine);
+		++theSignalLines;
+		EXPECT_EQ(theLine.substr(theLine.find_first_of("0123456789abcdef", 7)), "0000000000000000") << theLine;
 	}
+	EXPECT_EQ(theSignalLines, 2);
+	std::istringstream theFileLines(theFiles.str());
+	std::vector<std::string> theDescriptors;
+	while (std::getline(theFileLines, theLine))
+		theDescriptors.push_back(theLine);
 	EXPECT_EQ(std::find(theDescriptors.begin(), theDescriptors.end(), std::to_string(theLeak)),
 	          theDescriptors.end());
 	EXPECT_NE(std::find(theDescriptors.begin(), theDescriptors.end(), "2"), theDescriptors.end());
