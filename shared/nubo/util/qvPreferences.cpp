@@ -108,9 +108,10 @@ bool qvPreferences::readPreferences()
 
 	// The file is read into a set of its own: only a complete reading replaces the set, and the
 	// new time stamp is kept only then, so that a failed reading is tried again.
-	std::ifstream theFile(itsFileName);
+	// The whole file is read first, so that an error while reading counts as a failed reading.
+	std::string theText;
 	qvProperties theProperties;
-	if (!theFile.is_open() || !theProperties.read(theFile))
+	if (!qvStream::readFile(itsFileName, theText, false) || !theProperties.read(theText))
 	{
 		itsUnreadFile = theStamped;
 		logReadResult("qvPreferences:readPreferences unable to read file \"%s\". Current dir \"%s\".", itsFileName);
