@@ -5,10 +5,12 @@
 #include <stdexcept>
 
 #include "datastruct/qvGUID.h"
+#include "datastruct/qvResourceRecord.h"
 #include "messages/qvErrorMessage.h"
 #include "util/qvDate.h"
 #include "util/qvDateTime.h"
 #include "util/qvIPv6.h"
+#include "util/qvProperties.h"
 #include "util/qvTime.h"
 
 namespace
@@ -200,6 +202,16 @@ qvDateTime qvNetReader::getDateTime()
 	return qvDateTime(getUn32());
 }
 
+void qvNetReader::getProperties(qvProperties& outProperties)
+{
+	const un32 theCount = getUn32();
+	for (un32 i = 0; i < theCount; ++i)
+	{
+		const std::string theKey = getConstStrPtr();
+		outProperties.putString(theKey, getConstStrPtr());
+	}
+}
+
 void qvNetReader::getMessage(qvMessage& outMessage)
 {
 	if (getUn32() == kMessageMarker)
@@ -216,6 +228,26 @@ void qvNetReader::getErrorMessage(qvErrorMessage& outMessage)
 {
 	outMessage.itsErrorCode = static_cast<un16>(getUn32() & 0xFFFF);
 	getMessage(outMessage);
+}
+
+void qvNetReader::getResourceRecord(qvResourceRecord& outRecord)
+{
+	const std::string theName = getConstStrPtr();
+	const std::string theTTL = getConstStrPtr();
+	const auto theType = static_cast<qvResRecType>(getUn16());
+	const std::string theData = getConstStrPtr();
+	const std::string theComment = getConstStrPtr();
+	const un32 theAging = getUn32();
+	const bool theEnabled = getUn8() != 0;
+	const un32 theID = getUn32();
+	outRecord.setName(theName);
+	outRecord.setTTL(theTTL);
+	outRecord.setType(theType);
+	outRecord.setData(theData);
+	outRecord.setComment(theComment);
+	outRecord.setAging(theAging);
+	outRecord.setEnabled(theEnabled);
+	outRecord.setRecordID(theID);
 }
 
 void qvNetReader::unGet(un32 inCount)

@@ -12,8 +12,10 @@ class qvGUID;
 class qvDate;
 class qvTime;
 class qvDateTime;
+class qvProperties;
 class qvMessage;
 class qvErrorMessage;
+class qvResourceRecord;
 
 class qvNetReader
 {
@@ -57,10 +59,14 @@ public:
 	qvDate getDate();
 	qvTime getTime();
 	qvDateTime getDateTime();
+	// Adds the items read (putString).
+	void getProperties(qvProperties& outProperties);
 	// The template is set only behind the 00 00 FF FF marker; parameters are added.
 	void getMessage(qvMessage& outMessage);
 	// The code becomes the low 16 bits of the code field.
 	void getErrorMessage(qvErrorMessage& outMessage);
+	// The putResourceRecord order, applied through the record's setters.
+	void getResourceRecord(qvResourceRecord& outRecord);
 
 	// Moves the read position back by up to inCount bytes, never before the start.
 	void unGet(un32 inCount);

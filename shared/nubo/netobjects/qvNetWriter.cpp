@@ -4,11 +4,13 @@
 #include <stdexcept>
 
 #include "datastruct/qvGUID.h"
+#include "datastruct/qvResourceRecord.h"
 #include "debug/qvInfoLog.h"
 #include "messages/qvErrorMessage.h"
 #include "util/qvDate.h"
 #include "util/qvDateTime.h"
 #include "util/qvIPv6.h"
+#include "util/qvProperties.h"
 #include "util/qvTime.h"
 
 namespace
@@ -207,6 +209,21 @@ void qvNetWriter::putDateTime(const qvDateTime& inDateTime)
 	putUn32(inDateTime.getTimeAsSecSince1970());
 }
 
+void qvNetWriter::putProperties(const qvProperties& inProperties)
+{
+	const size_t theCount = inProperties.count();
+	putUn32(static_cast<un32>(theCount));
+	std::string theKey;
+	std::string theValue;
+	for (unsigned i = 0; i < theCount; ++i)
+	{
+		if (!inProperties.getItem(i, theKey, theValue))
+			break;
+		putString(theKey);
+		putString(theValue);
+	}
+}
+
 void qvNetWriter::putMessage(const qvMessage& inMessage)
 {
 	putUn32(kMessageMarker);
@@ -225,6 +242,18 @@ void qvNetWriter::putErrorMessage(const qvErrorMessage& inMessage)
 	// The code itself travels in the object header; this field always holds 0x0000FFFF.
 	putUn32(kMessageMarker);
 	putMessage(inMessage);
+}
+
+void qvNetWriter::putResourceRecord(const qvResourceRecord& inRecord)
+{
+	putString(inRecord.name());
+	putString(inRecord.ttl());
+	putUn16(static_cast<un16>(inRecord.type()));
+	putString(inRecord.data());
+	putString(inRecord.comment());
+	putUn32(inRecord.aging());
+	putUn8(inRecord.isEnabled() ? 1 : 0);
+	putUn32(inRecord.recordID());
 }
 
 void qvNetWriter::clear()

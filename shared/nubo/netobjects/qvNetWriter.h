@@ -12,8 +12,10 @@ class qvGUID;
 class qvDate;
 class qvTime;
 class qvDateTime;
+class qvProperties;
 class qvMessage;
 class qvErrorMessage;
+class qvResourceRecord;
 
 class qvNetWriter
 {
@@ -57,10 +59,15 @@ public:
 	void putTime(const qvTime& inTime);
 	// Seconds since 1970-01-01 as u32.
 	void putDateTime(const qvDateTime& inDateTime);
+	// u32 count, then each key and value in the properties' order.
+	void putProperties(const qvProperties& inProperties);
 	// 00 00 FF FF, the template, u32 count, then per parameter its letter byte and value.
 	void putMessage(const qvMessage& inMessage);
 	// A code field of 00 00 FF FF (the code travels in the object header), then the message.
 	void putErrorMessage(const qvErrorMessage& inMessage);
+	// Name, TTL, type u16, data, comment, aging u32, enabled u8, record id u32 (the id last; the
+	// record's own operator<< puts the id first).
+	void putResourceRecord(const qvResourceRecord& inRecord);
 
 	// Back to the start of the buffer, state good.
 	void clear();

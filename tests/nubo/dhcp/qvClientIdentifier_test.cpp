@@ -111,7 +111,9 @@ TEST(qvClientIdentifier, TypeTables)
 		             theRow.itsExceptionText);
 		EXPECT_EQ(ClientIdentifier::getClientIdentiferType(static_cast<un16>(theRow.itsType)), theRow.itsType);
 		if (theRow.itsType != ClientIdentifier::Generic)
+		{
 			EXPECT_EQ(ClientIdentifier::getClientIdentiferTypeFromString(theRow.itsText), theRow.itsType);
+		}
 	}
 	EXPECT_EQ(ClientIdentifier::getClientIdentiferTypeFromString("hw-address"), ClientIdentifier::MAC);
 	EXPECT_EQ(ClientIdentifier::getClientIdentiferTypeFromString("MAC"), ClientIdentifier::Generic);
