@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "datastruct/qvObjReference.h"
 #include "datastruct/qvRecordCollection.h"
 #include "debug/qvInfoLog.h"
 #include "netobjects/qvNetReader.h"
@@ -11,6 +12,8 @@
 #include "util/qvProperties.h"
 #include "util/qvStringParser.h"
 #include "util/qvStringUtils.h"
+#include "util/qvXMLUtil.h"
+#include "util/qvXMLWriter.h"
 
 namespace
 {
@@ -728,4 +731,43 @@ qvNetReader& operator>>(qvNetReader& ioReader, qvResourceRecord& outRecord)
 	outRecord = qvResourceRecord(nullptr, theName, theTTL, theType, theData, theComment, theAging, theEnabled, false);
 	outRecord.setRecordID(theID);
 	return ioReader;
+}
+
+// ---- XML form ----
+
+qvXMLWriter& operator<<(qvXMLWriter& ioWriter, const qvResourceRecord& inRecord)
+{
+	if (inRecord.recordID() != kNoRecordID)
+		ioWriter.writeElementString("ref", qvObjReference(objectType_dnsRecord, inRecord.recordID()).asString().c_str());
+	ioWriter.writeElementString("name", inRecord.name().c_str());
+	ioWriter.writeElementString("type", qvResourceRecord::typeAsString(inRecord.type()));
+	ioWriter.writeElementString("ttl", inRecord.ttl().c_str());
+	ioWriter.writeElementString("data", inRecord.data().c_str());
+	ioWriter.writeElementString("comment", inRecord.comment().c_str());
+	ioWriter.writeElementString("enabled", inRecord.isEnabled() ? "1" : "0");
+	if (inRecord.aging() != 0)
+		ioWriter.writeElementString("aging", qvStringUtils::un32ToStr(inRecord.aging()).c_str());
+	return ioWriter;
+}
+
+qvResourceRecord qvResourceRecord::createFromXml(const TiXmlElement* inElement)
+{
+	un32 theID = kNoRecordID;
+	std::string theRef;
+	if (inElement && qvXMLUtil::strValue(inElement->FirstChildElement("ref"), theRef))
+		theID = qvObjReference(theRef).getID();
+	auto theChild = [inElement](const char* inName) -> const TiXmlNode* {
+		return inElement ? inElement->FirstChildElement(inName) : nullptr;
+	};
+	const std::string theName = qvXMLUtil::strValueDef(theChild("name"), "", 256);
+	const std::string theTTL = qvXMLUtil::strValueDef(theChild("ttl"), "", 16);
+	const std::string theType = qvXMLUtil::strValueDef(theChild("type"), "Any");
+	std::string theData = qvXMLUtil::strValueDef(theChild("data"), "");
+	const std::string theComment = qvXMLUtil::strValueDef(theChild("comment"), "", 1024);
+	const un32 theAging = qvXMLUtil::un32ValueDef(theChild("aging"), 0);
+	const bool theEnabled = qvXMLUtil::boolValueDef(theChild("enabled"), true);
+	const qvResRecType theRecType = getRecordType(theType.c_str());
+	if (theRecType == kTXTRecord)
+		theData = splitLongDataStrings(theData, kMaxTextString);
+	return qvResourceRecord(nullptr, theID, theName, theTTL, theRecType, theData, theComment, theAging, theEnabled);
 }

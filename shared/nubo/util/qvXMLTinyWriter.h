@@ -3,6 +3,8 @@
 
 #include "util/qvXMLWriter.h"
 
+class qvNetReader;
+
 class qvXMLTinyWriter : public qvXMLWriter
 {
 public:
@@ -21,6 +23,10 @@ public:
 	void doWriteComment(const char* inText) override;
 	void doWriteDocument(const char* inValue) override;
 	void doWriteUnknown(const char* inText) override;
+
+	// Replays a compact XML stream (qvXMLNetWriter) up to its end token; a read past the data
+	// throws std::out_of_range, and the nodes added before stay.
+	void read(qvNetReader& inReader);
 
 	TiXmlNode* getCurrentNode() const { return itsCurrentNode; }
 

@@ -10,6 +10,10 @@
 #include "support/qvAssertionCapture.h"
 #include "util/qvIPv6.h"
 #include "util/qvProperties.h"
+#include "util/qvXMLTinyWriter.h"
+#include "qvExceptions.h"
+
+#include <tinyxml.h>
 
 typedef qvResourceRecord RR;
 
@@ -556,5 +560,99 @@ TEST(qvNetWriter, Properties)
 	catch (const std::out_of_range& theError)
 	{
 		EXPECT_STREQ(theError.what(), "qvNetReader::getConstString");
+	}
+}
+
+namespace
+{
+// The record's XML form under an element "record".
+std::string xmlOf(const RR& inRecord, TiXmlElement& outElement)
+{
+	qvXMLTinyWriter theWriter(outElement);
+	theWriter << inRecord;
+	TiXmlPrinter thePrinter;
+	thePrinter.SetIndent("");
+	thePrinter.SetLineBreak("");
+	outElement.Accept(&thePrinter);
+	return thePrinter.Str();
+}
+
+TiXmlElement parsed(const char* inText)
+{
+	TiXmlDocument theDocument;
+	theDocument.Parse(inText);
+	EXPECT_FALSE(theDocument.Error()) << inText;
+	return *theDocument.RootElement();
+}
+
+RR fromXml(const std::string& inText)
+{
+	const TiXmlElement theElement = parsed(inText.c_str());
+	return RR::createFromXml(&theElement);
+}
+}
+
+TEST(qvResourceRecord, XMLForm)
+{
+	RR theRecord(nullptr, 42, "www", "1h", kMXRecord, "10\tmx", "note", 5, false);
+	TiXmlElement theElement("record");
+	EXPECT_EQ(xmlOf(theRecord, theElement),
+	          "<record><ref>{#13-#42}</ref><name>www</name><type>MX</type><ttl>1h</ttl><data>10&#x09;mx</data>"
+	          "<comment>note</comment><enabled>0</enabled><aging>5</aging></record>");
+	const RR theBack = RR::createFromXml(&theElement);
+	EXPECT_EQ(theBack.recordID(), 42u);
+	EXPECT_EQ(theBack.name(), "www");
+	EXPECT_EQ(theBack.type(), kMXRecord);
+	EXPECT_EQ(theBack.ttl(), "1h");
+	EXPECT_EQ(theBack.data(), "10\tmx");
+	EXPECT_EQ(theBack.comment(), "note");
+	EXPECT_FALSE(theBack.isEnabled());
+	EXPECT_EQ(theBack.aging(), 5u);
+
+	// No id, no aging: neither element is written.
+	TiXmlElement thePlain("record");
+	EXPECT_EQ(xmlOf(RR(nullptr, "", "", kARecord, "192.0.2.1", "", 0, true), thePlain),
+	          "<record><name /><type>A</type><ttl /><data>192.0.2.1</data><comment /><enabled>1</enabled></record>");
+	const RR thePlainBack = RR::createFromXml(&thePlain);
+	EXPECT_EQ(thePlainBack.recordID(), 0xFFFFFFFFu);
+	EXPECT_TRUE(thePlainBack.isEnabled());
+	EXPECT_EQ(thePlainBack.aging(), 0u);
+
+	const TiXmlElement theBare = parsed("<record><name>x</name></record>");
+	const RR theDefaulted = RR::createFromXml(&theBare);
+	EXPECT_EQ(theDefaulted.type(), kUnknownRecord);
+	EXPECT_TRUE(theDefaulted.isEnabled());
+	EXPECT_EQ(theDefaulted.recordID(), 0xFFFFFFFFu);
+	EXPECT_EQ(fromXml("<r><type>nonsense</type></r>").type(), kUnknownRecord);
+	EXPECT_EQ(fromXml("<r><ref>{DNSZone-a.b.}</ref></r>").recordID(), 0xFFFFFFFFu);
+
+	const std::string theLongTXT(300, 'q');
+	const TiXmlElement theTXT = parsed(("<r><type>txt</type><data>" + theLongTXT + "</data></r>").c_str());
+	EXPECT_EQ(RR::createFromXml(&theTXT).data(), std::string(255, 'q') + "\t" + std::string(45, 'q'));
+
+	struct Limit
+	{
+		const char* itsElement;
+		size_t itsLimit;
+	};
+	for (const Limit& theLimit : {Limit{"name", 256}, Limit{"ttl", 16}, Limit{"comment", 1024}})
+	{
+		const std::string theAtLimit = std::string("<r><") + theLimit.itsElement + ">" +
+		                               std::string(theLimit.itsLimit, '1') + "</" + theLimit.itsElement + "></r>";
+		EXPECT_NO_THROW(fromXml(theAtLimit));
+		const std::string theOver = std::string("<r><") + theLimit.itsElement + ">" +
+		                            std::string(theLimit.itsLimit + 1, '1') + "</" + theLimit.itsElement + "></r>";
+		try
+		{
+			fromXml(theOver);
+			ADD_FAILURE() << theLimit.itsElement;
+		}
+		catch (const qv::ex::InvalidArgument& theError)
+		{
+			EXPECT_NE(std::string(theError.what()).find(std::string("'") + theLimit.itsElement + "' must not exceed " +
+			                                             std::to_string(theLimit.itsLimit) + " characters"),
+			          std::string::npos)
+			    << theError.what();
+		}
 	}
 }
