@@ -499,11 +499,13 @@ un32 qvRecordCollection::countRecords(qvResRecType inType, sectionType inSection
 {
 	if (inType == kAnyRecordType && inSection == kAnySection)
 		return size();
-	const int theSection = (inSection >= kAnySection && inSection <= kAdditionalSection) ? inSection : 0;
-	auto& theCache = itsCounts[theSection];
-	const auto theCached = theCache.find(inType);
-	if (theCached != theCache.end())
-		return theCached->second;
+	const bool theCacheable = inSection >= kAnySection && inSection <= kAdditionalSection;
+	if (theCacheable)
+	{
+		const auto theCached = itsCounts[inSection].find(inType);
+		if (theCached != itsCounts[inSection].end())
+			return theCached->second;
+	}
 
 	const bool theAnyType = inType == kAnyRecordType;
 	const auto theBegin = theAnyType ? itsRecords.begin() : itsRecords.lower_bound(inType);
@@ -512,7 +514,8 @@ un32 qvRecordCollection::countRecords(qvResRecType inType, sectionType inSection
 	for (auto theIt = theBegin; theIt != theEnd; ++theIt)
 		if (inSection == kAnySection || theIt->second.section == inSection)
 			++theCount;
-	theCache[inType] = theCount;
+	if (theCacheable)
+		itsCounts[inSection][inType] = theCount;
 	return theCount;
 }
 
