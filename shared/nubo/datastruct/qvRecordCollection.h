@@ -3,6 +3,7 @@
 // Owner names and domain names in the data are kept relative to the zone.
 #pragma once
 
+#include <iosfwd>
 #include <map>
 #include <string>
 #include <vector>
@@ -106,6 +107,11 @@ public:
 	un32 updateSOASerial();
 	// Mode 0 by name, mode 1 by type.
 	void sortCollection(int inMode, bool inReverse);
+
+	// The zone as master-file text: the $TTL line when asked, the comments and statements at the head,
+	// the SOA, then every other record in list order, each followed by a line feed. Names come out as
+	// held, relative to the zone; no $ORIGIN line is written.
+	void write(std::ostream& ioStream, bool inWithTTLLine) const;
 
 	// ---- Writer settings ----
 	char getColumnSeparator() const { return itsColumnSeparator; }

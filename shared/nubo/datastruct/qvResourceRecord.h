@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -169,6 +170,39 @@ public:
 	// ---- Long text strings ----
 	// Cuts every TAB-separated piece longer than inMax into pieces of inMax characters.
 	static std::string splitLongDataStrings(const std::string& inData, size_t inMax);
+
+	// ---- Zone-file text ----
+	// One record's master-file line without a line end: owner (absolute in the origin when one is
+	// given; "@" or, with inNoApexSign, nothing for the apex), aging tag, TTL, class, type, data and
+	// comment; a disabled record as a comment. Null texts are empty, but a comment record without a
+	// comment and a control statement without data set the stream's bad bit.
+	static void write(std::ostream& ioStream, const char* inOwner, const char* inTTL, qvResRecType inType,
+	                  const char* inData, const char* inComment, un32 inAging, bool inEnabled, bool inNoApexSign,
+	                  bool inAlwaysTTL, const char* inOrigin, bool inWithClass, char inSeparator, bool inAligned);
+	static void write(std::ostream& ioStream, const std::string& inOwner, const std::string& inTTL,
+	                  qvResRecType inType, const std::string& inData, const std::string& inComment, un32 inAging,
+	                  bool inEnabled, const char* inOrigin, bool inWithClass, char inSeparator, bool inAligned);
+	// The record's own fields; a record that asks for the aligned layout gets it, with TAB separators.
+	void write(std::ostream& ioStream, char inSeparator, bool inAlwaysTTL, bool inWithClass,
+	           bool inNoApexSign) const;
+	// The line of a record listed under an owner written elsewhere.
+	void writeWithoutOwner(std::ostream& ioStream, char inSeparator, bool inAlwaysTTL, bool inWithClass) const;
+	// The data part, beginning with a separator. Throws qvException 1834 for an aligned SOA with fewer
+	// than three fields.
+	static void writeData(std::ostream& ioStream, qvResRecType inType, const char* inData, const char* inOrigin,
+	                      char inSeparator, bool inAligned);
+	static std::string asString(const char* inOwner, const char* inTTL, qvResRecType inType, const char* inData,
+	                            const char* inComment, un32 inAging, bool inEnabled, const char* inOrigin,
+	                            bool inWithClass, char inSeparator, bool inAligned);
+	static std::string asString(const std::string& inOwner, const std::string& inTTL, qvResRecType inType,
+	                            const std::string& inData, const std::string& inComment, un32 inAging,
+	                            bool inEnabled, const char* inOrigin, bool inWithClass, char inSeparator,
+	                            bool inAligned);
+	static std::string asString(const std::string& inOwner, const std::string& inTTL, qvResRecType inType,
+	                            const std::string& inData, const std::string& inComment, bool inEnabled,
+	                            const char* inOrigin, bool inWithClass, char inSeparator, bool inAligned);
+	// The record's own line without origin; with inForceEnabled as if it were enabled.
+	std::string asString(bool inForceEnabled, bool inWithClass, char inSeparator) const;
 
 	// ---- XML ----
 	// Reads the elements written by operator<< (qvXMLWriter&); over-long texts throw.

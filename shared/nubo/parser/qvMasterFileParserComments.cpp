@@ -1,0 +1,233 @@
+// Records switched off inside comments: the "<!dis:" marker form, commented-out record lines, comments
+// inside parentheses, and group-owner comments that give a run of disabled records their owner.
+#include <boost/algorithm/string/trim.hpp>
+
+#include "datastruct/qvRecordCollection.h"
+#include "datastruct/qvResourceRecord.h"
+#include "datastruct/qvResourceRecordUtils.h"
+#include "messages/qvException.h"
+#include "parser/qvMasterFileParser.h"
+#include "util/qvStringUtils.h"
+
+namespace
+{
+const char kDisabledMarker[] = "<!dis:";
+constexpr un32 kDisabledMarkerLength = sizeof(kDisabledMarker) - 1;
+const char kSectionMarker[] = "<section>";
+
+// How many comment levels (";;;...") are tried as record lines before the rest is taken as text.
+constexpr int kMaxCommentDepth = 8;
+
+bool isControlType(qvResRecType inType)
+{
+	return inType >= kControlTTL && inType <= kControlGenerate;
+}
+}
+
+bool qvMasterFileParser::examineComment(RecordFields& outFields)
+{
+	const char* const theText = itsLexer.tokenAsString();
+	if (itsDisabledRecords)
+	{
+		if (qvStringUtils::startsWith(theText, kDisabledMarker, false))
+			return readMarkedRecord(outFields);
+		if (!itsClientRules)
+		{
+			const std::string theComment(theText);
+			if (tryCommentAsRecord(theComment, outFields))
+				return true;
+		}
+	}
+	if (!itsCommentRecords)
+		return false;
+	outFields.clear();
+	outFields.itsComment = itsLexer.tokenAsString();
+	return true;
+}
+
+bool qvMasterFileParser::readMarkedRecord(RecordFields& outFields)
+{
+	const std::string theComment = itsLexer.tokenAsString();
+	const un16 theColumn = static_cast<un16>(itsLexer.tokenColumn() + kDisabledMarkerLength);
+	struct MarkerGuard
+	{
+		MarkerGuard(qvMasterFileParser& inParser, un16 inColumn) : itsParser(inParser)
+		{
+			itsParser.itsLexer.setCommentChar('>', true);
+			itsParser.itsOwnerColumn = inColumn;
+		}
+		~MarkerGuard()
+		{
+			itsParser.itsLexer.setCommentChar('>', false);
+			itsParser.itsOwnerColumn = 0;
+		}
+		qvMasterFileParser& itsParser;
+	} theGuard(*this, theColumn);
+
+	itsLexer.advanceCurrentPosition(kDisabledMarkerLength);
+	if (!readLineAsRecord(outFields) || isControlType(outFields.itsType))
+	{
+		// A line without a record, or a control statement, which cannot be written switched off:
+		// the comment stays the comment it was.
+		outFields.clear();
+		if (!itsCommentRecords)
+			return false;
+		outFields.itsComment = theComment;
+		return true;
+	}
+	outFields.itsEnabled = false;
+	return true;
+}
+
+bool qvMasterFileParser::readLineAsRecord(RecordFields& outFields)
+{
+	outFields.clear();
+	switch (nextToken())
+	{
+	case kTokenWord:
+		if (itsLexer.tokenAsString()[0] == '$')
+		{
+			const bool theGot = parseControl(outFields);
+			if (itsGenCurrent <= itsGenStop)
+				itsGenDisabled = true;
+			return theGot;
+		}
+		return parseRecord(outFields, true);
+	case kTokenComment:
+		return examineComment(outFields);
+	case kTokenEOL:
+	case kTokenEOF:
+		return false;
+	default:
+		error(1795, "Error in file \"$f\" line $l. Unexpected token \"$t\".");
+	}
+}
+
+bool qvMasterFileParser::tryCommentAsRecord(const std::string& inText, RecordFields& outFields)
+{
+	if (itsCommentDepth >= kMaxCommentDepth)
+		return false;
+	std::string theLine = boost::algorithm::trim_right_copy(inText);
+	if (theLine.empty())
+		return false;
+	if (theLine.back() == ')')
+		theLine.pop_back();
+	const size_t theSection = theLine.find(kSectionMarker);
+	if (theSection != std::string::npos && theSection > 0)
+		theLine.erase(theSection);
+	if (qvStringUtils::startsWith(theLine, "IN", true))
+		theLine.insert(theLine.begin(), ' ');
+
+	RecordFields theRecord;
+	if (!parseCommentFromString(theLine, theRecord))
+		return false;
+	if (isControlType(theRecord.itsType))
+		return false;
+	if (!qvResourceRecordUtils::checkSyntax(theRecord.itsName, theRecord.itsTTL, theRecord.itsType,
+	                                        theRecord.itsData, false, false))
+		return false;
+	outFields.clear();
+	if (theRecord.itsType == kUnknownRecord)
+	{
+		outFields.itsComment = inText;
+		return true;
+	}
+	outFields = std::move(theRecord);
+	if (outFields.itsName.empty())
+		outFields.itsName = itsLastOwner;
+	outFields.itsEnabled = false;
+	return true;
+}
+
+bool qvMasterFileParser::takeGroupComment(RecordFields& outFields)
+{
+	while (!itsLexer.itsGroupComments.empty())
+	{
+		const std::string theText = std::move(itsLexer.itsGroupComments.front());
+		itsLexer.itsGroupComments.pop_front();
+		if (parseCommentFromString(theText, outFields))
+		{
+			outFields.itsEnabled = false;
+			outFields.itsFromComment = true;
+			return true;
+		}
+	}
+	return false;
+}
+
+bool qvMasterFileParser::parseCommentFromString(const std::string& inText, RecordFields& outFields)
+{
+	qvMasterFileParser theParser(inText.c_str(), itsOrigin, itsQualifyNames);
+	theParser.shallowCopy(*this);
+	theParser.itsLexer.itsFileName = currentFilename();
+	// A comment never reads another file, nor expands a statement.
+	theParser.itsRefuseInclude = true;
+	theParser.itsKeepControls = true;
+	theParser.itsCommentDepth = itsCommentDepth + 1;
+	try
+	{
+		return theParser.nextRecord(outFields);
+	}
+	catch (const qvException&)
+	{
+		return false;
+	}
+}
+
+bool qvMasterFileParser::parseCommentFromString(const std::string& inText, qvResourceRecord& outRecord)
+{
+	RecordFields theFields;
+	if (!parseCommentFromString(inText, theFields))
+		return false;
+	toRecord(theFields, outRecord);
+	return true;
+}
+
+void qvMasterFileParser::handleDisabledGroupOwnerStatements(qvRecordCollection& ioCollection)
+{
+	std::string theGroupOwner;
+	bool theInGroup = false;
+	std::vector<qvResourceRecord*> theStatements;
+	const size_t theCount = ioCollection.size();
+	for (size_t i = 0; i < theCount; ++i)
+	{
+		qvResourceRecord* const theRecord = ioCollection.getNthRecord(static_cast<un32>(i), kAnyRecordType, kAnySection);
+		if (!theRecord)
+			break;
+		if (theRecord->type() != kUnknownRecord)
+		{
+			if (theInGroup)
+			{
+				if (theRecord->isEnabled())
+					theInGroup = false;
+				else
+					theRecord->setName(theGroupOwner);
+			}
+			continue;
+		}
+		const std::string theText = boost::algorithm::trim_right_copy(theRecord->comment());
+		if (theText.empty())
+			continue;
+		if (theText.size() >= 2 && theText.compare(theText.size() - 2, 2, " (") == 0)
+		{
+			const std::string theOwner = theText.substr(0, theText.find(' '));
+			theGroupOwner = theOwner == "@" ? itsOrigin : qualifyDomainName(theOwner);
+			theInGroup = true;
+			theStatements.push_back(theRecord);
+			continue;
+		}
+		if (theInGroup && theText.back() == ')')
+		{
+			qvResourceRecord theReplacement;
+			if (parseCommentFromString(theText.substr(0, theText.size() - 1), theReplacement))
+			{
+				theReplacement.setEnabled(false);
+				theReplacement.setName(theGroupOwner);
+				ioCollection.deleteRecord(theRecord);
+				ioCollection.addRecord(theReplacement, static_cast<int>(i), kAnswerSection);
+			}
+		}
+	}
+	for (auto theIt = theStatements.rbegin(); theIt != theStatements.rend(); ++theIt)
+		ioCollection.deleteRecord(*theIt);
+}

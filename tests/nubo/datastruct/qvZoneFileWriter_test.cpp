@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "datastruct/qvRecordCollection.h"
+#include "datastruct/qvResourceRecord.h"
+#include "messages/qvException.h"
+
+namespace
+{
+typedef qvResourceRecord RR;
+
+std::string zoneText(const qvRecordCollection& inCollection, bool inWithTTLLine)
+{
+	std::ostringstream theStream;
+	inCollection.write(theStream, inWithTTLLine);
+	return theStream.str();
+}
+
+std::string recordLine(const RR& inRecord, char inSeparator = '\t')
+{
+	std::ostringstream theStream;
+	inRecord.write(theStream, inSeparator, true, true, false);
+	return theStream.str();
+}
+}
+
+TEST(qvZoneFileWriter, RecordLines)
+{
+	struct Case
+	{
+		RR itsRecord;
+		char itsSeparator;
+		const char* itsExpected;
+	};
+	const Case kCases[] = {
+	    {RR(nullptr, "host", "", kARecord, "192.0.2.1", "", 0, true), '\t', "host\t\tIN\tA\t192.0.2.1"},
+	    {RR(nullptr, "host", "3600", kARecord, "192.0.2.1", "old", 7, false), '\t',
+	     ";host\t[AGE:7]\t3600\tIN\tA\t192.0.2.1\t;old"},
+	    {RR(nullptr, "", "", kNSRecord, "", "", 0, true), '\t', "@\t\tIN\tNS\t@"},
+	    {RR(nullptr, "", "", kMXRecord, "10\tmail", "", 0, true), ' ', "@  IN MX 10 mail"},
+	    {RR(nullptr, "t", "", kTXTRecord, "a\"b\tc", "", 0, true), ' ', "t  IN TXT \"a\\\"b\" \"c\""},
+	    {RR(nullptr, "t", "", kTXTRecord, "already \\\" escaped", "", 0, true), '\t',
+	     "t\t\tIN\tTXT\t\"already \\\" escaped\""},
+	    {RR(nullptr, "t", "", kTXTRecord, "odd\\\tend\\", "", 0, true), '\t', "t\t\tIN\tTXT\t\"odd\\\\\"\t\"end\\\\\""},
+	    {RR(nullptr, "t", "", kTXTRecord, "", "", 0, true), '\t', "t\t\tIN\tTXT\t\"\""},
+	    {RR(nullptr, "h", "", kHINFORecord, "", "", 0, true), '\t', "h\t\tIN\tHINFO\t"},
+	    {RR(nullptr, "h", "", kSPFRecord, "v=spf1 -all", "", 0, true), '\t', "h\t\tIN\tSPF\t\"v=spf1 -all\""},
+	    {RR(nullptr, "", "", kCAARecord, "0\tissue\tca.example.net", "", 0, true), '\t',
+	     "@\t\tIN\tCAA\t0\tissue\t\"ca.example.net\""},
+	    {RR(nullptr, "", "", kCAARecord, "0\tissue", "", 0, true), '\t', "@\t\tIN\tCAA\t"},
+	    {RR(nullptr, "n", "", kNAPTRRecord, "100\t10\tu\tE2U+sip\t!^.*$!sip:x@example.com!\t", "", 0, true), '\t',
+	     "n\t\tIN\tNAPTR\t100\t10\t\"u\"\t\"E2U+sip\"\t\"!^.*$!sip:x@example.com!\"\t@"},
+	    {RR(nullptr, "x", "", kUnknownRecord, "data", "", 0, true), '\t', "x\t\tIN\tN/A\tdata"},
+	    {RR(nullptr, "", "", kUnknownRecord, "", " spaced comment", 0, false), '\t', "; spaced comment"},
+	    {RR(nullptr, "", "", kEmptyLineRecord, "", "", 0, false), '\t', ""},
+	    {RR(nullptr, "", "", kControlTTL, "", "", 0, true), '\t', "$TTL 86400"},
+	    {RR(nullptr, "", "", kControlGenerate, "$GENERATE\t1-3\thost$\tA\t10.0.0.$", "pool", 0, false), '\t',
+	     "$GENERATE\t1-3\thost$\tA\t10.0.0.$\t;pool"},
+	};
+	for (const auto& theCase : kCases)
+		EXPECT_EQ(recordLine(theCase.itsRecord, theCase.itsSeparator), theCase.itsExpected) << theCase.itsExpected;
+}
+
+TEST(qvZoneFileWriter, WriterParameters)
+{
+	// With an origin names are absolute; the TTL column stays, empty, between two separators.
+	EXPECT_EQ(RR::asString("www", "", kCNAMERecord, "web", "", 0u, true, "example.com.", true, ' ', false),
+	          "www.example.com.  IN CNAME web.example.com.");
+	EXPECT_EQ(RR::asString("", "60", kMXRecord, "10\t", "c", true, "example.com.", false, '\t', false),
+	          "example.com.\t60\tMX\t10\texample.com.\t;c");
+
+	std::ostringstream theStream;
+	RR::write(theStream, "", "", kARecord, "192.0.2.1", "", 0, true, true, false, nullptr, false, ' ', false);
+	EXPECT_EQ(theStream.str(), " A 192.0.2.1");
+
+	RR theDisabled(nullptr, "host", "", kARecord, "192.0.2.1", "", 0, false);
+	theStream.str("");
+	theDisabled.writeWithoutOwner(theStream, '\t', true, true);
+	EXPECT_EQ(theStream.str(), ";\t\tIN\tA\t192.0.2.1");
+	EXPECT_EQ(theDisabled.asString(true, true, '\t'), "host\t\tIN\tA\t192.0.2.1");
+	EXPECT_EQ(theDisabled.asString(false, false, ' '), ";host  A 192.0.2.1");
+
+	// A comment record without its comment text, or a statement without data, cannot be written.
+	theStream.str("");
+	RR::write(theStream, nullptr, nullptr, kUnknownRecord, nullptr, nullptr, 0, true, false, true, nullptr, true,
+	          '\t', false);
+	EXPECT_TRUE(theStream.bad());
+	std::ostringstream theOther;
+	RR::write(theOther, "", "", kControlInclude, nullptr, "", 0, true, false, true, nullptr, true, '\t', false);
+	EXPECT_TRUE(theOther.bad());
+}
+
+TEST(qvZoneFileWriter, AlignedLayout)
+{
+	std::ostringstream theStream;
+	RR::write(theStream, "host", "3600", kARecord, "192.0.2.1", "web", 0, true, false, true, nullptr, true, '\t', true);
+	EXPECT_EQ(theStream.str(), "host  3600             IN    A    192.0.2.1\t;web");
+
+	// An A6 record keeps its type; a disabled one is a comment; a long owner is not cut.
+	theStream.str("");
+	RR::write(theStream, "a6host", "", static_cast<qvResRecType>(38), "0 2001:db8::1", "", 0, false, false, true,
+	          nullptr, true, '\t', true);
+	EXPECT_EQ(theStream.str(), ";a6host                 IN    A6    0 2001:db8::1");
+	theStream.str("");
+	RR::write(theStream, "a-very-long-owner-name-here", "60", kARecord, "192.0.2.1", "", 0, true, false, true,
+	          nullptr, true, '\t', true);
+	EXPECT_EQ(theStream.str(), "a-very-long-owner-name-here  60 IN    A    192.0.2.1");
+
+	RR theRecord(nullptr, "host", "", kARecord, "192.0.2.1", "", 0, true);
+	theRecord.setAlignedLayout(true);
+	EXPECT_EQ(recordLine(theRecord, ' '), "host                   IN    A    192.0.2.1");
+
+	theStream.str("");
+	RR::writeData(theStream, kSOARecord, "ns1\thostmaster\t1\t3600\t600\t86400\t300", nullptr, ' ', true);
+	EXPECT_EQ(theStream.str(), "\tns1\thostmaster (\n\t\t\t1\n\t\t\t3600\n\t\t\t600\n\t\t\t86400\n\t\t\t300)");
+	try
+	{
+		RR::writeData(theStream, kSOARecord, "ns1", nullptr, '\t', true);
+		FAIL() << "no error for a short SOA";
+	}
+	catch (const qvException& theError)
+	{
+		EXPECT_EQ(theError.code(), 1834);
+		EXPECT_STREQ(theError.what(), "SOA data must have more than two fields.");
+	}
+}
+
+TEST(qvZoneFileWriter, ZoneText)
+{
+	qvRecordCollection theZone("example.com.");
+	EXPECT_EQ(zoneText(theZone, true), "$TTL 86400\n");
+	theZone.addRecord(RR(nullptr, "", "", kUnknownRecord, "", " head comment", 0, true));
+	theZone.addRecord(RR(nullptr, "", "", kControlInclude, "$INCLUDE hosts.zone", "", 0, true));
+	theZone.addRecord(RR(nullptr, "example.com.", "", kNSRecord, "ns1.example.com.", "", 0, true));
+	theZone.addRecord(RR(nullptr, "example.com.", "", kSOARecord,
+	                     "ns1.example.com.\thostmaster.example.com.\t1\t3600\t600\t86400\t300", "", 0, true));
+	theZone.addRecord(RR(nullptr, "www.example.com.", "1h", kARecord, "192.0.2.1", "", 5, true));
+	theZone.addRecord(RR(nullptr, "", "", kUnknownRecord, "", "tail", 0, true));
+	theZone.addRecord(RR(nullptr, "other.example.net.", "", kCNAMERecord, "www.example.com.", "", 0, false));
+	theZone.setDefaultTTL("3600");
+	EXPECT_EQ(zoneText(theZone, true), "$TTL 3600\n"
+	                                   "; head comment\n"
+	                                   "$INCLUDE hosts.zone\n"
+	                                   "@\t\tIN\tSOA\tns1\thostmaster\t1\t3600\t600\t86400\t300\n"
+	                                   "@\t\tIN\tNS\tns1\n"
+	                                   "www\t[AGE:5]\t1h\tIN\tA\t192.0.2.1\n"
+	                                   ";tail\n"
+	                                   ";other.example.net.\t\tIN\tCNAME\twww\n");
+
+	// An SOA at the head is written in its place; nothing but comments gives just the comments.
+	qvRecordCollection theSmall("example.com.");
+	theSmall.addRecord(RR(nullptr, "", "", kSOARecord, "ns1.example.com.\th.example.com.\t1\t2\t3\t4\t5", "", 0, true));
+	theSmall.addRecord(RR(nullptr, "a.example.com.", "", kARecord, "192.0.2.1", "", 0, true));
+	EXPECT_EQ(zoneText(theSmall, false), "@\t\tIN\tSOA\tns1\th\t1\t2\t3\t4\t5\na\t\tIN\tA\t192.0.2.1\n");
+	qvRecordCollection theComments("example.com.");
+	theComments.addRecord(RR(nullptr, "", "", kUnknownRecord, "", "only", 0, true));
+	theComments.addRecord(RR(nullptr, "", "", kEmptyLineRecord, "", "", 0, false));
+	EXPECT_EQ(zoneText(theComments, false), ";only\n\n");
+}
