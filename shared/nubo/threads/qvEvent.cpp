@@ -11,18 +11,38 @@ qvEvent* qvSingleEvent::getRaisedEvent()
 	return isRaised() ? this : nullptr;
 }
 
+qvSingleEvent::~qvSingleEvent()
+{
+	// Waits for a raise or pulse that is still finishing on another thread.
+	qvStMutex theLock(itsMutex);
+}
+
 void qvSingleEvent::raise()
 {
-	itsRaiseCount.fetch_add(1);
-	itsRaised.exchange(true);
-	notifyListeners();
+	change(true);
 }
 
 void qvSingleEvent::pulse()
 {
-	itsRaiseCount.fetch_add(1);
-	itsRaised.exchange(false);
-	notifyListeners();
+	change(false);
+}
+
+void qvSingleEvent::change(bool inRaised)
+{
+	bool theAllWritten = true;
+	{
+		// Held from the change of the flag to the last wake-up: whoever sees the flag or is woken may
+		// delete the event at once (its destructor waits for this lock), and a thread that has
+		// unregistered is never woken afterwards.
+		qvStMutex theLock(itsMutex);
+		itsRaiseCount.fetch_add(1);
+		itsRaised.exchange(inRaised);
+		for (qvThread* theThread : itsListeners)
+			if (theThread && !theThread->notifyEventRaised(this))
+				theAllWritten = false;
+	}
+	// Reported outside the lock: the log must not be taken under an event's mutex.
+	qvAssert(theAllWritten);
 }
 
 void qvSingleEvent::lower()
@@ -48,19 +68,6 @@ size_t qvSingleEvent::listenerCount() const
 {
 	qvStMutex theLock(itsMutex);
 	return itsListeners.size();
-}
-
-void qvSingleEvent::notifyListeners()
-{
-	bool theAllWritten = true;
-	{
-		qvStMutex theLock(itsMutex);
-		for (qvThread* theThread : itsListeners)
-			if (theThread && !theThread->notifyEventRaised(this))
-				theAllWritten = false;
-	}
-	// Reported outside the lock: the log must not be taken under an event's mutex.
-	qvAssert(theAllWritten);
 }
 
 qvMultiEvent::qvMultiEvent(qvEvent* inEvent1, qvEvent* inEvent2, qvEvent* inEvent3, qvEvent* inEvent4)

@@ -37,7 +37,7 @@ class qvSingleEvent : public qvEvent
 {
 public:
 	qvSingleEvent() = default;
-	~qvSingleEvent() override = default;
+	~qvSingleEvent() override;
 
 	bool isRaised() const override { return itsRaised.load(); }
 	qvEvent* getRaisedEvent() override;
@@ -52,14 +52,15 @@ public:
 	size_t listenerCount() const;
 
 private:
-	void notifyListeners();
+	// Sets or clears the flag, counts, and wakes the listeners.
+	void change(bool inRaised);
 
 	std::atomic<bool> itsRaised{false};
 	std::atomic<un32> itsRaiseCount{0};
 	std::vector<qvThread*> itsListeners;
-	// Guards the listener list. It is also held while the listeners are woken, so that a thread
-	// that has unregistered is never woken afterwards (and may be deleted at once). Waking takes
-	// no other lock, so this mutex is always the innermost one.
+	// Guards the listener list and is held through every raise and pulse, so that a thread that
+	// has unregistered is never woken afterwards and the event may be deleted by whoever it woke.
+	// Waking takes no other lock, so this mutex is always the innermost one.
 	mutable qvMemMutex itsMutex{nullptr};
 };
 

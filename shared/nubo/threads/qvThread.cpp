@@ -21,6 +21,7 @@
 #include "messages/qvStandardTexts.h"
 #include "qvFlavour.h"
 #include "threads/qvStMutex.h"
+#include "util/qvTimer.h"
 
 std::atomic<un32> qvThread::itsTotalThreadCount{0};
 std::atomic<un32> qvThread::itsTotalThreadsCreated{0};
@@ -165,10 +166,7 @@ void* qvThread::theStaticThread(void* inThread)
 {
 	qvThread* const theThread = static_cast<qvThread*>(inThread);
 	std::srand(static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(theThread)));
-	std::srand(static_cast<unsigned>(std::rand()) ^
-	           static_cast<unsigned>(std::chrono::duration_cast<std::chrono::milliseconds>(
-	                                     std::chrono::system_clock::now().time_since_epoch())
-	                                     .count()));
+	std::srand(static_cast<unsigned>(std::rand()) ^ qvTimer::millisecs());
 	const std::thread::id theID = getCurrentThreadID();
 	thisThread = theThread;
 	theThread->itsThreadNumber.store(getCurrentThreadNumber());
@@ -779,10 +777,7 @@ qvMainThread::qvMainThread() : qvThread(ConstructMainThread{})
 	itsName = "main thread";
 	setState(running);
 	std::srand(static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this)));
-	std::srand(static_cast<unsigned>(std::rand()) ^
-	           static_cast<unsigned>(std::chrono::duration_cast<std::chrono::milliseconds>(
-	                                     std::chrono::system_clock::now().time_since_epoch())
-	                                     .count()));
+	std::srand(static_cast<unsigned>(std::rand()) ^ qvTimer::millisecs());
 }
 
 qvMainThread::~qvMainThread()

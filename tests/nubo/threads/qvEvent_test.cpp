@@ -266,3 +266,22 @@ TEST_F(qvEventTest, SelectContinuesAfterAnInterruptingSignal)
 	close(thePipe[0]);
 	close(thePipe[1]);
 }
+
+// Whoever is woken by an event (or sees it raised) may delete it at once, while the raising
+// thread is still finishing its raise (run under the sanitizers).
+TEST_F(qvEventTest, AWokenWaiterMayDeleteTheEventAtOnce)
+{
+	for (int i = 0; i < 100; ++i)
+	{
+		auto* theEvent = new qvSingleEvent();
+		std::atomic<qvSingleEvent*> theTarget{theEvent};
+		qvFunctionThread theRaiser([&](qvFunctionThread&) { theTarget.load()->raise(); });
+		theRaiser.start();
+		// Every other round sees the flag by polling instead of being woken.
+		for (int j = 0; i % 2 == 0 && j < 1000000 && !theEvent->isRaised(); ++j)
+			;
+		ASSERT_FALSE(qvThread::sleep(20000, theEvent));
+		delete theEvent;
+		theRaiser.join();
+	}
+}

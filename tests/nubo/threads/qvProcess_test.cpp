@@ -9,7 +9,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "messages/qvException.h"
 #include "support/qvTestThread.h"
+#include "threads/qvProcess.h"
 #include "util/qvExec.h"
 
 namespace
@@ -210,4 +212,48 @@ TEST_F(qvProcessTest, RootUserAndGroup)
 	    << trace();
 	EXPECT_EQ(runHelper("run-ok", {"-u", std::to_string(theNobody->pw_uid), "-g", "0"}, theOutput), 0) << theOutput;
 	EXPECT_NE(trace().find(" uid " + std::to_string(theNobody->pw_uid) + " gid 0 "), std::string::npos) << trace();
+}
+
+TEST_F(qvProcessTest, ServiceScriptStatus)
+{
+	const std::string theScript = itsDir + "/service script";
+	std::ofstream(theScript) << "#!/bin/sh\n"
+	                            "case \"$1\" in\n"
+	                            "status) echo \"$2\"; exit \"${3:-0}\" ;;\n"
+	                            "start|stop) echo \"$1\" > \"$(dirname \"$0\")/last\"; exit \"${2:-0}\" ;;\n"
+	                            "esac\n";
+	ASSERT_EQ(chmod(theScript.c_str(), 0755), 0);
+	struct Case
+	{
+		const char* itsArguments;
+		qvProcess::serviceStatus itsStatus;
+	};
+	const Case kCases[] = {
+	    {"'service is running...'", qvProcess::status_running}, {"'it has stopped'", qvProcess::status_stopped},
+	    {"'daemon not running'", qvProcess::status_stopped},      {"'not access'", qvProcess::status_stopped},
+	    {"'process exited'", qvProcess::status_exited},           {"'fatal error'", qvProcess::status_fatal},
+	    {"'all is well'", qvProcess::status_unknown},
+	};
+	for (const Case& theCase : kCases)
+		EXPECT_EQ(qvProcess::getServiceScriptStatus(theScript, theCase.itsArguments), theCase.itsStatus)
+		    << theCase.itsArguments;
+	EXPECT_EQ(qvProcess::getServiceScriptStatus("", "x"), qvProcess::status_unknown);
+	try
+	{
+		qvProcess::getServiceScriptStatus(theScript, "running 10");
+		ADD_FAILURE() << "a non-zero exit code must throw";
+	}
+	catch (const qvException& theException)
+	{
+		EXPECT_EQ(theException.code(), 262);
+		EXPECT_NE(std::string(theException.what()).find("Got Error: a."), std::string::npos) << theException.what();
+	}
+
+	qvProcess::setServiceScriptStatus(theScript, "", qvProcess::status_running);
+	std::ifstream theLast(itsDir + "/last");
+	std::string theLine;
+	std::getline(theLast, theLine);
+	EXPECT_EQ(theLine, "start");
+	EXPECT_THROW(qvProcess::setServiceScriptStatus(theScript, "3", qvProcess::status_stopped), qvException);
+	EXPECT_THROW(qvProcess::setServiceScriptStatus("", "", qvProcess::status_stopped), qvException);
 }
