@@ -11,6 +11,7 @@
 
 #include "debug/qvInfoLog.h"
 #include "messages/qvException.h"
+#include "qvFlavour.h"
 #include "threads/qvDaemon.h"
 #include "threads/qvProcess.h"
 #include "threads/qvThread.h"
@@ -109,6 +110,8 @@ int taskCount()
 
 int main(int argc, char* argv[])
 {
+	if (std::getenv("QV_HELPER_CLIENT"))
+		qvSetLibraryFlavour(qvLibraryFlavour::client);
 	const qv::project theProject{"qvProcessHelper", "Process test helper", "helper"};
 	if (mode().rfind("daemon", 0) == 0)
 	{

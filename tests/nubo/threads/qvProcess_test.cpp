@@ -148,6 +148,19 @@ TEST_F(qvProcessTest, HelpVersionAndStatusDoNotRun)
 	EXPECT_EQ(trace(), "initialize\nstatusHealth\n");
 }
 
+TEST_F(qvProcessTest, DaemonSwitchesAreDroppedBeforeParsing)
+{
+	std::string theOutput;
+	EXPECT_EQ(runHelper("run-ok", {"-debug", "-F", "-ll", "4"}, theOutput), 0) << theOutput;
+	EXPECT_NE(trace().find("run pid"), std::string::npos);
+	// The client's build keeps -f for its own parser (here there is none).
+	setenv("QV_HELPER_CLIENT", "1", 1);
+	const int theClient = runHelper("run-ok", {"-debug", "-f"}, theOutput);
+	unsetenv("QV_HELPER_CLIENT");
+	EXPECT_EQ(theClient, 1);
+	EXPECT_NE(theOutput.find("Unknown option \"-f\"."), std::string::npos) << theOutput;
+}
+
 TEST_F(qvProcessTest, LogLevelFormsAndDestination)
 {
 	for (const std::vector<std::string>& theArguments :
