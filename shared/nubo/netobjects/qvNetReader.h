@@ -30,6 +30,9 @@ public:
 	un32 count() const { return static_cast<un32>(itsCurPos - itsBuffer); }
 	un32 size() const { return itsSize; }
 	un32 remaining() const { return itsSize - count(); }
+	// The bytes at the read position (remaining() of them), for a caller that takes them in place;
+	// getData(nullptr, n) then moves past them.
+	const void* getCurrentPosition() const { return itsCurPos; }
 
 	char getChar();
 	bool getBool();

@@ -1,0 +1,255 @@
+// The map of known packages and its file between runs.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "common/yqPackageManager.h"
+#include "support/qvTestThread.h"
+#include "yqUpdaterFixture.h"
+
+namespace
+{
+qvUploadPackageInfo record(const std::string& inName, const std::string& inSignature, qvUpdaterStatus inStatus)
+{
+	qvUploadPackageInfo theInfo;
+	theInfo.updateType = 7;
+	theInfo.originalFileName = inName;
+	theInfo.additionalArgs = "-x <&> \"y\"";
+	theInfo.signature = inSignature;
+	theInfo.fileSize = 1234;
+	theInfo.updateStatus = inStatus;
+	return theInfo;
+}
+
+std::string updateElement(const std::string& inType, const std::string& inName, const std::string& inSignature,
+                          const std::string& inSize, const std::string& inStatus)
+{
+	return "<update><updateType>" + inType + "</updateType><originalFileName>" + inName +
+	       "</originalFileName><additionalArgs>a b</additionalArgs><signature>" + inSignature +
+	       "</signature><fileSize>" + inSize + "</fileSize><updateStatus>" + inStatus +
+	       "</updateStatus><tmpFileName></tmpFileName><tmpDirName/></update>";
+}
+
+class yqPackageMapTest : public ::testing::Test
+{
+protected:
+	void SetUp() override { qvTestInitThreads(); }
+	std::string mapFile() const { return itsEnvironment.inTemp("qvUpdateInfo.xml"); }
+	void writeMapFile(const std::string& inUpdates)
+	{
+		qvTempDirectory::write(mapFile(), "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<updates>" + inUpdates +
+		                                      "</updates>\n");
+		::chmod(mapFile().c_str(), 0600);
+	}
+	yqUpdaterEnvironment itsEnvironment;
+};
+}
+
+TEST_F(yqPackageMapTest, RecordsAreKeyedBySignatureWithoutRegardToCase)
+{
+	yqPackageManager theManager;
+	theManager.setUploadPackageInfo(record("a.tar", "ABCDEF", status_verified));
+	qvUploadPackageInfo theInfo;
+	ASSERT_TRUE(theManager.getUploadPackageInfo("abcdef", theInfo));
+	EXPECT_EQ(theInfo.originalFileName, "a.tar");
+	EXPECT_EQ(theInfo.updateStatus, status_verified);
+
+	theManager.setUpdateStatus("AbCdEf", status_installed);
+	ASSERT_TRUE(theManager.getUploadPackageInfo("ABCDEF", theInfo));
+	EXPECT_EQ(theInfo.updateStatus, status_installed);
+
+	// Unknown signatures: no record, state 0, and setting a state changes nothing.
+	theInfo.updateStatus = status_verified;
+	EXPECT_FALSE(theManager.getUploadPackageInfo("123456", theInfo));
+	EXPECT_EQ(theInfo.updateStatus, status_none);
+	theManager.setUpdateStatus("123456", status_verified);
+	EXPECT_EQ(theManager.getUpdateInfoMap().size(), 1u);
+
+	// A record without a signature is not stored.
+	theManager.setUploadPackageInfo(record("b.tar", "  \t", status_verified));
+	theManager.setUploadPackageInfo(record("c.tar", "", status_verified));
+	EXPECT_EQ(theManager.getUpdateInfoMap().size(), 1u);
+}
+
+TEST_F(yqPackageMapTest, SameFileNameReplacesTheEarlierPackageAndItsFiles)
+{
+	yqPackageManager theManager;
+	const std::string theOldFile = qvTempDirectory::write(itsEnvironment.inTemp("a.tar"), "old");
+	const std::string theOldDirectory = itsEnvironment.inTemp("qvinstallAbCdEf");
+	ASSERT_EQ(::mkdir(theOldDirectory.c_str(), 0700), 0);
+	ASSERT_EQ(::mkdir((theOldDirectory + "/a").c_str(), 0700), 0);
+	qvTempDirectory::write(theOldDirectory + "/a/run.sh", "x");
+	qvUploadPackageInfo theOld = record("a.tar", "S1", status_verified);
+	theOld.tmpFileName = theOldFile;
+	theOld.tmpDirName = theOldDirectory + "/a";
+	theManager.setUploadPackageInfo(theOld);
+	theManager.setUploadPackageInfo(record("b.tar", "S3", status_verified));
+
+	// The same signature again keeps the files.
+	theManager.setUploadPackageInfo(theOld);
+	EXPECT_TRUE(yqExists(theOldFile));
+
+	theManager.setUploadPackageInfo(record("a.tar", "S2", status_receiving));
+	EXPECT_FALSE(yqExists(theOldFile));
+	EXPECT_FALSE(yqExists(theOldDirectory));
+	const qvUploadPackageInfoMap theMap = theManager.getUpdateInfoMap();
+	ASSERT_EQ(theMap.size(), 2u);
+	EXPECT_EQ(theMap.count("S1"), 0u);
+	EXPECT_EQ(theMap.at("S2").updateStatus, status_receiving);
+	EXPECT_EQ(theMap.count("S3"), 1u);
+
+	// File names are compared byte for byte.
+	theManager.setUploadPackageInfo(record("A.TAR", "S4", status_verified));
+	EXPECT_EQ(theManager.getUpdateInfoMap().size(), 3u);
+}
+
+TEST_F(yqPackageMapTest, FileRoundTripMapsStatesUnderWay)
+{
+	{
+		yqPackageManager theManager;
+		theManager.setUploadPackageInfo(record("none.tar", "S0", status_none));
+		theManager.setUploadPackageInfo(record("receiving.tar", "S1", status_receiving));
+		qvUploadPackageInfo theVerified = record("verified.tgz", "S2", status_verified);
+		theVerified.tmpFileName = itsEnvironment.inTemp("verified.tgz");
+		theManager.setUploadPackageInfo(theVerified);
+		theManager.setUploadPackageInfo(record("installing.tar", "S3", status_installing));
+		theManager.setUploadPackageInfo(record("installed.tar", "S4", status_installed));
+	}
+	ASSERT_TRUE(yqExists(mapFile()));
+	struct stat theStat;
+	ASSERT_EQ(::stat(mapFile().c_str(), &theStat), 0);
+	EXPECT_EQ(theStat.st_mode & 0777, 0600u);
+	const std::string theText = yqReadFile(mapFile());
+	EXPECT_EQ(theText.rfind("<?xml version=\"1.0\" encoding=\"utf-8\" ?>", 0), 0u) << theText;
+	EXPECT_NE(theText.find("<additionalArgs>-x &lt;&amp;&gt; &quot;y&quot;</additionalArgs>"), std::string::npos)
+	    << theText;
+
+	yqPackageManager theRestarted;
+	EXPECT_FALSE(yqExists(mapFile()));
+	const qvUploadPackageInfoMap theMap = theRestarted.getUpdateInfoMap();
+	ASSERT_EQ(theMap.size(), 5u);
+	EXPECT_EQ(theMap.at("S0").updateStatus, status_none);
+	EXPECT_EQ(theMap.at("S1").updateStatus, status_none);
+	EXPECT_EQ(theMap.at("S2").updateStatus, status_verified);
+	EXPECT_EQ(theMap.at("S3").updateStatus, status_installed);
+	EXPECT_EQ(theMap.at("S4").updateStatus, status_installed);
+	const qvUploadPackageInfo& theVerified = theMap.at("S2");
+	EXPECT_EQ(theVerified.updateType, 7u);
+	EXPECT_EQ(theVerified.originalFileName, "verified.tgz");
+	EXPECT_EQ(theVerified.additionalArgs, "-x <&> \"y\"");
+	EXPECT_EQ(theVerified.fileSize, 1234u);
+	EXPECT_EQ(theVerified.tmpFileName, itsEnvironment.inTemp("verified.tgz"));
+	EXPECT_EQ(theVerified.tmpDirName, "");
+}
+
+TEST_F(yqPackageMapTest, EmptyMapLeavesNoFile)
+{
+	{
+		yqPackageManager theManager;
+	}
+	EXPECT_FALSE(yqExists(mapFile()));
+}
+
+TEST_F(yqPackageMapTest, BrokenRecordsAreSkippedAndTheRestRead)
+{
+	writeMapFile(updateElement("1", "good.tar", "AA", "10", "2") +       // read
+	             updateElement("1", "nosig.tar", "", "10", "2") +        // empty signature
+	             updateElement("1", "letter.tar", "BB", "10", "2a") +    // digit and letter
+	             updateElement("1", "", "CC", "10", "2") +               // empty file name
+	             updateElement("x", "type.tar", "DD", "10", "2") +       // type not a number
+	             updateElement("1", "size.tar", "EE", "-1", "2") +       // size not unsigned
+	             updateElement("1", "state.tar", "FF", "10", "9") +      // no such state
+	             updateElement("1", "third.tar", "GG", "10", "3") +      // under way: read as 0
+	             "<other><updateType>5</updateType><originalFileName>named.tar</originalFileName>"
+	             "<signature>HH</signature><fileSize>0</fileSize><updateStatus>4</updateStatus></other>" +
+	             updateElement("1", "first.tar", "ii", "10", "0") +
+	             updateElement("2", "second.tar", "II", "20", "2")); // same signature in another case: wins
+	yqPackageManager theManager;
+	const qvUploadPackageInfoMap theMap = theManager.getUpdateInfoMap();
+	ASSERT_EQ(theMap.size(), 4u);
+	EXPECT_EQ(theMap.at("AA").originalFileName, "good.tar");
+	EXPECT_EQ(theMap.at("AA").additionalArgs, "a b");
+	EXPECT_EQ(theMap.at("GG").updateStatus, status_none);
+	// Any element name, and the optional elements may be missing.
+	EXPECT_EQ(theMap.at("HH").originalFileName, "named.tar");
+	EXPECT_EQ(theMap.at("HH").updateStatus, status_installed);
+	EXPECT_EQ(theMap.at("HH").additionalArgs, "");
+	const qvUploadPackageInfo& theLast = theMap.at("ii");
+	EXPECT_EQ(theLast.originalFileName, "second.tar");
+	EXPECT_EQ(theLast.signature, "II");
+	EXPECT_EQ(theLast.fileSize, 20u);
+	EXPECT_FALSE(yqExists(mapFile()));
+}
+
+TEST_F(yqPackageMapTest, UnparsableOrUntrustedFilesAreIgnoredAndDeleted)
+{
+	const std::string theGood = updateElement("1", "good.tar", "AA", "10", "2");
+	struct Case
+	{
+		const char* itsWhat;
+		std::function<void()> itsPrepare;
+	};
+	const Case kCases[] = {
+	    {"not XML", [&] { qvTempDirectory::write(mapFile(), "<updates><update>"); }},
+	    {"no updates element", [&] { qvTempDirectory::write(mapFile(), "<other>" + theGood + "</other>"); }},
+	    {"writable by others",
+	     [&] {
+		     writeMapFile(theGood);
+		     ::chmod(mapFile().c_str(), 0666);
+	     }},
+	    {"writable by the group",
+	     [&] {
+		     writeMapFile(theGood);
+		     ::chmod(mapFile().c_str(), 0620);
+	     }},
+	    {"owned by another user",
+	     [&] {
+		     writeMapFile(theGood);
+		     ASSERT_EQ(::chown(mapFile().c_str(), ::geteuid() == 0 ? 65534 : 0, static_cast<gid_t>(-1)), 0);
+	     }},
+	    {"a symbolic link to a good file",
+	     [&] {
+		     const std::string theTarget = itsEnvironment.inWork("elsewhere.xml");
+		     qvTempDirectory::write(theTarget, "<updates>" + theGood + "</updates>");
+		     ::chmod(theTarget.c_str(), 0600);
+		     ASSERT_EQ(::symlink(theTarget.c_str(), mapFile().c_str()), 0);
+	     }},
+	    {"a directory", [&] { ASSERT_EQ(::mkdir(mapFile().c_str(), 0700), 0); }},
+	};
+	if (::geteuid() != 0)
+		GTEST_SKIP() << "changing a file's owner needs root";
+	for (const Case& theCase : kCases)
+	{
+		SCOPED_TRACE(theCase.itsWhat);
+		theCase.itsPrepare();
+		{
+			yqPackageManager theManager;
+			EXPECT_TRUE(theManager.getUpdateInfoMap().empty());
+			if (std::string(theCase.itsWhat) != "a directory")
+				EXPECT_FALSE(yqExists(mapFile()));
+		}
+		::rmdir(mapFile().c_str());
+		::unlink(mapFile().c_str());
+	}
+	// The target of the link is left alone.
+	EXPECT_TRUE(yqExists(itsEnvironment.inWork("elsewhere.xml")));
+}
+
+TEST_F(yqPackageMapTest, WritingNeverFollowsALinkPlantedAtTheFileName)
+{
+	const std::string theTarget = itsEnvironment.inWork("victim");
+	qvTempDirectory::write(theTarget, "keep me");
+	{
+		yqPackageManager theManager;
+		theManager.setUploadPackageInfo(record("a.tar", "S1", status_verified));
+		ASSERT_EQ(::symlink(theTarget.c_str(), mapFile().c_str()), 0);
+	}
+	EXPECT_EQ(yqReadFile(theTarget), "keep me");
+	struct stat theStat;
+	ASSERT_EQ(::lstat(mapFile().c_str(), &theStat), 0);
+	EXPECT_TRUE(S_ISREG(theStat.st_mode));
+	EXPECT_NE(yqReadFile(mapFile()).find("<signature>S1</signature>"), std::string::npos);
+}

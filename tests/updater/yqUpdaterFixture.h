@@ -1,0 +1,59 @@
+// Shared set-up of the updater's tests: a private temporary directory that the daemon's code uses
+// as $TMPDIR, a directory standing in for the appliance's root (QV_TEST_SYSTEM_ROOT), packages
+// built with the system's tar and gzip, signed with the test build's key, and upload payloads.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "qvTypes.h"
+#include "support/qvTempDirectory.h"
+
+class yqUpdaterEnvironment
+{
+public:
+	// Sets TMPDIR and QV_TEST_SYSTEM_ROOT for the life of the object.
+	yqUpdaterEnvironment();
+	~yqUpdaterEnvironment();
+	yqUpdaterEnvironment(const yqUpdaterEnvironment&) = delete;
+	yqUpdaterEnvironment& operator=(const yqUpdaterEnvironment&) = delete;
+
+	// The daemon's temporary directory (mode 0700).
+	const std::string& temp() const { return itsTemp; }
+	// Where packages are built and scripts record what they saw.
+	const std::string& work() const { return itsWork; }
+	// The stand-in root of the appliance's fixed paths.
+	const std::string& root() const { return itsRoot; }
+	std::string inTemp(const std::string& inName) const { return itsTemp + "/" + inName; }
+	std::string inWork(const std::string& inName) const { return itsWork + "/" + inName; }
+
+	// Builds a package in the work directory: an archive (".tar", or gzip-compressed for ".tgz"
+	// in any case) of the directory <inDirectory> holding run.sh with the given body. Returns the
+	// archive's path.
+	std::string makePackage(const std::string& inFileName, const std::string& inDirectory,
+	                        const std::string& inScriptBody);
+	// An installer script that writes its argument words, one a line, to the file and exits with
+	// the code.
+	std::string recordingScript(const std::string& inRecordFile, int inExitCode = 0) const;
+	// Writes an executable file, making its directory first.
+	static void writeExecutable(const std::string& inPath, const std::string& inContent);
+
+private:
+	qvTempDirectory itsBase;
+	std::string itsTemp;
+	std::string itsWork;
+	std::string itsRoot;
+	std::string itsOldTemp;
+	bool itsHadTemp = false;
+};
+
+// An upload request body: update type, file name, arguments, signature, declared size, bytes.
+std::vector<un8> yqUploadPayload(un8 inType, const std::string& inFileName, const std::string& inArguments,
+                                 const std::string& inSignature, un32 inDeclaredSize, const std::string& inBytes);
+
+std::string yqReadFile(const std::string& inPath);
+bool yqExists(const std::string& inPath);
+// The names in a directory (not "." and "..").
+std::vector<std::string> yqListDirectory(const std::string& inPath);

@@ -1,0 +1,125 @@
+#include "yqUpdaterFixture.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "common/yqCommand.h"
+#include "netobjects/qvDynamicNetWriter.h"
+
+yqUpdaterEnvironment::yqUpdaterEnvironment()
+{
+	itsTemp = itsBase / "tmp";
+	itsWork = itsBase / "work";
+	itsRoot = itsBase / "root";
+	for (const std::string& theDirectory : {itsTemp, itsWork, itsRoot})
+		if (::mkdir(theDirectory.c_str(), 0700) != 0)
+			throw std::runtime_error("cannot create " + theDirectory);
+	const char* const theOld = std::getenv("TMPDIR");
+	itsHadTemp = theOld != nullptr;
+	if (theOld)
+		itsOldTemp = theOld;
+	::setenv("TMPDIR", itsTemp.c_str(), 1);
+	::setenv("QV_TEST_SYSTEM_ROOT", itsRoot.c_str(), 1);
+}
+
+yqUpdaterEnvironment::~yqUpdaterEnvironment()
+{
+	if (itsHadTemp)
+		::setenv("TMPDIR", itsOldTemp.c_str(), 1);
+	else
+		::unsetenv("TMPDIR");
+	::unsetenv("QV_TEST_SYSTEM_ROOT");
+}
+
+void yqUpdaterEnvironment::writeExecutable(const std::string& inPath, const std::string& inContent)
+{
+	const size_t theSlash = inPath.rfind('/');
+	if (theSlash != std::string::npos && theSlash > 0)
+	{
+		const std::string theCommand = inPath.substr(0, theSlash);
+		std::vector<std::string> theWords{"-p", theCommand};
+		if (!yqCommand::run("mkdir", theWords, nullptr, nullptr, 10000, nullptr).succeeded())
+			throw std::runtime_error("cannot create " + theCommand);
+	}
+	::unlink(inPath.c_str());
+	qvTempDirectory::write(inPath, inContent);
+	::chmod(inPath.c_str(), 0755);
+}
+
+std::string yqUpdaterEnvironment::recordingScript(const std::string& inRecordFile, int inExitCode) const
+{
+	return "#!/bin/sh\n: > '" + inRecordFile + "'\nfor w in \"$@\"; do printf '%s\\n' \"$w\" >> '" + inRecordFile +
+	       "'; done\nexit " + std::to_string(inExitCode) + "\n";
+}
+
+std::string yqUpdaterEnvironment::makePackage(const std::string& inFileName, const std::string& inDirectory,
+                                              const std::string& inScriptBody)
+{
+	const std::string theSource = inWork("src-" + inFileName);
+	const std::string theDirectory = theSource + "/" + inDirectory;
+	if (!yqCommand::run("mkdir", {"-p", theDirectory}, nullptr, nullptr, 10000, nullptr).succeeded())
+		throw std::runtime_error("cannot create " + theDirectory);
+	writeExecutable(theDirectory + "/run.sh", inScriptBody);
+	const std::string theArchive = inWork(inFileName);
+	const std::string theTar = theArchive + ".plain";
+	if (!yqCommand::run("tar", {"-cf", theTar, "-C", theSource, inDirectory}, nullptr, nullptr, 30000, nullptr)
+	         .succeeded())
+		throw std::runtime_error("tar failed for " + theArchive);
+	const std::string theExtension = inFileName.size() >= 4 ? inFileName.substr(inFileName.size() - 4) : "";
+	if (theExtension == ".tgz" || theExtension == ".TGZ")
+	{
+		if (!yqCommand::run("gzip", {"-n", "-f", theTar}, nullptr, nullptr, 30000, nullptr).succeeded() ||
+		    std::rename((theTar + ".gz").c_str(), theArchive.c_str()) != 0)
+			throw std::runtime_error("gzip failed for " + theArchive);
+	}
+	else if (std::rename(theTar.c_str(), theArchive.c_str()) != 0)
+		throw std::runtime_error("cannot rename " + theTar);
+	return theArchive;
+}
+
+std::vector<un8> yqUploadPayload(un8 inType, const std::string& inFileName, const std::string& inArguments,
+                                 const std::string& inSignature, un32 inDeclaredSize, const std::string& inBytes)
+{
+	qvDynamicNetWriter theWriter(static_cast<un32>(inBytes.size() + 1024));
+	theWriter.putUn8(inType);
+	theWriter.putString(inFileName);
+	theWriter.putString(inArguments);
+	theWriter.putString(inSignature);
+	theWriter.putUn32(inDeclaredSize);
+	theWriter.putData(inBytes.data(), static_cast<un32>(inBytes.size()));
+	return std::vector<un8>(theWriter.getBuffer(), theWriter.getBuffer() + theWriter.count());
+}
+
+std::string yqReadFile(const std::string& inPath)
+{
+	std::ifstream theFile(inPath, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(theFile), std::istreambuf_iterator<char>());
+}
+
+bool yqExists(const std::string& inPath)
+{
+	struct stat theStat;
+	return ::lstat(inPath.c_str(), &theStat) == 0;
+}
+
+std::vector<std::string> yqListDirectory(const std::string& inPath)
+{
+	std::vector<std::string> theNames;
+	DIR* const theDirectory = ::opendir(inPath.c_str());
+	if (!theDirectory)
+		return theNames;
+	while (const dirent* theEntry = ::readdir(theDirectory))
+	{
+		const std::string theName = theEntry->d_name;
+		if (theName != "." && theName != "..")
+			theNames.push_back(theName);
+	}
+	::closedir(theDirectory);
+	return theNames;
+}

@@ -1,0 +1,17 @@
+// What is fixed when the daemon is built: the key that update packages are signed with, and where
+// the daemon finds the appliance's own programs and files. The released program's settings come
+// from the build (QV_UPDATE_PUBLIC_KEY_FILE); the test build links settings of its own.
+#pragma once
+
+#include <string>
+
+namespace yqBuildSettings
+{
+// The public key that verifies update packages: hexadecimal DER of an X.509
+// SubjectPublicKeyInfo holding a 2048-bit RSA key.
+const char* updatePublicKey();
+
+// The path of an appliance program or file given by its fixed absolute path. The released
+// program returns the path unchanged.
+std::string systemPath(const std::string& inFixedPath);
+}

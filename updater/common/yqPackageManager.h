@@ -1,0 +1,95 @@
+// The package work of the updater daemon: reception and signature check of update packages,
+// their installation, the map of known packages with its file between runs, and the appliance's
+// configuration backup and restore. The server object of the daemon is one of these.
+//
+// Locks: itsUpdateMutex for the whole of one reception or installation (one package operation at
+// a time in the whole daemon), itsUpdateInfoMutex inside each access to the map (always taken
+// after itsUpdateMutex, never the other way round), itsBackupMutex for a backup or restore (never
+// together with the other two).
+//
+// Files in the temporary directory ($TMPDIR or /tmp), which other users can write too: every file
+// the daemon creates there is created anew (never opened when it exists, never through a
+// symbolic link), with mode 0600; the package map file is read only when it is a regular file of
+// the daemon's user that nobody else can write; packages are unpacked and their installer run in a
+// fresh directory of mode 0700, from a copy whose signature is checked while it is made.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/voskAdvancedValue.h"
+#include "common/yqPackageInfo.h"
+#include "messages/qvErrorMessage.h"
+#include "netobjects/qvNetReader.h"
+#include "threads/qvMemMutex.h"
+
+class qvEvent;
+
+class yqPackageManager
+{
+public:
+	// The largest package accepted: 75 MiB.
+	static constexpr un32 kMaxPackageSize = 78643200;
+	// The time limit of tar, gunzip and an installer script, each.
+	static constexpr un32 kInstallTimeout = 600000;
+	// The time limit of the backup and restore scripts.
+	static constexpr un32 kBackupTimeout = 120000;
+	static constexpr const char* kUpdateInfoFileName = "qvUpdateInfo.xml";
+
+	// Loads the package map from its file and deletes the file; nothing it meets there fails.
+	yqPackageManager();
+	yqPackageManager(const yqPackageManager&) = delete;
+	yqPackageManager& operator=(const yqPackageManager&) = delete;
+	// Writes the package map to its file; a failure is dropped.
+	virtual ~yqPackageManager();
+
+	// ---- Reception ----
+	// Reads an upload (update type, file name, installer arguments, signature, size, the bytes),
+	// stores the package in the temporary directory and checks its signature. On success outError
+	// has code 0 and outSignature the signature; otherwise outError says why.
+	void recieveUpload(qvNetReader& inReader, std::string& outSignature, qvErrorMessage& outError);
+
+	// ---- Installation ----
+	// Installs the verified package of that signature. The lookup, state, name and directory
+	// failures come back in outError; a failing command throws 262 after setting the state to 0.
+	void executeUpdate(const std::string& inSignature, qvErrorMessage& outError);
+
+	// ---- The package map ----
+	// Stores the record; it replaces the first record of the same file name (whose files go when
+	// its signature was another). A record without a signature is not stored.
+	void setUploadPackageInfo(qvUploadPackageInfo inInfo);
+	// A copy of the record of the signature; false (and state 0 in the output) when there is none.
+	bool getUploadPackageInfo(const std::string& inSignature, qvUploadPackageInfo& outInfo);
+	void setUpdateStatus(const std::string& inSignature, qvUpdaterStatus inStatus);
+	// The map file: written when the daemon ends, read and deleted when it starts.
+	void persistUpdateInfoMap();
+	void getPersistedUpdateInfoMap();
+	void deletePersistedUpdateInfoMap();
+	static std::string getUpdateInfoFilePath();
+	// A copy of the whole map, in map order.
+	qvUploadPackageInfoMap getUpdateInfoMap();
+
+	// ---- Configuration backup and restore ----
+	void getServerBackup(bool inFull, voskAdvancedValue& outValue);
+	void restoreServerBackup(const std::vector<voskAdvancedValue>& inValues);
+	// The first line of /opt/.qv_data, else /mnt/sda1.
+	static std::string getBackupStorageBase();
+
+	// The temporary directory as an absolute path.
+	static std::string getTempDirectory();
+
+protected:
+	// Steps of an installation after its state became 3.
+	void installPackage(qvUploadPackageInfo& ioInfo, qvErrorMessage& outError);
+	// Removes a package's files: the stored file and the unpacked directory with the private
+	// directory that holds it.
+	static void removePackageFile(const std::string& inPath);
+	static void removeUnpackedDirectory(const std::string& inPath);
+	// The event that ends the wait for a command: the daemon's stop.
+	static qvEvent* getStopEvent();
+
+	qvMemMutex itsUpdateMutex;
+	qvMemMutex itsBackupMutex;
+	qvMemMutex itsUpdateInfoMutex;
+	qvUploadPackageInfoMap itsUpdateInfoMap;
+};
