@@ -126,7 +126,14 @@ qvThread::~qvThread()
 
 void qvThread::start()
 {
-	if (getState() == stopped)
+	const State theState = getState();
+	if (theState == running || theState == suspended)
+	{
+		// Already running: a second POSIX thread on the same object would corrupt it.
+		qvAssert(getThreadID() == std::thread::id{});
+		return;
+	}
+	if (theState == stopped)
 	{
 		// A finished thread started again: release the previous run first.
 		closeHandles();

@@ -324,11 +324,14 @@ bool qvExec::launch(const std::string& inPath, const std::vector<std::string>& i
 		qvAssert(theBytes == 1);
 
 	// The error pipe closes on a successful exec; otherwise it carries the exec's error.
+	// The wait is bounded: past the child's own hand-shake limit it counts as started, and
+	// waitForProcess learns the rest.
 	int theExecError = 0;
-	ssize_t theRead;
-	do
-		theRead = ::read(theErrorPipe[0], &theExecError, sizeof theExecError);
-	while (theRead < 0 && errno == EINTR);
+	ssize_t theRead = -1;
+	if (qvThread::select(theErrorPipe[0], qvThread::kSelectRead, 20000) & qvThread::kSelectRead)
+		do
+			theRead = ::read(theErrorPipe[0], &theExecError, sizeof theExecError);
+		while (theRead < 0 && errno == EINTR);
 	closeHandle(theErrorPipe[0]);
 	if (theRead == static_cast<ssize_t>(sizeof theExecError))
 	{

@@ -66,6 +66,10 @@ TEST_F(qvThreadTest, StartReturnsOnlyWhenTheThreadRuns)
 	EXPECT_EQ(qvThread::FindThread("worker under test"), &theThread);
 	EXPECT_FALSE(theThread.getDoneEvent()->isRaised());
 
+	const std::thread::id theID = theThread.getThreadID();
+	theThread.start(); // already running: nothing happens
+	EXPECT_EQ(theThread.getThreadID(), theID);
+
 	theThread.stop(qvThread::stopReason_requested);
 	EXPECT_TRUE(theThread.needsToStop());
 	EXPECT_FALSE(qvThread::sleep(20000, theThread.getDoneEvent()));
