@@ -173,26 +173,39 @@ bool qvCustomStreamLexer::getNextLine(bool inRestart)
 	if (itsStream == nullptr || !itsStream->good())
 		return false;
 
-	itsLineStartPos = itsStream->tellg();
+	// The stream is asked for its offset once; later lines begin where the line before ended.
+	itsLineStartPos = itsLineNumber > 0 && itsLineEndPos >= 0 ? itsLineEndPos : std::streamoff(itsStream->tellg());
+	// Characters come straight from the stream buffer; the stream's state is kept as get and peek keep it.
+	std::streambuf* const theBuffer = itsStream->rdbuf();
+	constexpr int kEOF = std::char_traits<char>::eof();
 	std::streamoff theConsumed = 0;
 	for (;;)
 	{
-		const int theChar = itsStream->get();
-		if (theChar == std::char_traits<char>::eof())
+		const int theChar = theBuffer->sbumpc();
+		if (theChar == kEOF)
+		{
+			itsStream->setstate(std::ios::eofbit | std::ios::failbit);
 			break;
+		}
 		++theConsumed;
 		if (theChar == '\r' || theChar == '\n')
 		{
-			std::string theTerminator(1, static_cast<char>(theChar));
 			const int theOther = theChar == '\r' ? '\n' : '\r';
-			if (itsStream->peek() == theOther)
+			const int theNext = theBuffer->sgetc();
+			if (theNext == kEOF)
+				itsStream->setstate(std::ios::eofbit);
+			const bool thePair = theNext == theOther;
+			if (thePair)
 			{
-				itsStream->get();
+				theBuffer->sbumpc();
 				++theConsumed;
-				theTerminator += static_cast<char>(theOther);
 			}
 			if (itsLineTerminator.empty())
-				itsLineTerminator = theTerminator;
+			{
+				itsLineTerminator.assign(1, static_cast<char>(theChar));
+				if (thePair)
+					itsLineTerminator += static_cast<char>(theOther);
+			}
 			break;
 		}
 		if (static_cast<un32>(itsLineEnd - itsBuffer.get()) >= itsBufferSize)
