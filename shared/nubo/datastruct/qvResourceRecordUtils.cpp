@@ -118,7 +118,17 @@ bool isInt32(std::string_view inText)
 
 bool isIPv4(std::string_view inText)
 {
-	return !qvIPAddress(std::string(inText)).isZero();
+	qvIPAddress theAddress;
+	theAddress.parseString(inText.data(), inText.size());
+	return !theAddress.isZero();
+}
+
+// Whether the whole range matches the pattern. The match results are kept per thread, so that a check
+// does not allocate them anew.
+bool wholeMatch(std::string::const_iterator inBegin, std::string::const_iterator inEnd, const boost::regex& inPattern)
+{
+	thread_local boost::match_results<std::string::const_iterator> sResults;
+	return boost::regex_match(inBegin, inEnd, sResults, inPattern);
 }
 
 bool equalsNoCase(std::string_view inA, const char* inB)
@@ -359,8 +369,8 @@ bool qvResourceRecordUtils::isAAAARecordData(const std::string& inData)
 		++thePieces;
 		if (theEnd == theStart)
 			++theEmptyPieces;
-		else if (!boost::regex_match(theCopy.cbegin() + static_cast<std::ptrdiff_t>(theStart),
-		                             theCopy.cbegin() + static_cast<std::ptrdiff_t>(theEnd), hexOctet()))
+		else if (!wholeMatch(theCopy.cbegin() + static_cast<std::ptrdiff_t>(theStart),
+		                     theCopy.cbegin() + static_cast<std::ptrdiff_t>(theEnd), hexOctet()))
 			return false;
 		if (theColon == std::string::npos)
 			break;

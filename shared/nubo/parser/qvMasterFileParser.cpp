@@ -101,6 +101,33 @@ void unescapeTextQuotes(std::string& ioData)
 	}
 }
 
+// Which of the first data fields of each type hold domain names, as bits; looked up once per process.
+class DomainFieldMasks
+{
+public:
+	static bool isDomainNameField(qvResRecType inType, int inIndex)
+	{
+		static const DomainFieldMasks sMasks;
+		if (inIndex < kFields && inType >= 0 && inType < kTypes)
+			return (sMasks.itsMasks[inType] >> inIndex) & 1;
+		return qvResourceRecord::isDomainNameDataField(inType, static_cast<un32>(inIndex));
+	}
+
+private:
+	static constexpr int kFields = 16;
+	static constexpr int kTypes = kNumRecordTypes;
+
+	DomainFieldMasks()
+	{
+		for (int theType = 0; theType < kTypes; ++theType)
+			for (int i = 0; i < kFields; ++i)
+				if (qvResourceRecord::isDomainNameDataField(static_cast<qvResRecType>(theType), static_cast<un32>(i)))
+					itsMasks[theType] |= static_cast<un16>(1u << i);
+	}
+
+	un16 itsMasks[kTypes] = {};
+};
+
 bool isLineEnd(int inToken)
 {
 	return inToken == kTokenEOL || inToken == kTokenEOF;
@@ -274,9 +301,15 @@ void qvMasterFileParser::shallowCopy(const qvMasterFileParser& inOther)
 
 void qvMasterFileParser::toRecord(const RecordFields& inFields, qvResourceRecord& outRecord)
 {
-	outRecord = qvResourceRecord(nullptr, inFields.itsName, inFields.itsTTL, inFields.itsType, inFields.itsData,
-	                             inFields.itsComment, inFields.itsAging, inFields.itsEnabled, false);
-	outRecord.setFromComment(inFields.itsFromComment);
+	outRecord = makeRecord(inFields);
+}
+
+qvResourceRecord qvMasterFileParser::makeRecord(const RecordFields& inFields)
+{
+	qvResourceRecord theRecord(nullptr, inFields.itsName, inFields.itsTTL, inFields.itsType, inFields.itsData,
+	                           inFields.itsComment, inFields.itsAging, inFields.itsEnabled, false);
+	theRecord.setFromComment(inFields.itsFromComment);
+	return theRecord;
 }
 
 bool qvMasterFileParser::getNextRecord(qvResourceRecord& outRecord)
@@ -312,7 +345,6 @@ void qvMasterFileParser::getAllRecords(qvRecordCollection& ioCollection, bool in
 	itsClientRules = qvIsClientFlavour();
 	itsLexer.itsNoCommentCollection = itsClientRules;
 	RecordFields theFields;
-	qvResourceRecord theRecord;
 	bool theSOARead = false;
 	while (nextRecord(theFields))
 	{
@@ -328,8 +360,7 @@ void qvMasterFileParser::getAllRecords(qvRecordCollection& ioCollection, bool in
 				ioCollection.setDomainName(theZone, true);
 			}
 		}
-		toRecord(theFields, theRecord);
-		ioCollection.addRecord(theRecord, -1, kAnswerSection);
+		ioCollection.addRecord(makeRecord(theFields), -1, kAnswerSection);
 	}
 	if (!theSOARead)
 	{
@@ -543,7 +574,7 @@ void qvMasterFileParser::readDataFields(RecordFields& ioFields)
 				break;
 			}
 		}
-		if (qvResourceRecord::isDomainNameDataField(theType, theIndex))
+		if (DomainFieldMasks::isDomainNameField(theType, theIndex))
 		{
 			const char* const theText = tokenAsString();
 			if (itsQualifyNames && theText[0] != '\0' && theText[std::strlen(theText) - 1] != '.')

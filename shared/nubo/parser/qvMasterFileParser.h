@@ -112,6 +112,7 @@ protected:
 	void readDataFields(RecordFields& ioFields);
 	std::string ownerName();
 	static void toRecord(const RecordFields& inFields, qvResourceRecord& outRecord);
+	static qvResourceRecord makeRecord(const RecordFields& inFields);
 	[[noreturn]] void error(un16 inCode, const char* inTemplate);
 
 public:
