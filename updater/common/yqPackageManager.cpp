@@ -129,8 +129,11 @@ const char* const kVerificationFailed = "Error updating file \"$f\". Verificatio
 
 // ---- construction and destruction
 
+std::atomic<yqPackageManager*> yqPackageManager::sCurrent{nullptr};
+
 yqPackageManager::yqPackageManager()
 {
+	sCurrent.store(this);
 	try
 	{
 		getPersistedUpdateInfoMap();
@@ -144,6 +147,8 @@ yqPackageManager::yqPackageManager()
 
 yqPackageManager::~yqPackageManager()
 {
+	yqPackageManager* theThis = this;
+	sCurrent.compare_exchange_strong(theThis, nullptr);
 	try
 	{
 		persistUpdateInfoMap();

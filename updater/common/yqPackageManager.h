@@ -14,6 +14,7 @@
 // fresh directory of mode 0700, from a copy whose signature is checked while it is made.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,9 @@ public:
 	// The temporary directory as an absolute path.
 	static std::string getTempDirectory();
 
+	// The package manager of the running daemon (its server object), or null.
+	static yqPackageManager* getCurrent() { return sCurrent.load(); }
+
 protected:
 	// Steps of an installation after its state became 3.
 	void installPackage(qvUploadPackageInfo& ioInfo, qvErrorMessage& outError);
@@ -92,4 +96,7 @@ protected:
 	qvMemMutex itsBackupMutex;
 	qvMemMutex itsUpdateInfoMutex;
 	qvUploadPackageInfoMap itsUpdateInfoMap;
+
+private:
+	static std::atomic<yqPackageManager*> sCurrent;
 };
