@@ -1,0 +1,58 @@
+// Bodies that do not pass through the object's writer: a request or reply body read chunk by chunk
+// from an input stream into the packets, and a request or reply body written chunk by chunk from
+// the packets into an output stream, so that a body of any length takes one packet's memory. The
+// streams are not owned.
+#pragma once
+
+#include <istream>
+#include <ostream>
+
+#include "netobjects/qvNetRequest.h"
+#include "netobjects/qvNetResponse.h"
+
+// A request whose body follows the writer's content (a request header) from an input stream.
+class qvNetReqStreamToNet : public qvNetRequest
+{
+public:
+	un32 copyToNet(un8* outDestination, un32 inRoom, un16& outError, bool& outLast) override;
+	void setInputStream(std::istream* inStream) { itsStream = inStream; }
+
+protected:
+	std::istream* itsStream = nullptr;
+};
+
+// A request whose reply body goes into an output stream.
+class qvNetReqNetToStream : public qvNetRequest
+{
+public:
+	un16 copyFromNet(const un8* inData, un32 inLength, bool inLast) override;
+	// Reads a header at the start of the first reply packet; returns the bytes it consumed.
+	virtual un32 readFirstPacketFromNet(const un8* inData, un32 inLength, bool inLast) { return 0; }
+	void setOutputStream(std::ostream* inStream) { itsStream = inStream; }
+
+protected:
+	std::ostream* itsStream = nullptr;
+};
+
+// A response whose reply body follows the writer's content (a reply header) from an input stream.
+class qvNetResStreamToNet : public qvNetResponse
+{
+public:
+	un32 copyToNet(un8* outDestination, un32 inRoom, un16& outError, bool& outLast) override;
+	void setInputStream(std::istream* inStream) { itsStream = inStream; }
+
+protected:
+	std::istream* itsStream = nullptr;
+};
+
+// A response whose request body goes into an output stream; the writer's content is the reply.
+class qvNetResNetToStream : public qvNetResponse
+{
+public:
+	un16 copyFromNet(const un8* inData, un32 inLength, bool inLast) override;
+	virtual un32 readFirstPacketFromNet(const un8* inData, un32 inLength, bool inLast) { return 0; }
+	void setOutputStream(std::ostream* inStream) { itsStream = inStream; }
+
+protected:
+	std::ostream* itsStream = nullptr;
+};
