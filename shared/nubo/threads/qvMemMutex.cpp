@@ -63,11 +63,9 @@ std::string qvMemMutex::describe() const
 	return itsName + "(" + theNumber + ")";
 }
 
-bool qvMemMutex::safeToBlock(std::thread::id inThreadID, std::string* outChain) const
+bool qvMemMutex::walk(std::thread::id inThreadID, std::vector<ChainLink>* outLinks) const
 {
 	std::set<std::thread::id> theVisited{inThreadID};
-	if (outChain)
-		*outChain += describeThread(inThreadID);
 	const auto& theBlocked = blockedThreads();
 	const qvMemMutex* theMutex = this;
 	for (;;)
@@ -75,8 +73,8 @@ bool qvMemMutex::safeToBlock(std::thread::id inThreadID, std::string* outChain) 
 		const std::thread::id theOwner = theMutex->getOwner();
 		if (theOwner == std::thread::id{})
 			return true;
-		if (outChain)
-			*outChain += "->[" + theMutex->describe() + "]-" + describeThread(theOwner);
+		if (outLinks)
+			outLinks->push_back({theMutex->describe(), theOwner});
 		if (!theVisited.insert(theOwner).second)
 			return false;
 		auto theIt = theBlocked.find(theOwner);
@@ -88,24 +86,47 @@ bool qvMemMutex::safeToBlock(std::thread::id inThreadID, std::string* outChain) 
 	}
 }
 
+std::string qvMemMutex::chainText(std::thread::id inThreadID, const std::vector<ChainLink>& inLinks)
+{
+	std::string theText = describeThread(inThreadID);
+	for (const auto& theLink : inLinks)
+		theText += "->[" + theLink.itsMutex + "]-" + describeThread(theLink.itsOwner);
+	return theText;
+}
+
+bool qvMemMutex::safeToBlock(std::thread::id inThreadID, std::string* outChain) const
+{
+	if (!outChain)
+		return walk(inThreadID, nullptr);
+	std::vector<ChainLink> theLinks;
+	const bool theSafe = walk(inThreadID, &theLinks);
+	*outChain += chainText(inThreadID, theLinks);
+	return theSafe;
+}
+
 bool qvMemMutex::doLock(std::thread::id inThreadID)
 {
 	bool theInserted = false;
+	bool theDeadlock = false;
+	std::vector<ChainLink> theLinks;
 	{
 		qvStMutex theGuard(guard());
 		theInserted = blockedThreads().emplace(inThreadID, this).second;
-		if (isLocked() && !safeToBlock(inThreadID))
+		// A cycle seen by the first walk is confirmed by a second one: the owners may have moved on.
+		if (isLocked() && !walk(inThreadID, nullptr) && !walk(inThreadID, &theLinks))
 		{
-			std::string theChain = "Detected deadlock. ";
-			if (!safeToBlock(inThreadID, &theChain))
-			{
-				if (theInserted)
-					blockedThreads().erase(inThreadID);
-				qvInfoLog::log(0, theChain);
-				qvAssert(false);
-				throw qvException(261, theChain.c_str());
-			}
+			theDeadlock = true;
+			if (theInserted)
+				blockedThreads().erase(inThreadID);
 		}
+	}
+	if (theDeadlock)
+	{
+		// Names are looked up only now, with the guard released.
+		const std::string theChain = "Detected deadlock. " + chainText(inThreadID, theLinks);
+		qvInfoLog::log(0, theChain);
+		qvAssert(false);
+		throw qvException(261, theChain.c_str());
 	}
 	const bool theResult = qvSimpleMemMutex::doLock(inThreadID);
 	if (theInserted)

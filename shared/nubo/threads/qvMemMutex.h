@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "threads/qvSimpleMemMutex.h"
 
@@ -15,6 +16,13 @@ public:
 	// to outChain when given. Called with the checker's guard held.
 	bool safeToBlock(std::thread::id inThreadID, std::string* outChain = nullptr) const;
 
+	// One step of a walked chain: the mutex's text and the thread that owns it.
+	struct ChainLink
+	{
+		std::string itsMutex;
+		std::thread::id itsOwner;
+	};
+
 	// The text of a mutex in a deadlock report: its number, or "name(number)".
 	std::string describe() const;
 
@@ -25,6 +33,12 @@ protected:
 	bool doLock(std::thread::id inThreadID) override;
 
 private:
+	// The deadlock walk; records the links it passes when outLinks is given.
+	bool walk(std::thread::id inThreadID, std::vector<ChainLink>* outLinks) const;
+	// The report text of a walked chain. Looks thread names up in the registry, so it must
+	// run without the checker's guard (the registry's own lock takes the guard).
+	static std::string chainText(std::thread::id inThreadID, const std::vector<ChainLink>& inLinks);
+
 	static qvSimpleMemMutex& guard();
 	static std::map<std::thread::id, const qvMemMutex*>& blockedThreads();
 };
