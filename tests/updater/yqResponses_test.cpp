@@ -1,0 +1,404 @@
+// The daemon's responses as classes: each is given a request body and its reply is read back.
+#include <gtest/gtest.h>
+
+#include <tinyxml.h>
+
+#include "common/netobjects/yqNetResConfigBackup.h"
+#include "common/netobjects/yqNetResponseAppliance.h"
+#include "common/netobjects/yqNetResponseUpdate.h"
+#include "common/yqPackageManager.h"
+#include "messages/qvException.h"
+#include "netobjects/qvDynamicNetWriter.h"
+#include "support/qvTestThread.h"
+#include "util/qvXMLNetWriter.h"
+#include "util/qvXMLTinyWriter.h"
+#include "util/qvXMLUtil.h"
+#include "yqTestSigner.h"
+#include "yqUpdaterFixture.h"
+
+namespace
+{
+class yqResponsesTest : public ::testing::Test
+{
+protected:
+	void SetUp() override { qvTestInitThreads(); }
+
+	// Runs the response on the body; the reply's bytes, or the qvException it threw.
+	std::vector<un8> respond(qvThreadedNetResponse& ioResponse, const std::vector<un8>& inBody)
+	{
+		qvNetReader theReader(inBody.data(), static_cast<un32>(inBody.size()));
+		EXPECT_EQ(ioResponse.doThreadedResponse(theReader), 0);
+		const qvDynamicNetWriter& theWriter = ioResponse.getWriter();
+		return std::vector<un8>(theWriter.getBuffer(), theWriter.getBuffer() + theWriter.count());
+	}
+	qvException failure(qvThreadedNetResponse& ioResponse, const std::vector<un8>& inBody)
+	{
+		try
+		{
+			respond(ioResponse, inBody);
+		}
+		catch (const qvException& inException)
+		{
+			return inException;
+		}
+		ADD_FAILURE() << ioResponse.getName() << " did not fail";
+		return qvException(0);
+	}
+	static std::vector<un8> body(const std::function<void(qvNetWriter&)>& inWrite)
+	{
+		qvDynamicNetWriter theWriter(256);
+		inWrite(theWriter);
+		return std::vector<un8>(theWriter.getBuffer(), theWriter.getBuffer() + theWriter.count());
+	}
+	static std::vector<un8> xmlBody(const std::string& inXML)
+	{
+		TiXmlDocument theDocument;
+		theDocument.Parse(inXML.c_str());
+		return body([&](qvNetWriter& ioWriter) {
+			qvXMLNetWriter theWriter(ioWriter);
+			theWriter.writeTinyXMLChildren(theDocument);
+		});
+	}
+	static std::string replyXML(const std::vector<un8>& inReply)
+	{
+		qvNetReader theReader(inReply.data(), static_cast<un32>(inReply.size()));
+		TiXmlDocument theDocument;
+		qvXMLTinyWriter theWriter(theDocument);
+		theWriter.read(theReader);
+		return qvXMLUtil::xmlToStr(theDocument, false, false, false);
+	}
+	void script(const std::string& inFixedPath, const std::string& inBody)
+	{
+		yqUpdaterEnvironment::writeExecutable(itsEnvironment.root() + inFixedPath, "#!/bin/sh\n" + inBody);
+	}
+
+	yqUpdaterEnvironment itsEnvironment;
+	yqPackageManager itsManager;
+};
+}
+
+TEST_F(yqResponsesTest, UploadInstallAndStateThroughTheResponses)
+{
+	const std::string theRecord = itsEnvironment.inWork("args");
+	const std::string theArchive = itsEnvironment.makePackage("r.tgz", "r", itsEnvironment.recordingScript(theRecord));
+	const std::string theBytes = yqReadFile(theArchive);
+	const std::string theSignature = yqTestSigner::sign(theBytes);
+	const std::vector<un8> theUpload =
+	    yqUploadPayload(1, "r.tgz", "w1 w2", theSignature, static_cast<un32>(theBytes.size()), theBytes);
+	auto theState = [&](const std::string& inSignature) {
+		yqNResUploadPackageInfo theResponse;
+		const std::vector<un8> theReply =
+		    respond(theResponse, body([&](qvNetWriter& ioWriter) { ioWriter.putString(inSignature); }));
+		EXPECT_EQ(theReply.size(), 1u);
+		return theReply.empty() ? -1 : int(theReply[0]);
+	};
+
+	EXPECT_EQ(theState(theSignature), 0);
+	{
+		yqNResUploadToServer theResponse;
+		EXPECT_TRUE(respond(theResponse, theUpload).empty());
+	}
+	EXPECT_EQ(theState(theSignature), 2);
+	{
+		yqNResUploadToServer theResponse;
+		EXPECT_EQ(failure(theResponse, theUpload).code(), 1545);
+	}
+	{
+		yqNResUpdateServer theResponse;
+		EXPECT_TRUE(respond(theResponse, body([&](qvNetWriter& ioWriter) { ioWriter.putString(theSignature); }))
+		                .empty());
+	}
+	EXPECT_EQ(theState(theSignature), 4);
+	EXPECT_EQ(yqReadFile(theRecord), "w1\nw2\n");
+	{
+		yqNResUpdateServer theResponse;
+		EXPECT_EQ(failure(theResponse, body([&](qvNetWriter& ioWriter) { ioWriter.putString(theSignature); })).code(),
+		          288);
+	}
+	EXPECT_EQ(theState(theSignature), 4);
+
+	// Update: upload and install in one; a bad signature never reaches the installation.
+	::unlink(theRecord.c_str());
+	{
+		yqNResUpdate theResponse;
+		std::vector<un8> theBad = yqUploadPayload(1, "r.tgz", "", yqTestSigner::sign("x"),
+		                                          static_cast<un32>(theBytes.size()), theBytes);
+		const qvException theError = failure(theResponse, theBad);
+		EXPECT_EQ(theError.code(), 1541);
+		EXPECT_FALSE(yqExists(theRecord));
+	}
+	{
+		yqNResUpdate theResponse;
+		EXPECT_TRUE(respond(theResponse, theUpload).empty());
+		EXPECT_EQ(yqReadFile(theRecord), "w1\nw2\n");
+	}
+}
+
+TEST_F(yqResponsesTest, UploadRequestCarriesTheFileAfterTheHeader)
+{
+	const std::string thePackage = itsEnvironment.inWork("dir.tar");
+	qvTempDirectory::write(thePackage, std::string("tar\0bytes", 9));
+	yqNReqUpdate theRequest(yqNResUploadToServer::yqNResUploadToServer_type);
+	EXPECT_EQ(theRequest.getType(), 0x8012);
+	theRequest.doUpdate(5, thePackage, "a b", "ABCD", 9);
+	const qvDynamicNetWriter& theWriter = theRequest.getWriter();
+	qvNetReader theReader(theWriter.getBuffer(), theWriter.count());
+	EXPECT_EQ(theReader.getUn8(), 5);
+	EXPECT_STREQ(theReader.getConstStrPtr(), "dir.tar");
+	EXPECT_STREQ(theReader.getConstStrPtr(), "a b");
+	EXPECT_STREQ(theReader.getConstStrPtr(), "ABCD");
+	EXPECT_EQ(theReader.getUn32(), 9u);
+	ASSERT_EQ(theReader.remaining(), 9u);
+	EXPECT_EQ(std::string(static_cast<const char*>(theReader.getCurrentPosition()), 9), std::string("tar\0bytes", 9));
+
+	try
+	{
+		theRequest.doUpdate(5, thePackage, "", "ABCD", 10);
+		ADD_FAILURE();
+	}
+	catch (const qvException& inException)
+	{
+		EXPECT_EQ(inException.code(), 1540);
+		EXPECT_EQ(std::string(inException.what()),
+		          "Error reading from file \"" + thePackage + "\", file size not as expected.");
+	}
+	try
+	{
+		theRequest.doUpdate(5, thePackage + ".none", "", "ABCD", 9);
+		ADD_FAILURE();
+	}
+	catch (const qvException& inException)
+	{
+		EXPECT_EQ(inException.code(), 1538);
+	}
+
+	yqNReqUpdate theLocal;
+	EXPECT_EQ(theLocal.getType(), 3);
+	theLocal.doLocalUpdate(1, "/some/where/x.tgz", "", "EF", 100);
+	qvNetReader theLocalReader(theLocal.getWriter().getBuffer(), theLocal.getWriter().count());
+	theLocalReader.getUn8();
+	EXPECT_STREQ(theLocalReader.getConstStrPtr(), "/some/where/x.tgz");
+	theLocalReader.getConstStrPtr();
+	theLocalReader.getConstStrPtr();
+	EXPECT_EQ(theLocalReader.getUn32(), 100u);
+	EXPECT_EQ(theLocalReader.remaining(), 0u);
+}
+
+TEST_F(yqResponsesTest, WebServiceVersionTable)
+{
+	struct Case
+	{
+		const char* itsOutput;
+		const char* itsVersion;
+	};
+	const Case kCases[] = {
+	    {"echo 10.3.5", "10.3.5"},
+	    {"printf '  10.3.5 \\n\\n'", "10.3.5"},
+	    {"echo InternalVersion", "InternalVersion"},
+	    {"echo 10.3-beta", "9.2"},
+	    {"echo 10.a.5", "9.2"},
+	    {"echo 10..5", "9.2"},
+	    {"echo 10.3.", "9.2"},
+	    {"true", ""},
+	    {"printf '7.1\\000junk'", "7.1"},
+	    {"echo 12; exit 3", "12"},
+	};
+	auto theVersion = [&] {
+		yqNResGetWebAppVersion theResponse;
+		const std::vector<un8> theReply = respond(theResponse, {});
+		qvNetReader theReader(theReply.data(), static_cast<un32>(theReply.size()));
+		const std::string theText = theReader.getConstStrPtr();
+		EXPECT_EQ(theReader.remaining(), 0u);
+		return theText;
+	};
+	// Not installed.
+	EXPECT_EQ(theVersion(), "");
+	EXPECT_EQ(yqNResGetWebAppVersion::getPathToQVWebService(), itsEnvironment.root() + "/usr/sbin/qvwsd");
+	for (const Case& theCase : kCases)
+	{
+		script("/usr/sbin/qvwsd", std::string("[ \"$*\" = -v ] || exit 1\n") + theCase.itsOutput + "\n");
+		EXPECT_EQ(theVersion(), theCase.itsVersion) << theCase.itsOutput;
+	}
+}
+
+TEST_F(yqResponsesTest, WebServiceThatHangsAnswersWhatItPrinted)
+{
+	script("/usr/sbin/qvwsd", "echo 'x.y-1'\nexec sleep 12\n");
+	const auto theStart = std::chrono::steady_clock::now();
+	EXPECT_EQ(yqNResGetWebAppVersion::getWebServiceVersion(yqNResGetWebAppVersion::getPathToQVWebService(), nullptr),
+	          "x.y-1");
+	const auto theElapsed = std::chrono::steady_clock::now() - theStart;
+	EXPECT_GE(theElapsed, std::chrono::milliseconds(9500));
+	EXPECT_LT(theElapsed, std::chrono::seconds(12));
+}
+
+TEST_F(yqResponsesTest, ServicesAreReadAndChangedThroughTheScript)
+{
+	const std::string theInput = itsEnvironment.inWork("services.in");
+	script("/opt/qv/update_services",
+	       "if [ \"$1\" = -set ]; then cat > '" + theInput + "'; exit 0; fi\n"
+	       "cat <<'END'\nQV_SERVICE_SSH = 1 # Secure shell\nQV_SERVICE_WEB=0#Web\nbroken line\n"
+	       "QV_SERVICE_OTHER=1#Other\nQV_SERVICE_DNS=1#a#b\nQV_SERVICE_DHCP= 0 #DHCP\nEND\n");
+	std::vector<qvAppService> theServices;
+	yqApplianceResponse::readServices(theServices);
+	ASSERT_EQ(theServices.size(), 4u);
+	EXPECT_EQ(theServices[0].itsKey, "QV_SERVICE_SSH");
+	EXPECT_EQ(theServices[0].itsValue, "1");
+	EXPECT_EQ(theServices[0].itsDescription, "Secure shell");
+	EXPECT_EQ(theServices[3].itsKey, "QV_SERVICE_DHCP");
+
+	{
+		yqNResGetServices theResponse;
+		EXPECT_EQ(theResponse.getTypeAsString(), "yqNOT_GetServices");
+		EXPECT_EQ(replyXML(respond(theResponse, {})), "<services><ssh>1</ssh><web>0</web><dhcp>0</dhcp></services>");
+	}
+	{
+		// Nothing changes: the script is not run with -set.
+		yqNResSetServices theResponse;
+		EXPECT_TRUE(respond(theResponse, xmlBody("<services><ssh>1</ssh><dns>0</dns></services>")).empty());
+		EXPECT_FALSE(yqExists(theInput));
+	}
+	{
+		yqNResSetServices theResponse;
+		respond(theResponse, xmlBody("<services><ssh>0</ssh><dhcp>1</dhcp><bogus>1</bogus></services>"));
+		EXPECT_EQ(yqReadFile(theInput),
+		          "QV_SERVICE_SSH=0\nQV_SERVICE_WEB=0\nQV_SERVICE_OTHER=1\nQV_SERVICE_DHCP=1\n");
+	}
+	{
+		// The web service cannot be switched on.
+		yqNResSetServices theResponse;
+		EXPECT_EQ(failure(theResponse, xmlBody("<services><web>1</web></services>")).code(), 1028);
+	}
+	script("/opt/qv/update_services", "exit 7\n");
+	{
+		yqNResGetServices theResponse;
+		const qvException theError = failure(theResponse, {});
+		EXPECT_EQ(theError.code(), 262);
+		EXPECT_NE(std::string(theError.what()).find("7"), std::string::npos);
+	}
+}
+
+TEST_F(yqResponsesTest, SNMPConfiguration)
+{
+	const std::string theInput = itsEnvironment.inWork("snmp.in");
+	script("/usr/local/bin/update_snmp",
+	       "if [ \"$1\" = -set ]; then cat > '" + theInput + "'; exit 0; fi\n"
+	       "echo 'SNMP_AGENT_ENABLED = 1'\necho 'SNMP_AGENT_COMMUNITY=public'\necho 'SNMP_TRAP_HOST=10.0.0.1'\n");
+	{
+		yqNResGetSNMPConfig theResponse;
+		EXPECT_EQ(replyXML(respond(theResponse, {})),
+		          "<snmp><agent><enabled>1</enabled><community>public</community><syscontact /></agent><traps>"
+		          "<enabled>0</enabled><port /><host>10.0.0.1</host><community /></traps></snmp>");
+	}
+	{
+		yqNResSetSNMPConfig theResponse;
+		respond(theResponse, xmlBody("<snmp><agent><enabled>true</enabled><community>c</community></agent>"
+		                             "<traps><port>162</port></traps></snmp>"));
+		EXPECT_EQ(yqReadFile(theInput), "SNMP_AGENT_COMMUNITY=c\nSNMP_AGENT_ENABLED=1\nSNMP_AGENT_SYSCONTACT=\n"
+		                                "SNMP_TRAP_COMMUNITY=\nSNMP_TRAP_ENABLED=0\nSNMP_TRAP_HOST=\nSNMP_TRAP_PORT=162\n");
+	}
+	script("/usr/local/bin/update_snmp", "echo 'some complaint'\nexit 2\n");
+	yqNResGetSNMPConfig theResponse;
+	const qvException theError = failure(theResponse, {});
+	EXPECT_EQ(std::string(theError.what()), "Error while reading SNMP config. Got error: 2.");
+}
+
+TEST_F(yqResponsesTest, ScriptXMLMembers)
+{
+	const std::string theInput = itsEnvironment.inWork("ntp.in");
+	script("/usr/local/sbin/qvNTPGet.py", "echo '<ntp><server>a</server></ntp>'\n");
+	script("/usr/local/sbin/qvNTPSet.py", "cat > '" + theInput + "'\n");
+	{
+		yqNResGetNTPConfig theResponse;
+		EXPECT_EQ(theResponse.getType(), 0x800c);
+		EXPECT_EQ(replyXML(respond(theResponse, {})), "<ntp><server>a</server></ntp>");
+	}
+	{
+		yqNResSetNTPConfig theResponse;
+		EXPECT_TRUE(respond(theResponse, xmlBody("<ntp><server>b &amp; c</server></ntp>")).empty());
+		EXPECT_EQ(yqReadFile(theInput), "<ntp><server>b &amp; c</server></ntp>");
+	}
+	// A failed run: the output is the message, or the table's text with the code.
+	script("/usr/local/sbin/qvNTPGet.py", "echo '  NTP is broken  '\nexit 1\n");
+	{
+		yqNResGetNTPConfig theResponse;
+		const qvException theError = failure(theResponse, {});
+		EXPECT_EQ(theError.code(), 262);
+		EXPECT_EQ(std::string(theError.what()), "NTP is broken.");
+	}
+	script("/usr/local/sbin/qvNTPGet.py", "exit 255\n");
+	{
+		yqNResGetNTPConfig theResponse;
+		EXPECT_EQ(std::string(failure(theResponse, {}).what()),
+		          "Error while reading NTP configuration. Got error: FF.");
+	}
+	// Anycast: status as text, state as two flags.
+	script("/usr/local/sbin/qvAnyCast.py",
+	       "case \"$1\" in -status) echo 'all fine';; -get) echo '<anycastConfig><bgpConfig><enabled>1</enabled>"
+	       "</bgpConfig></anycastConfig>';; *) exit 9;; esac\n");
+	{
+		yqNResGetAnycastStatus theResponse;
+		const std::vector<un8> theReply = respond(theResponse, {});
+		qvNetReader theReader(theReply.data(), static_cast<un32>(theReply.size()));
+		EXPECT_STREQ(theReader.getConstStrPtr(), "all fine\n");
+	}
+	{
+		yqNResGetAnycastState theResponse;
+		EXPECT_EQ(respond(theResponse, {}), (std::vector<un8>{1, 0}));
+	}
+	{
+		yqNResApplianceRebootOrShutdown theResponse;
+		EXPECT_EQ(theResponse.getTypeAsString(), "yqNOT_ApplianceRebootOrShutdown");
+		EXPECT_TRUE(respond(theResponse, {0xFF}).empty());
+	}
+}
+
+TEST_F(yqResponsesTest, SupportInfoFile)
+{
+	script("/opt/qv/qvCreateSupportInfo.sh", "printf 'tgz\\000data' > \"$1\"\n");
+	yqNResGetSupportInfo theResponse;
+	const std::vector<un8> theReply = respond(theResponse, {});
+	qvNetReader theReader(theReply.data(), static_cast<un32>(theReply.size()));
+	EXPECT_STREQ(theReader.getConstStrPtr(), "qvSupportInfo.tgz");
+	std::string theBlob;
+	theReader.getData(theBlob);
+	EXPECT_EQ(theBlob, std::string("tgz\0data", 8));
+	// The temporary file is gone.
+	EXPECT_TRUE(yqListDirectory(itsEnvironment.temp()).empty());
+
+	script("/opt/qv/qvCreateSupportInfo.sh", "exit 4\n");
+	yqNResGetSupportInfo theFailing;
+	EXPECT_EQ(std::string(failure(theFailing, {}).what()), "Error while getting support info. Got error: 4.");
+	EXPECT_TRUE(yqListDirectory(itsEnvironment.temp()).empty());
+}
+
+TEST_F(yqResponsesTest, ConfigBackupAndRestoreResponses)
+{
+	const std::string theStorage = itsEnvironment.inWork("storage");
+	ASSERT_EQ(::mkdir(theStorage.c_str(), 0700), 0);
+	ASSERT_EQ(::mkdir((itsEnvironment.root() + "/opt").c_str(), 0700), 0);
+	qvTempDirectory::write(itsEnvironment.root() + "/opt/.qv_data", theStorage + "\n");
+	script("/opt/qv/backup/qvDeltaBackup.sh", "mkdir -p \"$2\"; printf data > \"$2/f.tgz\"; echo f.tgz\n");
+	const std::string theList = itsEnvironment.inWork("restored");
+	script("/opt/qv/backup/qvDeltaRestore.sh", "cat \"$1\"/* > '" + theList + "'\n");
+
+	yqNResConfigBackup theBackup;
+	EXPECT_EQ(theBackup.getTypeAsString(), "yqNOT_ConfigBackup");
+	const std::vector<un8> theReply = respond(theBackup, {1});
+	qvNetReader theReader(theReply.data(), static_cast<un32>(theReply.size()));
+	voskAdvancedValue theValue;
+	theReader >> theValue;
+	EXPECT_EQ(theValue.itsFileName, "f.tgz");
+	EXPECT_EQ(theValue.itsData, "data");
+	EXPECT_EQ(theReader.remaining(), 0u);
+
+	yqNResConfigRestore theRestore;
+	EXPECT_TRUE(respond(theRestore, body([&](qvNetWriter& ioWriter) {
+		            ioWriter.putUn32(2);
+		            ioWriter << theValue;
+		            theValue.itsFileName = "g.tgz";
+		            theValue.itsData = "more";
+		            ioWriter << theValue;
+	            })).empty());
+	EXPECT_EQ(yqReadFile(theList), "datamore");
+}

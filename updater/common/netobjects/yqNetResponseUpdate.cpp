@@ -1,0 +1,197 @@
+#include "common/netobjects/yqNetResponseUpdate.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <sstream>
+
+#include "common/yqBuildSettings.h"
+#include "common/yqCommand.h"
+#include "common/yqPackageManager.h"
+#include "debug/qvInfoLog.h"
+#include "messages/qvException.h"
+#include "messages/qvMessage.h"
+#include "util/qvStream.h"
+#include "util/qvStringUtils.h"
+
+namespace
+{
+yqPackageManager& packageManager()
+{
+	yqPackageManager* const theManager = yqPackageManager::getCurrent();
+	if (!theManager)
+		throw qvException(261, "The updater's server object is not running.");
+	return *theManager;
+}
+
+void throwIfFailed(const qvErrorMessage& inError)
+{
+	if (inError.itsErrorCode != 0)
+		throw qvException(inError);
+}
+}
+
+// ---- UploadToServer and Update
+
+un16 yqNResUploadToServer::doThreadedResponse(qvNetReader& inReader)
+{
+	if (qvInfoLog::wants(3))
+		qvInfoLog::slog(3, qvMessage("Upload request from [$d].", 'd', getConnectionDescription()));
+	std::string theSignature;
+	qvErrorMessage theError;
+	packageManager().recieveUpload(inReader, theSignature, theError);
+	throwIfFailed(theError);
+	return 0;
+}
+
+un16 yqNResUpdate::doThreadedResponse(qvNetReader& inReader)
+{
+	if (qvInfoLog::wants(3))
+		qvInfoLog::slog(3, qvMessage("Upload and update request from [$d].", 'd', getConnectionDescription()));
+	yqPackageManager& theManager = packageManager();
+	std::string theSignature;
+	qvErrorMessage theError;
+	theManager.recieveUpload(inReader, theSignature, theError);
+	throwIfFailed(theError);
+	theManager.executeUpdate(theSignature, theError);
+	throwIfFailed(theError);
+	return 0;
+}
+
+// ---- UpdateServer
+
+un16 yqNResUpdateServer::doThreadedResponse(qvNetReader& inReader)
+{
+	const std::string theSignature = inReader.getConstStrPtr();
+	if (qvInfoLog::wants(3))
+		qvInfoLog::slog(3, qvMessage("Update request from [$d].", 'd', getConnectionDescription()));
+	qvErrorMessage theError;
+	packageManager().executeUpdate(theSignature, theError);
+	throwIfFailed(theError);
+	return 0;
+}
+
+// ---- UploadedPackageInfo
+
+un16 yqNResUploadPackageInfo::doThreadedResponse(qvNetReader& inReader)
+{
+	const std::string theSignature = inReader.getConstStrPtr();
+	qvUploadPackageInfo theInfo;
+	packageManager().getUploadPackageInfo(theSignature, theInfo);
+	itsWriter.clear();
+	itsWriter.putUn8(static_cast<un8>(theInfo.updateStatus));
+	return 0;
+}
+
+// ---- GetWebAppVersion
+
+std::string yqNResGetWebAppVersion::getPathToQVWebService()
+{
+	return yqBuildSettings::systemPath("/usr/sbin/qvwsd");
+}
+
+std::string yqNResGetWebAppVersion::getWebServiceVersion(const std::string& inProgram, qvEvent* inAbortEvent)
+{
+	std::string theVersion;
+	if (!qvStream::fileExist(inProgram))
+		return theVersion;
+	const std::string theNoInput;
+	std::ostringstream theOutput;
+	const yqCommand::result theRun =
+	    yqCommand::run(inProgram, {"-v"}, &theNoInput, &theOutput, kTimeout, inAbortEvent);
+	theVersion = theOutput.str();
+	theVersion = qvStringUtils::strip(theVersion.substr(0, theVersion.find('\0')));
+	if (theRun.itsCompleted && theVersion != "InternalVersion")
+	{
+		for (const std::string& thePart : qvStringUtils::split(theVersion, '.'))
+			if (thePart.empty() || !qvStringUtils::isDigits(thePart.c_str()))
+			{
+				theVersion = "9.2";
+				break;
+			}
+	}
+	return theVersion;
+}
+
+un16 yqNResGetWebAppVersion::doThreadedResponse(qvNetReader& inReader)
+{
+	const std::string theDescription = getConnectionDescription();
+	if (qvInfoLog::wants(4))
+		qvInfoLog::slog(4, "%s: %s", getName().c_str(),
+		                qvMessage("Request from [$d].", 'd', theDescription).buildMessage().c_str());
+	qvAssert(inReader.good() && (inReader.count() == inReader.size()));
+	const std::string theVersion = getWebServiceVersion(getPathToQVWebService(), getAbortEvent());
+	itsWriter.clear();
+	itsWriter.putString(theVersion);
+	if (qvInfoLog::wants(5))
+		qvInfoLog::slog(5, "%s: %s", getName().c_str(),
+		                qvMessage("Request from [$d] done.", 'd', theDescription).buildMessage().c_str());
+	return 0;
+}
+
+// ---- the sending side
+
+std::string yqNReqUpdate::getTypeAsString() const
+{
+	return itsType == yqNResUploadToServer::yqNResUploadToServer_type ? "yqNOT_UploadToServer" : "qvNOT_Update";
+}
+
+std::string yqNReqUpdate::getName() const
+{
+	return itsType == yqNResUploadToServer::yqNResUploadToServer_type ? "UploadToServer" : "Update";
+}
+
+void yqNReqUpdate::writeHeader(qvUpdateType inUpdateType, const std::string& inFileName,
+                               const std::string& inAdditionalArgs, const std::string& inSignature, un32 inSize)
+{
+	itsWriter.clear();
+	itsWriter.putUn8(inUpdateType);
+	itsWriter.putString(inFileName);
+	itsWriter.putString(inAdditionalArgs);
+	itsWriter.putString(inSignature);
+	itsWriter.putUn32(inSize);
+}
+
+void yqNReqUpdate::doUpdate(qvUpdateType inUpdateType, const std::string& inFilePath,
+                            const std::string& inAdditionalArgs, const std::string& inSignature, un32 inSize)
+{
+	const int theFile = ::open(inFilePath.c_str(), O_RDONLY | O_CLOEXEC);
+	if (theFile < 0)
+		throw qvException(1538, "Error opening file \"$f\".", 'f', inFilePath);
+	struct stat theStat;
+	if (::fstat(theFile, &theStat) != 0 || static_cast<un64>(theStat.st_size) != inSize)
+	{
+		::close(theFile);
+		throw qvException(1540, "Error reading from file \"$f\", file size not as expected.", 'f', inFilePath);
+	}
+	const size_t theSlash = inFilePath.rfind('/');
+	writeHeader(inUpdateType, theSlash == std::string::npos ? inFilePath : inFilePath.substr(theSlash + 1),
+	            inAdditionalArgs, inSignature, inSize);
+	// The bytes are read straight into the request's buffer, after the header.
+	const un32 theOffset = itsWriter.count();
+	itsWriter.advance(inSize);
+	un8* const theTarget = const_cast<un8*>(itsWriter.getBuffer()) + theOffset;
+	un32 theDone = 0;
+	while (theDone < inSize)
+	{
+		const ssize_t theRead = ::read(theFile, theTarget + theDone, inSize - theDone);
+		if (theRead < 0 && errno == EINTR)
+			continue;
+		if (theRead <= 0)
+		{
+			::close(theFile);
+			itsWriter.clear();
+			throw qvException(1540, "Error reading from file \"$f\", file size not as expected.", 'f', inFilePath);
+		}
+		theDone += static_cast<un32>(theRead);
+	}
+	::close(theFile);
+}
+
+void yqNReqUpdate::doLocalUpdate(qvUpdateType inUpdateType, const std::string& inFilePath,
+                                 const std::string& inAdditionalArgs, const std::string& inSignature, un32 inSize)
+{
+	writeHeader(inUpdateType, inFilePath, inAdditionalArgs, inSignature, inSize);
+}

@@ -1,0 +1,113 @@
+// The package requests of the updater daemon: upload (UploadToServer), upload and install
+// (Update), installation of an uploaded package (UpdateServer), a package's state
+// (UploadedPackageInfo) and the version of the appliance's web service (GetWebAppVersion); and
+// the sending side of an upload, yqNReqUpdate.
+#pragma once
+
+#include <string>
+
+#include "common/yqPackageInfo.h"
+#include "netobjects/qvNetRequest.h"
+#include "netobjects/qvThreadedNetResponse.h"
+
+// UploadToServer (0x8012): receives and verifies a package. Reply: empty.
+class yqNResUploadToServer : public qvThreadedNetResponse
+{
+public:
+	static constexpr un16 yqNResUploadToServer_type = 0x8012;
+	static qvNetResponse* Make_yqNResUploadToServer(un16 inType) { return new yqNResUploadToServer; }
+
+	un16 getType() const override { return yqNResUploadToServer_type; }
+	std::string getTypeAsString() const override { return "yqNOT_UploadToServer"; }
+	std::string getName() const override { return "UploadToServer"; }
+	un16 doThreadedResponse(qvNetReader& inReader) override;
+};
+
+// Update (3): receives and verifies a package, then installs it. Reply: empty.
+class yqNResUpdate : public qvThreadedNetResponse
+{
+public:
+	static constexpr un16 yqNResUpdate_type = 3;
+	static qvNetResponse* Make_yqNResUpdate(un16 inType) { return new yqNResUpdate; }
+
+	un16 getType() const override { return yqNResUpdate_type; }
+	std::string getTypeAsString() const override { return "qvNOT_Update"; }
+	std::string getName() const override { return "Update"; }
+	un16 doThreadedResponse(qvNetReader& inReader) override;
+};
+
+// UpdateServer (0x8014): installs the uploaded package of a signature. Request: C string, the
+// signature. Reply: empty.
+class yqNResUpdateServer : public qvThreadedNetResponse
+{
+public:
+	static constexpr un16 yqNResUpdateServer_type = 0x8014;
+	static qvNetResponse* Make_yqNResUpdateServer(un16 inType) { return new yqNResUpdateServer; }
+
+	un16 getType() const override { return yqNResUpdateServer_type; }
+	std::string getTypeAsString() const override { return "yqNOT_UpdateServer"; }
+	std::string getName() const override { return "UpdateServer"; }
+	un16 doThreadedResponse(qvNetReader& inReader) override;
+};
+
+// UploadedPackageInfo (0x8013): a package's state. Request: C string, the signature. Reply: u8,
+// the state (0 for an unknown signature).
+class yqNResUploadPackageInfo : public qvThreadedNetResponse
+{
+public:
+	static constexpr un16 yqNResUploadPackageInfo_type = 0x8013;
+	static qvNetResponse* Make_yqNResUploadPackageInfo(un16 inType) { return new yqNResUploadPackageInfo; }
+
+	un16 getType() const override { return yqNResUploadPackageInfo_type; }
+	std::string getTypeAsString() const override { return "yqNOT_UploadedPackageInfo"; }
+	std::string getName() const override { return "UploadedPackageInfo"; }
+	un16 doThreadedResponse(qvNetReader& inReader) override;
+};
+
+// GetWebAppVersion (0x8042): the version of the web service daemon, from its "-v". Request:
+// empty. Reply: C string, the version ("" when the program is not installed, "9.2" for output
+// that is not a dotted number).
+class yqNResGetWebAppVersion : public qvThreadedNetResponse
+{
+public:
+	static constexpr un16 yqNResGetWebAppVersion_type = 0x8042;
+	static constexpr un32 kTimeout = 10000;
+	static qvNetResponse* Make_yqNResGetWebAppVersion(un16 inType) { return new yqNResGetWebAppVersion; }
+
+	un16 getType() const override { return yqNResGetWebAppVersion_type; }
+	std::string getTypeAsString() const override { return "yqNOT_GetWebAppVersion"; }
+	std::string getName() const override { return "GetWebAppVersion"; }
+	un16 doThreadedResponse(qvNetReader& inReader) override;
+
+	// "/usr/sbin/qvwsd".
+	static std::string getPathToQVWebService();
+	// Runs the program with "-v" and makes the version text of its output.
+	static std::string getWebServiceVersion(const std::string& inProgram, qvEvent* inAbortEvent);
+};
+
+// The sending side of an upload: the header (update type, file name, installer arguments,
+// signature, size) and the package's bytes. Sent as Update (3) or as UploadToServer (0x8012).
+class yqNReqUpdate : public qvNetRequest
+{
+public:
+	explicit yqNReqUpdate(un16 inType = yqNResUpdate::yqNResUpdate_type) : itsType(inType) {}
+
+	un16 getType() const override { return itsType; }
+	std::string getTypeAsString() const override;
+	std::string getName() const override;
+
+	// Writes the header with the file's last path component and the file's bytes after it. Throws
+	// 1538 when the file cannot be opened and 1540 when its length is not the given size.
+	void doUpdate(qvUpdateType inUpdateType, const std::string& inFilePath, const std::string& inAdditionalArgs,
+	              const std::string& inSignature, un32 inSize);
+	// Writes the header with the path as given and no bytes: the package is already in the peer's
+	// temporary directory.
+	void doLocalUpdate(qvUpdateType inUpdateType, const std::string& inFilePath, const std::string& inAdditionalArgs,
+	                   const std::string& inSignature, un32 inSize);
+
+private:
+	void writeHeader(qvUpdateType inUpdateType, const std::string& inFileName, const std::string& inAdditionalArgs,
+	                 const std::string& inSignature, un32 inSize);
+
+	un16 itsType;
+};
