@@ -166,6 +166,9 @@ bool qvCustomStreamLexer::getNextLine(bool inRestart)
 		unTerminateToken();
 		qvAssert(itsCurrentPos == itsLineEnd);
 		itsCurrentPos = itsLineEnd;
+		// A full buffer may already hold an earlier continuation's line feed beyond the capacity.
+		if (static_cast<un32>(itsLineEnd - itsBuffer.get()) >= itsBufferSize)
+			resizeBuffer();
 		*itsLineEnd++ = '\n'; // the array has room for it and the NUL beyond the capacity
 	}
 	itsSavedChar = 0;

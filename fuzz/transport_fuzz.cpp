@@ -1,0 +1,122 @@
+// What a peer sends on a connection: packet frames (plain and zlib-compressed, with any announced
+// length) read by the packet layer, and the secure-layer handshake as the daemon's side of a
+// connection runs it, followed by frames. A hostile peer must get an error status, never a crash,
+// a payload above the layer's limit, or an allocation for bytes it did not send.
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "cryptor/qvRSACryptor.h"
+#include "messages/qvException.h"
+#include "net/qvMemEndpoint.h"
+#include "net/qvNetEndpoint.h"
+#include "net/qvSecureTCPEndpoint.h"
+#include "netobjects/qvNetPacket.h"
+#include "netobjects/qvNetPacketLayer.h"
+#include "qvFuzz.h"
+
+namespace
+{
+// The daemon's end of a connection that is already made.
+class qvFuzzSecureEndpoint : public qvSecureTCPEndpoint
+{
+public:
+	qvFuzzSecureEndpoint(bool inCompress) : qvSecureTCPEndpoint(nullptr, 200, inCompress) {}
+	void adopt(int inSocket)
+	{
+		sockaddr_storage thePeer{};
+		thePeer.ss_family = AF_UNIX;
+		adoptSocket(inSocket, thePeer);
+	}
+};
+
+// One key pair for the whole run: small enough to keep each input fast, large enough for the
+// 64-byte exchange block under OAEP.
+const qvRSACryptor& keys()
+{
+	static const qvRSACryptor sKeys = [] {
+		qvRSACryptor theKeys;
+		if (!theKeys.generateKeys(1024))
+			qvFuzzFailed(__FILE__, __LINE__, "generateKeys", "no key pair");
+		return theKeys;
+	}();
+	return sKeys;
+}
+
+void readFrames(qvNetPacketLayer& ioLayer, un32 inLimit, unsigned inTimeout)
+{
+	ioLayer.setPayloadLimit(inLimit);
+	qvNetPacket thePacket(64);
+	for (int i = 0; i < 64; ++i)
+	{
+		unsigned theLength = 0;
+		const unsigned theStatus = ioLayer.recvPacket(thePacket, theLength, inTimeout);
+		if (theStatus != qvNetStatus::kOK)
+			return;
+		QV_FUZZ_CHECK(theLength <= inLimit, "payload above the limit: " + std::to_string(theLength));
+		QV_FUZZ_CHECK(theLength <= thePacket.size(), "payload longer than its buffer");
+	}
+}
+
+void checkFrames(const std::string& inBytes, un32 inLimit)
+{
+	auto* const theEndpoint = new qvMemEndpoint(inBytes.data(), static_cast<un32>(inBytes.size()));
+	qvNetPacketLayer theLayer(theEndpoint, true);
+	readFrames(theLayer, inLimit, 0);
+}
+
+void checkHandshake(const std::string& inBytes, un32 inLimit, bool inCompress)
+{
+	int thePair[2];
+	if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, thePair) != 0)
+		qvFuzzFailed(__FILE__, __LINE__, "socketpair", std::strerror(errno));
+	// The peer's bytes, then the end of its sending; what the daemon's side sends is never read.
+	const int theFlags = ::fcntl(thePair[1], F_GETFL);
+	::fcntl(thePair[1], F_SETFL, theFlags | O_NONBLOCK);
+	size_t theSent = 0;
+	while (theSent < inBytes.size())
+	{
+		const ssize_t theCount = ::send(thePair[1], inBytes.data() + theSent, inBytes.size() - theSent, MSG_NOSIGNAL);
+		if (theCount <= 0)
+			break;
+		theSent += static_cast<size_t>(theCount);
+	}
+	::shutdown(thePair[1], SHUT_WR);
+
+	auto* const theEndpoint = new qvFuzzSecureEndpoint(inCompress);
+	theEndpoint->adopt(thePair[0]);
+	theEndpoint->itsCryptor.itsPrivateKey = keys().itsPrivateKey;
+	theEndpoint->itsCryptor.itsPublicKey = keys().itsPublicKey;
+	qvNetPacketLayer theLayer(theEndpoint, inCompress);
+	if (theEndpoint->connectAsDaemon() == qvNetStatus::kOK)
+		readFrames(theLayer, inLimit, 200);
+	theLayer.close();
+	::close(thePair[1]);
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
+{
+	qvFuzzSetUp();
+	qvFuzzData theData(inData, inSize);
+	const un8 theWhich = theData.takeUn8();
+	// Payload limits from 1 KiB to 1 MiB, so that an inflating frame is cut off quickly.
+	const un32 theLimit = 1u << (10 + theData.takeUn8() % 11);
+	const std::string theBytes = theData.takeRest();
+	try
+	{
+		if ((theWhich & 1) == 0)
+			checkFrames(theBytes, theLimit);
+		else
+			checkHandshake(theBytes, theLimit, (theWhich & 2) != 0);
+	}
+	catch (const qvException&)
+	{
+	}
+	return 0;
+}
