@@ -68,16 +68,6 @@ bool isOwnerlessComment(const qvResourceRecord& inRecord)
 {
 	return inRecord.type() == kUnknownRecord && inRecord.name().empty();
 }
-
-// Keeps the first of equal records; hashes and equality of the records themselves.
-struct RecordHash
-{
-	size_t operator()(const qvResourceRecord* inRecord) const { return inRecord->hash(); }
-};
-struct RecordEqual
-{
-	bool operator()(const qvResourceRecord* inA, const qvResourceRecord* inB) const { return *inA == *inB; }
-};
 }
 
 // ---- Construction, copying, clearing ----
@@ -123,6 +113,7 @@ void qvRecordCollection::clear()
 {
 	itsRecordVector.clear();
 	itsRecords.clear();
+	forgetLastOfType();
 	dropCaches();
 }
 
@@ -200,7 +191,17 @@ qvResourceRecord* qvRecordCollection::fileRecord(qvResourceRecord&& inRecord, in
 {
 	const qvResRecType theType = inRecord.type();
 	// A new record goes after the others of its type.
-	const recordIterator theEntry = itsRecords.emplace(theType, recordData{std::move(inRecord), inSection});
+	const bool theKnownType = theType >= 0 && theType < kNumRecordTypes;
+	const recordIterator theEntry =
+	    theKnownType && itsLastOfTypeKnown[theType]
+	        ? itsRecords.emplace_hint(std::next(itsLastOfType[theType]), theType,
+	                                  recordData{std::move(inRecord), inSection})
+	        : itsRecords.emplace(theType, recordData{std::move(inRecord), inSection});
+	if (theKnownType)
+	{
+		itsLastOfType[theType] = theEntry;
+		itsLastOfTypeKnown.set(theType);
+	}
 	if (inBefore < 0 || static_cast<size_t>(inBefore) >= itsRecordVector.size())
 		itsRecordVector.push_back(theEntry);
 	else
@@ -234,6 +235,7 @@ void qvRecordCollection::deleteRecord(const qvResourceRecord* inRecord)
 	const recordIterator theEntry = itsRecordVector[thePos];
 	itsRecordVector.erase(itsRecordVector.begin() + thePos);
 	itsRecords.erase(theEntry);
+	forgetLastOfType();
 	dropCaches();
 }
 
@@ -263,6 +265,7 @@ void qvRecordCollection::deleteRecords(const char* inName, qvResRecType inType)
 	(void)theAllListed;
 	for (const recordIterator& theEntry : theEntries)
 		itsRecords.erase(theEntry);
+	forgetLastOfType();
 	dropCaches();
 }
 
@@ -276,6 +279,7 @@ qvResourceRecord* qvRecordCollection::setRecordType(qvResourceRecord* inRecord, 
 		qvAssert(false);
 		return inRecord;
 	}
+	forgetLastOfType();
 	auto theNode = itsRecords.extract(itsRecordVector[thePos]);
 	theNode.key() = inType;
 	theNode.mapped().record.itsType = inType;
@@ -585,23 +589,64 @@ void qvRecordCollection::append(const qvRecordCollection& inOther)
 
 void qvRecordCollection::removeDuplicates()
 {
-	std::unordered_set<const qvResourceRecord*, RecordHash, RecordEqual> theSeen;
-	std::vector<recordIterator> theKept;
-	std::vector<recordIterator> theDoomed;
-	theKept.reserve(itsRecordVector.size());
-	for (const recordIterator& theEntry : itsRecordVector)
+	// The records of standard types by hash, then by list position: equal records are neighbours with
+	// equal hashes, the first of them in the list first. A record equal to one before it goes.
+	struct Entry
 	{
-		const qvResourceRecord& theRecord = theEntry->second.record;
-		if (theRecord.isStandardRecordType() && !theSeen.insert(&theRecord).second)
-			theDoomed.push_back(theEntry);
-		else
-			theKept.push_back(theEntry);
+		un32 itsHash;
+		un32 itsPosition;
+		bool operator<(const Entry& inOther) const
+		{
+			return itsHash != inOther.itsHash ? itsHash < inOther.itsHash : itsPosition < inOther.itsPosition;
+		}
+	};
+	std::vector<Entry> theEntries;
+	theEntries.reserve(itsRecordVector.size());
+	for (size_t i = 0; i < itsRecordVector.size(); ++i)
+	{
+		const qvResourceRecord& theRecord = itsRecordVector[i]->second.record;
+		if (theRecord.isStandardRecordType())
+			theEntries.push_back(Entry{theRecord.hash(), static_cast<un32>(i)});
+	}
+	std::sort(theEntries.begin(), theEntries.end());
+
+	std::vector<bool> theDoomed;
+	for (size_t theFirst = 0; theFirst < theEntries.size();)
+	{
+		size_t theLast = theFirst + 1;
+		while (theLast < theEntries.size() && theEntries[theLast].itsHash == theEntries[theFirst].itsHash)
+			++theLast;
+		for (size_t j = theFirst + 1; j < theLast; ++j)
+		{
+			const qvResourceRecord& theRecord = itsRecordVector[theEntries[j].itsPosition]->second.record;
+			for (size_t i = theFirst; i < j; ++i)
+			{
+				const un32 theEarlier = theEntries[i].itsPosition;
+				if ((theDoomed.empty() || !theDoomed[theEarlier]) &&
+				    itsRecordVector[theEarlier]->second.record == theRecord)
+				{
+					if (theDoomed.empty())
+						theDoomed.resize(itsRecordVector.size());
+					theDoomed[theEntries[j].itsPosition] = true;
+					break;
+				}
+			}
+		}
+		theFirst = theLast;
 	}
 	if (theDoomed.empty())
 		return;
-	itsRecordVector.swap(theKept);
-	for (const recordIterator& theEntry : theDoomed)
-		itsRecords.erase(theEntry);
+
+	size_t theKept = 0;
+	for (size_t i = 0; i < itsRecordVector.size(); ++i)
+	{
+		if (theDoomed[i])
+			itsRecords.erase(itsRecordVector[i]);
+		else
+			itsRecordVector[theKept++] = itsRecordVector[i];
+	}
+	itsRecordVector.resize(theKept);
+	forgetLastOfType();
 	dropCaches();
 }
 

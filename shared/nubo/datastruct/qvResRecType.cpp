@@ -34,6 +34,8 @@ struct TypeMaps
 {
 	NameMap recTypeNameToInfo;
 	CodeMap recTypeToInfo;
+	// The same rows by code for the ordinary codes, found without a search.
+	const RecordTypeInfo* ordinaryCodes[kNumRecordTypes] = {};
 
 	TypeMaps()
 	{
@@ -42,6 +44,9 @@ struct TypeMaps
 			recTypeNameToInfo[theRow.name] = &theRow;
 			recTypeToInfo[theRow.type] = &theRow;
 		}
+		for (const auto& [theCode, theRow] : recTypeToInfo)
+			if (theCode >= 0 && theCode < kNumRecordTypes)
+				ordinaryCodes[theCode] = theRow;
 	}
 };
 
@@ -60,7 +65,10 @@ int32 formatOf(qvResRecType inType)
 
 const RecordTypeInfo* qvResourceRecord::findRecordTypeInfo(qvResRecType inType)
 {
-	const CodeMap& theMap = typeMaps().recTypeToInfo;
+	const TypeMaps& theMaps = typeMaps();
+	if (inType >= 0 && inType < kNumRecordTypes)
+		return theMaps.ordinaryCodes[inType];
+	const CodeMap& theMap = theMaps.recTypeToInfo;
 	const auto theIt = theMap.find(inType);
 	return theIt == theMap.end() ? nullptr : theIt->second;
 }
