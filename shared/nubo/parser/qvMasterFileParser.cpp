@@ -128,6 +128,14 @@ private:
 	un16 itsMasks[kTypes] = {};
 };
 
+// The text without its enclosing quotes (the same pair of single or double quotes), as unQuoteString.
+std::string_view unQuoted(std::string_view inText)
+{
+	if (inText.size() >= 2 && inText.front() == inText.back() && (inText.front() == '"' || inText.front() == '\''))
+		return inText.substr(1, inText.size() - 2);
+	return inText;
+}
+
 bool isLineEnd(int inToken)
 {
 	return inToken == kTokenEOL || inToken == kTokenEOF;
@@ -241,6 +249,22 @@ void qvMasterFileParser::error(un16 inCode, const char* inTemplate)
 	throw qvException(inCode, inTemplate); // not reached: parserError throws
 }
 
+void qvMasterFileParser::appendQualified(std::string& ioText, std::string_view inName) const
+{
+	ioText.append(inName);
+	if (!itsQualifyNames || inName.empty() || inName.back() == '.')
+		return;
+	if (itsOrigin.empty() || itsOrigin[0] != '.')
+		ioText += '.';
+	ioText += itsOrigin;
+}
+
+std::string_view qvMasterFileParser::tokenView()
+{
+	const char* const theText = itsLexer.tokenAsString();
+	return std::string_view(theText, itsLexer.itsTokenLength);
+}
+
 std::string qvMasterFileParser::qualifyDomainName(const std::string& inName) const
 {
 	if (!itsQualifyNames || inName.empty() || inName.back() == '.')
@@ -344,6 +368,18 @@ void qvMasterFileParser::getAllRecords(qvRecordCollection& ioCollection, bool in
 {
 	itsClientRules = qvIsClientFlavour();
 	itsLexer.itsNoCommentCollection = itsClientRules;
+	// Owner names relative to the origin stay relative when the collection is the origin's zone: the
+	// collection would cut the origin off again.
+	struct RelativeOwners
+	{
+		RelativeOwners(qvMasterFileParser& inParser, const std::string& inZone) : itsParser(inParser)
+		{
+			if (inZone.size() > 1 && inZone.back() == '.')
+				itsParser.itsRelativeZone = inZone;
+		}
+		~RelativeOwners() { itsParser.itsRelativeZone.clear(); }
+		qvMasterFileParser& itsParser;
+	} theRelativeOwners(*this, ioCollection.getDomainName());
 	RecordFields theFields;
 	bool theSOARead = false;
 	while (nextRecord(theFields))
@@ -433,10 +469,28 @@ bool qvMasterFileParser::nextRecord(RecordFields& outFields)
 
 std::string qvMasterFileParser::ownerName()
 {
-	const char* const theText = itsLexer.tokenAsString();
-	if (theText[0] == '@' && theText[1] == '\0')
-		return itsOrigin;
-	return qualifyDomainName(theText);
+	std::string theName;
+	setOwnerName(theName, tokenView(), false);
+	return theName;
+}
+
+void qvMasterFileParser::setOwnerName(std::string& outName, std::string_view inText, bool inRecordOwner) const
+{
+	outName.clear();
+	// Relative to the zone the collection holds, a relative name qualified with it is the name itself.
+	const bool theRelative = inRecordOwner && itsQualifyNames && !itsRelativeZone.empty() && itsOrigin == itsRelativeZone;
+	if (inText == "@")
+	{
+		if (!theRelative)
+			outName = itsOrigin;
+		return;
+	}
+	if (theRelative && !inText.empty() && inText.back() != '.')
+	{
+		outName.assign(inText);
+		return;
+	}
+	appendQualified(outName, inText);
 }
 
 bool qvMasterFileParser::parseRecord(RecordFields& ioFields, bool inWithOwner)
@@ -445,8 +499,9 @@ bool qvMasterFileParser::parseRecord(RecordFields& ioFields, bool inWithOwner)
 	bool theHasOwner = false;
 	if (inWithOwner && itsLexer.tokenColumn() == itsOwnerColumn)
 	{
-		const bool theIsApexSign = std::strcmp(itsLexer.tokenAsString(), "@") == 0;
-		ioFields.itsName = ownerName();
+		const std::string_view theText = tokenView();
+		const bool theIsApexSign = theText == "@";
+		setOwnerName(ioFields.itsName, theText, true);
 		theHasOwner = true;
 		if (!theIsApexSign)
 			itsLastOwner = ioFields.itsName;
@@ -458,8 +513,7 @@ bool qvMasterFileParser::parseRecord(RecordFields& ioFields, bool inWithOwner)
 			return true;
 		if (!itsLexer.itsGroupOwnerText.empty())
 		{
-			const std::string& theText = itsLexer.itsGroupOwnerText;
-			ioFields.itsName = theText == "@" ? itsOrigin : qualifyDomainName(theText);
+			setOwnerName(ioFields.itsName, itsLexer.itsGroupOwnerText, true);
 			theHasOwner = true;
 		}
 	}
@@ -475,7 +529,7 @@ bool qvMasterFileParser::parseRecordBody(RecordFields& ioFields, bool inHasOwner
 		if (itsCurrentToken != kTokenWord)
 			error(1795, kUnexpectedToken);
 		const char* const theWord = itsLexer.tokenAsString();
-		const size_t theLength = std::strlen(theWord);
+		const size_t theLength = itsLexer.itsTokenLength;
 		if (theLength >= 2 && theWord[0] == '[' && theWord[theLength - 1] == ']')
 		{
 			size_t theValueStart = 0;
@@ -503,7 +557,7 @@ bool qvMasterFileParser::parseRecordBody(RecordFields& ioFields, bool inHasOwner
 			nextToken();
 			continue;
 		}
-		if (const int theClass = stringAsClass(theWord))
+		if (const int theClass = theLength == 2 ? stringAsClass(theWord) : 0)
 		{
 			if (theClass != class_in)
 				error(1829, kUnsupportedClass);
@@ -555,6 +609,8 @@ void qvMasterFileParser::readDataFields(RecordFields& ioFields)
 	const qvResRecType theType = ioFields.itsType;
 	const int theFormat = qvResourceRecord::getRecordFormat(theType);
 	std::string& theData = ioFields.itsData;
+	// How much the origin added to the last field, when it was a domain name made absolute in it.
+	size_t theLastSuffix = 0;
 	int theIndex = 0;
 	while (!isLineEnd(itsCurrentToken) && itsCurrentToken != kTokenComment)
 	{
@@ -574,24 +630,36 @@ void qvMasterFileParser::readDataFields(RecordFields& ioFields)
 				break;
 			}
 		}
+		const std::string_view theText = tokenView();
+		theLastSuffix = 0;
 		if (DomainFieldMasks::isDomainNameField(theType, theIndex))
 		{
-			const char* const theText = tokenAsString();
-			if (itsQualifyNames && theText[0] != '\0' && theText[std::strlen(theText) - 1] != '.')
-				theData += qualifyDomainName(theText);
+			const size_t theStart = theData.size();
+			if (theText == "@")
+				theData += itsOrigin;
 			else
-				theData += theText;
+				appendQualified(theData, theText);
+			theLastSuffix = theData.size() - theStart - (theText == "@" ? 0 : theText.size());
 		}
 		else if (theFormat == kFormatText || theFormat == kFormatTwoTexts ||
 		         (theFormat == kFormatNAPTR && theIndex >= 2 && theIndex <= 4))
-			theData += qvStringUtils::unQuoteString(itsLexer.tokenAsString());
+			theData += unQuoted(theText);
+		else if (theText == "@")
+			theData += itsOrigin;
 		else
-			theData += tokenAsString();
+			theData += theText;
 		++theIndex;
 		nextToken();
 	}
 	if (theType == kTXTRecord)
 		unescapeTextQuotes(theData);
+
+	// The collection cuts its zone from the end of these data, so a name that ends the data and was
+	// made absolute in the zone stays relative here.
+	if (theLastSuffix > 0 && !itsRelativeZone.empty() && itsOrigin == itsRelativeZone &&
+	    (theFormat == kFormatDomainName || theFormat == kFormatNumberAndName || theFormat == kFormatSRV) &&
+	    (theIndex == 1 || itsFieldSeparator == '\t'))
+		theData.resize(theData.size() - theLastSuffix);
 }
 
 void qvMasterFileParser::readEndOfLine(RecordFields& ioFields)

@@ -8,6 +8,7 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "datastruct/qvResRecType.h"
 #include "parser/qvCustomParser.h"
@@ -111,6 +112,12 @@ protected:
 	void readEndOfLine(RecordFields& ioFields);
 	void readDataFields(RecordFields& ioFields);
 	std::string ownerName();
+	// The owner name of the text: "@" the origin, otherwise qualified; a record's owner is left relative
+	// while the origin is the zone named by itsRelativeZone.
+	void setOwnerName(std::string& outName, std::string_view inText, bool inRecordOwner) const;
+	void appendQualified(std::string& ioText, std::string_view inName) const;
+	// The current token's text (the lexer's, without the "@" rule).
+	std::string_view tokenView();
 	static void toRecord(const RecordFields& inFields, qvResourceRecord& outRecord);
 	static qvResourceRecord makeRecord(const RecordFields& inFields);
 	[[noreturn]] void error(un16 inCode, const char* inTemplate);
@@ -145,6 +152,9 @@ protected:
 	bool itsClientRules = false;
 	// How many parsers of included files, and of comments read as records, stand above this one.
 	int itsIncludeDepth = 0;
+	// While a whole file is read into a collection: the collection's zone, to which the owner names that
+	// would be qualified with it are kept relative (the collection would cut the zone off again).
+	std::string itsRelativeZone;
 	int itsCommentDepth = 0;
 
 private:

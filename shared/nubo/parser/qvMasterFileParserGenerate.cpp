@@ -99,8 +99,19 @@ bool qvMasterFileParser::parseGenerate(RecordFields& ioFields)
 	const std::string theOwner = ownerName();
 	nextToken();
 
+	// The templates are kept as written, absolute in the origin, not relative to a zone.
 	RecordFields theRecord;
-	parseRecordBody(theRecord, false);
+	{
+		const std::string theZone = std::move(itsRelativeZone);
+		itsRelativeZone.clear();
+		struct Restore
+		{
+			~Restore() { itsTarget = itsZone; }
+			std::string& itsTarget;
+			const std::string& itsZone;
+		} theRestore{itsRelativeZone, theZone};
+		parseRecordBody(theRecord, false);
+	}
 	if (!isGeneratedType(theRecord.itsType))
 		error(1813, kInvalidRange);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -567,4 +568,43 @@ TEST(qvMasterFileParser, FieldBasedReading)
 	theEditor.setInputStream(theLine, "");
 	EXPECT_TRUE(theEditor.getNextRecord(theName, theTTL, theType, theData, theComment, theAging, theEnabled));
 	EXPECT_EQ(Rec(theName, theTTL, theType, bars(theData)), (Rec{"mail", "60", kMXRecord, "10|mx"}));
+}
+
+TEST(qvMasterFileParser, WholeFileEqualsRecordByRecord)
+{
+	// Reading a whole file into its zone keeps owners relative on the way; the records are those that
+	// reading them one by one and filing them gives.
+	for (const char* theFixture : {"basic.zone", "disabled.zone", "generate.zone"})
+	{
+		qvMasterFileParser theWhole(kDataDir + theFixture, "example.com.", true, false);
+		qvRecordCollection theZone("example.com.");
+		theWhole.getAllRecords(theZone, true);
+
+		qvMasterFileParser theSingle(kDataDir + theFixture, "example.com.", true, false);
+		qvRecordCollection theByRecord("example.com.");
+		qvResourceRecord theRecord;
+		for (int i = 0; i < 1000 && theSingle.getNextRecord(theRecord); ++i)
+			theByRecord.addRecord(theRecord);
+		theSingle.handleDisabledGroupOwnerStatements(theByRecord);
+		theByRecord.removeDuplicates();
+		EXPECT_EQ(recordsOf(theZone), recordsOf(theByRecord)) << theFixture;
+	}
+
+	const std::string kText = "@ MX 10 @\nb CNAME c\nd NS ns.example.com.\ne SRV 1 2 3 @\nf MX 10 x y\n"
+	                          "g SRV 1 2 3 t extra\nh CNAME h.example.com\n$ORIGIN sub.example.com.\ni CNAME j\n";
+	std::istringstream theStream(kText);
+	qvMasterFileParser theSingle(&theStream, "", "example.com.", true, false);
+	qvRecordCollection theByRecord("example.com.");
+	for (const Rec& theRecord : readRecords(theSingle))
+	{
+		std::string theData = theRecord.itsData;
+		std::replace(theData.begin(), theData.end(), '|', '\t');
+		theByRecord.addRecord(
+		    qvResourceRecord(nullptr, theRecord.itsName, theRecord.itsTTL, theRecord.itsType, theData, "", 0, true));
+	}
+	const std::vector<Rec> theWhole = recordsOf(parseZone(kText));
+	EXPECT_EQ(theWhole, recordsOf(theByRecord));
+	EXPECT_EQ(theWhole[0], (Rec{"", "", kMXRecord, "10|"}));
+	EXPECT_EQ(theWhole[4], (Rec{"f", "", kMXRecord, "10|x.example.com.|y"}));
+	EXPECT_EQ(theWhole[7], (Rec{"i.sub", "", kCNAMERecord, "j.sub"}));
 }
