@@ -512,6 +512,15 @@ TEST(qvMasterFileParser, Includes)
 	writeFile(theRoot + "/inside.zone", "$INCLUDE " + theRoot + "/./sub/../hosts.zone\n");
 	EXPECT_EQ(errorOfInclude("inside.zone", theRoot), "no error");
 	EXPECT_EQ(errorOfInclude("inside.zone", theRoot + "/"), "no error");
+	// An absolute path is taken below the root, also one whose name begins with the root's; a link
+	// that leads out of the root is refused.
+	writeFile(theRoot + "/sibling.zone", "$INCLUDE " + theRoot + "2/hosts.zone\n");
+	EXPECT_EQ(errorOfInclude("sibling.zone", theRoot),
+	          "1538 Error in file \"" + theRoot + "/sibling.zone\" line 1. Unable to open include file \"" + theRoot +
+	              "2/hosts.zone\".");
+	std::filesystem::create_directory_symlink("/", theRoot + "/sub/up");
+	writeFile(theRoot + "/linked.zone", "$INCLUDE sub/up/etc/hostname\n");
+	EXPECT_NE(errorOfInclude("linked.zone", theRoot).find("lies outside the root directory"), std::string::npos);
 }
 
 TEST(qvMasterFileParser, SingleRecordHelpers)
