@@ -2,6 +2,8 @@
 // inside parentheses, and group-owner comments that give a run of disabled records their owner.
 #include <boost/algorithm/string/trim.hpp>
 
+#include <algorithm>
+
 #include "datastruct/qvRecordCollection.h"
 #include "datastruct/qvResourceRecord.h"
 #include "datastruct/qvResourceRecordUtils.h"
@@ -14,6 +16,9 @@ namespace
 const char kDisabledMarker[] = "<!dis:";
 constexpr un32 kDisabledMarkerLength = sizeof(kDisabledMarker) - 1;
 const char kSectionMarker[] = "<section>";
+
+// Up to this many group-owner statements are taken out of a collection one by one.
+constexpr size_t kFewStatements = 32;
 
 // How many comment levels (";;;...") are tried as record lines before the rest is taken as text.
 constexpr int kMaxCommentDepth = 8;
@@ -210,7 +215,9 @@ void qvMasterFileParser::handleDisabledGroupOwnerStatements(qvRecordCollection& 
 			continue;
 		if (theText.size() >= 2 && theText.compare(theText.size() - 2, 2, " (") == 0)
 		{
-			const std::string theOwner = theText.substr(0, theText.find(' '));
+			// The first word names the owner (blanks after the ";" are not part of it).
+			const size_t theStart = theText.find_first_not_of(" \t");
+			const std::string theOwner = theText.substr(theStart, theText.find_first_of(" \t", theStart) - theStart);
 			theGroupOwner = theOwner == "@" ? itsOrigin : qualifyDomainName(theOwner);
 			theInGroup = true;
 			theStatements.push_back(theRecord);
@@ -228,6 +235,23 @@ void qvMasterFileParser::handleDisabledGroupOwnerStatements(qvRecordCollection& 
 			}
 		}
 	}
-	for (auto theIt = theStatements.rbegin(); theIt != theStatements.rend(); ++theIt)
-		ioCollection.deleteRecord(*theIt);
+	if (theStatements.size() <= kFewStatements)
+	{
+		for (auto theIt = theStatements.rbegin(); theIt != theStatements.rend(); ++theIt)
+			ioCollection.deleteRecord(*theIt);
+		return;
+	}
+	// Many statements: the collection is filed anew without them, in one pass.
+	std::sort(theStatements.begin(), theStatements.end());
+	std::vector<std::pair<qvResourceRecord, sectionType>> theKept;
+	theKept.reserve(ioCollection.size());
+	for (un32 i = 0; i < ioCollection.size(); ++i)
+	{
+		qvResourceRecord* const theRecord = ioCollection.getNthRecord(i, kAnyRecordType, kAnySection);
+		if (!std::binary_search(theStatements.begin(), theStatements.end(), theRecord))
+			theKept.emplace_back(std::move(*theRecord), ioCollection.getNthSection(i));
+	}
+	ioCollection.clear();
+	for (auto& [theRecord, theSection] : theKept)
+		ioCollection.addRecord(std::move(theRecord), -1, theSection);
 }

@@ -291,6 +291,26 @@ TEST(qvMasterFileParser, DisabledRecordForms)
 	};
 	EXPECT_EQ(recordsOf(theZone), kExpected);
 
+	// A group owner written after blanks; "@" names the apex.
+	EXPECT_EQ(recordsOf(parseZone("www A 192.0.2.1\n;  spaced (\n;\tIN\tA\t192.0.2.2 )\n;@ (\n; IN MX 10 mx )\n")),
+	          (std::vector<Rec>{{"www", "", kARecord, "192.0.2.1"},
+	                            {"spaced", "", kARecord, "192.0.2.2", "", false},
+	                            {"", "", kMXRecord, "10|mx", "", false}}));
+
+	// Many group-owner statements: each run gets its owner, every statement goes, the order stays.
+	std::string theGroups = "@ SOA ns1 hm 1 2 3 4 5\n";
+	for (int i = 0; i < 40; ++i)
+		theGroups += ";g" + std::to_string(i) + " (\n;\tIN\tA\t192.0.2." + std::to_string(i) + " )\nx" +
+		             std::to_string(i) + " TXT on\n";
+	const std::vector<Rec> theGrouped = recordsOf(parseZone(theGroups));
+	ASSERT_EQ(theGrouped.size(), 81u);
+	for (int i = 0; i < 40; ++i)
+	{
+		EXPECT_EQ(theGrouped[1 + 2 * i], (Rec{"g" + std::to_string(i), "", kARecord, "192.0.2." + std::to_string(i), "",
+		                                      false}));
+		EXPECT_EQ(theGrouped[2 + 2 * i], (Rec{"x" + std::to_string(i), "", kTXTRecord, "on"}));
+	}
+
 	// Without the setting every comment is a comment record, or nothing without comment records.
 	const std::string kLines = ";www\tIN\tA\t192.0.2.80\n;<!dis:old A 192.0.2.98>x\nok A 192.0.2.1\n";
 	EXPECT_EQ(recordsOf(parseZone(kLines, [](qvMasterFileParser& ioParser) { ioParser.itsDisabledRecords = false; })),
