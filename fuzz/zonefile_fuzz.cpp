@@ -1,0 +1,144 @@
+// Zone master files: the whole-zone reader with the zone-file writer, the field-based reader of the
+// client's editor, and the record data checks. Syntax errors are qvExceptions; a zone that reads
+// must write a text that reads back to the same text when written again.
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
+#include "datastruct/qvRecordCollection.h"
+#include "datastruct/qvResRecType.h"
+#include "datastruct/qvResourceRecord.h"
+#include "datastruct/qvResourceRecordUtils.h"
+#include "messages/qvException.h"
+#include "parser/qvMasterFileParser.h"
+#include "qvFuzz.h"
+
+namespace
+{
+const char* const kOrigin = "example.com.";
+
+std::string zoneText(const qvRecordCollection& inZone)
+{
+	std::ostringstream theStream;
+	inZone.write(theStream, true);
+	return theStream.str();
+}
+
+// Each $GENERATE may give 65536 records; a few of them are enough to reach every path.
+bool fewGenerates(const std::string& inText)
+{
+	std::string theLower(inText);
+	std::transform(theLower.begin(), theLower.end(), theLower.begin(),
+	               [](unsigned char inChar) { return static_cast<char>(std::tolower(inChar)); });
+	size_t theCount = 0;
+	for (size_t thePos = theLower.find("generate"); thePos != std::string::npos;
+	     thePos = theLower.find("generate", thePos + 1))
+		++theCount;
+	return theCount <= 2;
+}
+
+void checkZone(const std::string& inText, un8 inFlags)
+{
+	if (!fewGenerates(inText))
+		return;
+	std::istringstream theStream(inText);
+	qvMasterFileParser theParser(&theStream, "fuzz.zone", kOrigin, (inFlags & 1) != 0, true);
+	theParser.itsEmptyLineRecords = (inFlags & 2) != 0;
+	theParser.itsKeepControls = (inFlags & 4) != 0;
+	qvRecordCollection theZone(kOrigin);
+	try
+	{
+		theParser.getAllRecords(theZone, (inFlags & 8) != 0);
+	}
+	catch (const qvException&)
+	{
+		return;
+	}
+	for (un32 i = 0; i < theZone.size(); ++i)
+	{
+		const qvResourceRecord& theRecord = *theZone.getNthRecord(i);
+		(void)qvResourceRecordUtils::checkSyntax(theRecord.name(), theRecord.ttl(), theRecord.type(), theRecord.data(),
+		                                         (inFlags & 16) != 0, (inFlags & 32) != 0);
+	}
+	const std::string theText = zoneText(theZone);
+	std::istringstream theAgainStream(theText);
+	qvMasterFileParser theAgain(&theAgainStream, "written.zone", kOrigin, true, true);
+	qvRecordCollection theSecond(kOrigin);
+	try
+	{
+		theAgain.getAllRecords(theSecond, false);
+	}
+	catch (const qvException& theException)
+	{
+		QV_FUZZ_CHECK(false, std::string("the written zone does not read: ") + theException.what() + "\n" + theText);
+	}
+	QV_FUZZ_CHECK(theSecond.size() == theZone.size(), inText + "\n-> " + theText);
+	const std::string theSecondText = zoneText(theSecond);
+	QV_FUZZ_CHECK(theSecondText == theText, inText + "\n-> " + theText + "\n-> " + theSecondText);
+}
+
+void checkFields(const std::string& inText, un8 inFlags)
+{
+	std::istringstream theStream(inText);
+	qvMasterFileParser theParser(&theStream, "", kOrigin, (inFlags & 1) != 0, true);
+	std::string theName, theTTL, theData, theComment;
+	qvResRecType theType = kUnknownRecord;
+	un32 theAging = 0;
+	bool theEnabled = true;
+	try
+	{
+		for (int i = 0; i < 4096 && theParser.getNextRecord(theName, theTTL, theType, theData, theComment, theAging,
+		                                                    theEnabled);
+		     ++i)
+			(void)qvResourceRecordUtils::checkSyntax(theName, theTTL, theType, theData, true, false);
+	}
+	catch (const qvException&)
+	{
+	}
+	qvMasterFileParser theCommentParser(static_cast<std::istream*>(nullptr), "", kOrigin, false, true);
+	qvResourceRecord theRecord;
+	try
+	{
+		(void)theCommentParser.parseCommentFromString(inText, theRecord);
+	}
+	catch (const qvException&)
+	{
+	}
+	int64 theStart, theStop, theStep;
+	(void)qvMasterFileParser::parseGenValue(inText, theStart, theStop, theStep);
+	(void)qvMasterFileParser::strIsTTL(inText);
+}
+
+void checkData(qvFuzzData& ioData)
+{
+	const qvResRecType theType = static_cast<qvResRecType>(ioData.takeUn8());
+	const std::string theName = ioData.takeText();
+	const std::string theTTL = ioData.takeText();
+	const std::string theData = ioData.takeRest();
+	(void)qvResourceRecordUtils::checkSyntax(theName, theTTL, theType, theData, true, true);
+	(void)qvResourceRecordUtils::checkSyntax(theName, theTTL, theType, theData, false, false);
+	(void)qvResourceRecordUtils::formatTxtRecords(theData);
+	(void)qvResourceRecordUtils::isControlGenerate(theData);
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
+{
+	qvFuzzSetUp();
+	qvFuzzData theData(inData, inSize);
+	const un8 theWhich = theData.takeUn8();
+	const un8 theFlags = theData.takeUn8();
+	switch (theWhich % 3)
+	{
+	case 0:
+		checkZone(theData.takeRest(), theFlags);
+		break;
+	case 1:
+		checkFields(theData.takeRest(), theFlags);
+		break;
+	default:
+		checkData(theData);
+		break;
+	}
+	return 0;
+}
