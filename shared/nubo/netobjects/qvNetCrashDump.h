@@ -27,6 +27,10 @@ private:
 class qvNetResCrashDump : public qvNetResponse
 {
 public:
+	static constexpr un16 qvNetResCrashDump_type = qvNetObjectType::kCrashDump;
+	// The factory entry of the type.
+	static qvNetResponse* Make_qvNetResCrashDump(un16 inType) { return new qvNetResCrashDump; }
+
 	un16 getType() const override { return qvNetObjectType::kCrashDump; }
 	std::string getTypeAsString() const override { return "qvNOT_CrashDump"; }
 	std::string getName() const override { return "CrashDump"; }

@@ -390,13 +390,42 @@ void qvNetObjectHandler::serverHandshake()
 	createPacketLayer(theEndpoint->getCompress());
 }
 
+void qvNetObjectHandler::refuseConnection(un16 inCode)
+{
+	try
+	{
+		sendError(true, 0, qvNetObjectType::kError, inCode, nullptr, 0);
+	}
+	catch (const qvException& theException)
+	{
+		qvInfoLog::slog(6, "qvNetObjectHandler::refuseConnection: %s", theException.what());
+	}
+	// What the peer sends meanwhile is read and dropped until it closes: a socket closed with
+	// unread data resets the connection, and the peer could lose the refusal.
+	itsEndpoint->setUnblockEvent(getAbortEvent());
+	const qvTimer theStart(qvTimer::init_start);
+	while (!needsToStop())
+	{
+		const un32 theElapsed = theStart.msecElapsed();
+		if (theElapsed >= kRefusalLinger)
+			break;
+		unsigned theLength = 0;
+		const unsigned theStatus = itsPacketLayer->recvPacket(itsSendPacket, theLength, kRefusalLinger - theElapsed);
+		if (theStatus != qvNetStatus::kOK && theStatus != qvNetStatus::kTimeout)
+			break;
+	}
+	qvStMutex theLock(itsMutex);
+	itsConnectionOpen.store(false);
+	itsPacketLayer->close();
+}
+
 void qvNetObjectHandler::run()
 {
 	if (!itsPacketLayer)
 		serverHandshake();
 	if (itsRejectCode != 0)
 	{
-		closeConnection(itsRejectCode);
+		refuseConnection(itsRejectCode);
 		return;
 	}
 	qvMultiEvent theEvents(&itsWakeEvent, getAbortEvent());

@@ -181,7 +181,12 @@ protected:
 	std::atomic<bool> itsBlockIncoming{false};
 
 private:
+	// How long a refused connection waits for its peer to close.
+	static constexpr un32 kRefusalLinger = 2000;
+
 	void serverHandshake();
+	// Sends the error packet with the code, lets the peer close, then closes.
+	void refuseConnection(un16 inCode);
 	void createPacketLayer(bool inCompress);
 	// Removes the object from the write queue or the sleeping list, whichever holds it.
 	void unqueue(qvNetObject* inObject);

@@ -1,0 +1,533 @@
+#include "netobjects/server/qvServer.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "debug/qvInfoLog.h"
+#include "messages/qvException.h"
+#include "net/qvNetEndpoint.h"
+#include "net/qvSecureTCPEndpoint.h"
+#include "qvBuildInfo.h"
+#include "qvPlatform.h"
+#include "threads/qvStMutex.h"
+#include "threads/qvThread.h"
+#include "threads/qvTimerThread.h"
+#include "util/qvProperties.h"
+#include "util/qvStream.h"
+#include "util/qvStringUtils.h"
+
+namespace
+{
+constexpr const char* kRequiresArgument = "Option \"$a\" requires an argument.";
+constexpr const char* kIncorrectArgument = "Incorrect argument for option \"$a\".";
+constexpr const char* kMask = "*****";
+
+void logMessage(int inLevel, const qvMessage& inMessage)
+{
+	if (qvInfoLog::wants(inLevel))
+		qvInfoLog::slog(inLevel, inMessage);
+}
+
+char lowerChar(char inChar)
+{
+	return static_cast<char>(std::tolower(static_cast<unsigned char>(inChar)));
+}
+
+std::string lowerText(const std::string& inText)
+{
+	std::string theText = inText;
+	for (char& theChar : theText)
+		theChar = lowerChar(theChar);
+	return theText;
+}
+
+// Creates a directory with mode 0755 unless it exists; throws 1546 when that fails.
+void makeDirectory(const std::string& inPath)
+{
+	if (qvStream::dirExist(inPath))
+		return;
+	if (::mkdir(inPath.c_str(), 0755) != 0 && !qvStream::dirExist(inPath))
+		throw qvException(1546, "Error creating directory \"$f\".", 'f', inPath);
+}
+}
+
+qvServer::qvServer(const qv::project& inProject, un16 inPort, un32 inConnectionLimit)
+    : qvDaemon(inProject), itsDefaultConnectionLimit(inConnectionLimit), itsPort(inPort)
+{
+}
+
+qvServer::~qvServer()
+{
+	// Normally gone after postRun already.
+	cleanupAllWorkerThreads();
+	closeAllConnections();
+	delete itsListener;
+	itsListener = nullptr;
+}
+
+qvServer* qvServer::getCurrentServer()
+{
+	return dynamic_cast<qvServer*>(qvProcess::getCurrentInstance());
+}
+
+// ---- options
+
+bool qvServer::parseMainArgs(std::vector<argument>& ioArguments)
+{
+	auto theRefuse = [this](const char* inTemplate, char inOption) {
+		logMessage(0, qvMessage(inTemplate, 'a', std::string(1, inOption)));
+		itsExitCode = kExitFailure;
+		return false;
+	};
+	for (size_t i = 0; i < ioArguments.size(); ++i)
+	{
+		argument& theArgument = ioArguments[i];
+		const std::string& theText = theArgument.itsText;
+		if (theArgument.itsUsed || theText.size() < 2 || theText[0] != '-')
+			continue;
+		const char theOption = lowerChar(theText[1]);
+		// -dl with its level belongs to the shared options.
+		if (theOption == 'd' && theText.size() >= 3 && theText.size() <= 4 && lowerChar(theText[2]) == 'l')
+			continue;
+		std::string theValue;
+		switch (theOption)
+		{
+		case '4':
+			theArgument.itsUsed = true;
+			itsAddressFamily = 2;
+			break;
+		case '6':
+			theArgument.itsUsed = true;
+			itsAddressFamily = 10;
+			break;
+		case 'a':
+		{
+			if (!getArgumentData(2, ioArguments, i, theValue))
+				return theRefuse(kRequiresArgument, theOption);
+			qvIPv6 theAddress;
+			if (!theAddress.set(theValue) || !theAddress.isLegal())
+				return theRefuse(kIncorrectArgument, theOption);
+			itsListenAddress = theAddress;
+			break;
+		}
+		case 'p':
+		{
+			if (!getArgumentData(2, ioArguments, i, theValue))
+				return theRefuse(kRequiresArgument, theOption);
+			un32 thePort = 0;
+			if (!qvStringUtils::strToUn32(theValue.c_str(), thePort) || thePort < 1 || thePort > 65535)
+				return theRefuse(kIncorrectArgument, theOption);
+			itsPort = static_cast<un16>(thePort);
+			break;
+		}
+		case 'd':
+			if (!getArgumentData(2, ioArguments, i, theValue))
+				return theRefuse(kRequiresArgument, theOption);
+			itsDataDirectory = theValue;
+			break;
+		default:
+			break;
+		}
+	}
+	return qvProcess::parseMainArgs(ioArguments);
+}
+
+// ---- preferences
+
+void qvServer::findPreferenceFile()
+{
+	if (itsDataDirectory.empty())
+	{
+		std::string theDirectory = getAppDataDirectory();
+		makeDirectory(theDirectory);
+		if (!itsShortName.empty())
+		{
+			theDirectory = qvStream::addPath(theDirectory, itsShortName);
+			makeDirectory(theDirectory);
+		}
+		itsDataDirectory = theDirectory;
+	}
+	itsPreferences.setFileName(qvStream::addPath(itsDataDirectory, kPreferenceFileName));
+}
+
+bool qvServer::isSecretKey(const std::string& inKey)
+{
+	const std::string theKey = lowerText(inKey);
+	for (const char* theWord : {"password", "passwd", "secret", "key", "fingerprint"})
+		if (theKey.find(theWord) != std::string::npos)
+			return true;
+	return false;
+}
+
+std::string qvServer::maskedPreferences(const qvProperties& inProperties)
+{
+	qvProperties theCopy(inProperties);
+	std::vector<std::string> theKeys;
+	theCopy.keys(theKeys);
+	for (const std::string& theKey : theKeys)
+		if (isSecretKey(theKey))
+			theCopy.putString(theKey, kMask);
+	std::string theText;
+	theCopy.write(theText, true);
+	return theText;
+}
+
+un32 qvServer::getMaxCurrentConnections()
+{
+	qvStMutex theLock(itsPreferences.itsMutex);
+	if (!itsPreferences.readPreferences())
+		return itsDefaultConnectionLimit;
+	return itsPreferences.itsProperties.getUn32Def("MaxCurrentConnections", itsDefaultConnectionLimit, 1, 0xFFFFFFFF);
+}
+
+un32 qvServer::getCrashDumpLevel()
+{
+	qvStMutex theLock(itsPreferences.itsMutex);
+	if (!itsPreferences.readPreferences())
+		return 0;
+	return itsPreferences.itsProperties.getUn32Def("CrashDumpLevel", 0, 0, 0xFFFFFFFF);
+}
+
+bool qvServer::isCrashDumpEnabled()
+{
+	qvStMutex theLock(itsPreferences.itsMutex);
+	if (!itsPreferences.readPreferences())
+		return true;
+	return itsPreferences.itsProperties.getBoolDef("CrashDumpEnabled", true);
+}
+
+std::string qvServer::getCrashDumpDirectory()
+{
+	qvStMutex theLock(itsPreferences.itsMutex);
+	if (!itsPreferences.readPreferences())
+		return itsDataDirectory;
+	return itsPreferences.itsProperties.getStringDef("CrashDumpDirectory", itsDataDirectory);
+}
+
+std::string qvServer::getCAFilename()
+{
+	qvStMutex theLock(itsPreferences.itsMutex);
+	if (!itsPreferences.readPreferences())
+		return std::string();
+	return itsPreferences.itsProperties.getStringDef("CAFile", std::string());
+}
+
+bool qvServer::isUpdatable()
+{
+	qvServer* const theServer = getCurrentServer();
+	if (!theServer || theServer->isForeground())
+		return false;
+	qvStMutex theLock(theServer->itsPreferences.itsMutex);
+	if (!theServer->itsPreferences.readPreferences())
+		return true;
+	return theServer->itsPreferences.itsProperties.getBoolDef("Updatable", true);
+}
+
+// ---- log settings
+
+void qvServer::checkLogHandling()
+{
+	if (qvServer* const theServer = getCurrentServer())
+		theServer->_checkLogHandling();
+}
+
+void qvServer::_checkLogHandling()
+{
+	qvStMutex theCheckLock(itsLogCheckMutex);
+	bool theHasLevel = false;
+	bool theHasFile = false;
+	bool theHasDestination = false;
+	un32 theLevel = 0;
+	un32 theDestination = 0;
+	std::string theFile;
+	{
+		qvStMutex theLock(itsPreferences.itsMutex);
+		if (!itsPreferences.fileExist() || !itsPreferences.readPreferences())
+			return;
+		const qvProperties& theProperties = itsPreferences.itsProperties;
+		theHasLevel = theProperties.getUn32("LogLevel", theLevel) && theLevel <= 7;
+		theHasFile = theProperties.getString("LogFileName", theFile);
+		theHasDestination = theProperties.getUn32("LogDestination", theDestination) && theDestination <= 3;
+	}
+	if (theHasLevel && theLevel != itsLogLevel)
+	{
+		itsLogLevel = theLevel;
+		qvInfoLog::itsCurrentLogLevel.store(static_cast<int>(theLevel));
+	}
+	if (theHasFile && qvStringUtils::stringCompare(theFile.c_str(), itsLogFileName.c_str(), false) != 0)
+	{
+		itsLogFileName = theFile;
+		qvInfoLog::setLogFileName(theFile);
+	}
+	if (theHasDestination && theDestination != itsLogDestination)
+	{
+		itsLogDestination = theDestination;
+		qvInfoLog::setDestination(static_cast<qvInfoLog::destination>(theDestination));
+	}
+}
+
+// ---- worker threads
+
+void qvServer::addWorkerThread(qvThread* inThread, const std::string& inName)
+{
+	{
+		qvStMutex theLock(itsServerMutex);
+		qvAssert(std::find(itsWorkerThreads.begin(), itsWorkerThreads.end(), inThread) == itsWorkerThreads.end());
+		itsWorkerThreads.push_back(inThread);
+		inThread->setName(inName);
+	}
+	if (qvInfoLog::wants(5))
+		qvInfoLog::slog(5, "Starting %s", inName.c_str());
+	inThread->start();
+	if (qvInfoLog::wants(5))
+		qvInfoLog::slog(5, "%s started", inName.c_str());
+}
+
+void qvServer::cleanupAllWorkerThreads()
+{
+	std::vector<qvThread*> theThreads;
+	{
+		qvStMutex theLock(itsServerMutex);
+		theThreads.swap(itsWorkerThreads);
+	}
+	for (auto theIt = theThreads.rbegin(); theIt != theThreads.rend(); ++theIt)
+	{
+		if ((*theIt)->getState() != qvThread::stopped)
+			(*theIt)->stopAndWait(qvThread::stopReason_none);
+		delete *theIt;
+	}
+}
+
+// ---- life cycle
+
+void qvServer::logBanner()
+{
+	if (!qvInfoLog::wants(5))
+		return;
+	qvInfoLog::slog(5, "Starting %s, version %s", itsName.c_str(), itsFullVersion.c_str());
+	qvInfoLog::slog(5, "Build date: %s", qv::build_info::getDate().c_str());
+	qvInfoLog::slog(5, "Platform: %s", qvGetCurrentPlatformDescription().c_str());
+	qvInfoLog::slog(5, "Data path: \"%s\"", itsDataDirectory.c_str());
+	qvInfoLog::slog(5, "Preference file: \"%s\"", itsPreferences.getFileName().c_str());
+	qvStMutex theLock(itsPreferences.itsMutex);
+	if (!itsPreferences.fileExist())
+		qvInfoLog::log(5, "Preference file does not exist");
+	else if (!itsPreferences.readPreferences())
+		qvInfoLog::log(5, "Preference file unable to read content");
+	else
+		qvInfoLog::slog(5, "Preference file content: \n%s", maskedPreferences(itsPreferences.itsProperties).c_str());
+}
+
+void qvServer::parsePreferenceArguments()
+{
+	std::string theText;
+	{
+		qvStMutex theLock(itsPreferences.itsMutex);
+		if (!itsPreferences.readPreferences() || !itsPreferences.itsProperties.getString("Arguments", theText))
+			return;
+	}
+	std::vector<argument> theArguments;
+	for (const std::string& theWord : qvStringUtils::split(theText))
+		if (!theWord.empty())
+			theArguments.emplace_back(theWord);
+	if (theArguments.empty())
+		return;
+	// A bad value is reported by the parser; it does not change how the server ends.
+	const int theExitCode = itsExitCode;
+	parseMainArgs(theArguments);
+	itsExitCode = theExitCode;
+	for (const argument& theArgument : theArguments)
+		if (!theArgument.itsUsed)
+			logMessage(0, qvMessage("Unknown argument option \"$a\" found in preference file.", 'a',
+			                        theArgument.itsText));
+}
+
+void qvServer::preRun()
+{
+	findPreferenceFile();
+	itsLogLevel = static_cast<un32>(qvInfoLog::itsCurrentLogLevel.load());
+	itsLogDestination = static_cast<un32>(qvInfoLog::getDestination());
+	itsLogFileName = qvInfoLog::getLogFileName();
+	_checkLogHandling();
+	logBanner();
+	parsePreferenceArguments();
+	addWorkerThread(new qvTimerThread(&qvServer::checkLogHandling, itsLogCheckInterval), "LogCheckerThread");
+}
+
+void qvServer::run()
+{
+	if (qvInfoLog::wants(4))
+		logMessage(4, qvMessage("Starting listening on port [$p].", 'p', std::to_string(itsPort)));
+	itsListener = new qvSecureTCPEndpoint(getStopEvent(), kNoTimeout, itsCompress);
+	itsListener->setFamily(itsAddressFamily);
+	const un16 theStatus = itsListener->startListen(itsPort, itsListenAddress);
+	if (theStatus == qvNetStatus::kCryptoFailed)
+		throw qvException(272, "Unable to initialize crypting library. Random device not readable.");
+	if (theStatus != qvNetStatus::kOK)
+		throw qvException(515, "Unable to create endpoint. Port might be in use.");
+	logMessage(1, qvMessage("Listening started on port [$p].", 'p', std::to_string(itsPort)));
+	itsListening = true;
+	if (qvInfoLog::wants(5))
+	{
+		if (itsAddressFamily == 2)
+			qvInfoLog::log(5, "Endpoint is listening to IPv4 only.");
+		else if (itsAddressFamily == 10)
+			qvInfoLog::log(5, "Endpoint is listening to IPv6 only.");
+		else
+			qvInfoLog::log(5, "Endpoint is not listening to any specific IP stack, presumably listening to both IPv4 "
+			                  "and IPv6");
+	}
+
+	qvThread* const theMain = qvThread::getMainThread();
+	while (!needsToStop())
+	{
+		// The encrypted layer is set up later, on the connection's own thread: a peer that
+		// connects and sends nothing must not keep others from being accepted.
+		qvNetEndpoint* const theAccepted = itsListener->qvTCPEndpoint::accept();
+		qvSecureTCPEndpoint* const theEndpoint = dynamic_cast<qvSecureTCPEndpoint*>(theAccepted);
+		if (!theEndpoint)
+		{
+			delete theAccepted;
+			if (needsToStop())
+				break;
+			qvInfoLog::log(1, "Unexpected error while accepting endpoint. Unable to establish a connection.");
+			continue;
+		}
+		theEndpoint->itsCryptor.itsPrivateKey = itsListener->itsCryptor.itsPrivateKey;
+		theEndpoint->itsCryptor.itsPublicKey = itsListener->itsCryptor.itsPublicKey;
+		_checkLogHandling();
+		const std::string thePeer = theEndpoint->getRemoteHost().dottedFormat(true);
+		removeStoppedThreads();
+		const size_t theOpen = currentConnections();
+		if (qvInfoLog::wants(4))
+			logMessage(4, qvMessage("Connection request from [$d]. Currently $i connection(s) open.", 'd', thePeer, 'i',
+			                        std::to_string(theOpen)));
+		const bool theAccept = getMaxCurrentConnections() > theOpen;
+		if (!theAccept)
+			logMessage(0, qvMessage("Connection request from [$d] rejected.", 'd', thePeer));
+		if (!theAccept && itsRefusing.size() >= kMaxRefusing)
+		{
+			// Too many refusals under way: this one is closed without an answer.
+			delete theEndpoint;
+			continue;
+		}
+		auto* const theHandler = new qvNetObjectHandler(theMain, theEndpoint, itsCompress,
+		                                                qvNetObjectHandler::kDefaultMaxDataSize,
+		                                                qvNetObjectHandler::handshake_server);
+		theHandler->setPacketPayloadLimit(kMaxPacketPayload);
+		if (theAccept)
+		{
+			if (qvInfoLog::wants(4))
+				logMessage(4, qvMessage("Starting net handler for [$d].", 'd', thePeer));
+			theHandler->setResponseFactory(itsResponseFactory);
+			addConnection(theHandler);
+			{
+				qvStMutex theLock(itsServerMutex);
+				theHandler->setBlockIncomingNetObjects(itsBlockIncoming);
+			}
+		}
+		else
+		{
+			theHandler->setRejectCode(1030);
+			qvStMutex theLock(itsServerMutex);
+			itsRefusing.push_back(theHandler);
+		}
+		try
+		{
+			theHandler->start();
+		}
+		catch (const qvException& theException)
+		{
+			// No thread for this connection: it is dropped, the server goes on.
+			logMessage(0, theException.message());
+			qvStMutex theLock(itsServerMutex);
+			itsConnections.erase(std::remove(itsConnections.begin(), itsConnections.end(), theHandler),
+			                     itsConnections.end());
+			itsRefusing.erase(std::remove(itsRefusing.begin(), itsRefusing.end(), theHandler), itsRefusing.end());
+			delete theHandler;
+		}
+	}
+}
+
+void qvServer::postRun()
+{
+	cleanupAllWorkerThreads();
+	if (itsListening)
+		logMessage(1, qvMessage("Listening stopped on port [$p].", 'p', std::to_string(itsPort)));
+	closeAllConnections();
+	delete itsListener;
+	itsListener = nullptr;
+	itsListening = false;
+}
+
+// ---- connections
+
+void qvServer::addConnection(qvThread* inThread)
+{
+	qvStMutex theLock(itsServerMutex);
+	itsConnections.push_back(inThread);
+}
+
+bool qvServer::discardConnection(qvThread* inThread)
+{
+	qvStMutex theLock(itsServerMutex);
+	const auto theIt = std::find(itsConnections.begin(), itsConnections.end(), inThread);
+	if (theIt == itsConnections.end())
+		return false;
+	itsConnections.erase(theIt);
+	return true;
+}
+
+size_t qvServer::currentConnections()
+{
+	qvStMutex theLock(itsServerMutex);
+	return itsConnections.size();
+}
+
+void qvServer::removeStoppedThreads()
+{
+	qvStMutex theLock(itsServerMutex);
+	for (auto* theList : {&itsConnections, &itsRefusing})
+		for (auto theIt = theList->begin(); theIt != theList->end();)
+		{
+			if ((*theIt)->getState() == qvThread::stopped)
+			{
+				delete *theIt;
+				theIt = theList->erase(theIt);
+			}
+			else
+				++theIt;
+		}
+}
+
+void qvServer::closeAllConnections()
+{
+	qvStMutex theLock(itsServerMutex);
+	for (auto* theList : {&itsConnections, &itsRefusing})
+	{
+		for (qvThread* const theThread : *theList)
+		{
+			theThread->stopAndWait(qvThread::stopReason_none);
+			delete theThread;
+		}
+		theList->clear();
+	}
+}
+
+void qvServer::setBlockIncomingNetObjects(bool inBlock)
+{
+	qvStMutex theLock(itsServerMutex);
+	itsBlockIncoming = inBlock;
+	for (qvThread* const theThread : itsConnections)
+	{
+		qvNetObjectHandler* const theHandler = dynamic_cast<qvNetObjectHandler*>(theThread);
+		if (!theHandler)
+		{
+			qvAssert(false);
+			continue;
+		}
+		theHandler->setBlockIncomingNetObjects(inBlock);
+	}
+}

@@ -1,0 +1,118 @@
+// The base of a server program that listens for the suite's message protocol: a daemon with the
+// server's command-line options (-4, -6, -a, -p, -d), the data directory with its preference file
+// "preferences.cfg", the preferences read at run time, the start banner, a worker thread that
+// re-reads the log settings every 30 seconds, and the accept loop that gives every accepted
+// connection its own connection handler, up to the configured number of connections.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "netobjects/qvNetObjectHandler.h"
+#include "qvTypes.h"
+#include "threads/qvDaemon.h"
+#include "threads/qvMemMutex.h"
+#include "util/qvIPv6.h"
+#include "util/qvPreferences.h"
+
+class qvProperties;
+class qvSecureTCPEndpoint;
+class qvThread;
+
+class qvServer : public qvDaemon
+{
+public:
+	typedef qvNetObjectHandler::responseFactory responseFactory;
+	typedef qvNetObjectHandler::responseFactoryMap responseFactoryMap;
+
+	static constexpr const char* kPreferenceFileName = "preferences.cfg";
+	static constexpr un32 kLogCheckInterval = 30000;
+	// Largest packet payload accepted from a peer: far above the 30010 bytes a peer sends at most.
+	static constexpr un32 kMaxPacketPayload = 1024u * 1024u;
+	// Connections over the limit that may be in their refusal (encrypted handshake, then error
+	// 1030) at one time; beyond them a connection is closed at once.
+	static constexpr size_t kMaxRefusing = 16;
+
+	qvServer(const qv::project& inProject, un16 inPort, un32 inConnectionLimit);
+	~qvServer() override;
+
+	bool parseMainArgs(std::vector<argument>& ioArguments) override;
+	void preRun() override;
+	// The accept loop; returns when the process is told to stop.
+	void run() override;
+	void postRun() override;
+
+	// Sets the data directory (made under /var/qvsuite when none was given) and the preference
+	// file's name. Throws qvException 1546 when a directory cannot be created.
+	void findPreferenceFile();
+	// Takes ownership of the thread, names it and starts it.
+	void addWorkerThread(qvThread* inThread, const std::string& inName);
+	void cleanupAllWorkerThreads();
+
+	// The log settings of the preference file, applied when they changed.
+	static void checkLogHandling();
+	// False without a running server or in the foreground; else the preference "Updatable".
+	static bool isUpdatable();
+	static bool isTracingEnabled() { return false; }
+	void initializeTracing() {}
+	static std::string getAppDataDirectory() { return "/var/qvsuite"; }
+	static qvServer* getCurrentServer();
+
+	un32 getMaxCurrentConnections();
+	un32 getCrashDumpLevel();
+	bool isCrashDumpEnabled();
+	std::string getCrashDumpDirectory();
+	std::string getCAFilename();
+
+	// ---- connections (main thread)
+	void addConnection(qvThread* inThread);
+	bool discardConnection(qvThread* inThread);
+	size_t currentConnections();
+	void removeStoppedThreads();
+	void closeAllConnections();
+	void setBlockIncomingNetObjects(bool inBlock);
+
+	// The preference store; its mutex guards every read and change of the preferences.
+	qvPreferences& getPreferences() { return itsPreferences; }
+	const std::string& getDataDirectory() const { return itsDataDirectory; }
+	un16 getPort() const { return itsPort; }
+	un32 getAddressFamily() const { return itsAddressFamily; }
+	const qvIPv6& getListenAddress() const { return itsListenAddress; }
+	bool isListening() const { return itsListening; }
+	responseFactoryMap& getResponseFactory() { return itsResponseFactory; }
+	// The period of the log checker (before preRun; 30000 ms by default).
+	void setLogCheckInterval(un32 inMilliseconds) { itsLogCheckInterval = inMilliseconds; }
+
+	// The text form of the preferences with the value of every key that names a password, a
+	// secret, a key or a fingerprint replaced by "*****".
+	static std::string maskedPreferences(const qvProperties& inProperties);
+	static bool isSecretKey(const std::string& inKey);
+
+protected:
+	void _checkLogHandling();
+	void logBanner();
+	void parsePreferenceArguments();
+
+	std::vector<qvThread*> itsWorkerThreads;
+	un32 itsLogLevel = 0;
+	un32 itsLogDestination = 0;
+	std::string itsLogFileName;
+	bool itsListening = false;
+	bool itsCompress = true;
+	un32 itsDefaultConnectionLimit;
+	un16 itsPort;
+	un32 itsAddressFamily = 0;
+	qvIPv6 itsListenAddress;
+	std::string itsDataDirectory;
+	qvPreferences itsPreferences{false, true};
+	qvSecureTCPEndpoint* itsListener = nullptr;
+	responseFactoryMap itsResponseFactory;
+	std::vector<qvThread*> itsConnections;
+	// Handlers that refuse a connection over the limit (not counted as connections).
+	std::vector<qvThread*> itsRefusing;
+	bool itsBlockIncoming = false;
+	qvMemMutex itsServerMutex{qvGetFileLine(__FILE__, __LINE__).c_str()};
+	// Held for a whole run of _checkLogHandling, which two threads call.
+	qvMemMutex itsLogCheckMutex{nullptr};
+	un32 itsLogCheckInterval = kLogCheckInterval;
+};

@@ -1,0 +1,250 @@
+#include "qvServerProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "messages/qvException.h"
+#include "net/qvServerKeyStore.h"
+#include "support/qvLoopback.h"
+
+namespace qvservertest
+{
+namespace
+{
+std::vector<char*> pointers(std::vector<std::string>& ioTexts)
+{
+	std::vector<char*> thePointers;
+	for (std::string& theText : ioTexts)
+		thePointers.push_back(theText.data());
+	thePointers.push_back(nullptr);
+	return thePointers;
+}
+
+// Runs the program with its output in the file; returns the child's id.
+pid_t spawn(const std::string& inProgram, const std::vector<std::string>& inArguments,
+            const std::map<std::string, std::string>& inEnvironment, const std::string& inOutput)
+{
+	std::vector<std::string> theArguments{inProgram};
+	theArguments.insert(theArguments.end(), inArguments.begin(), inArguments.end());
+	std::vector<std::string> theEnvironment;
+	for (char** theEntry = environ; *theEntry; ++theEntry)
+		theEnvironment.emplace_back(*theEntry);
+	for (const auto& [theName, theValue] : inEnvironment)
+		theEnvironment.push_back(theName + "=" + theValue);
+	std::vector<char*> theArgv = pointers(theArguments);
+	std::vector<char*> theEnvp = pointers(theEnvironment);
+	const int theFD = ::open(inOutput.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+	if (theFD < 0)
+		return -1;
+	const pid_t thePid = ::fork();
+	if (thePid == 0)
+	{
+		sigset_t theSet;
+		sigemptyset(&theSet);
+		::sigprocmask(SIG_SETMASK, &theSet, nullptr);
+		::dup2(theFD, 1);
+		::dup2(theFD, 2);
+		::execve(theArgv[0], theArgv.data(), theEnvp.data());
+		::_exit(127);
+	}
+	::close(theFD);
+	return thePid;
+}
+
+// Waits up to the time for the child; its exit code, or -1.
+int reap(pid_t inPid, int inTimeoutMs)
+{
+	for (int i = 0; i <= inTimeoutMs / 10; ++i)
+	{
+		int theStatus = 0;
+		const pid_t theResult = ::waitpid(inPid, &theStatus, WNOHANG);
+		if (theResult == inPid)
+			return WIFEXITED(theStatus) ? WEXITSTATUS(theStatus) : 128 + WTERMSIG(theStatus);
+		if (theResult < 0)
+			return -1;
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	}
+	return -1;
+}
+}
+
+std::string testServerPath()
+{
+	return std::string(QV_TEST_HELPER_DIR) + "/qvTestServer";
+}
+
+ServerProcess::ServerProcess(std::map<std::string, std::string> inEnvironment)
+    : itsEnvironment(std::move(inEnvironment))
+{
+}
+
+ServerProcess::~ServerProcess()
+{
+	if (itsPid > 0)
+	{
+		::kill(itsPid, SIGCONT);
+		if (stop() < 0 && itsPid > 0)
+		{
+			::kill(itsPid, SIGKILL);
+			reap(itsPid, 5000);
+		}
+	}
+	// A sanitizer build of the server reports its findings in its output.
+	const std::string theLog = log();
+	for (const char* theReport : {"ThreadSanitizer", "AddressSanitizer", "LeakSanitizer", "runtime error:"})
+		EXPECT_EQ(theLog.find(theReport), std::string::npos) << theLog;
+}
+
+void ServerProcess::writePreferences(const std::string& inText)
+{
+	const std::string thePath = itsDirectory / "preferences.cfg";
+	qvTempDirectory::write(thePath, inText);
+	// The server re-reads the file when its time (whole seconds) changed.
+	static int sStep = 0;
+	timeval theTimes[2];
+	::gettimeofday(&theTimes[0], nullptr);
+	theTimes[0].tv_sec += 10 * (++sStep);
+	theTimes[1] = theTimes[0];
+	::utimes(thePath.c_str(), theTimes);
+}
+
+std::string ServerProcess::readPreferences() const
+{
+	return qvTempDirectory::read(itsDirectory / "preferences.cfg");
+}
+
+bool ServerProcess::start(const std::vector<std::string>& inExtraArguments)
+{
+	{
+		qvtest::RawSocket theProbe = qvtest::RawSocket::listenLoopback(AF_INET);
+		itsPort = theProbe.port();
+	}
+	// A new server has a new key; an older one recorded for this port no longer counts.
+	qvServerKeyStore::defaultStore().forget(qvServerKeyStore::serverName("127.0.0.1", itsPort));
+	std::vector<std::string> theArguments{"-f", "-d", itsDirectory.path(), "-p", std::to_string(itsPort), "-a",
+	                                      "127.0.0.1"};
+	theArguments.insert(theArguments.end(), inExtraArguments.begin(), inExtraArguments.end());
+	itsPid = spawn(testServerPath(), theArguments, itsEnvironment, itsDirectory / "server.log");
+	if (itsPid <= 0)
+		return false;
+	for (int i = 0; i < 1000; ++i)
+	{
+		if (log().find("Listening started on port [" + std::to_string(itsPort) + "].") != std::string::npos)
+			return true;
+		if (!isRunning())
+			return false;
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	}
+	return false;
+}
+
+bool ServerProcess::isRunning()
+{
+	if (itsPid <= 0)
+		return false;
+	int theStatus = 0;
+	const pid_t theResult = ::waitpid(itsPid, &theStatus, WNOHANG);
+	if (theResult == 0)
+		return true;
+	if (theResult == itsPid)
+		itsExitCode = WIFEXITED(theStatus) ? WEXITSTATUS(theStatus) : 128 + WTERMSIG(theStatus);
+	itsPid = -1;
+	return false;
+}
+
+void ServerProcess::signal(int inSignal)
+{
+	if (itsPid > 0)
+		::kill(itsPid, inSignal);
+}
+
+int ServerProcess::stop()
+{
+	if (itsPid <= 0)
+		return itsExitCode;
+	::kill(itsPid, SIGTERM);
+	const int theExitCode = reap(itsPid, 10000);
+	if (theExitCode >= 0)
+	{
+		itsPid = -1;
+		itsExitCode = theExitCode;
+	}
+	return theExitCode;
+}
+
+std::string ServerProcess::log() const
+{
+	return qvTempDirectory::read(itsDirectory / "server.log");
+}
+
+bool ServerProcess::waitForLog(const std::string& inText) const
+{
+	for (int i = 0; i < 1000; ++i)
+	{
+		if (log().find(inText) != std::string::npos)
+			return true;
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	}
+	return false;
+}
+
+qvNetObjectHandler* ServerProcess::connect(qvConnectionInfo& outInfo, bool inCompress, un16 inRequiredVersion)
+{
+	return qvNetObjectHandler::connectToServer(std::string(), qvIPv6::from_string("127.0.0.1"), itsPort, "test",
+	                                           nullptr, inRequiredVersion, nullptr, outInfo, inCompress);
+}
+
+int runProgram(const std::string& inProgram, const std::vector<std::string>& inArguments, std::string& outOutput)
+{
+	qvTempDirectory theDirectory;
+	const std::string theOutput = theDirectory / "output";
+	const pid_t thePid = spawn(inProgram, inArguments, {}, theOutput);
+	const int theExitCode = thePid > 0 ? reap(thePid, 30000) : -1;
+	outOutput = qvTempDirectory::read(theOutput);
+	return theExitCode;
+}
+
+RawRequest::RawRequest(un16 inType, const std::string& inPayload) : itsType(inType)
+{
+	itsWriter.putData(inPayload.data(), static_cast<un32>(inPayload.size()));
+}
+
+un16 RawRequest::doResponse(qvNetReader& inReader)
+{
+	itsReply.assign(inReader.remaining(), '\0');
+	if (!itsReply.empty())
+		inReader.getData(itsReply.data(), static_cast<un32>(itsReply.size()));
+	return 0;
+}
+
+un16 runRequest(qvNetObjectHandler& inHandler, qvNetRequest& ioRequest, std::string* outText)
+{
+	try
+	{
+		inHandler.runAndWait(&ioRequest);
+		return 0;
+	}
+	catch (const qvException& theException)
+	{
+		if (outText)
+			*outText = theException.what();
+		return theException.code();
+	}
+}
+
+void HandlerDeleter::operator()(qvNetObjectHandler* inHandler) const
+{
+	qvNetObjectHandler::stopHandler(inHandler);
+	delete inHandler;
+}
+}

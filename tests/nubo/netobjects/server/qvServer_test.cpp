@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "messages/qvException.h"
+#include "net/qvSecureTCPEndpoint.h"
+#include "netobjects/qvNetCrashDump.h"
+#include "netobjects/qvNetWriter.h"
+#include "qvBuildInfo.h"
+#include "qvServerProcess.h"
+#include "support/qvLoopback.h"
+#include "support/qvTestThread.h"
+
+using namespace qvservertest;
+
+namespace
+{
+constexpr un16 kEcho = 100;
+constexpr un16 kThreadedEcho = 101;
+constexpr un16 kFail = 102;
+constexpr un16 kThrow = 103;
+constexpr un16 kNeedsLogon = 104;
+constexpr un16 kLogon = 105;
+constexpr un16 kBlocker = 106;
+constexpr un16 kPacketLog = 107;
+
+std::string pattern(size_t inLength)
+{
+	std::string theBytes(inLength, '\0');
+	un32 theState = 4711;
+	for (char& theByte : theBytes)
+	{
+		theState = theState * 1103515245u + 12345u;
+		theByte = static_cast<char>(theState >> 16);
+	}
+	return theBytes;
+}
+
+// The payload of the test server's log-on: keep-alive interval, time-out, user name.
+std::string logonPayload(un32 inHello, un32 inTimeout, const std::string& inUser)
+{
+	std::string theBuffer(64 + inUser.size(), '\0');
+	qvNetWriter theWriter(theBuffer.data(), static_cast<un32>(theBuffer.size()));
+	theWriter.putUn32(inHello);
+	theWriter.putUn32(inTimeout);
+	theWriter.putString(inUser);
+	theBuffer.resize(theWriter.count());
+	return theBuffer;
+}
+
+template <class Condition>
+bool eventually(Condition inCondition, int inMilliseconds = 10000)
+{
+	for (int i = 0; i < inMilliseconds / 10; ++i)
+	{
+		if (inCondition())
+			return true;
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	}
+	return inCondition();
+}
+
+class qvServerTest : public ::testing::Test
+{
+protected:
+	void SetUp() override { qvTestInitThreads(); }
+};
+}
+
+TEST_F(qvServerTest, HandshakeConnectReplyAndRequests)
+{
+	ServerProcess theServer;
+	ASSERT_TRUE(theServer.start({"-ll", "5"}));
+
+	qvConnectionInfo theInfo;
+	HandlerPtr theClient(theServer.connect(theInfo));
+	ASSERT_TRUE(theClient);
+	// The encrypted and compressed layer.
+	auto* theEndpoint = dynamic_cast<qvSecureTCPEndpoint*>(theClient->getNetEndpoint());
+	ASSERT_NE(theEndpoint, nullptr);
+	EXPECT_TRUE(theEndpoint->isCrypting());
+	EXPECT_TRUE(theEndpoint->getCompress());
+	// The connect reply of a foreground server.
+	EXPECT_EQ(theInfo.itsProtocolVersion, 0x0301);
+	EXPECT_TRUE(theInfo.itsHasFingerPrint);
+	EXPECT_FALSE(theInfo.itsUpdatable);
+	EXPECT_FALSE(theInfo.itsAuxFlag);
+	EXPECT_EQ(theInfo.itsPlatform, 12u);
+	EXPECT_EQ(theInfo.itsPeerKind, 1u);
+	EXPECT_EQ(theInfo.itsBuildVersion, qv::build_info::getVersion());
+	ASSERT_EQ(theInfo.itsInstanceGUID.size(), 38u);
+	EXPECT_EQ(theInfo.itsInstanceGUID.front(), '{');
+	// The new GUID is kept in the preference file, and the next connection reports it too.
+	EXPECT_NE(theServer.readPreferences().find(theInfo.itsInstanceGUID), std::string::npos);
+	qvConnectionInfo theSecondInfo;
+	HandlerPtr theSecond(theServer.connect(theSecondInfo, false));
+	ASSERT_TRUE(theSecond);
+	EXPECT_FALSE(dynamic_cast<qvSecureTCPEndpoint*>(theSecond->getNetEndpoint())->getCompress());
+	EXPECT_EQ(theSecondInfo.itsInstanceGUID, theInfo.itsInstanceGUID);
+
+	// A payload in several packets, and a reply of the same size.
+	const std::string thePayload = pattern(70000);
+	RawRequest theLog(kPacketLog, thePayload);
+	EXPECT_EQ(runRequest(*theClient, theLog), 0);
+	EXPECT_EQ(theLog.itsReply, std::string("30000 30000 10000L \0", 20));
+	RawRequest theEcho(kEcho, thePayload);
+	EXPECT_EQ(runRequest(*theClient, theEcho), 0);
+	EXPECT_EQ(theEcho.itsReply, thePayload);
+	// A reply from a threaded response.
+	RawRequest theThreaded(kThreadedEcho, "threaded");
+	EXPECT_EQ(runRequest(*theSecond, theThreaded), 0);
+	EXPECT_EQ(theThreaded.itsReply, "dedaerht");
+
+	// Errors of the serving side, with their codes and texts.
+	std::string theText;
+	RawRequest theFail(kFail, "wrong");
+	EXPECT_EQ(runRequest(*theClient, theFail, &theText), 1234);
+	EXPECT_EQ(theText, "Test failure \"wrong\".");
+	RawRequest theThrow(kThrow, "boom");
+	EXPECT_EQ(runRequest(*theClient, theThrow, &theText), 4321);
+	EXPECT_EQ(theText, "Thrown on \"boom\".");
+	RawRequest theUnknown(999, "");
+	EXPECT_EQ(runRequest(*theClient, theUnknown, &theText), 771);
+	EXPECT_EQ(theText, "Request of type \"999\" is not supported. The server and the client might be incompatible.");
+	std::string theDumpText;
+	qvDateTime theDumpTime;
+	qvNetReqCrashDump theDump(theDumpText, theDumpTime);
+	EXPECT_EQ(runRequest(*theClient, theDump), 770);
+	RawRequest theSecret(kNeedsLogon, "");
+	EXPECT_EQ(runRequest(*theClient, theSecret, &theText), 770);
+	EXPECT_EQ(theText, "Invalid authority for user \"\".");
+	RawRequest theLogon(kLogon, logonPayload(0, 0, "central"));
+	EXPECT_EQ(runRequest(*theClient, theLogon), 0);
+	EXPECT_EQ(runRequest(*theClient, theSecret), 0);
+	EXPECT_EQ(theSecret.itsReply, std::string("secret\0", 7));
+	EXPECT_EQ(runRequest(*theClient, theDump, &theText), 771);
+	EXPECT_EQ(theText, "Crash dumping is not supported.");
+	// The other connection is still not logged on.
+	EXPECT_EQ(runRequest(*theSecond, theSecret), 770);
+
+	// Cancel while the serving thread works; the connection goes on.
+	RawRequest theBlocker(kBlocker, "");
+	theBlocker.execute(theClient.get());
+	std::this_thread::sleep_for(std::chrono::milliseconds(100));
+	theBlocker.cancel();
+	EXPECT_TRUE(theBlocker.waitFor(5000));
+	EXPECT_EQ(theBlocker.getCurrentState(), qvNetObject::state_cancelled);
+	EXPECT_TRUE(theBlocker.itsReply.empty());
+	EXPECT_EQ(runRequest(*theClient, theEcho), 0);
+
+	theClient.reset();
+	theSecond.reset();
+	EXPECT_EQ(theServer.stop(), 0);
+	EXPECT_NE(theServer.log().find("Listening stopped on port [" + std::to_string(theServer.port()) + "]."),
+	          std::string::npos);
+}
+
+TEST_F(qvServerTest, ProtocolVersionCheck)
+{
+	ServerProcess theServer;
+	ASSERT_TRUE(theServer.start());
+	qvConnectionInfo theInfo;
+	HandlerPtr theSame(theServer.connect(theInfo, true, 0x0301));
+	EXPECT_TRUE(theSame);
+	struct Case
+	{
+		un16 itsRequired;
+		const char* itsText;
+	};
+	for (const Case& theCase :
+	     {Case{4128, "The client is a newer version than the server \"test\". Please download a new program from Corvane."},
+	      Case{0x0300, "The server is a newer version. Please download a new program from Corvane."}})
+	{
+		try
+		{
+			HandlerPtr theClient(theServer.connect(theInfo, true, theCase.itsRequired));
+			ADD_FAILURE() << theCase.itsRequired;
+		}
+		catch (const qvException& theException)
+		{
+			EXPECT_EQ(theException.code(), 775);
+			EXPECT_STREQ(theException.what(), theCase.itsText);
+		}
+	}
+}
+
+TEST_F(qvServerTest, KeepAliveAndTimeOut)
+{
+	ServerProcess theServer;
+	ASSERT_TRUE(theServer.start());
+	qvConnectionInfo theInfo;
+	HandlerPtr theClient(theServer.connect(theInfo));
+	ASSERT_TRUE(theClient);
+	// Both sides keep the default keep-alive interval of 30 s, but time out after 600 ms: the idle
+	// connection stays up all the same.
+	theClient->setTimeoutValue(600);
+	RawRequest theLogon(kLogon, logonPayload(0, 600, "central"));
+	ASSERT_EQ(runRequest(*theClient, theLogon), 0);
+	std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+	EXPECT_TRUE(theClient->isConnectionActive());
+	RawRequest theEcho(kEcho, "alive");
+	EXPECT_EQ(runRequest(*theClient, theEcho), 0);
+
+	// A server that answers nothing at all ends the connection with 773.
+	theServer.signal(SIGSTOP);
+	RawRequest theLost(kEcho, "lost");
+	std::string theText;
+	EXPECT_EQ(runRequest(*theClient, theLost, &theText), 773);
+	EXPECT_EQ(theText, "Unable to complete operation. Netobject handler not running.");
+	theServer.signal(SIGCONT);
+}
+
+TEST_F(qvServerTest, ConnectionLimit)
+{
+	ServerProcess theServer;
+	theServer.writePreferences("<MaxCurrentConnections value=\"3\" />\n");
+	ASSERT_TRUE(theServer.start({"-ll", "4"}));
+	qvConnectionInfo theInfo;
+	std::vector<HandlerPtr> theClients;
+	for (int i = 0; i < 3; ++i)
+	{
+		theClients.emplace_back(theServer.connect(theInfo));
+		ASSERT_TRUE(theClients.back());
+	}
+	try
+	{
+		HandlerPtr theExtra(theServer.connect(theInfo));
+		ADD_FAILURE() << "the fourth connection was served";
+	}
+	catch (const qvException& theException)
+	{
+		EXPECT_EQ(theException.code(), 1030);
+		EXPECT_STREQ(theException.what(), "Unable to connect to the server \"test\". Too many open connections.");
+	}
+	EXPECT_TRUE(theServer.waitForLog("Connection request from [127.0.0.1] rejected."));
+	for (HandlerPtr& theClient : theClients)
+	{
+		RawRequest theEcho(kEcho, "still served");
+		EXPECT_EQ(runRequest(*theClient, theEcho), 0);
+		EXPECT_EQ(theEcho.itsReply, "still served");
+	}
+	// A changed limit counts from the next connection on.
+	theServer.writePreferences("<MaxCurrentConnections value=\"4\" />\n");
+	theClients.emplace_back(theServer.connect(theInfo));
+	EXPECT_TRUE(theClients.back());
+	// Once a connection has ended, its place is free again.
+	theClients.erase(theClients.begin());
+	HandlerPtr theNext;
+	EXPECT_TRUE(eventually([&] {
+		try
+		{
+			theNext.reset(theServer.connect(theInfo));
+			return true;
+		}
+		catch (const qvException& theException)
+		{
+			return theException.code() != 1030;
+		}
+	}));
+	EXPECT_TRUE(theNext);
+}
+
+TEST_F(qvServerTest, SilentClientDoesNotStallTheAcceptLoop)
+{
+	ServerProcess theServer;
+	ASSERT_TRUE(theServer.start());
+	qvtest::RawSocket theSilent = qvtest::RawSocket::connectLoopback(AF_INET, theServer.port());
+	ASSERT_TRUE(theSilent.isValid());
+	qvConnectionInfo theInfo;
+	HandlerPtr theClient(theServer.connect(theInfo));
+	ASSERT_TRUE(theClient);
+	RawRequest theEcho(kEcho, "served");
+	EXPECT_EQ(runRequest(*theClient, theEcho), 0);
+	// The silent one is still waiting for its handshake: the other was served meanwhile.
+	EXPECT_FALSE(theSilent.waitForClose(0));
+	// Its handshake is bounded: the server gives up on it after 15 s.
+	EXPECT_TRUE(theSilent.waitForClose(20000));
+}
+
+TEST_F(qvServerTest, BannerMasksSecretsAndLogSettingsAreReRead)
+{
+	ServerProcess theServer(std::map<std::string, std::string>{{"QV_TEST_LOG_CHECK_MS", "200"}});
+	theServer.writePreferences("<FingerPrint value=\"F1NGERPR1NT\" />\n<Password value=\"pa55word\" />\n"
+	                           "<AzureClientSecret value=\"azur3\" />\n<MyApiKey value=\"k3y\" />\n"
+	                           "<ProxyPasswd value=\"pr0xy\" />\n<Colour value=\"blue\" />\n"
+	                           "<Arguments value=\"-ll 5 -zz\" />\n");
+	ASSERT_TRUE(theServer.start({"-ll", "5", "-4"}));
+	const std::string theLog = theServer.log();
+	EXPECT_NE(theLog.find("Starting Test Server, version "), std::string::npos);
+	EXPECT_NE(theLog.find("Data path: \"" + theServer.directory().path() + "\""), std::string::npos);
+	EXPECT_NE(theLog.find("Preference file: \"" + theServer.directory().path() + "/preferences.cfg\""),
+	          std::string::npos);
+	EXPECT_NE(theLog.find("Preference file content: "), std::string::npos);
+	EXPECT_NE(theLog.find("<Colour value=\"blue\" />"), std::string::npos);
+	EXPECT_NE(theLog.find("<FingerPrint value=\"*****\" />"), std::string::npos);
+	for (const char* theSecret : {"F1NGERPR1NT", "pa55word", "azur3", "k3y", "pr0xy"})
+		EXPECT_EQ(theLog.find(theSecret), std::string::npos) << theSecret;
+	EXPECT_NE(theLog.find("Unknown argument option \"-zz\" found in preference file."), std::string::npos);
+	EXPECT_NE(theLog.find("Endpoint is listening to IPv4 only."), std::string::npos);
+
+	// The log checker applies a changed file without any connection: the last lines go elsewhere.
+	const std::string theOther = theServer.directory() / "other.log";
+	theServer.writePreferences("<LogFileName value=\"" + theOther + "\" />\n<LogDestination value=\"3\" />\n");
+	std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+	EXPECT_EQ(theServer.stop(), 0);
+	EXPECT_EQ(theServer.log().find("Listening stopped on port"), std::string::npos);
+	EXPECT_NE(qvTempDirectory::read(theOther).find("Listening stopped on port"), std::string::npos);
+}
+
+TEST_F(qvServerTest, OptionErrorsAndPortInUse)
+{
+	struct Case
+	{
+		std::vector<std::string> itsArguments;
+		const char* itsOutput;
+	};
+	const Case kCases[] = {
+	    {{"-f", "-p", "0"}, "Incorrect argument for option \"p\"."},
+	    {{"-f", "-p", "65536"}, "Incorrect argument for option \"p\"."},
+	    {{"-f", "-pabc"}, "Incorrect argument for option \"p\"."},
+	    {{"-f", "-p"}, "Option \"p\" requires an argument."},
+	    {{"-f", "-a", "300.1.1.1"}, "Incorrect argument for option \"a\"."},
+	    {{"-f", "-d"}, "Option \"d\" requires an argument."},
+	};
+	for (const Case& theCase : kCases)
+	{
+		std::string theOutput;
+		EXPECT_EQ(runProgram(testServerPath(), theCase.itsArguments, theOutput), 1) << theOutput;
+		EXPECT_NE(theOutput.find(theCase.itsOutput), std::string::npos) << theOutput;
+	}
+
+	ServerProcess theFirst;
+	ASSERT_TRUE(theFirst.start());
+	qvTempDirectory theDirectory;
+	std::string theOutput;
+	EXPECT_EQ(runProgram(testServerPath(),
+	                     {"-f", "-d", theDirectory.path(), "-a", "127.0.0.1", "-p", std::to_string(theFirst.port())},
+	                     theOutput),
+	          100);
+	EXPECT_NE(theOutput.find("Unable to create endpoint. Port might be in use."), std::string::npos) << theOutput;
+}
