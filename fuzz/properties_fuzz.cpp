@@ -13,6 +13,28 @@
 
 namespace
 {
+// The text form keeps a key only when it is made of key characters, and writes a value's "&#x"
+// references unchanged (they are read back decoded) and its NUL bytes as references that read back
+// as nothing: only sets without such entries must come back unchanged.
+bool survivesTextForm(const qvProperties& inProperties)
+{
+	std::vector<std::string> theKeys;
+	inProperties.keys(theKeys);
+	for (const auto& theKey : theKeys)
+	{
+		if (theKey.empty())
+			return false;
+		for (const char theChar : theKey)
+			if (!qvStringUtils::isAlphaNum(static_cast<un8>(theChar)) && theChar != '-' && theChar != '.' &&
+			    theChar != ':' && theChar != '_')
+				return false;
+		const std::string& theValue = inProperties.getString(theKey);
+		if (theValue.find("&#x") != std::string::npos || theValue.find('\0') != std::string::npos)
+			return false;
+	}
+	return true;
+}
+
 void checkProperties(const std::string& inText, un8 inFlags)
 {
 	qvProperties theProperties;
@@ -34,7 +56,7 @@ void checkProperties(const std::string& inText, un8 inFlags)
 		qvProperties theSub;
 		(void)theProperties.getSubProperties(theKey, theSub, (inFlags & 1) != 0);
 	}
-	if (!theRead)
+	if (!theRead || !survivesTextForm(theProperties))
 		return;
 	for (const bool theNewlines : {false, true})
 	{
@@ -51,7 +73,7 @@ void checkTabText(const std::string& inText, char inSeparator)
 	theProperties.assign(inText, true, inSeparator);
 	const qvProperties theTab(inText);
 	std::string theWritten;
-	if (theProperties.write(theWritten, false))
+	if (theProperties.write(theWritten, false) && survivesTextForm(theProperties))
 	{
 		qvProperties theAgain;
 		QV_FUZZ_CHECK(theAgain.read(theWritten) && theAgain == theProperties, theWritten);
@@ -64,6 +86,9 @@ void checkList(const std::string& inText)
 	std::list<qvProperties> theList;
 	if (!readPropertiesList(theStream, theList))
 		return;
+	for (const auto& theSet : theList)
+		if (!survivesTextForm(theSet))
+			return;
 	std::ostringstream theOut;
 	QV_FUZZ_CHECK(writePropertiesList(theOut, theList, true), inText);
 	std::istringstream theBack(theOut.str());

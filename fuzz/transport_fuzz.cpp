@@ -1,10 +1,14 @@
 // What a peer sends on a connection: packet frames (plain and zlib-compressed, with any announced
 // length) read by the packet layer, and the secure-layer handshake as the daemon's side of a
-// connection runs it, followed by frames. A hostile peer must get an error status, never a crash,
+// connection runs it and as the client's side runs it against a server on the loopback address,
+// followed by frames. A hostile peer must get an error status, never a crash,
 // a payload above the layer's limit, or an allocation for bytes it did not send.
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <thread>
 
 #include <cstring>
 #include <memory>
@@ -16,6 +20,8 @@
 #include "net/qvMemEndpoint.h"
 #include "net/qvNetEndpoint.h"
 #include "net/qvSecureTCPEndpoint.h"
+#include "net/qvServerKeyStore.h"
+#include "util/qvIPv6.h"
 #include "netobjects/qvNetPacket.h"
 #include "netobjects/qvNetPacketLayer.h"
 #include "qvFuzz.h"
@@ -98,6 +104,63 @@ void checkHandshake(const std::string& inBytes, un32 inLimit, bool inCompress)
 	theLayer.close();
 	::close(thePair[1]);
 }
+
+// A listening socket on 127.0.0.1 for the whole run; each input is one connection to it.
+int listener(un16& outPort)
+{
+	static un16 sPort = 0;
+	static const int sSocket = [] {
+		const int theSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+		sockaddr_in theAddress{};
+		theAddress.sin_family = AF_INET;
+		theAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+		socklen_t theLength = sizeof theAddress;
+		if (theSocket < 0 || ::bind(theSocket, reinterpret_cast<sockaddr*>(&theAddress), sizeof theAddress) != 0 ||
+		    ::listen(theSocket, 4) != 0 ||
+		    ::getsockname(theSocket, reinterpret_cast<sockaddr*>(&theAddress), &theLength) != 0)
+			qvFuzzFailed(__FILE__, __LINE__, "listen", std::strerror(errno));
+		sPort = ntohs(theAddress.sin_port);
+		return theSocket;
+	}();
+	outPort = sPort;
+	return sSocket;
+}
+
+void checkClientHandshake(const std::string& inBytes, un32 inLimit, bool inCompress)
+{
+	un16 thePort = 0;
+	const int theListener = listener(thePort);
+	// The server: accepts the one connection, sends the bytes, ends its sending and reads what the
+	// client sends until the client closes.
+	std::thread theServer([theListener, &inBytes] {
+		const int theSocket = ::accept4(theListener, nullptr, nullptr, SOCK_CLOEXEC);
+		if (theSocket < 0)
+			return;
+		size_t theSent = 0;
+		while (theSent < inBytes.size())
+		{
+			const ssize_t theCount =
+			    ::send(theSocket, inBytes.data() + theSent, inBytes.size() - theSent, MSG_NOSIGNAL);
+			if (theCount <= 0)
+				break;
+			theSent += static_cast<size_t>(theCount);
+		}
+		::shutdown(theSocket, SHUT_WR);
+		char theBuffer[4096];
+		while (::recv(theSocket, theBuffer, sizeof theBuffer, 0) > 0)
+		{
+		}
+		::close(theSocket);
+	});
+	qvServerKeyStore theStore;
+	auto* const theEndpoint = new qvSecureTCPEndpoint(nullptr, 200, inCompress);
+	theEndpoint->setKeyStore(&theStore);
+	qvNetPacketLayer theLayer(theEndpoint, inCompress);
+	if (theEndpoint->connect(qvIPv6(127, 0, 0, 1), thePort) == qvNetStatus::kOK)
+		readFrames(theLayer, inLimit, 200);
+	theLayer.close();
+	theServer.join();
+}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
@@ -110,10 +173,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
 	const std::string theBytes = theData.takeRest();
 	try
 	{
-		if ((theWhich & 1) == 0)
+		switch (theWhich % 3)
+		{
+		case 0:
 			checkFrames(theBytes, theLimit);
-		else
-			checkHandshake(theBytes, theLimit, (theWhich & 2) != 0);
+			break;
+		case 1:
+			checkHandshake(theBytes, theLimit, (theWhich & 4) != 0);
+			break;
+		default:
+			checkClientHandshake(theBytes, theLimit, (theWhich & 4) != 0);
+			break;
+		}
 	}
 	catch (const qvException&)
 	{
