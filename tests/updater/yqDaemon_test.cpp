@@ -1,0 +1,397 @@
+// End to end: the test build of qvupdaterd runs as a child process in the foreground on a loopback
+// port, with a private temporary directory and data directory, and a peer made of the library's
+// client classes drives it as the central server would.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "common/netobjects/yqNetResponseUpdate.h"
+#include "messages/qvException.h"
+#include "netobjects/qvDynamicNetWriter.h"
+#include "support/qvTestThread.h"
+#include "util/qvPreferences.h"
+#include "yqTestDaemon.h"
+#include "yqTestPeer.h"
+#include "yqTestSigner.h"
+#include "yqUpdaterFixture.h"
+
+namespace
+{
+std::vector<un8> cString(const std::string& inText)
+{
+	std::vector<un8> theBytes(inText.begin(), inText.end());
+	theBytes.push_back(0);
+	return theBytes;
+}
+
+class yqDaemonTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		qvTestInitThreads();
+		if (::geteuid() != 0)
+			GTEST_SKIP() << "the daemon runs as root only";
+		itsData = itsEnvironment.inWork("data");
+		ASSERT_EQ(::mkdir(itsData.c_str(), 0700), 0);
+		itsDaemon = std::make_unique<yqTestDaemon>(QV_TEST_UPDATER_DAEMON, itsData, itsEnvironment.inWork("log"));
+	}
+	void TearDown() override { itsDaemon.reset(); }
+
+	void startDaemon(const std::vector<std::string>& inWords = {"-ll", "5"})
+	{
+		ASSERT_TRUE(itsDaemon->start(inWords)) << itsDaemon->log();
+	}
+	// A peer that has logged on.
+	std::unique_ptr<yqTestPeer> loggedOn(const std::string& inFingerPrint = "CENTRAL-1")
+	{
+		auto thePeer = std::make_unique<yqTestPeer>(itsDaemon->port());
+		std::string theMessage;
+		EXPECT_EQ(thePeer->login(inFingerPrint, &theMessage), 0) << theMessage;
+		return thePeer;
+	}
+	// Uploads the bytes under the name (UploadToServer); the code and the message.
+	un16 upload(yqTestPeer& ioPeer, const std::string& inName, const std::string& inBytes,
+	            const std::string& inSignature, std::string* outMessage = nullptr, const std::string& inArguments = "",
+	            un16 inType = yqNResUploadToServer::yqNResUploadToServer_type)
+	{
+		return ioPeer.request(inType,
+		                      yqUploadPayload(1, inName, inArguments, inSignature,
+		                                      static_cast<un32>(inBytes.size()), inBytes),
+		                      nullptr, outMessage);
+	}
+	un16 install(yqTestPeer& ioPeer, const std::string& inSignature, std::string* outMessage = nullptr)
+	{
+		return ioPeer.request(yqNResUpdateServer::yqNResUpdateServer_type, cString(inSignature), nullptr, outMessage);
+	}
+	// The fingerprint kept in the daemon's preference file ("" when there is none).
+	std::string storedFingerPrint() const
+	{
+		qvPreferences thePreferences(false, false);
+		thePreferences.setFileName(itsData + "/preferences.cfg");
+		std::string theValue;
+		if (thePreferences.read())
+			thePreferences.itsProperties.getString("fingerPrint", theValue);
+		return theValue;
+	}
+
+	yqUpdaterEnvironment itsEnvironment;
+	std::string itsData;
+	std::unique_ptr<yqTestDaemon> itsDaemon;
+};
+}
+
+TEST_F(yqDaemonTest, ConnectAndLogOnBindTheApplianceToOneCentralServer)
+{
+	startDaemon();
+	{
+		yqTestPeer thePeer(itsDaemon->port());
+		EXPECT_EQ(thePeer.connectionInfo().itsProtocolVersion, 0x0301);
+		EXPECT_FALSE(thePeer.connectionInfo().itsUpdatable);
+		EXPECT_TRUE(thePeer.connectionInfo().itsHasFingerPrint);
+
+		// Before the log-on only connect and log-on are served.
+		std::string theMessage;
+		EXPECT_EQ(upload(thePeer, "a.tar", "x", yqTestSigner::sign("x"), &theMessage), 770) << theMessage;
+		EXPECT_EQ(thePeer.packageState("AB"), -1);
+
+		// An empty fingerprint is refused and stores nothing.
+		EXPECT_EQ(thePeer.login("", &theMessage), 1031) << theMessage;
+		EXPECT_EQ(storedFingerPrint(), "");
+
+		EXPECT_EQ(thePeer.login("Central-Print-1", &theMessage), 0) << theMessage;
+		EXPECT_EQ(storedFingerPrint(), "Central-Print-1");
+		EXPECT_EQ(thePeer.packageState("AB"), 0);
+	}
+	{
+		// The same fingerprint again, under another user name: accepted.
+		yqTestPeer thePeer(itsDaemon->port());
+		std::string theMessage;
+		EXPECT_EQ(thePeer.login("Central-Print-1", &theMessage, "other", 20000, 60000), 0) << theMessage;
+		EXPECT_EQ(thePeer.packageState("AB"), 0);
+	}
+	for (const char* theOther : {"central-print-1", "Central-Print-2", ""})
+	{
+		yqTestPeer thePeer(itsDaemon->port());
+		std::string theMessage;
+		EXPECT_EQ(thePeer.login(theOther, &theMessage), 1035) << theOther << ": " << theMessage;
+		EXPECT_EQ(theMessage, "Unable to log onto the server \"$s\" because it is being used by another Stellix "
+		                      "Central.");
+		// Still not logged on.
+		EXPECT_EQ(thePeer.packageState("AB"), -1);
+	}
+	EXPECT_EQ(storedFingerPrint(), "Central-Print-1");
+}
+
+TEST_F(yqDaemonTest, RequestsOutsideTheTableAreNotSupported)
+{
+	startDaemon();
+	auto thePeer = loggedOn();
+	for (const un16 theType : {0x8000, 0x8001, 0x800c, 0x8015, 0x801a, 0x801b, 0x8033, 0x8041, 6, 7})
+	{
+		std::string theMessage;
+		EXPECT_EQ(thePeer->request(theType, {0}, nullptr, &theMessage), 771) << std::hex << theType << ": " << theMessage;
+	}
+	// The connection goes on serving.
+	EXPECT_EQ(thePeer->packageState("AB"), 0);
+}
+
+TEST_F(yqDaemonTest, HelpVersionAndBanner)
+{
+	const int theHelp = itsDaemon->runToEnd({"-h"}, 20000);
+	ASSERT_NE(theHelp, -1);
+	const std::string theText = itsDaemon->log();
+	const std::string theProgram = std::string(QV_TEST_UPDATER_DAEMON).substr(std::string(QV_TEST_UPDATER_DAEMON).rfind('/') + 1);
+	const std::string kLines = "usage: " + theProgram + " [-ll <level>][-p <port>][-v][-h]\n"
+	                           "where:  ll <level> Sets log level. Possible levels from 0 - 5 (default 3).\n"
+	                           "                   Log level 0 logs only errors, level 5 logs everything.\n"
+	                           "        p <port>   Set port number to listen to (default 4603)\n"
+	                           "        v          Prints out version information.\n"
+	                           "        h          Prints this help screen.\n"
+	                           "\n"
+	                           "example: " + theProgram + " -p 9876 -ll 5\n\n";
+	EXPECT_NE(theText.find(kLines), std::string::npos) << theText;
+	EXPECT_NE(theText.find("Corvane Updater, version "), std::string::npos);
+	EXPECT_LT(theText.find("Corvane Updater, version "), theText.find("usage: "));
+	EXPECT_NE(theText.find("][3.1]"), std::string::npos) << theText;
+
+	::unlink(itsEnvironment.inWork("log").c_str());
+	ASSERT_NE(itsDaemon->runToEnd({"-v"}, 20000), -1);
+	EXPECT_NE(itsDaemon->log().find("][3.1]"), std::string::npos) << itsDaemon->log();
+
+	::unlink(itsEnvironment.inWork("log").c_str());
+	startDaemon();
+	EXPECT_NE(itsDaemon->log().find("Starting Corvane Updater, version "), std::string::npos) << itsDaemon->log();
+	EXPECT_NE(itsDaemon->log().find("][3.1]"), std::string::npos);
+}
+
+TEST_F(yqDaemonTest, NotRunningAsRootListensOnNothing)
+{
+	const int theStatus = itsDaemon->runToEnd({"-u", "nobody", "-ll", "5"}, 20000);
+	ASSERT_NE(theStatus, -1) << itsDaemon->log();
+	EXPECT_TRUE(WIFEXITED(theStatus));
+	EXPECT_NE(WEXITSTATUS(theStatus), 0);
+	EXPECT_NE(itsDaemon->log().find("Corvane Updater must be run as root."), std::string::npos) << itsDaemon->log();
+	EXPECT_EQ(itsDaemon->log().find("Listening started"), std::string::npos);
+	EXPECT_FALSE(yqTestDaemon::accepts(itsDaemon->port()));
+}
+
+TEST_F(yqDaemonTest, UploadsAreVerifiedAndBounded)
+{
+	startDaemon();
+	auto thePeer = loggedOn();
+	std::string theMessage;
+
+	const std::string theBytes = "a package";
+	const std::string theSignature = yqTestSigner::sign(theBytes);
+	ASSERT_EQ(upload(*thePeer, "good.tar", theBytes, theSignature, &theMessage), 0) << theMessage;
+	EXPECT_EQ(thePeer->packageState(theSignature), 2);
+	EXPECT_EQ(yqReadFile(itsEnvironment.inTemp("good.tar")), theBytes);
+	EXPECT_EQ(upload(*thePeer, "good.tar", theBytes, theSignature, &theMessage), 1545) << theMessage;
+
+	// Wrong signatures: of other bytes, one byte short.
+	for (const std::string& theBad : {yqTestSigner::sign("other"), theSignature.substr(2)})
+	{
+		EXPECT_EQ(upload(*thePeer, "bad.tar", theBytes, theBad, &theMessage), 1541);
+		EXPECT_EQ(theMessage, "Error updating file \"" + itsEnvironment.inTemp("bad.tar") + "\". Verification failed.");
+		EXPECT_FALSE(yqExists(itsEnvironment.inTemp("bad.tar")));
+		EXPECT_EQ(thePeer->packageState(theBad), 0);
+	}
+
+	// A declared size that does not match the bytes.
+	const std::string theShort(999, 'x');
+	const std::string theShortSignature = yqTestSigner::sign(theShort);
+	EXPECT_EQ(thePeer->request(0x8012, yqUploadPayload(1, "short.tar", "", theShortSignature, 1000, theShort), nullptr,
+	                           &theMessage),
+	          772);
+	EXPECT_EQ(theMessage,
+	          "Got unexpected data while handling the request. The server and the client might be incompatible.");
+	EXPECT_EQ(thePeer->packageState(theShortSignature), 0);
+
+	// Exactly the limit, and one byte more.
+	std::string theLargest(78643200, '\0');
+	for (size_t i = 0; i < theLargest.size(); i += 4096)
+		theLargest[i] = static_cast<char>(i / 4096);
+	const std::string theLargestSignature = yqTestSigner::sign(theLargest);
+	EXPECT_EQ(upload(*thePeer, "largest.tar", theLargest, theLargestSignature, &theMessage), 0) << theMessage;
+	EXPECT_EQ(thePeer->packageState(theLargestSignature), 2);
+	theLargest.push_back('+');
+	const std::string theTooLargeSignature = yqTestSigner::sign(theLargest);
+	EXPECT_EQ(upload(*thePeer, "toolarge.tar", theLargest, theTooLargeSignature, &theMessage), 772);
+	EXPECT_EQ(theMessage, "Error updating file \"toolarge.tar\". File is too large.");
+	EXPECT_EQ(thePeer->packageState(theTooLargeSignature), 0);
+	EXPECT_FALSE(yqExists(itsEnvironment.inTemp("toolarge.tar")));
+}
+
+TEST_F(yqDaemonTest, PackagesAreInstalledWithoutAShell)
+{
+	startDaemon();
+	auto thePeer = loggedOn();
+	std::string theMessage;
+	for (const char* theName : {"plain.tar", "zipped.TGZ"})
+	{
+		SCOPED_TRACE(theName);
+		const std::string theBase = std::string(theName).substr(0, std::string(theName).size() - 4);
+		const std::string theRecord = itsEnvironment.inWork(theBase + ".words");
+		const std::string theBytes =
+		    yqReadFile(itsEnvironment.makePackage(theName, theBase, itsEnvironment.recordingScript(theRecord)));
+		const std::string theSignature = yqTestSigner::sign(theBytes);
+		ASSERT_EQ(upload(*thePeer, theName, theBytes, theSignature, &theMessage, "$(id)  'a b'\t;ls"), 0)
+		    << theMessage;
+		EXPECT_EQ(install(*thePeer, theSignature, &theMessage), 0) << theMessage;
+		EXPECT_EQ(yqReadFile(theRecord), "$(id)\n'a\nb'\n;ls\n");
+		EXPECT_EQ(thePeer->packageState(theSignature), 4);
+		EXPECT_TRUE(yqListDirectory(itsEnvironment.temp()).empty());
+		// Once installed, installed it stays.
+		EXPECT_EQ(install(*thePeer, theSignature, &theMessage), 288);
+		EXPECT_EQ(theMessage, std::string("Unable to execute installer. Upload of \"") + theName +
+		                          "\" was not completed or already installed.");
+		EXPECT_EQ(thePeer->packageState(theSignature), 4);
+	}
+
+	// A script that exits with 3.
+	const std::string theFailing =
+	    yqReadFile(itsEnvironment.makePackage("fails.tar", "fails", "#!/bin/sh\nexit 3\n"));
+	const std::string theFailingSignature = yqTestSigner::sign(theFailing);
+	ASSERT_EQ(upload(*thePeer, "fails.tar", theFailing, theFailingSignature, &theMessage), 0);
+	EXPECT_EQ(install(*thePeer, theFailingSignature, &theMessage), 262);
+	EXPECT_NE(theMessage.find("Got error (3) while running '"), std::string::npos) << theMessage;
+	EXPECT_EQ(thePeer->packageState(theFailingSignature), 0);
+
+	// Not an archive by its name.
+	const std::string theZip = "zip bytes";
+	const std::string theZipSignature = yqTestSigner::sign(theZip);
+	ASSERT_EQ(upload(*thePeer, "pkg.zip", theZip, theZipSignature, &theMessage), 0);
+	EXPECT_EQ(install(*thePeer, theZipSignature, &theMessage), 772);
+	EXPECT_EQ(theMessage, "Error updating. Unknown file \"pkg.zip\".");
+	EXPECT_EQ(thePeer->packageState(theZipSignature), 0);
+
+	// Unknown and blank signatures.
+	EXPECT_EQ(install(*thePeer, "  ", &theMessage), 772);
+	EXPECT_EQ(theMessage, "Error updating. An update for the given signature does not exist.");
+
+	// Update (3): upload and install in one request.
+	const std::string theRecord = itsEnvironment.inWork("update.words");
+	const std::string theUpdate =
+	    yqReadFile(itsEnvironment.makePackage("update.tgz", "update", itsEnvironment.recordingScript(theRecord)));
+	const std::string theUpdateSignature = yqTestSigner::sign(theUpdate);
+	EXPECT_EQ(upload(*thePeer, "update.tgz", theUpdate, theUpdateSignature, &theMessage, "now", 3), 0) << theMessage;
+	EXPECT_EQ(yqReadFile(theRecord), "now\n");
+	EXPECT_EQ(thePeer->packageState(theUpdateSignature), 4);
+}
+
+TEST_F(yqDaemonTest, PackageMapOutlivesARestart)
+{
+	// Broken and foreign records in the file found at start are dropped; the file is deleted.
+	const std::string theMapFile = itsEnvironment.inTemp("qvUpdateInfo.xml");
+	qvTempDirectory::write(theMapFile,
+	                       "<updates><update><updateType>1</updateType><originalFileName>old.tar</originalFileName>"
+	                       "<signature>OLD</signature><fileSize>1</fileSize><updateStatus>4</updateStatus></update>"
+	                       "<update><updateType>1</updateType><originalFileName>bad.tar</originalFileName>"
+	                       "<signature>BAD</signature><fileSize>1</fileSize><updateStatus>2x</updateStatus></update>"
+	                       "</updates>");
+	::chmod(theMapFile.c_str(), 0600);
+	startDaemon();
+	EXPECT_FALSE(yqExists(theMapFile));
+	std::string theVerified;
+	std::string theInstalled;
+	std::string theFailed;
+	{
+		auto thePeer = loggedOn();
+		EXPECT_EQ(thePeer->packageState("old"), 4);
+		EXPECT_EQ(thePeer->packageState("BAD"), 0);
+		std::string theMessage;
+		theVerified = yqTestSigner::sign("verified");
+		ASSERT_EQ(upload(*thePeer, "verified.tar", "verified", theVerified, &theMessage), 0) << theMessage;
+		const std::string theArchive =
+		    yqReadFile(itsEnvironment.makePackage("installed.tar", "installed", "#!/bin/sh\nexit 0\n"));
+		theInstalled = yqTestSigner::sign(theArchive);
+		ASSERT_EQ(upload(*thePeer, "installed.tar", theArchive, theInstalled, &theMessage), 0);
+		ASSERT_EQ(install(*thePeer, theInstalled, &theMessage), 0) << theMessage;
+		theFailed = yqTestSigner::sign("x");
+		EXPECT_EQ(upload(*thePeer, "failed.tar", "y", theFailed, &theMessage), 1541);
+	}
+	// SIGTERM while idle: the map is written.
+	const int theStatus = itsDaemon->stop();
+	ASSERT_NE(theStatus, -1);
+	EXPECT_TRUE(WIFEXITED(theStatus)) << theStatus;
+	const std::string theText = yqReadFile(theMapFile);
+	EXPECT_NE(theText.find("<signature>" + theVerified + "</signature>"), std::string::npos) << theText;
+	EXPECT_NE(theText.find("<updateStatus>4</updateStatus>"), std::string::npos);
+	struct stat theStat;
+	ASSERT_EQ(::stat(theMapFile.c_str(), &theStat), 0);
+	EXPECT_EQ(theStat.st_mode & 0777, 0600u);
+	EXPECT_EQ(theStat.st_uid, 0u);
+
+	startDaemon();
+	EXPECT_FALSE(yqExists(theMapFile));
+	auto thePeer = loggedOn();
+	EXPECT_EQ(thePeer->packageState(theVerified), 2);
+	EXPECT_EQ(thePeer->packageState(theInstalled), 4);
+	EXPECT_EQ(thePeer->packageState(theFailed), 0);
+	EXPECT_EQ(thePeer->packageState("OLD"), 4);
+	// The verified package can still be installed... as a .tar it needs an archive: it is refused
+	// by tar, but found.
+	std::string theMessage;
+	EXPECT_EQ(install(*thePeer, theVerified, &theMessage), 262) << theMessage;
+}
+
+TEST_F(yqDaemonTest, StoppingTheDaemonDuringAScriptFailsTheInstallation)
+{
+	startDaemon();
+	const std::string theStarted = itsEnvironment.inWork("started");
+	const std::string theArchive = yqReadFile(itsEnvironment.makePackage(
+	    "slow.tar", "slow", "#!/bin/sh\ntouch '" + theStarted + "'\nexec sleep 30\n"));
+	const std::string theSignature = yqTestSigner::sign(theArchive);
+	{
+		auto thePeer = loggedOn();
+		std::string theMessage;
+		ASSERT_EQ(upload(*thePeer, "slow.tar", theArchive, theSignature, &theMessage), 0) << theMessage;
+		yqTestRequest theInstall(yqNResUpdateServer::yqNResUpdateServer_type, cString(theSignature));
+		theInstall.execute(thePeer->handler());
+		for (int i = 0; i < 500 && !yqExists(theStarted); ++i)
+			std::this_thread::sleep_for(std::chrono::milliseconds(20));
+		ASSERT_TRUE(yqExists(theStarted));
+		EXPECT_EQ(thePeer->packageState(theSignature), 3);
+		const auto theStop = std::chrono::steady_clock::now();
+		const int theStatus = itsDaemon->stop(20000);
+		EXPECT_NE(theStatus, -1);
+		EXPECT_LT(std::chrono::steady_clock::now() - theStop, std::chrono::seconds(20));
+		theInstall.waitFor(10000);
+	}
+	EXPECT_NE(itsDaemon->log().find("while running '"), std::string::npos) << itsDaemon->log();
+	startDaemon();
+	auto thePeer = loggedOn();
+	EXPECT_EQ(thePeer->packageState(theSignature), 0);
+}
+
+TEST_F(yqDaemonTest, WebServiceVersion)
+{
+	startDaemon();
+	auto thePeer = loggedOn();
+	auto theVersion = [&] {
+		std::vector<un8> theReply;
+		std::string theMessage;
+		EXPECT_EQ(thePeer->request(yqNResGetWebAppVersion::yqNResGetWebAppVersion_type, {}, &theReply, &theMessage), 0)
+		    << theMessage;
+		return theReply.empty() ? std::string("<no reply>") : std::string(reinterpret_cast<const char*>(theReply.data()));
+	};
+	EXPECT_EQ(theVersion(), "");
+	const std::string theProgram = itsEnvironment.root() + "/usr/sbin/qvwsd";
+	struct Case
+	{
+		const char* itsBody;
+		const char* itsVersion;
+	};
+	for (const Case& theCase : {Case{"echo 10.3.5", "10.3.5"}, Case{"echo InternalVersion", "InternalVersion"},
+	                            Case{"echo 9-3", "9.2"}, Case{"true", ""}, Case{"echo 4.5; exec sleep 11", "4.5"}})
+	{
+		yqUpdaterEnvironment::writeExecutable(theProgram, std::string("#!/bin/sh\n") + theCase.itsBody + "\n");
+		EXPECT_EQ(theVersion(), theCase.itsVersion) << theCase.itsBody;
+	}
+}

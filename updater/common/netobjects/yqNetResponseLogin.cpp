@@ -1,0 +1,80 @@
+#include "common/netobjects/yqNetResponseLogin.h"
+
+#include "debug/qvInfoLog.h"
+#include "messages/qvMessage.h"
+#include "netobjects/qvNetObjectHandler.h"
+#include "netobjects/qvNetReader.h"
+#include "netobjects/server/qvServer.h"
+#include "threads/qvStMutex.h"
+#include "util/qvPreferences.h"
+
+namespace
+{
+constexpr const char* kFingerPrintKey = "fingerPrint";
+}
+
+yqNResConnect::yqNResConnect() : qvNetResConnect(kProtocolVersion, true, qvServer::isUpdatable(), false) {}
+
+un16 yqNResLogin::doResponse(qvNetReader& inReader)
+{
+	// 1.
+	const std::string theUserName = inReader.getConstStrPtr();
+	inReader.getConstStrPtr(); // the password, not used
+	const std::string theFingerPrint = inReader.getConstStrPtr();
+	const un32 theHelloValue = inReader.getUn32();
+	const un32 theTimeoutValue = inReader.getUn32();
+
+	// 2.
+	if (qvInfoLog::wants(4))
+		qvInfoLog::slog(4, qvMessage("Login request from [$d].", 'd', getConnectionDescription()));
+	qvAssert(inReader.good() && (inReader.count() == inReader.size()));
+
+	// 3. to 5. Reading, comparing and storing the fingerprint are one step.
+	qvServer* const theServer = qvServer::getCurrentServer();
+	if (!theServer)
+	{
+		setErrorMessage(1031, "Unable to set fingerprint on server.");
+		return getErrorCode();
+	}
+	qvPreferences& thePreferences = theServer->getPreferences();
+	{
+		qvStMutex theLock(thePreferences.itsMutex);
+		std::string theStored;
+		const bool theOwned = thePreferences.readPreferences() &&
+		                      thePreferences.itsProperties.getString(kFingerPrintKey, theStored) && !theStored.empty();
+		if (theOwned)
+		{
+			if (theStored != theFingerPrint)
+			{
+				setErrorMessage(1035, "Unable to log onto the server \"$s\" because it is being used by another "
+				                      "Stellix Central.");
+				return getErrorCode();
+			}
+		}
+		// An empty fingerprint names no central server: it is never stored.
+		else if (theFingerPrint.empty() || !thePreferences.setString(kFingerPrintKey, theFingerPrint))
+		{
+			setErrorMessage(1031, "Unable to set fingerprint on server.");
+			qvInfoLog::slog(0, "%s: %s", getName().c_str(), getErrorMessage().buildMessage().c_str());
+			return getErrorCode();
+		}
+	}
+
+	// 6.
+	qvNetObjectHandler* const theHandler = getNetObjectHandler();
+	if (theHandler)
+	{
+		if (theHelloValue != 0)
+			theHandler->setHelloValue(theHelloValue);
+		if (theTimeoutValue != 0)
+			theHandler->setTimeoutValue(theTimeoutValue);
+		theHandler->setConnectionAuthenticated(true);
+		theHandler->setUserName(theUserName);
+	}
+	itsWriter.clear();
+
+	// 7.
+	if (qvInfoLog::wants(4))
+		qvInfoLog::slog(4, qvMessage("Logged in from [$d].", 'd', getConnectionDescription()));
+	return 0;
+}

@@ -1,0 +1,108 @@
+#include "common/yqServer.h"
+
+#include <iostream>
+
+#include "common/netobjects/yqNetResponseLogin.h"
+#include "common/netobjects/yqNetResponseUpdate.h"
+#include "debug/qvInfoLog.h"
+#include "messages/qvException.h"
+#include "netobjects/qvNetCrashDump.h"
+#include "util/qvStream.h"
+
+yqServer::yqServer(const qv::project& inProject, un16 inPort, un32 inConnectionLimit)
+    : qvServer(inProject, inPort, inConnectionLimit)
+{
+	itsFullVersion += "[3.1]";
+}
+
+yqServer::~yqServer() = default;
+
+yqServer* yqServer::getCurrentUpdater()
+{
+	return dynamic_cast<yqServer*>(qvServer::getCurrentServer());
+}
+
+int yqServer::execute(int inArgc, char* inArgv[])
+{
+	return qvServer::execute(inArgc, inArgv);
+}
+
+bool yqServer::needsToStop() const
+{
+	return qvServer::needsToStop();
+}
+
+bool yqServer::parseMainArgs(std::vector<argument>& ioArguments)
+{
+	return qvServer::parseMainArgs(ioArguments);
+}
+
+void yqServer::print_help()
+{
+	qvServer::print_help();
+	const std::string& theProgram = qvStream::getStartupFileName();
+	std::cout << "usage: " << theProgram << " [-ll <level>][-p <port>][-v][-h]\n"
+	          << "where:  ll <level> Sets log level. Possible levels from 0 - 5 (default 3).\n"
+	          << "                   Log level 0 logs only errors, level 5 logs everything.\n"
+	          << "        p <port>   Set port number to listen to (default " << kDefaultPort << ")\n"
+	          << "        v          Prints out version information.\n"
+	          << "        h          Prints this help screen.\n"
+	          << "\n"
+	          << "example: " << theProgram << " -p 9876 -ll 5\n"
+	          << "\n";
+	std::cout.flush();
+}
+
+int yqServer::statusHealth()
+{
+	return qvServer::statusHealth();
+}
+
+bool yqServer::initialize()
+{
+	return qvServer::initialize();
+}
+
+void yqServer::preRun()
+{
+	if (getUserID() != 0)
+		throw qvException(263, "$n must be run as root", 'n', getName());
+	qvServer::preRun();
+
+	const std::pair<un16, qvNetObjectHandler::responseFactory> theTable[] = {
+	    {yqNResLogin::yqNResLogin_type, &yqNResLogin::Make_yqNResLogin},
+	    {yqNResConnect::yqNResConnect_type, &yqNResConnect::Make_yqNResConnect},
+	    {qvNetObjectType::kCrashDump, &qvNetResCrashDump::Make_qvNetResCrashDump},
+	    {yqNResUpdate::yqNResUpdate_type, &yqNResUpdate::Make_yqNResUpdate},
+	    {yqNResUploadToServer::yqNResUploadToServer_type, &yqNResUploadToServer::Make_yqNResUploadToServer},
+	    {yqNResUploadPackageInfo::yqNResUploadPackageInfo_type,
+	     &yqNResUploadPackageInfo::Make_yqNResUploadPackageInfo},
+	    {yqNResUpdateServer::yqNResUpdateServer_type, &yqNResUpdateServer::Make_yqNResUpdateServer},
+	    {yqNResGetWebAppVersion::yqNResGetWebAppVersion_type, &yqNResGetWebAppVersion::Make_yqNResGetWebAppVersion},
+	};
+	for (const auto& [theType, theFactory] : theTable)
+	{
+		qvAssert(itsResponseFactory.find(theType) == itsResponseFactory.end());
+		itsResponseFactory[theType] = theFactory;
+	}
+}
+
+void yqServer::run()
+{
+	qvServer::run();
+}
+
+void yqServer::postRun()
+{
+	qvServer::postRun();
+}
+
+void yqServer::handleException(const std::exception& inException)
+{
+	qvServer::handleException(inException);
+}
+
+void yqServer::stop()
+{
+	qvServer::stop();
+}
