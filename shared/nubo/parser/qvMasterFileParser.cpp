@@ -22,7 +22,8 @@ const char* const kExpectedEndOfLine = "Error in file \"$f\" line $l. Expected e
 const char* const kExpectedInteger = "Error in file \"$f\" line $l. Expected integer value.";
 const char* const kExpectedValue = "Error in file \"$f\" line $l. Expected value.";
 const char* const kIncorrectTTL = "Error in file \"$f\" line $l. Incorrect TTL format.";
-const char* const kIncorrectFormat = "Error in file \"$f\" line $l. Incorrect resource record format.";
+const char* const kIncorrectFormat = "Error in file \"$f\" line $l. Incorrect format.";
+const char* const kIncorrectRecordFormat = "Error in file \"$f\" line $l. Incorrect resource record format.";
 const char* const kUnknownType = "Error in file \"$f\" line $l. Unknown resource record type \"$t\".";
 const char* const kIncludeNotSupported = "Error in file \"$f\" line $l. Include not supported.";
 const char* const kUnsupportedClass = "Error in file \"$f\" line $l. Unsupported class \"$t\".";
@@ -233,6 +234,15 @@ void qvMasterFileParser::initialize()
 qvMasterFileParser* qvMasterFileParser::includeParser() const
 {
 	return static_cast<qvMasterFileParser*>(itsIncludeParser.get());
+}
+
+int qvMasterFileParser::nextToken()
+{
+	const int theToken = qvCustomParser::nextToken();
+	if ((theToken == kTokenWord || theToken == kTokenComment) &&
+	    std::memchr(itsLexer.itsTokenStart, '\0', itsLexer.itsTokenLength))
+		error(1812, kIncorrectFormat);
+	return theToken;
 }
 
 const char* qvMasterFileParser::tokenAsString()
@@ -538,7 +548,7 @@ bool qvMasterFileParser::parseRecordBody(RecordFields& ioFields, bool inHasOwner
 			else if (qvStringUtils::startsWith(theWord, "[Aging:", false))
 				theValueStart = 7;
 			else
-				error(1825, kIncorrectFormat);
+				error(1825, kIncorrectRecordFormat);
 			un32 theAging = 0;
 			if (qvStringUtils::strToUn32(std::string(theWord + theValueStart, theLength - 1 - theValueStart).c_str(),
 			                             theAging))
@@ -549,7 +559,7 @@ bool qvMasterFileParser::parseRecordBody(RecordFields& ioFields, bool inHasOwner
 		if (qvStringUtils::isDigit(static_cast<un8>(theWord[0])))
 		{
 			if (theHasTTL)
-				error(1825, kIncorrectFormat);
+				error(1825, kIncorrectRecordFormat);
 			if (!qvStringParser::isTTL(theWord, theLength))
 				error(1824, kIncorrectTTL);
 			ioFields.itsTTL.assign(theWord, theLength);
@@ -562,7 +572,7 @@ bool qvMasterFileParser::parseRecordBody(RecordFields& ioFields, bool inHasOwner
 			if (theClass != class_in)
 				error(1829, kUnsupportedClass);
 			if (theHasClass)
-				error(1825, kIncorrectFormat);
+				error(1825, kIncorrectRecordFormat);
 			theHasClass = true;
 			nextToken();
 			continue;

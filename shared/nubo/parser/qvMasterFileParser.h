@@ -37,6 +37,9 @@ public:
 	~qvMasterFileParser() override;
 
 	void initialize() override;
+	// The next token; a word or comment that holds a NUL character is an error (the texts of records
+	// end at their first NUL).
+	int nextToken() override;
 	const char* tokenAsString() override;
 
 	// The next record of the input; false at its end.

@@ -3,12 +3,14 @@
 #include <boost/algorithm/string/trim.hpp>
 
 #include <algorithm>
+#include <string_view>
 
 #include "datastruct/qvRecordCollection.h"
 #include "datastruct/qvResourceRecord.h"
 #include "datastruct/qvResourceRecordUtils.h"
 #include "messages/qvException.h"
 #include "parser/qvMasterFileParser.h"
+#include "util/qvStringParser.h"
 #include "util/qvStringUtils.h"
 
 namespace
@@ -26,6 +28,34 @@ constexpr int kMaxCommentDepth = 8;
 bool isControlType(qvResRecType inType)
 {
 	return inType >= kControlTTL && inType <= kControlGenerate;
+}
+
+// Whether the text of a marked line can be read without the lines after it: no quote and no
+// parenthesis is left open at its end (nor before a ";" or ">" that starts its comment).
+bool staysOnItsLine(std::string_view inText)
+{
+	bool theInQuotes = false;
+	int theDepth = 0;
+	for (size_t i = 0; i < inText.size(); ++i)
+	{
+		const char theChar = inText[i];
+		if (theChar == '\\')
+		{
+			++i;
+			continue;
+		}
+		if (theChar == '"')
+			theInQuotes = !theInQuotes;
+		else if (theInQuotes)
+			continue;
+		else if (theChar == ';' || theChar == '>')
+			break;
+		else if (theChar == '(')
+			++theDepth;
+		else if (theChar == ')')
+			--theDepth;
+	}
+	return !theInQuotes && theDepth <= 0;
 }
 }
 
@@ -69,8 +99,11 @@ bool qvMasterFileParser::readMarkedRecord(RecordFields& outFields)
 		qvMasterFileParser& itsParser;
 	} theGuard(*this, theColumn);
 
-	itsLexer.advanceCurrentPosition(kDisabledMarkerLength);
-	if (!readLineAsRecord(outFields) || isControlType(outFields.itsType))
+	// A marked line that would run on into the lines after it stays the comment it is.
+	const bool theOneLine = staysOnItsLine(std::string_view(theComment).substr(kDisabledMarkerLength));
+	if (theOneLine)
+		itsLexer.advanceCurrentPosition(kDisabledMarkerLength);
+	if (!theOneLine || !readLineAsRecord(outFields) || isControlType(outFields.itsType))
 	{
 		// A line without a record, or a control statement, which cannot be written switched off:
 		// the comment stays the comment it was.
@@ -218,7 +251,11 @@ void qvMasterFileParser::handleDisabledGroupOwnerStatements(qvRecordCollection& 
 			// The first word names the owner (blanks after the ";" are not part of it).
 			const size_t theStart = theText.find_first_not_of(" \t");
 			const std::string theOwner = theText.substr(theStart, theText.find_first_of(" \t", theStart) - theStart);
-			theGroupOwner = theOwner == "@" ? itsOrigin : qualifyDomainName(theOwner);
+			const std::string theName = theOwner == "@" ? itsOrigin : qualifyDomainName(theOwner);
+			// Only a name can own records; other text before a "(" stays a comment.
+			if (theName != "." && !qvStringParser::isNonStrictDomainName(theName.c_str(), theName.size()))
+				continue;
+			theGroupOwner = theName;
 			theInGroup = true;
 			theStatements.push_back(theRecord);
 			continue;

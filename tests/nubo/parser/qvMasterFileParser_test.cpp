@@ -126,7 +126,7 @@ std::string unescape(const std::string& inText)
 		if (inText[i] == '\\' && i + 1 < inText.size())
 		{
 			const char theNext = inText[++i];
-			theText += theNext == 'n' ? '\n' : theNext == 't' ? '\t' : theNext;
+			theText += theNext == 'n' ? '\n' : theNext == 't' ? '\t' : theNext == '0' ? '\0' : theNext;
 		}
 		else
 			theText += inText[i];
@@ -290,6 +290,22 @@ TEST(qvMasterFileParser, DisabledRecordForms)
 	    {"key", "", kARecord, "192.0.2.70", "", false, 0, true},
 	};
 	EXPECT_EQ(recordsOf(theZone), kExpected);
+
+	// A marked line that would run on into the next lines stays a comment, and the next lines are read
+	// as they are.
+	EXPECT_EQ(recordsOf(parseZone(";<!dis:t TXT ( \"a\"\nnext A 192.0.2.1\n;<!dis:q TXT \"open>x\nlast A 192.0.2.2\n"
+	                              ";<!dis:k TXT ( \"x;y\" )>closed\n")),
+	          (std::vector<Rec>{{"", "", kUnknownRecord, "", "<!dis:t TXT ( \"a\""},
+	                            {"next", "", kARecord, "192.0.2.1"},
+	                            {"", "", kUnknownRecord, "", "<!dis:q TXT \"open>x"},
+	                            {"last", "", kARecord, "192.0.2.2"},
+	                            {"k", "", kTXTRecord, "x;y", "closed", false}}));
+
+	// Text that is no name before a "(" is no group owner.
+	EXPECT_EQ(recordsOf(parseZone("www A 192.0.2.1\n;<!dis:$X (\n;\tIN\tA\t192.0.2.2\n")),
+	          (std::vector<Rec>{{"www", "", kARecord, "192.0.2.1"},
+	                            {"", "", kUnknownRecord, "", "<!dis:$X ("},
+	                            {"www", "", kARecord, "192.0.2.2", "", false}}));
 
 	// A group owner written after blanks; "@" names the apex.
 	EXPECT_EQ(recordsOf(parseZone("www A 192.0.2.1\n;  spaced (\n;\tIN\tA\t192.0.2.2 )\n;@ (\n; IN MX 10 mx )\n")),
