@@ -144,7 +144,7 @@ un16 qvNetResReadFile::copyFromNet(const un8* inData, un32 inLength, bool inLast
 	}
 	if (theReader.remaining() != 0 || !eot)
 		return fail(772, kUnexpectedData, std::string());
-	const std::string thePath = qvNetFileTransfer::confinePath(getFileDirectory(), itsFileName, true);
+	const std::string thePath = qvNetFileTransfer::confinePath(getFileDirectory(), itsFileName, false);
 	if (thePath.empty())
 	{
 		qvInfoLog::slog(0, "%s: the file \"%s\" is not in the transfer directory.", getName().c_str(),

@@ -428,3 +428,42 @@ TEST_F(qvNetObjectHandlerTest, LostConnectionEndsTheWaitingRequests)
 	TestRequest theLate(kEcho, "");
 	EXPECT_EQ(run(*thePair.itsClient, theLate), 773);
 }
+
+TEST_F(qvNetObjectHandlerTest, AbortedWaitCancelsTheRequest)
+{
+	HandlerPair thePair;
+	thePair.start();
+	TestRequest theRequest(kBlocker, "");
+	un16 theCode = 0;
+	std::string theText = "unset";
+	qvFunctionThread theCaller([&](qvFunctionThread&) {
+		try
+		{
+			thePair.itsClient->runAndWait(&theRequest);
+		}
+		catch (const qvException& theException)
+		{
+			theCode = theException.code();
+			theText = theException.what();
+		}
+	});
+	theCaller.start();
+	ASSERT_TRUE(eventually([] { return gBlockersRunning.load() == 1; }));
+	theCaller.stopAndWait(qvThread::stopReason_requested);
+	EXPECT_EQ(theCode, 257);
+	EXPECT_EQ(theText, "");
+	EXPECT_EQ(theRequest.getCurrentState(), qvNetObject::state_cancelled);
+	EXPECT_TRUE(eventually([] { return gResponsesAlive.load() == 0; }));
+}
+
+TEST_F(qvNetObjectHandlerTest, ObjectsWithoutHandler)
+{
+	qvAssertionCapture theCapture;
+	TestRequest theRequest(kEcho, "");
+	EXPECT_FALSE(theRequest.addToNOHRefreshQueue());
+	EXPECT_TRUE(theCapture.saw("false"));
+	EXPECT_EQ(theRequest.getConnectionDescription(), "");
+	theCapture.reset();
+	theRequest.cancel();
+	EXPECT_TRUE(theCapture.saw("getNetObjectHandler()"));
+}

@@ -16,6 +16,7 @@
 #include "netobjects/qvThreadedNetResponse.h"
 #include "support/qvLoopback.h"
 #include "threads/qvEvent.h"
+#include "util/qvProperties.h"
 
 namespace qvnettest
 {
@@ -28,13 +29,18 @@ constexpr un16 kNeedsLogon = 104;    // plain, needs an authenticated connection
 constexpr un16 kLogon = 105;         // plain: authenticates the connection
 constexpr un16 kBlocker = 106;       // threaded: waits until released or stopped
 constexpr un16 kPacketLog = 107;     // plain: replies with "<length>[L]" per request packet
+constexpr un16 kPropertiesIn = 108;  // a property set as request body, kept in gReceivedProperties
+constexpr un16 kPropertiesOut = 109; // request: u32 count, u32 value size; reply: that many pairs
 constexpr un16 kUnknown = 999;       // in no factory
+// Also in the test factory: ReadFile (6), WriteFile (7) and CrashDump (14).
 
 // Released by tests to let the blocking responses end; counts the blocking threads running.
 extern qvSingleEvent gReleaseBlockers;
 extern std::atomic<int> gBlockersRunning;
 extern std::atomic<int> gBlockersStopped;
 extern std::atomic<int> gResponsesAlive;
+// The last property set received by kPropertiesIn (read it after the request has ended).
+extern qvProperties gReceivedProperties;
 
 // The factory of every test type (except kUnknown).
 qvNetObjectHandler::responseFactoryMap testFactory();

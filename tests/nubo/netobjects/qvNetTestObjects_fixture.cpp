@@ -6,7 +6,10 @@
 #include <algorithm>
 
 #include "messages/qvException.h"
+#include "netobjects/qvNetCrashDump.h"
+#include "netobjects/qvNetFileTransfer.h"
 #include "netobjects/qvNetPacketLayer.h"
+#include "netobjects/qvNetPropertiesTransfer.h"
 #include "threads/qvStMutex.h"
 
 namespace qvnettest
@@ -15,6 +18,7 @@ qvSingleEvent gReleaseBlockers;
 std::atomic<int> gBlockersRunning{0};
 std::atomic<int> gBlockersStopped{0};
 std::atomic<int> gResponsesAlive{0};
+qvProperties gReceivedProperties;
 
 namespace
 {
@@ -151,6 +155,39 @@ private:
 	std::string itsLog;
 };
 
+class PropertiesInResponse : public Counted<qvNetResNetToProperties>
+{
+public:
+	PropertiesInResponse()
+	{
+		gReceivedProperties.clear();
+		setProperties(&gReceivedProperties);
+	}
+	un16 getType() const override { return kPropertiesIn; }
+	std::string getName() const override { return "PropertiesIn"; }
+	bool needsAuthenticatedConnection() const override { return false; }
+};
+
+class PropertiesOutResponse : public Counted<qvNetResPropertiesToNet>
+{
+public:
+	un16 getType() const override { return kPropertiesOut; }
+	std::string getName() const override { return "PropertiesOut"; }
+	bool needsAuthenticatedConnection() const override { return false; }
+	un16 doResponse(qvNetReader& inReader) override
+	{
+		const un32 theCount = inReader.getUn32();
+		const un32 theSize = inReader.getUn32();
+		for (un32 i = 0; i < theCount; ++i)
+			itsSet.putString("key" + std::to_string(i), std::string(theSize, static_cast<char>('a' + i % 26)));
+		setProperties(&itsSet);
+		return 0;
+	}
+
+private:
+	qvProperties itsSet;
+};
+
 template <class T>
 qvNetResponse* make(un16)
 {
@@ -167,7 +204,12 @@ qvNetObjectHandler::responseFactoryMap testFactory()
 	        {kNeedsLogon, &make<NeedsLogonResponse>},
 	        {kLogon, &make<LogonResponse>},
 	        {kBlocker, &make<BlockerResponse>},
-	        {kPacketLog, &make<PacketLogResponse>}};
+	        {kPacketLog, &make<PacketLogResponse>},
+	        {kPropertiesIn, &make<PropertiesInResponse>},
+	        {kPropertiesOut, &make<PropertiesOutResponse>},
+	        {qvNetObjectType::kReadFile, &make<qvNetResReadFile>},
+	        {qvNetObjectType::kWriteFile, &make<qvNetResWriteFile>},
+	        {qvNetObjectType::kCrashDump, &qvNetResCrashDump::Make_qvNetResCrashDump}};
 }
 
 TestRequest::TestRequest(un16 inType, const std::string& inPayload) : itsType(inType)

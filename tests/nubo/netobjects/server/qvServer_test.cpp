@@ -9,12 +9,14 @@
 
 #include "messages/qvException.h"
 #include "net/qvSecureTCPEndpoint.h"
+#include "netobjects/qvMultiConnector.h"
 #include "netobjects/qvNetCrashDump.h"
 #include "netobjects/qvNetWriter.h"
 #include "qvBuildInfo.h"
 #include "qvServerProcess.h"
 #include "support/qvLoopback.h"
 #include "support/qvTestThread.h"
+#include "threads/qvProgress.h"
 
 using namespace qvservertest;
 
@@ -343,4 +345,51 @@ TEST_F(qvServerTest, OptionErrorsAndPortInUse)
 	                     theOutput),
 	          100);
 	EXPECT_NE(theOutput.find("Unable to create endpoint. Port might be in use."), std::string::npos) << theOutput;
+}
+
+TEST_F(qvServerTest, ConnectingByNameAndInParallel)
+{
+	ServerProcess theServer;
+	ASSERT_TRUE(theServer.start());
+	qvProgress theProgress;
+	qvConnectionInfo theInfo;
+	// An address text connects without a name lookup; a name with one address connects to it.
+	for (const char* theHost : {"127.0.0.1", "localhost"})
+	{
+		HandlerPtr theClient(qvNetObjectHandler::connectToAnyServer(theHost, qvIPv6(), theServer.port(), "test",
+		                                                             nullptr, 0, &theProgress, theInfo, true));
+		ASSERT_TRUE(theClient) << theHost;
+		EXPECT_EQ(theInfo.itsProtocolVersion, 0x0301);
+		RawRequest theEcho(kEcho, theHost);
+		EXPECT_EQ(runRequest(*theClient, theEcho), 0);
+	}
+	EXPECT_EQ(theProgress.getCurValue(), 8u);
+
+	// One attempt of the parallel phase keeps its handler for the caller.
+	qvMultiConnector theConnector(qvIPv6::from_string("127.0.0.1"), theServer.port(), "test", 0, true);
+	theConnector.start();
+	theConnector.join();
+	ASSERT_NE(theConnector.getHandler(), nullptr);
+	EXPECT_EQ(theConnector.getConnectionInfo().itsProtocolVersion, 0x0301);
+	HandlerPtr theTaken(theConnector.takeHandler());
+	EXPECT_EQ(theConnector.getHandler(), nullptr);
+	RawRequest theEcho(kEcho, "taken");
+	EXPECT_EQ(runRequest(*theTaken, theEcho), 0);
+
+	// Nothing listens on the port: 515, and nothing is left behind.
+	const un16 thePort = theServer.port();
+	EXPECT_EQ(theServer.stop(), 0);
+	const size_t theThreads = qvThread::runningThreadsCount();
+	try
+	{
+		HandlerPtr theClient(qvNetObjectHandler::connectToServer("127.0.0.1", qvIPv6(), thePort, "gone", nullptr, 0,
+		                                                         nullptr, theInfo, true));
+		ADD_FAILURE() << "connected to nothing";
+	}
+	catch (const qvException& theException)
+	{
+		EXPECT_EQ(theException.code(), 515);
+		EXPECT_STREQ(theException.what(), "Unable to connect to the server \"gone\".");
+	}
+	EXPECT_EQ(qvThread::runningThreadsCount(), theThreads);
 }
