@@ -1,0 +1,312 @@
+// Fault tests of the real daemon: the connection limit, clients that stall or send hostile frames,
+// and a daemon killed during an upload. The test build of qvupdaterd runs as a child process on a
+// loopback port; well-behaved peers use the library's client classes, hostile ones raw sockets.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/netobjects/yqNetResponseUpdate.h"
+#include "messages/qvException.h"
+#include "support/qvLoopback.h"
+#include "support/qvTestThread.h"
+#include "yqTestDaemon.h"
+#include "yqTestPeer.h"
+#include "yqTestSigner.h"
+#include "yqUpdaterFixture.h"
+
+namespace
+{
+constexpr const char* kFingerPrint = "CENTRAL-FAULTS";
+
+// The resident memory of a process in KiB (0 when it cannot be read).
+long residentKiB(pid_t inPid)
+{
+	std::ifstream theStatus("/proc/" + std::to_string(inPid) + "/status");
+	std::string theLine;
+	while (std::getline(theStatus, theLine))
+		if (theLine.rfind("VmRSS:", 0) == 0)
+			return std::stol(theLine.substr(6));
+	return 0;
+}
+
+std::string bigEndian32(un32 inValue)
+{
+	return std::string{static_cast<char>(inValue >> 24), static_cast<char>(inValue >> 16),
+	                   static_cast<char>(inValue >> 8), static_cast<char>(inValue)};
+}
+
+// A frame header: marker and payload length.
+std::string frameStart(char inMarker, un32 inLength)
+{
+	return std::string(1, inMarker) + bigEndian32(inLength);
+}
+
+// A compressed frame whose payload inflates to inInflated zero bytes.
+std::string zlibBomb(size_t inInflated)
+{
+	const std::string theZeros(inInflated, '\0');
+	uLongf theLength = compressBound(static_cast<uLong>(theZeros.size()));
+	std::string theCompressed(theLength, '\0');
+	if (compress2(reinterpret_cast<Bytef*>(theCompressed.data()), &theLength,
+	              reinterpret_cast<const Bytef*>(theZeros.data()), static_cast<uLong>(theZeros.size()), 9) != Z_OK)
+		return std::string();
+	theCompressed.resize(theLength);
+	return frameStart('(', static_cast<un32>(theCompressed.size())) + theCompressed + ">";
+}
+
+class yqDaemonFaultTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		qvTestInitThreads();
+		if (::geteuid() != 0)
+			GTEST_SKIP() << "the daemon runs as root only";
+		itsData = itsEnvironment.inWork("data");
+		ASSERT_EQ(::mkdir(itsData.c_str(), 0700), 0);
+		itsDaemon = std::make_unique<yqTestDaemon>(QV_TEST_UPDATER_DAEMON, itsData, itsEnvironment.inWork("log"));
+		ASSERT_TRUE(itsDaemon->start({"-ll", "3"})) << itsDaemon->log();
+	}
+	void TearDown() override { itsDaemon.reset(); }
+
+	// A peer that has logged on; null (with a failure) when it could not.
+	std::unique_ptr<yqTestPeer> loggedOn()
+	{
+		std::unique_ptr<yqTestPeer> thePeer;
+		try
+		{
+			thePeer = std::make_unique<yqTestPeer>(itsDaemon->port());
+		}
+		catch (const qvException& theException)
+		{
+			ADD_FAILURE() << "no connection: " << theException.what();
+			return nullptr;
+		}
+		std::string theMessage;
+		EXPECT_EQ(thePeer->login(kFingerPrint, &theMessage, "admin", 0, 0), 0) << theMessage;
+		return thePeer;
+	}
+
+	// A well-behaved peer connects, logs on and asks for a package state, within 15 s in all.
+	void expectServed(const char* inWhile)
+	{
+		const auto theStart = std::chrono::steady_clock::now();
+		auto thePeer = loggedOn();
+		ASSERT_TRUE(thePeer) << inWhile;
+		EXPECT_EQ(thePeer->packageState("NONE"), 0) << inWhile;
+		EXPECT_LT(std::chrono::steady_clock::now() - theStart, std::chrono::seconds(15)) << inWhile;
+	}
+
+	// A raw client that has done the secure layer's handshake without encryption and compression,
+	// so that it can write frames as plain bytes.
+	qvtest::RawSocket plainClient()
+	{
+		qvtest::RawSocket theSocket = qvtest::RawSocket::connectLoopback(AF_INET, itsDaemon->port());
+		if (!theSocket.isValid())
+			return theSocket;
+		const std::string theHello = std::string("QVSL") + std::string("\x01\x00\x00\x00\x00\x00", 6);
+		if (!theSocket.sendAll(theHello) || theSocket.recvExact(10).substr(0, 4) != "QVSL")
+			theSocket.close();
+		return theSocket;
+	}
+
+	yqUpdaterEnvironment itsEnvironment;
+	std::string itsData;
+	std::unique_ptr<yqTestDaemon> itsDaemon;
+};
+}
+
+TEST_F(yqDaemonFaultTest, TheHundredAndFirstConnectionIsRefusedWith1030AndTheOthersKeepWorking)
+{
+	std::vector<std::unique_ptr<yqTestPeer>> theHeld;
+	for (int i = 0; i < 100; ++i)
+	{
+		try
+		{
+			theHeld.push_back(std::make_unique<yqTestPeer>(itsDaemon->port()));
+		}
+		catch (const qvException& theException)
+		{
+			FAIL() << "connection " << i + 1 << ": " << theException.what();
+		}
+	}
+	un16 theCode = 0;
+	std::string theText;
+	try
+	{
+		yqTestPeer theExtra(itsDaemon->port());
+	}
+	catch (const qvException& theException)
+	{
+		theCode = theException.code();
+		theText = theException.what();
+	}
+	EXPECT_EQ(theCode, 1030) << theText;
+
+	// The held connections are served: the first, one in the middle and the last log on and ask.
+	for (const size_t theIndex : {size_t{0}, size_t{49}, size_t{99}})
+	{
+		std::string theMessage;
+		EXPECT_EQ(theHeld[theIndex]->login(kFingerPrint, &theMessage, "admin", 0, 0), 0) << theIndex << theMessage;
+		EXPECT_EQ(theHeld[theIndex]->packageState("NONE"), 0) << theIndex;
+	}
+	// Once one of them goes, a new connection is accepted in its place.
+	theHeld.pop_back();
+	bool theAccepted = false;
+	for (int i = 0; i < 100 && !theAccepted; ++i)
+	{
+		try
+		{
+			yqTestPeer theNext(itsDaemon->port());
+			theAccepted = true;
+		}
+		catch (const qvException&)
+		{
+			std::this_thread::sleep_for(std::chrono::milliseconds(50));
+		}
+	}
+	EXPECT_TRUE(theAccepted);
+	EXPECT_TRUE(itsDaemon->isRunning());
+}
+
+TEST_F(yqDaemonFaultTest, StallingAndHostileClientsDoNotStopOthersNorGrowMemoryWithoutBound)
+{
+	const long theStartKiB = residentKiB(itsDaemon->pid());
+	ASSERT_GT(theStartKiB, 0);
+
+	// One that connects and sends nothing, and one that stops inside the handshake.
+	qvtest::RawSocket theSilent = qvtest::RawSocket::connectLoopback(AF_INET, itsDaemon->port());
+	ASSERT_TRUE(theSilent.isValid());
+	qvtest::RawSocket theHalfHello = qvtest::RawSocket::connectLoopback(AF_INET, itsDaemon->port());
+	ASSERT_TRUE(theHalfHello.isValid());
+	ASSERT_TRUE(theHalfHello.sendAll(std::string("QVS")));
+	expectServed("while two clients stall in the handshake");
+
+	// One that stops in the middle of a frame.
+	qvtest::RawSocket theMidFrame = plainClient();
+	ASSERT_TRUE(theMidFrame.isValid());
+	ASSERT_TRUE(theMidFrame.sendAll(frameStart('<', 100) + std::string(10, 'x')));
+	expectServed("while a client stops in the middle of a frame");
+
+	// A frame length of 4 GiB - 1 and a zlib bomb of 512 MiB: each breaks only its own connection.
+	qvtest::RawSocket theHuge = plainClient();
+	ASSERT_TRUE(theHuge.isValid());
+	ASSERT_TRUE(theHuge.sendAll(frameStart('<', 0xFFFFFFFFu) + std::string(4096, 'y')));
+	EXPECT_TRUE(theHuge.waitForClose(10000)) << "the 4 GiB frame did not end its connection";
+	const std::string theBomb = zlibBomb(512u * 1024u * 1024u);
+	ASSERT_FALSE(theBomb.empty());
+	std::vector<qvtest::RawSocket> theBombers;
+	for (int i = 0; i < 4; ++i)
+	{
+		theBombers.push_back(plainClient());
+		ASSERT_TRUE(theBombers.back().isValid());
+		// The daemon may close the connection before it has read everything.
+		(void)theBombers.back().sendAll(theBomb);
+	}
+	for (auto& theBomber : theBombers)
+		EXPECT_TRUE(theBomber.waitForClose(20000)) << "a zlib bomb did not end its connection";
+	expectServed("after frames of 4 GiB and zlib bombs");
+
+	// Frames are bounded at 1 MiB, inflated or not: four bombs leave far less than one inflated.
+	const long theEndKiB = residentKiB(itsDaemon->pid());
+	EXPECT_LT(theEndKiB - theStartKiB, 128L * 1024L) << theStartKiB << " KiB before, " << theEndKiB << " KiB after";
+
+	// The stalled clients are still connected or were dropped by the time-out; the daemon runs on.
+	EXPECT_TRUE(itsDaemon->isRunning());
+	expectServed("at the end");
+}
+
+TEST_F(yqDaemonFaultTest, KilledDuringAnUploadTheDaemonRestartsWithNoPackageLeftVerified)
+{
+	// A 60 MB package sent by a peer on its own thread; the daemon is killed while it arrives.
+	std::string theBytes(60u * 1000u * 1000u, '\0');
+	for (size_t i = 0; i < theBytes.size(); i += 4096)
+		theBytes[i] = static_cast<char>(i / 4096);
+	const std::string theSignature = yqTestSigner::sign(theBytes);
+	auto thePeer = loggedOn();
+	ASSERT_TRUE(thePeer);
+	std::thread theUpload([&] {
+		std::string theMessage;
+		(void)thePeer->request(yqNResUploadToServer::yqNResUploadToServer_type,
+		                       yqUploadPayload(1, "killed.tar", "", theSignature, static_cast<un32>(theBytes.size()),
+		                                       theBytes),
+		                       nullptr, &theMessage, 60000);
+	});
+	// Kill it while the bytes arrive: once the daemon has grown by 16 MiB, or after 10 s at the latest.
+	const long theStartKiB = residentKiB(itsDaemon->pid());
+	for (int i = 0; i < 2000 && residentKiB(itsDaemon->pid()) - theStartKiB < 16L * 1024L; ++i)
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	ASSERT_EQ(::kill(itsDaemon->pid(), SIGKILL), 0);
+	theUpload.join();
+	thePeer.reset();
+	// Reaps the killed process.
+	(void)itsDaemon->stop(5000);
+	EXPECT_FALSE(itsDaemon->isRunning());
+
+	// The restart is clean: it listens, and the package is in state 2 only when it is on disk whole.
+	ASSERT_TRUE(itsDaemon->start({"-ll", "3"})) << itsDaemon->log();
+	auto theNext = loggedOn();
+	ASSERT_TRUE(theNext);
+	if (theNext->packageState(theSignature) == 2)
+		EXPECT_EQ(yqReadFile(itsEnvironment.inTemp("killed.tar")), theBytes);
+	// The same package can be sent again in full and is then verified.
+	std::string theMessage;
+	EXPECT_EQ(theNext->request(yqNResUploadToServer::yqNResUploadToServer_type,
+	                           yqUploadPayload(1, "again.tar", "", theSignature, static_cast<un32>(theBytes.size()),
+	                                           theBytes),
+	                           nullptr, &theMessage, 120000),
+	          0)
+	    << theMessage;
+	EXPECT_EQ(theNext->packageState(theSignature), 2);
+}
+
+TEST_F(yqDaemonFaultTest, StoppedDuringAnInstallationTheDaemonSavesThePackageInStateZero)
+{
+	const std::string theStarted = itsEnvironment.inWork("started");
+	const std::string theArchive = yqReadFile(itsEnvironment.makePackage(
+	    "slow.tar", "slow", "#!/bin/sh\ntouch '" + theStarted + "'\nexec sleep 30\n"));
+	const std::string theSignature = yqTestSigner::sign(theArchive);
+	auto thePeer = loggedOn();
+	ASSERT_TRUE(thePeer);
+	std::string theMessage;
+	ASSERT_EQ(thePeer->request(yqNResUploadToServer::yqNResUploadToServer_type,
+	                           yqUploadPayload(1, "slow.tar", "", theSignature, static_cast<un32>(theArchive.size()),
+	                                           theArchive),
+	                           nullptr, &theMessage),
+	          0)
+	    << theMessage;
+	std::vector<un8> theBody(theSignature.begin(), theSignature.end());
+	theBody.push_back(0);
+	yqTestRequest theInstall(yqNResUpdateServer::yqNResUpdateServer_type, theBody);
+	theInstall.execute(thePeer->handler());
+	for (int i = 0; i < 500 && !yqExists(theStarted); ++i)
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	ASSERT_TRUE(yqExists(theStarted));
+	ASSERT_EQ(thePeer->packageState(theSignature), 3);
+
+	const int theStatus = itsDaemon->stop(20000);
+	ASSERT_NE(theStatus, -1);
+	EXPECT_TRUE(WIFEXITED(theStatus)) << theStatus;
+	theInstall.waitFor(10000);
+	thePeer.reset();
+	// The map was saved on the way out, with the interrupted package in state 0.
+	const std::string theMap = yqReadFile(itsEnvironment.inTemp("qvUpdateInfo.xml"));
+	const size_t theEntry = theMap.find("<signature>" + theSignature + "</signature>");
+	ASSERT_NE(theEntry, std::string::npos) << theMap;
+	const size_t theStart = theMap.rfind("<update>", theEntry);
+	const size_t theEnd = theMap.find("</update>", theEntry);
+	ASSERT_NE(theStart, std::string::npos);
+	EXPECT_NE(theMap.substr(theStart, theEnd - theStart).find("<updateStatus>0</updateStatus>"), std::string::npos)
+	    << theMap;
+}
