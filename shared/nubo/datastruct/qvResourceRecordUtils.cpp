@@ -125,10 +125,24 @@ bool isIPv4(std::string_view inText)
 
 // Whether the whole range matches the pattern. The match results are kept per thread, so that a check
 // does not allocate them anew.
-bool wholeMatch(std::string::const_iterator inBegin, std::string::const_iterator inEnd, const boost::regex& inPattern)
+bool wholeMatch(std::string_view::const_iterator inBegin, std::string_view::const_iterator inEnd,
+                const boost::regex& inPattern)
 {
-	thread_local boost::match_results<std::string::const_iterator> sResults;
+	thread_local boost::match_results<std::string_view::const_iterator> sResults;
 	return boost::regex_match(inBegin, inEnd, sResults, inPattern);
+}
+
+// Whether the piece is one of an IPv6 address's hex groups, "[a-fA-F0-9]{1,4}". One to four of those
+// characters always match the pattern, so only another piece is left to the expression itself.
+bool isHexGroup(std::string_view inPiece)
+{
+	if (inPiece.empty() || inPiece.size() > 4)
+		return wholeMatch(inPiece.begin(), inPiece.end(), hexOctet());
+	for (const char theChar : inPiece)
+		if (!((theChar >= '0' && theChar <= '9') || (theChar >= 'a' && theChar <= 'f') ||
+		      (theChar >= 'A' && theChar <= 'F')))
+			return wholeMatch(inPiece.begin(), inPiece.end(), hexOctet());
+	return true;
 }
 
 bool equalsNoCase(std::string_view inA, const char* inB)
@@ -339,22 +353,25 @@ bool qvResourceRecordUtils::isAAAARecordData(const std::string& inData)
 {
 	if (inData.empty())
 		return false;
-	std::string theCopy(inData);
+	// The address as given; a copy only where a trailing IPv4 part is replaced.
+	std::string theShortened;
+	std::string_view theCopy(inData);
 	size_t theAllowedGroups = 8;
 
-	if (theCopy.find('.') != std::string::npos)
+	if (theCopy.find('.') != std::string_view::npos)
 	{
 		boost::smatch theMatch;
-		if (boost::regex_search(theCopy, theMatch, trailingIPExpr()))
+		if (boost::regex_search(inData, theMatch, trailingIPExpr()))
 		{
 			qvAssert(theMatch.size() > 0);
-			qvAssert(theMatch[0].second == theCopy.cend());
+			qvAssert(theMatch[0].second == inData.cend());
 			const std::string theIPv4(theMatch[0].first + 1, theMatch[0].second);
 			if (!isIPv4(theIPv4))
 				return false;
-			theCopy.erase(static_cast<size_t>(theMatch[0].first - theCopy.cbegin()));
-			if (!theCopy.empty() && theCopy.back() == ':')
-				theCopy += ':';
+			theShortened.assign(inData, 0, static_cast<size_t>(theMatch[0].first - inData.cbegin()));
+			if (!theShortened.empty() && theShortened.back() == ':')
+				theShortened += ':';
+			theCopy = theShortened;
 			theAllowedGroups = 6;
 		}
 	}
@@ -365,14 +382,13 @@ bool qvResourceRecordUtils::isAAAARecordData(const std::string& inData)
 	for (;;)
 	{
 		const size_t theColon = theCopy.find(':', theStart);
-		const size_t theEnd = theColon == std::string::npos ? theCopy.size() : theColon;
+		const size_t theEnd = theColon == std::string_view::npos ? theCopy.size() : theColon;
 		++thePieces;
 		if (theEnd == theStart)
 			++theEmptyPieces;
-		else if (!wholeMatch(theCopy.cbegin() + static_cast<std::ptrdiff_t>(theStart),
-		                     theCopy.cbegin() + static_cast<std::ptrdiff_t>(theEnd), hexOctet()))
+		else if (!isHexGroup(theCopy.substr(theStart, theEnd - theStart)))
 			return false;
-		if (theColon == std::string::npos)
+		if (theColon == std::string_view::npos)
 			break;
 		theStart = theColon + 1;
 	}
