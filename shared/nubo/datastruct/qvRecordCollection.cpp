@@ -305,7 +305,7 @@ qvResourceRecord* qvRecordCollection::setRecord(un32 inIndex, const qvResourceRe
 	theRec->itsName = inRec.itsName;
 	theRec->itsTTL = inRec.itsTTL;
 	theRec->itsData = inRec.itsData;
-	theRec->itsComment = inRec.itsComment;
+	theRec->setComment(inRec.comment());
 	theRec->itsEnabled = inRec.itsEnabled;
 	theRec->setProperties(inRec.properties());
 	// Names made relative by the rules of the type the record is about to get.

@@ -121,6 +121,11 @@ bool continuesWith(const std::string& inText, size_t inPos, const std::string& i
 
 constexpr size_t kMaxTextString = 255;
 
+std::unique_ptr<std::string> commentText(const std::string& inComment)
+{
+	return inComment.empty() ? nullptr : std::make_unique<std::string>(inComment);
+}
+
 std::unique_ptr<qvProperties> copyProperties(const std::unique_ptr<qvProperties>& inProperties)
 {
 	if (!inProperties || inProperties->empty())
@@ -136,15 +141,15 @@ qvResourceRecord::qvResourceRecord() = default;
 qvResourceRecord::qvResourceRecord(qvRecordCollection* inCollection, un32 inRecordID, const std::string& inName,
                                    const std::string& inTTL, qvResRecType inType, const std::string& inData,
                                    const std::string& inComment, un32 inAging, bool inEnabled)
-    : itsRecordID(inRecordID),
-      itsName(inName),
-      itsType(inType),
+    : itsName(inName),
       itsTTL(inTTL),
       itsData(inData),
-      itsComment(inComment),
+      itsComment(commentText(inComment)),
+      itsCollection(inCollection),
+      itsRecordID(inRecordID),
+      itsType(inType),
       itsAging(inAging),
-      itsEnabled(inEnabled),
-      itsCollection(inCollection)
+      itsEnabled(inEnabled)
 {
 	makeRelative();
 	if (itsType == kTXTRecord)
@@ -155,13 +160,13 @@ qvResourceRecord::qvResourceRecord(qvRecordCollection* inCollection, const std::
                                    const std::string& inTTL, qvResRecType inType, const std::string& inData,
                                    const std::string& inComment, un32 inAging, bool inEnabled, bool inNoSplit)
     : itsName(inName),
-      itsType(inType),
       itsTTL(inTTL),
       itsData(inData),
-      itsComment(inComment),
+      itsComment(commentText(inComment)),
+      itsCollection(inCollection),
+      itsType(inType),
       itsAging(inAging),
-      itsEnabled(inEnabled),
-      itsCollection(inCollection)
+      itsEnabled(inEnabled)
 {
 	makeRelative();
 	if (itsType == kTXTRecord && !inNoSplit)
@@ -169,30 +174,30 @@ qvResourceRecord::qvResourceRecord(qvRecordCollection* inCollection, const std::
 }
 
 qvResourceRecord::qvResourceRecord(const qvResourceRecord& inOther)
-    : itsFromComment(inOther.itsFromComment),
-      itsRecordID(inOther.itsRecordID),
-      itsName(inOther.itsName),
-      itsType(inOther.itsType),
+    : itsName(inOther.itsName),
       itsTTL(inOther.itsTTL),
       itsData(inOther.itsData),
-      itsComment(inOther.itsComment),
+      itsComment(inOther.itsComment ? commentText(*inOther.itsComment) : nullptr),
+      itsProperties(copyProperties(inOther.itsProperties)),
+      itsRecordID(inOther.itsRecordID),
+      itsType(inOther.itsType),
       itsAging(inOther.itsAging),
-      itsEnabled(inOther.itsEnabled),
-      itsProperties(copyProperties(inOther.itsProperties))
+      itsFromComment(inOther.itsFromComment),
+      itsEnabled(inOther.itsEnabled)
 {
 }
 
 qvResourceRecord::qvResourceRecord(qvResourceRecord&& inOther) noexcept
-    : itsFromComment(inOther.itsFromComment),
-      itsRecordID(inOther.itsRecordID),
-      itsName(std::move(inOther.itsName)),
-      itsType(inOther.itsType),
+    : itsName(std::move(inOther.itsName)),
       itsTTL(std::move(inOther.itsTTL)),
       itsData(std::move(inOther.itsData)),
       itsComment(std::move(inOther.itsComment)),
+      itsProperties(std::move(inOther.itsProperties)),
+      itsRecordID(inOther.itsRecordID),
+      itsType(inOther.itsType),
       itsAging(inOther.itsAging),
-      itsEnabled(inOther.itsEnabled),
-      itsProperties(std::move(inOther.itsProperties))
+      itsFromComment(inOther.itsFromComment),
+      itsEnabled(inOther.itsEnabled)
 {
 }
 
@@ -206,7 +211,7 @@ qvResourceRecord& qvResourceRecord::operator=(const qvResourceRecord& inOther)
 	itsType = inOther.itsType;
 	itsTTL = inOther.itsTTL;
 	itsData = inOther.itsData;
-	itsComment = inOther.itsComment;
+	itsComment = inOther.itsComment ? commentText(*inOther.itsComment) : nullptr;
 	itsAging = inOther.itsAging;
 	itsEnabled = inOther.itsEnabled;
 	itsProperties = copyProperties(inOther.itsProperties);
@@ -235,6 +240,16 @@ qvResourceRecord& qvResourceRecord::operator=(qvResourceRecord&& inOther) noexce
 }
 
 qvResourceRecord::~qvResourceRecord() = default;
+
+void qvResourceRecord::setComment(const std::string& inComment)
+{
+	if (inComment.empty())
+		itsComment.reset();
+	else if (itsComment)
+		*itsComment = inComment;
+	else
+		itsComment = std::make_unique<std::string>(inComment);
+}
 
 const qvProperties& qvResourceRecord::properties() const
 {
@@ -515,14 +530,14 @@ bool qvResourceRecord::equal(const qvResourceRecord& inA, const qvResourceRecord
                              bool inIgnoreComment, bool inIgnoreEnabled, bool inIgnoreTTL)
 {
 	if (inA.isCommentRecord())
-		return inB.isCommentRecord() && inA.itsComment == inB.itsComment;
+		return inB.isCommentRecord() && inA.comment() == inB.comment();
 	if (inA.itsType != inB.itsType)
 		return false;
 	if (!equalText(inA.itsName, inB.itsName, inCaseSensitive) || !equalText(inA.itsData, inB.itsData, inCaseSensitive))
 		return false;
 	if (!inIgnoreTTL && !equalText(inA.itsTTL, inB.itsTTL, inCaseSensitive))
 		return false;
-	if (!inIgnoreComment && !equalText(inA.itsComment, inB.itsComment, false))
+	if (!inIgnoreComment && !equalText(inA.comment(), inB.comment(), false))
 		return false;
 	if (!inIgnoreEnabled && inA.itsEnabled != inB.itsEnabled)
 		return false;
@@ -539,7 +554,7 @@ bool qvResourceRecord::fullCompare(const qvResourceRecord& inA, const qvResource
 		return theOrder < 0;
 	if (const int theOrder = compareNoCase(inA.itsTTL, inB.itsTTL))
 		return theOrder < 0;
-	if (const int theOrder = compareNoCase(inA.itsComment, inB.itsComment))
+	if (const int theOrder = compareNoCase(inA.comment(), inB.comment()))
 		return theOrder < 0;
 	return inA.itsEnabled && !inB.itsEnabled;
 }
@@ -614,7 +629,7 @@ un32 qvResourceRecord::generateHashValue(const std::string& inName, un16 inType,
 bool qvResourceRecord::empty(bool inAllowComment) const
 {
 	return itsName.empty() && itsTTL.empty() && itsData.empty() && isCommentRecord() &&
-	       (inAllowComment || itsComment.empty());
+	       (inAllowComment || !itsComment);
 }
 
 bool qvResourceRecord::isApex(const std::string& inApexName) const

@@ -51,7 +51,7 @@ public:
 	qvResRecType type() const { return itsType; }
 	const std::string& ttl() const { return itsTTL; }
 	const std::string& data() const { return itsData; }
-	const std::string& comment() const { return itsComment; }
+	const std::string& comment() const { return itsComment ? *itsComment : kEmptyString; }
 	un32 aging() const { return itsAging; }
 	bool isEnabled() const { return itsEnabled; }
 	bool isFromComment() const { return itsFromComment; }
@@ -70,7 +70,7 @@ public:
 	void setType(qvResRecType inType);
 	// Inside a collection the zone is clipped from the data's domain-name fields.
 	void setData(const std::string& inData);
-	void setComment(const std::string& inComment) { itsComment = inComment; }
+	void setComment(const std::string& inComment);
 	void setAging(un32 inAging) { itsAging = inAging; }
 	void setEnabled(bool inEnabled) { itsEnabled = inEnabled; }
 	void setFromComment(bool inFromComment) { itsFromComment = inFromComment; }
@@ -213,18 +213,21 @@ private:
 
 	void makeRelative();
 
-	bool itsFromComment = false;
-	un32 itsRecordID = kNoRecordID;
+	// A collection holds one node per record, so the fields are ordered without padding between them,
+	// and what most records leave empty is held only once it is set.
 	std::string itsName;
-	qvResRecType itsType = kUnknownRecord;
 	std::string itsTTL;
 	std::string itsData;
-	std::string itsComment;
-	un32 itsAging = 0;
-	bool itsEnabled = true;
+	// Null for the empty comment.
+	std::unique_ptr<std::string> itsComment;
 	// Held only once a caller fills them: most records have none.
 	std::unique_ptr<qvProperties> itsProperties;
 	qvRecordCollection* itsCollection = nullptr;
+	un32 itsRecordID = kNoRecordID;
+	qvResRecType itsType = kUnknownRecord;
+	un32 itsAging = 0;
+	bool itsFromComment = false;
+	bool itsEnabled = true;
 	bool itsAlignedLayout = false;
 };
 
