@@ -67,9 +67,33 @@ private:
 	boost::container::small_vector<std::string_view, 12> itsFields;
 };
 
+// Labels of letters, digits, '-', '_' and '/' between single dots, with or without the final dot: the
+// common names, which the lax domain-name automaton always accepts. Anything else is left to it.
+bool isPlainLaxName(std::string_view inText)
+{
+	if (inText.empty())
+		return false;
+	bool theLabelStart = true;
+	for (const char theChar : inText)
+	{
+		if (theChar == '.')
+		{
+			if (theLabelStart)
+				return false;
+			theLabelStart = true;
+			continue;
+		}
+		if (!((theChar >= 'a' && theChar <= 'z') || (theChar >= 'A' && theChar <= 'Z') ||
+		      (theChar >= '0' && theChar <= '9') || theChar == '-' || theChar == '_' || theChar == '/'))
+			return false;
+		theLabelStart = false;
+	}
+	return true;
+}
+
 bool isLaxDomainName(std::string_view inText)
 {
-	return qvStringParser::isNonStrictDomainName(inText.data(), inText.size());
+	return isPlainLaxName(inText) || qvStringParser::isNonStrictDomainName(inText.data(), inText.size());
 }
 
 bool isEmptyOrLaxDomainName(std::string_view inText)
@@ -343,8 +367,9 @@ bool qvResourceRecordUtils::isSRVRecordData(const std::string& inName, const std
 	for (size_t i = 0; i < 3; ++i)
 		if (theFields[i].empty() || !isU16(theFields[i]))
 			return false;
-	const std::string theTarget(theFields[3]);
-	if (qvStringUtils::stringCompare(theTarget.c_str(), inName.c_str(), false) == 0)
+	// The target is the last field, so it runs to the end of the data text.
+	const std::string_view theTarget = theFields[3];
+	if (qvStringUtils::stringCompare(theTarget.data(), inName.c_str(), false) == 0)
 		return false;
 	return theTarget.empty() || theTarget == "." || isLaxDomainName(theTarget);
 }
