@@ -152,7 +152,8 @@ qvResourceRecord::qvResourceRecord(qvRecordCollection* inCollection, un32 inReco
       itsEnabled(inEnabled)
 {
 	makeRelative();
-	if (itsType == kTXTRecord)
+	// No string of a text shorter than the limit is cut.
+	if (itsType == kTXTRecord && itsData.size() > kMaxTextString)
 		itsData = splitLongDataStrings(itsData, kMaxTextString);
 }
 
@@ -169,7 +170,7 @@ qvResourceRecord::qvResourceRecord(qvRecordCollection* inCollection, const std::
       itsEnabled(inEnabled)
 {
 	makeRelative();
-	if (itsType == kTXTRecord && !inNoSplit)
+	if (itsType == kTXTRecord && !inNoSplit && itsData.size() > kMaxTextString)
 		itsData = splitLongDataStrings(itsData, kMaxTextString);
 }
 
