@@ -608,7 +608,33 @@ void qvRecordCollection::removeDuplicates()
 		if (theRecord.isStandardRecordType())
 			theEntries.push_back(Entry{theRecord.hash(), static_cast<un32>(i)});
 	}
-	std::sort(theEntries.begin(), theEntries.end());
+	// Hashes are spread evenly: the entries are first put in place by the top byte of the hash (few
+	// enough places to stay in the cache), which leaves short runs to sort. The order is the same as of
+	// one sort, as no two entries are equal.
+	if (theEntries.size() > (1u << 16))
+	{
+		constexpr size_t kBuckets = 256;
+		std::array<un32, kBuckets + 1> theStarts{};
+		for (const Entry& theEntry : theEntries)
+			++theStarts[(theEntry.itsHash >> 24) + 1];
+		for (size_t b = 0; b < kBuckets; ++b)
+			theStarts[b + 1] += theStarts[b];
+		std::array<un32, kBuckets> theNext{};
+		std::copy(theStarts.begin(), theStarts.end() - 1, theNext.begin());
+		for (size_t b = 0; b < kBuckets; ++b)
+			while (theNext[b] < theStarts[b + 1])
+			{
+				const size_t theTarget = theEntries[theNext[b]].itsHash >> 24;
+				if (theTarget == b)
+					++theNext[b];
+				else
+					std::swap(theEntries[theNext[b]], theEntries[theNext[theTarget]++]);
+			}
+		for (size_t b = 0; b < kBuckets; ++b)
+			std::sort(theEntries.begin() + theStarts[b], theEntries.begin() + theStarts[b + 1]);
+	}
+	else
+		std::sort(theEntries.begin(), theEntries.end());
 
 	std::vector<bool> theDoomed;
 	for (size_t theFirst = 0; theFirst < theEntries.size();)
