@@ -339,6 +339,19 @@ void qvCustomStreamLexer::cutWord()
 	size_t theOut = 0;
 	bool theInQuotes = false;
 	itsToken = kTokenWord;
+	// The plain characters at the word's start stay where they are: they are passed over at once.
+	if (itsCurrentPos == itsTokenStart)
+	{
+		while (!atLineEnd())
+		{
+			const char theChar = *itsCurrentPos;
+			if (itsCharFlags[static_cast<un8>(theChar)] != 0 || static_cast<un8>(theChar) == itsQuoteChar ||
+			    theChar == '\\')
+				break;
+			++itsCurrentPos;
+		}
+		theOut = static_cast<size_t>(itsCurrentPos - itsTokenStart);
+	}
 	for (;;)
 	{
 		if (atLineEnd())
