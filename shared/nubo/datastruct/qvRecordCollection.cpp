@@ -1,6 +1,7 @@
 #include "datastruct/qvRecordCollection.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <mutex>
 #include <unordered_set>
@@ -113,7 +114,6 @@ void qvRecordCollection::clear()
 {
 	itsRecordVector.clear();
 	itsRecords.clear();
-	forgetLastOfType();
 	dropCaches();
 }
 
@@ -190,18 +190,10 @@ qvResourceRecord* qvRecordCollection::addRecord(qvResourceRecord&& inRecord, int
 qvResourceRecord* qvRecordCollection::fileRecord(qvResourceRecord&& inRecord, int inBefore, sectionType inSection)
 {
 	const qvResRecType theType = inRecord.type();
-	// A new record goes after the others of its type.
-	const bool theKnownType = theType >= 0 && theType < kNumRecordTypes;
-	const recordIterator theEntry =
-	    theKnownType && itsLastOfTypeKnown[theType]
-	        ? itsRecords.emplace_hint(std::next(itsLastOfType[theType]), theType,
-	                                  recordData{std::move(inRecord), inSection})
-	        : itsRecords.emplace(theType, recordData{std::move(inRecord), inSection});
-	if (theKnownType)
-	{
-		itsLastOfType[theType] = theEntry;
-		itsLastOfTypeKnown.set(theType);
-	}
+	// A new record goes after the others of its type. The search from the root runs down the same few
+	// paths record after record, which stay in the cache; a hint next to the last record of the type
+	// would lead to distant nodes of the store.
+	const recordIterator theEntry = itsRecords.emplace(theType, recordData{std::move(inRecord), inSection});
 	if (inBefore < 0 || static_cast<size_t>(inBefore) >= itsRecordVector.size())
 		itsRecordVector.push_back(theEntry);
 	else
@@ -235,7 +227,6 @@ void qvRecordCollection::deleteRecord(const qvResourceRecord* inRecord)
 	const recordIterator theEntry = itsRecordVector[thePos];
 	itsRecordVector.erase(itsRecordVector.begin() + thePos);
 	itsRecords.erase(theEntry);
-	forgetLastOfType();
 	dropCaches();
 }
 
@@ -265,7 +256,6 @@ void qvRecordCollection::deleteRecords(const char* inName, qvResRecType inType)
 	(void)theAllListed;
 	for (const recordIterator& theEntry : theEntries)
 		itsRecords.erase(theEntry);
-	forgetLastOfType();
 	dropCaches();
 }
 
@@ -279,7 +269,6 @@ qvResourceRecord* qvRecordCollection::setRecordType(qvResourceRecord* inRecord, 
 		qvAssert(false);
 		return inRecord;
 	}
-	forgetLastOfType();
 	auto theNode = itsRecords.extract(itsRecordVector[thePos]);
 	theNode.key() = inType;
 	theNode.mapped().record.itsType = inType;
@@ -672,7 +661,6 @@ void qvRecordCollection::removeDuplicates()
 			itsRecordVector[theKept++] = itsRecordVector[i];
 	}
 	itsRecordVector.resize(theKept);
-	forgetLastOfType();
 	dropCaches();
 }
 

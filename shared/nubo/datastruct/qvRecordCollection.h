@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <iosfwd>
 #include <map>
 #include <string>
@@ -140,15 +139,8 @@ private:
 	size_t listPosition(const qvResourceRecord* inRecord) const;
 	const recordData* nthInStore(un32 inIndex, qvResRecType inType, sectionType inSection) const;
 
-	// Forgets where the last record of each type was filed (every removal from the store calls it).
-	void forgetLastOfType() { itsLastOfTypeKnown.reset(); }
-
 	std::string itsDomainName;
 	recordMap itsRecords;
-	// The last record filed under each ordinary type: the next one of the type is filed right after it
-	// without a search of the store.
-	std::array<recordIterator, kNumRecordTypes> itsLastOfType{};
-	std::bitset<kNumRecordTypes> itsLastOfTypeKnown;
 	std::vector<recordIterator> itsRecordVector;
 	qvResourceRecord itsDefaultTTLRec;
 
