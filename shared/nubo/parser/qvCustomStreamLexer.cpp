@@ -182,6 +182,10 @@ bool qvCustomStreamLexer::getNextLine(bool inRestart)
 	std::streambuf* const theBuffer = itsStream->rdbuf();
 	constexpr int kEOF = std::char_traits<char>::eof();
 	std::streamoff theConsumed = 0;
+	// The line's end and the buffer's limit are kept in locals: a member would be read again after every
+	// character stored.
+	char* theLineEnd = itsLineEnd;
+	char* theLimit = itsBuffer.get() + itsBufferSize;
 	for (;;)
 	{
 		const int theChar = theBuffer->sbumpc();
@@ -211,10 +215,16 @@ bool qvCustomStreamLexer::getNextLine(bool inRestart)
 			}
 			break;
 		}
-		if (static_cast<un32>(itsLineEnd - itsBuffer.get()) >= itsBufferSize)
+		if (theLineEnd >= theLimit)
+		{
+			itsLineEnd = theLineEnd;
 			resizeBuffer();
-		*itsLineEnd++ = static_cast<char>(theChar);
+			theLineEnd = itsLineEnd;
+			theLimit = itsBuffer.get() + itsBufferSize;
+		}
+		*theLineEnd++ = static_cast<char>(theChar);
 	}
+	itsLineEnd = theLineEnd;
 	*itsLineEnd = '\0';
 	itsLineEndPos = itsLineStartPos >= 0 ? itsLineStartPos + theConsumed : itsLineStartPos;
 	++itsLineNumber;
