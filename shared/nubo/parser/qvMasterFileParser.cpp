@@ -392,8 +392,13 @@ void qvMasterFileParser::getAllRecords(qvRecordCollection& ioCollection, bool in
 	} theRelativeOwners(*this, ioCollection.getDomainName());
 	RecordFields theFields;
 	bool theSOARead = false;
+	// Group owners are named by comment records: without one in the collection, the disabled records
+	// need no owner from a group.
+	bool theMayHaveGroups = !ioCollection.isEmpty();
 	while (nextRecord(theFields))
 	{
+		if (theFields.itsType == kUnknownRecord && !theFields.itsComment.empty())
+			theMayHaveGroups = true;
 		if (theFields.itsType == kSOARecord && !theSOARead)
 		{
 			theSOARead = true;
@@ -418,7 +423,8 @@ void qvMasterFileParser::getAllRecords(qvRecordCollection& ioCollection, bool in
 	}
 	if (itsClientRules)
 		return;
-	handleDisabledGroupOwnerStatements(ioCollection);
+	if (theMayHaveGroups)
+		handleDisabledGroupOwnerStatements(ioCollection);
 	ioCollection.removeDuplicates();
 }
 
