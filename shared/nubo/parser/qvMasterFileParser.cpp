@@ -536,6 +536,20 @@ bool qvMasterFileParser::parseRecord(RecordFields& ioFields, bool inWithOwner)
 	return parseRecordBody(ioFields, theHasOwner);
 }
 
+qvResRecType qvMasterFileParser::recordTypeOfWord(const char* inWord)
+{
+	const size_t theLength = std::strlen(inWord);
+	TypeWord& theEntry = itsTypeWords[(static_cast<un8>(inWord[0]) + theLength) % kTypeWords];
+	if (theEntry.itsKnown && theEntry.itsWord.size() == theLength &&
+	    std::memcmp(theEntry.itsWord.data(), inWord, theLength) == 0)
+		return theEntry.itsType;
+	const qvResRecType theType = static_cast<qvResRecType>(qvResourceRecord::getRecordType(inWord));
+	theEntry.itsWord.assign(inWord, theLength);
+	theEntry.itsType = theType;
+	theEntry.itsKnown = true;
+	return theType;
+}
+
 bool qvMasterFileParser::parseRecordBody(RecordFields& ioFields, bool inHasOwner)
 {
 	bool theHasTTL = false;
@@ -587,7 +601,7 @@ bool qvMasterFileParser::parseRecordBody(RecordFields& ioFields, bool inHasOwner
 	}
 
 	const char* const theTypeWord = itsLexer.tokenAsString();
-	ioFields.itsType = static_cast<qvResRecType>(qvResourceRecord::getRecordType(theTypeWord));
+	ioFields.itsType = recordTypeOfWord(theTypeWord);
 	if (ioFields.itsType == kUnknownRecord && !equalsNoCase(theTypeWord, "N/A"))
 		error(1826, kUnknownType);
 	nextToken();

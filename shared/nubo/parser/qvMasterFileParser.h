@@ -161,6 +161,19 @@ protected:
 	int itsCommentDepth = 0;
 
 private:
+	// The record type a type word names; the last words read are remembered with their types, as the
+	// lookup by name compares a word with several names of the table.
+	qvResRecType recordTypeOfWord(const char* inWord);
+
+	struct TypeWord
+	{
+		std::string itsWord;
+		qvResRecType itsType = kUnknownRecord;
+		bool itsKnown = false;
+	};
+	static constexpr size_t kTypeWords = 16;
+	TypeWord itsTypeWords[kTypeWords];
+
 	void construct(const std::string& inOrigin, bool inQualifyNames, bool inRefuseInclude);
 	qvMasterFileParser* includeParser() const;
 
