@@ -1,5 +1,7 @@
 #include "parser/qvMasterFileParser.h"
 
+#include <boost/algorithm/string/predicate.hpp>
+#include <boost/algorithm/string/trim.hpp>
 #include <fmt/format.h>
 
 #include <cstring>
@@ -392,12 +394,13 @@ void qvMasterFileParser::getAllRecords(qvRecordCollection& ioCollection, bool in
 	} theRelativeOwners(*this, ioCollection.getDomainName());
 	RecordFields theFields;
 	bool theSOARead = false;
-	// Group owners are named by comment records: without one in the collection, the disabled records
-	// need no owner from a group.
+	// A group owner is named by a comment record whose text ends in " (": without one in the collection,
+	// the disabled records need no owner from a group.
 	bool theMayHaveGroups = !ioCollection.isEmpty();
 	while (nextRecord(theFields))
 	{
-		if (theFields.itsType == kUnknownRecord && !theFields.itsComment.empty())
+		if (!theMayHaveGroups && theFields.itsType == kUnknownRecord && !theFields.itsComment.empty() &&
+		    boost::algorithm::ends_with(boost::algorithm::trim_right_copy(theFields.itsComment), " ("))
 			theMayHaveGroups = true;
 		if (theFields.itsType == kSOARecord && !theSOARead)
 		{
