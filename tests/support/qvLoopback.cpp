@@ -87,6 +87,20 @@ RawSocket RawSocket::listenLoopback(int inFamily, int inBacklog)
 	return theSocket;
 }
 
+RawSocket RawSocket::reserveLoopback(int inFamily)
+{
+	RawSocket theSocket(::socket(inFamily, SOCK_STREAM | SOCK_CLOEXEC, 0));
+	if (!theSocket.isValid())
+		return theSocket;
+	const int theOn = 1;
+	sockaddr_storage theAddress;
+	const socklen_t theLength = fillLoopback(inFamily, 0, theAddress);
+	if (::setsockopt(theSocket.get(), SOL_SOCKET, SO_REUSEADDR, &theOn, sizeof(theOn)) != 0 ||
+	    ::bind(theSocket.get(), reinterpret_cast<sockaddr*>(&theAddress), theLength) != 0)
+		theSocket.close();
+	return theSocket;
+}
+
 RawSocket RawSocket::connectLoopback(int inFamily, unsigned short inPort)
 {
 	RawSocket theSocket(::socket(inFamily, SOCK_STREAM | SOCK_CLOEXEC, 0));

@@ -26,6 +26,10 @@ public:
 
 	// A listening socket on the loopback address of the family (AF_INET or AF_INET6) and a free port.
 	static RawSocket listenLoopback(int inFamily, int inBacklog = 16);
+	// A socket bound (with SO_REUSEADDR, not listening) to the loopback address of the family and
+	// a free port, for a server started in another process: while it is held, no other bind to
+	// port 0 and no outgoing connection takes the port, but a server with SO_REUSEADDR can bind it.
+	static RawSocket reserveLoopback(int inFamily);
 	// A connected socket to the loopback address of the family; invalid on failure.
 	static RawSocket connectLoopback(int inFamily, unsigned short inPort);
 

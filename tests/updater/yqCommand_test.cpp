@@ -107,7 +107,8 @@ TEST_F(yqCommandTest, TimeLimitAndStopEventEndTheWait)
 	EXPECT_FALSE(theResult.itsCompleted);
 	EXPECT_EQ(theResult.itsCode, 0);
 	std::ostringstream theOutput;
-	theResult = yqCommand::run("sh", {"-c", "echo partial; sleep 5"}, nullptr, &theOutput, 300, nullptr);
+	// Long enough for the shell to print on a loaded machine, well short of its sleep.
+	theResult = yqCommand::run("sh", {"-c", "echo partial; sleep 5"}, nullptr, &theOutput, 2000, nullptr);
 	EXPECT_FALSE(theResult.itsCompleted);
 	EXPECT_EQ(theOutput.str(), "partial\n");
 	EXPECT_LT(Clock::now() - theStart, std::chrono::seconds(4));

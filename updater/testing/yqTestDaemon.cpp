@@ -36,20 +36,39 @@ yqTestDaemon::~yqTestDaemon()
 	}
 }
 
-un16 yqTestDaemon::freePort()
+un16 yqTestDaemon::freePort(int* outReservation)
 {
 	const int theSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
 	sockaddr_in theAddress{};
 	theAddress.sin_family = AF_INET;
 	theAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
 	socklen_t theLength = sizeof theAddress;
+	const int theOn = 1;
 	un16 thePort = 0;
-	if (theSocket >= 0 && ::bind(theSocket, reinterpret_cast<sockaddr*>(&theAddress), sizeof theAddress) == 0 &&
+	if (theSocket >= 0 &&
+	    (!outReservation || ::setsockopt(theSocket, SOL_SOCKET, SO_REUSEADDR, &theOn, sizeof theOn) == 0) &&
+	    ::bind(theSocket, reinterpret_cast<sockaddr*>(&theAddress), sizeof theAddress) == 0 &&
 	    ::getsockname(theSocket, reinterpret_cast<sockaddr*>(&theAddress), &theLength) == 0)
 		thePort = ntohs(theAddress.sin_port);
-	if (theSocket >= 0)
+	if (outReservation && thePort != 0)
+		*outReservation = theSocket;
+	else if (theSocket >= 0)
 		::close(theSocket);
 	return thePort;
+}
+
+namespace
+{
+// Closes a port reservation of freePort when the daemon listens or has given up.
+struct PortReservation
+{
+	int itsSocket = -1;
+	~PortReservation()
+	{
+		if (itsSocket >= 0)
+			::close(itsSocket);
+	}
+};
 }
 
 bool yqTestDaemon::accepts(un16 inPort)
@@ -133,7 +152,10 @@ bool yqTestDaemon::start(const std::vector<std::string>& inExtraWords)
 {
 	for (int theTry = 0; theTry < 5; ++theTry)
 	{
-		itsPort = freePort();
+		// Held until the daemon accepts: a port let go at once could be taken by another test
+		// process, whose server would then answer here.
+		PortReservation theReservation;
+		itsPort = freePort(&theReservation.itsSocket);
 		std::vector<std::string> theWords{"-f", "-a", "127.0.0.1", "-p", std::to_string(itsPort), "-d",
 		                                  itsDataDirectory};
 		theWords.insert(theWords.end(), inExtraWords.begin(), inExtraWords.end());
@@ -159,7 +181,8 @@ bool yqTestDaemon::start(const std::vector<std::string>& inExtraWords)
 
 int yqTestDaemon::runToEnd(const std::vector<std::string>& inWords, un32 inTimeoutMs)
 {
-	itsPort = freePort();
+	PortReservation theReservation;
+	itsPort = freePort(&theReservation.itsSocket);
 	std::vector<std::string> theWords{"-f", "-a", "127.0.0.1", "-p", std::to_string(itsPort), "-d", itsDataDirectory};
 	theWords.insert(theWords.end(), inWords.begin(), inWords.end());
 	if (!spawn(theWords))

@@ -33,8 +33,10 @@ public:
 	pid_t pid() const { return itsPid; }
 	std::string log() const;
 
-	// A TCP port on 127.0.0.1 that nothing listens on now.
-	static un16 freePort();
+	// A TCP port on 127.0.0.1 that nothing listens on now. With outReservation, the port stays
+	// bound (SO_REUSEADDR, not listening) to the socket returned there until it is closed: no
+	// other test process takes it meanwhile, but the daemon can still bind it.
+	static un16 freePort(int* outReservation = nullptr);
 	// Whether a TCP connection to 127.0.0.1 on the port is accepted.
 	static bool accepts(un16 inPort);
 

@@ -80,9 +80,21 @@ bool resolveProgram(const std::string& inProgram, std::string& outPath)
 	sigset_t theSet;
 	sigemptyset(&theSet);
 	pthread_sigmask(SIG_SETMASK, &theSet, nullptr);
-	// The parent ignores these; a program started from it gets the default behaviour.
-	signal(SIGPIPE, SIG_DFL);
-	signal(SIGHUP, SIG_DFL);
+	// A program started from here gets the default behaviour of every signal: the parent ignores
+	// SIGPIPE and SIGHUP, and may itself have been started with others ignored (a background job
+	// of a shell ignores SIGINT and SIGQUIT), which exec would otherwise pass on. Handlers are
+	// reset by exec anyway.
+	for (int theSignal = 1; theSignal < NSIG; ++theSignal)
+	{
+		struct sigaction theAction;
+		if (::sigaction(theSignal, nullptr, &theAction) == 0 && theAction.sa_handler == SIG_IGN)
+		{
+			theAction.sa_handler = SIG_DFL;
+			theAction.sa_flags = 0;
+			sigemptyset(&theAction.sa_mask);
+			::sigaction(theSignal, &theAction, nullptr);
+		}
+	}
 
 	// Wait until the parent has entered this child in its table.
 	pollfd thePoll{inChildInput, POLLIN, 0};

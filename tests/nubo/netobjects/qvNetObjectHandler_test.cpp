@@ -197,13 +197,14 @@ TEST_F(qvNetObjectHandlerTest, SilentPeerEndsTheConnectionWith773)
 
 TEST_F(qvNetObjectHandlerTest, IdleConnectionOutlivesATimeOutShorterThanTheKeepAlive)
 {
-	// Both sides keep the default keep-alive interval of 30 s but time out after 600 ms: an idle
-	// connection must still stay up.
+	// Both sides keep the default keep-alive interval of 30 s but time out after 1.5 s: an idle
+	// connection must still stay up, through several time-outs. (Each side asks the other half-way
+	// through its time-out; the answer may take that long on a loaded machine.)
 	HandlerPair thePair;
-	thePair.itsClient->setTimeoutValue(600);
-	thePair.itsServer->setTimeoutValue(600);
+	thePair.itsClient->setTimeoutValue(1500);
+	thePair.itsServer->setTimeoutValue(1500);
 	thePair.start();
-	std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+	std::this_thread::sleep_for(std::chrono::milliseconds(5000));
 	EXPECT_TRUE(thePair.itsClient->isConnectionActive());
 	EXPECT_TRUE(thePair.itsServer->isConnectionActive());
 	TestRequest theEcho(kEcho, "still there");

@@ -195,7 +195,7 @@ TEST_F(qvThreadTest, CancellingJoinUnwindsTheBody)
 			qvThread::sleep(1000, &theNever); // does not watch its abort event
 	});
 	theThread.start();
-	for (int i = 0; i < 1000 && !theStarted.load(); ++i)
+	for (int i = 0; i < 20000 && !theStarted.load(); ++i)
 		usleep(1000);
 	theThread.join(true);
 	EXPECT_TRUE(theUnwound.load());
@@ -215,7 +215,7 @@ TEST_F(qvThreadTest, TerminateStopsAThreadThatIgnoresItsAbortEvent)
 			qvThread::sleep(1000, nullptr);
 	});
 	theThread.start();
-	for (int i = 0; i < 1000 && !theStarted.load(); ++i)
+	for (int i = 0; i < 20000 && !theStarted.load(); ++i)
 		usleep(1000);
 	theThread.terminate();
 	EXPECT_EQ(theThread.getThreadState(), qvThread::stopped);

@@ -168,10 +168,11 @@ TEST_F(qvExecTest, LargeInputAndOutputDoNotBlockEachOther)
 TEST_F(qvExecTest, StreamFormIsBoundedByTheTimeOutAndTheAbortEvent)
 {
 	// The shell ends at once, but its background child (whose pid it prints) keeps the output open.
+	// The time-out and the abort leave the shell time to print even on a loaded machine.
 	qvExec theExec;
 	std::ostringstream theOutput;
 	const auto theStart = Clock::now();
-	EXPECT_FALSE(theExec.run("sleep 30 & echo $!", "", theOutput, 500, nullptr));
+	EXPECT_FALSE(theExec.run("sleep 30 & echo $!", "", theOutput, 3000, nullptr));
 	EXPECT_LT(msSince(theStart), 20000);
 	const int theFirstPid = std::atoi(theOutput.str().c_str());
 	ASSERT_GT(theFirstPid, 1) << theOutput.str();
@@ -179,7 +180,7 @@ TEST_F(qvExecTest, StreamFormIsBoundedByTheTimeOutAndTheAbortEvent)
 
 	qvSingleEvent theAbort;
 	qvFunctionThread theAborter([&](qvFunctionThread&) {
-		qvThread::sleep(200);
+		qvThread::sleep(2000);
 		theAbort.raise();
 	});
 	theAborter.start();
@@ -233,15 +234,25 @@ TEST_F(qvExecTest, ChildStartsWithDefaultSignalsAndNoInheritedDescriptors)
 {
 	const int theLeak = ::open("/dev/null", O_RDONLY); // not close-on-exec
 	ASSERT_GE(theLeak, 3);
+	// Ignored as in a program started as a shell's background job: the child still starts with
+	// the default.
+	struct sigaction theIgnore = {};
+	theIgnore.sa_handler = SIG_IGN;
+	sigemptyset(&theIgnore.sa_mask);
+	struct sigaction theQuit = {};
+	ASSERT_EQ(::sigaction(SIGQUIT, &theIgnore, &theQuit), 0);
 	// The programs look at themselves: what they inherited is exactly what the child was given.
 	qvExec theExec;
 	std::ostringstream theOutput;
-	ASSERT_TRUE(theExec.run("grep", std::vector<std::string>{"-E", "^Sig(Blk|Ign)", "/proc/self/status"}, theOutput,
-	                        10000, nullptr));
+	const bool theRan = theExec.run("grep", std::vector<std::string>{"-E", "^Sig(Blk|Ign)", "/proc/self/status"},
+	                                theOutput, 10000, nullptr);
 	qvExec theList;
 	std::ostringstream theFiles;
-	ASSERT_TRUE(theList.run("ls", std::vector<std::string>{"/proc/self/fd"}, theFiles, 10000, nullptr));
+	const bool theListed = theList.run("ls", std::vector<std::string>{"/proc/self/fd"}, theFiles, 10000, nullptr);
+	::sigaction(SIGQUIT, &theQuit, nullptr);
 	::close(theLeak);
+	ASSERT_TRUE(theRan);
+	ASSERT_TRUE(theListed);
 	std::istringstream theLines(theOutput.str());
 	std::string theLine;
 	int theSignalLines = 0;

@@ -32,6 +32,7 @@ public:
 	bool start(const std::vector<std::string>& inExtraArguments = {});
 	// Sends SIGTERM and returns the exit code (-1 when it did not end within 10 s).
 	int stop();
+	// Sends the signal; for SIGSTOP, returns once the whole server has stopped.
 	void signal(int inSignal);
 	bool isRunning();
 	// The server's console output.

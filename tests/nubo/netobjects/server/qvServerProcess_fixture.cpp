@@ -125,10 +125,12 @@ std::string ServerProcess::readPreferences() const
 
 bool ServerProcess::start(const std::vector<std::string>& inExtraArguments)
 {
-	{
-		qvtest::RawSocket theProbe = qvtest::RawSocket::listenLoopback(AF_INET);
-		itsPort = theProbe.port();
-	}
+	// Held until the server listens: a port found free and let go could be taken by another test
+	// process in the meantime (and its server answer our connections).
+	qvtest::RawSocket theReservation = qvtest::RawSocket::reserveLoopback(AF_INET);
+	if (!theReservation.isValid())
+		return false;
+	itsPort = theReservation.port();
 	// A new server has a new key; an older one recorded for this port no longer counts.
 	qvServerKeyStore::defaultStore().forget(qvServerKeyStore::serverName("127.0.0.1", itsPort));
 	std::vector<std::string> theArguments{"-f", "-d", itsDirectory.path(), "-p", std::to_string(itsPort), "-a",
@@ -164,8 +166,27 @@ bool ServerProcess::isRunning()
 
 void ServerProcess::signal(int inSignal)
 {
-	if (itsPid > 0)
-		::kill(itsPid, inSignal);
+	if (itsPid <= 0 || ::kill(itsPid, inSignal) != 0 || inSignal != SIGSTOP)
+		return;
+	// kill() only queues the stop: until one of the server's threads is scheduled and takes it,
+	// the others go on serving. The stop is reported once every thread has stopped.
+	for (int i = 0; i < 3000; ++i)
+	{
+		int theStatus = 0;
+		const pid_t theResult = ::waitpid(itsPid, &theStatus, WUNTRACED | WNOHANG);
+		if (theResult == itsPid && WIFSTOPPED(theStatus))
+			return;
+		if (theResult == itsPid || theResult < 0)
+		{
+			if (theResult == itsPid)
+				itsExitCode = WIFEXITED(theStatus) ? WEXITSTATUS(theStatus) : 128 + WTERMSIG(theStatus);
+			itsPid = -1;
+			ADD_FAILURE() << "the server ended instead of stopping";
+			return;
+		}
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	}
+	ADD_FAILURE() << "the server did not stop within 30 s";
 }
 
 int ServerProcess::stop()

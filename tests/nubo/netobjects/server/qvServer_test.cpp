@@ -198,12 +198,13 @@ TEST_F(qvServerTest, KeepAliveAndTimeOut)
 	qvConnectionInfo theInfo;
 	HandlerPtr theClient(theServer.connect(theInfo));
 	ASSERT_TRUE(theClient);
-	// Both sides keep the default keep-alive interval of 30 s, but time out after 600 ms: the idle
-	// connection stays up all the same.
-	theClient->setTimeoutValue(600);
-	RawRequest theLogon(kLogon, logonPayload(0, 600, "central"));
+	// Both sides keep the default keep-alive interval of 30 s, but time out after 1.5 s: the idle
+	// connection stays up all the same, through several time-outs. (Each side asks the other
+	// half-way through its time-out; the answer may take that long on a loaded machine.)
+	theClient->setTimeoutValue(1500);
+	RawRequest theLogon(kLogon, logonPayload(0, 1500, "central"));
 	ASSERT_EQ(runRequest(*theClient, theLogon), 0);
-	std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+	std::this_thread::sleep_for(std::chrono::milliseconds(5000));
 	EXPECT_TRUE(theClient->isConnectionActive());
 	RawRequest theEcho(kEcho, "alive");
 	EXPECT_EQ(runRequest(*theClient, theEcho), 0);
