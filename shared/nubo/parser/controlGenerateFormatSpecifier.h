@@ -19,7 +19,7 @@ public:
 	};
 
 	// Substitutes every counter reference of the template in place for the value; false when a field
-	// specification is malformed (the template is then partly substituted).
+	// format is malformed (the template is then partly substituted).
 	static bool processField(std::string& ioTemplate, int64 inValue);
 	// The value plus the offset, zero-padded to the width, in decimal, octal or hexadecimal; octal and
 	// hexadecimal give the 32-bit two's complement of a negative sum. The nibble base is not printed here
