@@ -35,6 +35,18 @@ std::vector<un8> bytesOf(const qvNetWriter& inWriter)
 	return std::vector<un8>(inWriter.getBuffer(), inWriter.getBuffer() + inWriter.count());
 }
 
+std::string hexOf(const std::vector<un8>& inBytes)
+{
+	static const char kDigits[] = "0123456789ABCDEF";
+	std::string theText;
+	for (size_t i = 0; i < inBytes.size() && i < 400; ++i)
+	{
+		theText += kDigits[inBytes[i] >> 4];
+		theText += kDigits[inBytes[i] & 15];
+	}
+	return theText;
+}
+
 // Reads one value with the operator, writes it, reads that back and writes it again.
 template <typename T, typename Read, typename Write>
 void stable(qvNetReader& ioReader, Read inRead, Write inWrite, const char* inKind)
@@ -50,7 +62,8 @@ void stable(qvNetReader& ioReader, Read inRead, Write inWrite, const char* inKin
 	QV_FUZZ_CHECK(theAgainReader.remaining() == 0, std::string(inKind) + ": bytes left after reading back");
 	qvDynamicNetWriter theSecond(64);
 	inWrite(theSecond, theAgain);
-	QV_FUZZ_CHECK(bytesOf(theSecond) == theFirst, std::string(inKind) + ": written form not stable");
+	QV_FUZZ_CHECK(bytesOf(theSecond) == theFirst, std::string(inKind) + ": written form not stable\n  " +
+	                                                  hexOf(theFirst) + "\n  " + hexOf(bytesOf(theSecond)));
 }
 
 template <typename T>

@@ -710,6 +710,16 @@ std::string qvResourceRecord::splitLongDataStrings(const std::string& inData, si
 			}
 			if (theEscapeStart != std::string::npos && theEscapeStart > thePos)
 				theEnd = theEscapeStart;
+			// Nor after a backslash: the TAB that joins the pieces would read as an escaped TAB, and
+			// the next split (every read of the record) would join and cut the pieces anew.
+			if (theEnd < thePiece.size())
+			{
+				size_t theRunStart = theEnd;
+				while (theRunStart > thePos && thePiece[theRunStart - 1] == '\\')
+					--theRunStart;
+				if (theRunStart > thePos)
+					theEnd = theRunStart;
+			}
 			theResult.push_back(thePiece.substr(thePos, theEnd - thePos));
 			thePos = theEnd;
 		}
