@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
 
 #include "cryptor/qvRSACryptor.h"
@@ -61,7 +62,18 @@ void readFrames(qvNetPacketLayer& ioLayer, un32 inLimit, unsigned inTimeout)
 	for (int i = 0; i < 64; ++i)
 	{
 		unsigned theLength = 0;
-		const unsigned theStatus = ioLayer.recvPacket(thePacket, theLength, inTimeout);
+		unsigned theStatus;
+		try
+		{
+			theStatus = ioLayer.recvPacket(thePacket, theLength, inTimeout);
+		}
+		catch (const std::exception&)
+		{
+			// A compressed body that does not inflate: the decompressor's exception leaves the call
+			// and the layer stays broken.
+			QV_FUZZ_CHECK(ioLayer.getRecvState() == qvNetPacketLayer::recv_broken, "a throw left the layer usable");
+			return;
+		}
 		if (theStatus != qvNetStatus::kOK)
 			return;
 		QV_FUZZ_CHECK(theLength <= inLimit, "payload above the limit: " + std::to_string(theLength));
