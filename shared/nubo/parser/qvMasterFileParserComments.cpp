@@ -32,6 +32,23 @@ bool isControlType(qvResRecType inType)
 
 // Whether the text of a marked line can be read without the lines after it: no quote and no
 // parenthesis is left open at its end (nor before a ";" or ">" that starts its comment).
+// The last character of the line lies in a comment: after a ';' outside quotes.
+bool endsInsideComment(std::string_view inText)
+{
+	bool theInQuotes = false;
+	for (size_t i = 0; i < inText.size(); ++i)
+	{
+		const char theChar = inText[i];
+		if (theChar == '\\')
+			++i;
+		else if (theChar == '"')
+			theInQuotes = !theInQuotes;
+		else if (theChar == ';' && !theInQuotes)
+			return true;
+	}
+	return false;
+}
+
 bool staysOnItsLine(std::string_view inText)
 {
 	bool theInQuotes = false;
@@ -148,7 +165,8 @@ bool qvMasterFileParser::tryCommentAsRecord(const std::string& inText, RecordFie
 	std::string theLine = boost::algorithm::trim_right_copy(inText);
 	if (theLine.empty())
 		return false;
-	if (theLine.back() == ')')
+	// The ")" that closes a switched-off group; one at the end of the record's own comment stays.
+	if (theLine.back() == ')' && !endsInsideComment(theLine))
 		theLine.pop_back();
 	const size_t theSection = theLine.find(kSectionMarker);
 	if (theSection != std::string::npos && theSection > 0)
