@@ -32,8 +32,8 @@ bool isControlType(qvResRecType inType)
 
 // Whether the text of a marked line can be read without the lines after it: no quote and no
 // parenthesis is left open at its end (nor before a ";" or ">" that starts its comment).
-// The last character of the line lies in a comment: after a ';' outside quotes.
-bool endsInsideComment(std::string_view inText)
+// Where the record's own comment starts: the first ';' outside quotes (npos when there is none).
+size_t ownCommentStart(std::string_view inText)
 {
 	bool theInQuotes = false;
 	for (size_t i = 0; i < inText.size(); ++i)
@@ -44,9 +44,9 @@ bool endsInsideComment(std::string_view inText)
 		else if (theChar == '"')
 			theInQuotes = !theInQuotes;
 		else if (theChar == ';' && !theInQuotes)
-			return true;
+			return i;
 	}
-	return false;
+	return std::string_view::npos;
 }
 
 bool staysOnItsLine(std::string_view inText)
@@ -165,11 +165,13 @@ bool qvMasterFileParser::tryCommentAsRecord(const std::string& inText, RecordFie
 	std::string theLine = boost::algorithm::trim_right_copy(inText);
 	if (theLine.empty())
 		return false;
-	// The ")" that closes a switched-off group; one at the end of the record's own comment stays.
-	if (theLine.back() == ')' && !endsInsideComment(theLine))
+	// The ")" that closes a switched-off group and the section marker go; inside the record's own
+	// comment they are text and stay.
+	const size_t theComment = ownCommentStart(theLine);
+	if (theLine.back() == ')' && theComment == std::string::npos)
 		theLine.pop_back();
 	const size_t theSection = theLine.find(kSectionMarker);
-	if (theSection != std::string::npos && theSection > 0)
+	if (theSection != std::string::npos && theSection > 0 && theSection < theComment)
 		theLine.erase(theSection);
 	if (qvStringUtils::startsWith(theLine, "IN", true))
 		theLine.insert(theLine.begin(), ' ');
