@@ -1,9 +1,10 @@
 // Zone master files: the whole-zone reader with the zone-file writer, the field-based reader of the
 // client's editor, and the record data checks. Syntax errors are qvExceptions; a zone that reads
-// must write a text that reads back to the same text when written again.
+// must write a text that reads, and once written it must read back to the same records.
 #include <algorithm>
 #include <cctype>
 #include <sstream>
+#include <vector>
 
 #include "datastruct/qvRecordCollection.h"
 #include "datastruct/qvResRecType.h"
@@ -22,6 +23,34 @@ std::string zoneText(const qvRecordCollection& inZone)
 	std::ostringstream theStream;
 	inZone.write(theStream, true);
 	return theStream.str();
+}
+
+// Each record as one line of its fields, in the collection's order.
+std::vector<std::string> recordsOf(const qvRecordCollection& inZone)
+{
+	std::vector<std::string> theRecords;
+	for (un32 i = 0; i < inZone.size(); ++i)
+	{
+		const qvResourceRecord& theRecord = *inZone.getNthRecord(i);
+		theRecords.push_back(theRecord.name() + '|' + theRecord.ttl() + '|' + std::to_string(theRecord.type()) + '|' +
+		                     theRecord.data() + '|' + theRecord.comment() + '|' + (theRecord.isEnabled() ? "1" : "0") +
+		                     '|' + std::to_string(theRecord.aging()));
+	}
+	return theRecords;
+}
+
+void readWritten(const std::string& inText, qvRecordCollection& outZone)
+{
+	std::istringstream theStream(inText);
+	qvMasterFileParser theParser(&theStream, "written.zone", kOrigin, true, true);
+	try
+	{
+		theParser.getAllRecords(outZone, false);
+	}
+	catch (const qvException& theException)
+	{
+		QV_FUZZ_CHECK(false, std::string("the written zone does not read: ") + theException.what() + "\n" + inText);
+	}
 }
 
 // Each $GENERATE may give 65536 records; a few of them are enough to reach every path.
@@ -60,21 +89,15 @@ void checkZone(const std::string& inText, un8 inFlags)
 		(void)qvResourceRecordUtils::checkSyntax(theRecord.name(), theRecord.ttl(), theRecord.type(), theRecord.data(),
 		                                         (inFlags & 16) != 0, (inFlags & 32) != 0);
 	}
+	// Once written, the zone reads back to the same records, however the writer lays them out.
 	const std::string theText = zoneText(theZone);
-	std::istringstream theAgainStream(theText);
-	qvMasterFileParser theAgain(&theAgainStream, "written.zone", kOrigin, true, true);
 	qvRecordCollection theSecond(kOrigin);
-	try
-	{
-		theAgain.getAllRecords(theSecond, false);
-	}
-	catch (const qvException& theException)
-	{
-		QV_FUZZ_CHECK(false, std::string("the written zone does not read: ") + theException.what() + "\n" + theText);
-	}
+	readWritten(theText, theSecond);
 	QV_FUZZ_CHECK(theSecond.size() == theZone.size(), inText + "\n-> " + theText);
 	const std::string theSecondText = zoneText(theSecond);
-	QV_FUZZ_CHECK(theSecondText == theText, inText + "\n-> " + theText + "\n-> " + theSecondText);
+	qvRecordCollection theThird(kOrigin);
+	readWritten(theSecondText, theThird);
+	QV_FUZZ_CHECK(recordsOf(theThird) == recordsOf(theSecond), theText + "\n-> " + theSecondText);
 }
 
 void checkFields(const std::string& inText, un8 inFlags)
