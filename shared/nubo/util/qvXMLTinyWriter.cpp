@@ -38,7 +38,9 @@ void qvXMLTinyWriter::doWriteText(const char* inText, bool inCData)
 
 void qvXMLTinyWriter::doWriteAttributeString(const char* inName, const char* inValue)
 {
-	if (!itsCurrentNode)
+	// An attribute needs a name; TinyXML stops the process on the next attribute of an element
+	// that holds a nameless one.
+	if (!itsCurrentNode || inName == nullptr || *inName == '\0')
 		return;
 	if (TiXmlElement* theElement = itsCurrentNode->ToElement())
 		theElement->SetAttribute(inName, inValue);
