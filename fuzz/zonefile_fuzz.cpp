@@ -1,6 +1,6 @@
 // Zone master files: the whole-zone reader with the zone-file writer, the field-based reader of the
 // client's editor, and the record data checks. Syntax errors are qvExceptions; a zone that reads
-// must write a text that reads, and once written it must read back to the same records.
+// must write a text that reads, and once written it must read back to the same enabled records.
 #include <algorithm>
 #include <cctype>
 #include <sstream>
@@ -25,13 +25,17 @@ std::string zoneText(const qvRecordCollection& inZone)
 	return theStream.str();
 }
 
-// Each record as one line of its fields, in the collection's order.
+// Each enabled record as one line of its fields, in the collection's order. Comment lines and
+// disabled records are left out: a comment whose text reads as a record is a disabled record by the
+// format's own rule, so they may trade places when a zone is written and read again.
 std::vector<std::string> recordsOf(const qvRecordCollection& inZone)
 {
 	std::vector<std::string> theRecords;
 	for (un32 i = 0; i < inZone.size(); ++i)
 	{
 		const qvResourceRecord& theRecord = *inZone.getNthRecord(i);
+		if (!theRecord.isEnabled() || theRecord.type() == kUnknownRecord)
+			continue;
 		theRecords.push_back(theRecord.name() + '|' + theRecord.ttl() + '|' + std::to_string(theRecord.type()) + '|' +
 		                     theRecord.data() + '|' + theRecord.comment() + '|' + (theRecord.isEnabled() ? "1" : "0") +
 		                     '|' + std::to_string(theRecord.aging()));
@@ -89,11 +93,11 @@ void checkZone(const std::string& inText, un8 inFlags)
 		(void)qvResourceRecordUtils::checkSyntax(theRecord.name(), theRecord.ttl(), theRecord.type(), theRecord.data(),
 		                                         (inFlags & 16) != 0, (inFlags & 32) != 0);
 	}
-	// Once written, the zone reads back to the same records, however the writer lays them out.
+	// Once written, the zone reads back to the same enabled records, however the writer lays them out.
 	const std::string theText = zoneText(theZone);
 	qvRecordCollection theSecond(kOrigin);
 	readWritten(theText, theSecond);
-	QV_FUZZ_CHECK(theSecond.size() == theZone.size(), inText + "\n-> " + theText);
+	QV_FUZZ_CHECK(recordsOf(theSecond).size() == recordsOf(theZone).size(), inText + "\n-> " + theText);
 	const std::string theSecondText = zoneText(theSecond);
 	qvRecordCollection theThird(kOrigin);
 	readWritten(theSecondText, theThird);
