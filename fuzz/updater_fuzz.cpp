@@ -111,19 +111,6 @@ std::string describe(const qvUploadPackageInfo& inInfo)
 	       inInfo.tmpFileName + "|" + inInfo.tmpDirName;
 }
 
-// TinyXML reads a byte from 0x80 up as the lead of a UTF-8 sequence and takes the bytes after it
-// with it, so a character reference right behind an invalid one stays undecoded: only entries whose
-// texts are ASCII must come back unchanged.
-bool plainText(const qvUploadPackageInfo& inInfo)
-{
-	for (const std::string* theText : {&inInfo.originalFileName, &inInfo.additionalArgs, &inInfo.signature,
-	                                   &inInfo.tmpFileName, &inInfo.tmpDirName})
-		for (const char theChar : *theText)
-			if (static_cast<un8>(theChar) >= 0x80)
-				return false;
-	return true;
-}
-
 bool sameInfo(const qvUploadPackageInfo& inA, const qvUploadPackageInfo& inB)
 {
 	return inA.updateType == inB.updateType && inA.originalFileName == inB.originalFileName &&
@@ -153,10 +140,12 @@ void checkPackageMap(const std::string& inText)
 	}
 	yqPackageManager theAgain;
 	const qvUploadPackageInfoMap theSecond = theAgain.getUpdateInfoMap();
-	QV_FUZZ_CHECK(theSecond.size() == theFirst.size(), "package map lost entries: " + inText);
+	std::string theEntries;
+	for (const auto& [theKey, theInfo] : theFirst)
+		theEntries += "\n  " + describe(theInfo) + (theSecond.count(theKey) != 0 ? "" : "  <- lost");
+	QV_FUZZ_CHECK(theSecond.size() == theFirst.size(), "package map lost entries:" + theEntries);
 	for (auto theA = theFirst.cbegin(), theB = theSecond.cbegin(); theA != theFirst.end(); ++theA, ++theB)
-		if (plainText(theA->second))
-			QV_FUZZ_CHECK(sameInfo(theA->second, theB->second),
+		QV_FUZZ_CHECK(sameInfo(theA->second, theB->second),
 		              "package map changed: " + describe(theA->second) + "\n  -> " + describe(theB->second));
 }
 }
