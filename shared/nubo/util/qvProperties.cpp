@@ -232,13 +232,36 @@ bool qvProperties::getStringVector(const std::string& inKey, std::vector<std::st
 	return true;
 }
 
+namespace
+{
+// The number held by a found entry; false when there is none or its text is not such a number.
+template <typename T, typename Parse>
+bool parseEntry(const std::string* inText, T& outValue, Parse inParse)
+{
+	T theValue = 0;
+	if (!inText || !inParse(inText->c_str(), theValue))
+		return false;
+	outValue = theValue;
+	return true;
+}
+
+template <typename T>
+T withinBounds(T inValue, T inMin, T inMax)
+{
+	if (inValue < inMin)
+		return inMin;
+	if (inValue > inMax)
+		return inMax;
+	return inValue;
+}
+}
+
 bool qvProperties::getInt32(const std::string& inKey, int& outValue) const
 {
 	const auto theIt = itsMap.find(inKey);
-	if (theIt == itsMap.end())
-		return false;
 	int32 theValue = 0;
-	if (!qvStringUtils::strToInt32(theIt->second.c_str(), theValue))
+	if (!parseEntry(theIt == itsMap.end() ? nullptr : &theIt->second, theValue,
+	                [](const char* inText, int32& outParsed) { return qvStringUtils::strToInt32(inText, outParsed); }))
 		return false;
 	outValue = theValue;
 	return true;
@@ -247,61 +270,33 @@ bool qvProperties::getInt32(const std::string& inKey, int& outValue) const
 int qvProperties::getInt32Def(const std::string& inKey, int inDefault, int inMin, int inMax) const
 {
 	int theValue = 0;
-	if (!getInt32(inKey, theValue))
-		return inDefault;
-	if (theValue < inMin)
-		return inMin;
-	if (theValue > inMax)
-		return inMax;
-	return theValue;
+	return getInt32(inKey, theValue) ? withinBounds(theValue, inMin, inMax) : inDefault;
 }
 
 bool qvProperties::getUn32(const std::string& inKey, un32& outValue) const
 {
 	const auto theIt = itsMap.find(inKey);
-	if (theIt == itsMap.end())
-		return false;
-	un32 theValue = 0;
-	if (!qvStringUtils::strToUn32(theIt->second.c_str(), theValue))
-		return false;
-	outValue = theValue;
-	return true;
+	return parseEntry(theIt == itsMap.end() ? nullptr : &theIt->second, outValue,
+	                  [](const char* inText, un32& outParsed) { return qvStringUtils::strToUn32(inText, outParsed); });
 }
 
 un32 qvProperties::getUn32Def(const std::string& inKey, un32 inDefault, un32 inMin, un32 inMax) const
 {
 	un32 theValue = 0;
-	if (!getUn32(inKey, theValue))
-		return inDefault;
-	if (theValue < inMin)
-		return inMin;
-	if (theValue > inMax)
-		return inMax;
-	return theValue;
+	return getUn32(inKey, theValue) ? withinBounds(theValue, inMin, inMax) : inDefault;
 }
 
 bool qvProperties::getUn16(const std::string& inKey, un16& outValue) const
 {
 	const auto theIt = itsMap.find(inKey);
-	if (theIt == itsMap.end())
-		return false;
-	un16 theValue = 0;
-	if (!qvStringUtils::strToUn16(theIt->second.c_str(), theValue))
-		return false;
-	outValue = theValue;
-	return true;
+	return parseEntry(theIt == itsMap.end() ? nullptr : &theIt->second, outValue,
+	                  [](const char* inText, un16& outParsed) { return qvStringUtils::strToUn16(inText, outParsed); });
 }
 
 un16 qvProperties::getUn16Def(const std::string& inKey, un16 inDefault, un16 inMin, un16 inMax) const
 {
 	un16 theValue = 0;
-	if (!getUn16(inKey, theValue))
-		return inDefault;
-	if (theValue < inMin)
-		return inMin;
-	if (theValue > inMax)
-		return inMax;
-	return theValue;
+	return getUn16(inKey, theValue) ? withinBounds(theValue, inMin, inMax) : inDefault;
 }
 
 bool qvProperties::getBool(const std::string& inKey, bool& outValue) const
