@@ -425,6 +425,27 @@ un32 timeLeft(un32 inTimeout, Clock::time_point inStart)
 }
 }
 
+bool qvExec::finishOutputRun(std::ostream& outOutput, un32 inTimeout, qvEvent* inAbortEvent, Clock::time_point inStart)
+{
+	const PumpResult theResult = pump(nullptr, &outOutput, 0, inTimeout, inAbortEvent, false);
+	closeHandles();
+	if (theResult.itsTimedOut)
+		return false;
+	return waitForProcess(timeLeft(inTimeout, inStart), inAbortEvent);
+}
+
+bool qvExec::finishInputRun(const std::string& inInput, std::ostream* outOutput, un32 inTimeout,
+                            qvEvent* inAbortEvent, Clock::time_point inStart)
+{
+	const PumpResult theResult = pump(&inInput, outOutput, 0, inTimeout, inAbortEvent, false);
+	closeHandles();
+	const bool theCopied = !theResult.itsTimedOut && !theResult.itsAborted && !theResult.itsInputFailed &&
+	                       !theResult.itsReadFailed;
+	if (theResult.itsTimedOut)
+		return false;
+	return waitForProcess(timeLeft(inTimeout, inStart), inAbortEvent) && theCopied;
+}
+
 bool qvExec::run(const std::string& inProgram, const std::string& inArguments, std::ostream& outOutput,
                  un32 inTimeout, qvEvent* inAbortEvent)
 {
@@ -434,11 +455,7 @@ bool qvExec::run(const std::string& inProgram, const std::string& inArguments, s
 		closeHandles();
 		return false;
 	}
-	const PumpResult theResult = pump(nullptr, &outOutput, 0, inTimeout, inAbortEvent, false);
-	closeHandles();
-	if (theResult.itsTimedOut)
-		return false;
-	return waitForProcess(timeLeft(inTimeout, theStart), inAbortEvent);
+	return finishOutputRun(outOutput, inTimeout, inAbortEvent, theStart);
 }
 
 bool qvExec::run(const std::string& inProgram, const std::vector<std::string>& inArguments, std::ostream& outOutput,
@@ -450,11 +467,7 @@ bool qvExec::run(const std::string& inProgram, const std::vector<std::string>& i
 		closeHandles();
 		return false;
 	}
-	const PumpResult theResult = pump(nullptr, &outOutput, 0, inTimeout, inAbortEvent, false);
-	closeHandles();
-	if (theResult.itsTimedOut)
-		return false;
-	return waitForProcess(timeLeft(inTimeout, theStart), inAbortEvent);
+	return finishOutputRun(outOutput, inTimeout, inAbortEvent, theStart);
 }
 
 bool qvExec::run(const std::string& inProgram, const std::string& inArguments, const std::string& inInput,
@@ -463,13 +476,7 @@ bool qvExec::run(const std::string& inProgram, const std::string& inArguments, c
 	const auto theStart = Clock::now();
 	if (!start(inProgram, inArguments))
 		return false;
-	const PumpResult theResult = pump(&inInput, outOutput, 0, inTimeout, inAbortEvent, false);
-	closeHandles();
-	const bool theCopied = !theResult.itsTimedOut && !theResult.itsAborted && !theResult.itsInputFailed &&
-	                       !theResult.itsReadFailed;
-	if (theResult.itsTimedOut)
-		return false;
-	return waitForProcess(timeLeft(inTimeout, theStart), inAbortEvent) && theCopied;
+	return finishInputRun(inInput, outOutput, inTimeout, inAbortEvent, theStart);
 }
 
 bool qvExec::run(const std::string& inProgram, const std::vector<std::string>& inArguments,
@@ -478,13 +485,7 @@ bool qvExec::run(const std::string& inProgram, const std::vector<std::string>& i
 	const auto theStart = Clock::now();
 	if (!start(inProgram, inArguments))
 		return false;
-	const PumpResult theResult = pump(&inInput, outOutput, 0, inTimeout, inAbortEvent, false);
-	closeHandles();
-	const bool theCopied = !theResult.itsTimedOut && !theResult.itsAborted && !theResult.itsInputFailed &&
-	                       !theResult.itsReadFailed;
-	if (theResult.itsTimedOut)
-		return false;
-	return waitForProcess(timeLeft(inTimeout, theStart), inAbortEvent) && theCopied;
+	return finishInputRun(inInput, outOutput, inTimeout, inAbortEvent, theStart);
 }
 
 qvExec::PumpResult qvExec::pump(const std::string* inInput, std::ostream* outStream, char inSeparator,

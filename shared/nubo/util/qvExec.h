@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <ostream>
 #include <set>
@@ -101,6 +102,12 @@ protected:
 	};
 	PumpResult pump(const std::string* inInput, std::ostream* outStream, char inSeparator, un32 inTimeout,
 	                qvEvent* inAbortEvent, bool inIdleTimeout);
+	// The part of run after the child started: collect its output (and feed its input), then wait
+	// for it within what is left of the time-out counted from inStart.
+	bool finishOutputRun(std::ostream& outOutput, un32 inTimeout, qvEvent* inAbortEvent,
+	                     std::chrono::steady_clock::time_point inStart);
+	bool finishInputRun(const std::string& inInput, std::ostream* outOutput, un32 inTimeout, qvEvent* inAbortEvent,
+	                    std::chrono::steady_clock::time_point inStart);
 	void recordStatus(int inStatus);
 	un32 convertLineEnds(char* ioBuffer, un32 inCount);
 

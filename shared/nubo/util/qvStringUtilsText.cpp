@@ -395,6 +395,31 @@ std::string qvStringUtils::wstrToStr(const wchar_t* inText)
 
 // ---- Line endings ----
 
+namespace
+{
+// The text with every CR LF, CR and LF replaced by the given line ending.
+std::string withLineEnding(const std::string& inText, const std::string& inEnding)
+{
+	std::string theResult;
+	theResult.reserve(inText.size() + inText.size() / 16 + 2);
+	for (size_t i = 0; i < inText.size(); ++i)
+	{
+		const char theChar = inText[i];
+		if (theChar == '\r')
+		{
+			if (i + 1 < inText.size() && inText[i + 1] == '\n')
+				++i;
+			theResult += inEnding;
+		}
+		else if (theChar == '\n')
+			theResult += inEnding;
+		else
+			theResult += theChar;
+	}
+	return theResult;
+}
+}
+
 std::string& qvStringUtils::convertLineEndings(std::string& ioText, un8 inFormat, bool inEnsureFinalBreak)
 {
 	qvAssert(inFormat > 0 && inFormat < 5);
@@ -405,22 +430,7 @@ std::string& qvStringUtils::convertLineEndings(std::string& ioText, un8 inFormat
 		return ioText;
 	static const char* const kEndings[] = {"", "\n", "\r\n", "\r", " "};
 	const char* const theEnding = kEndings[theFormat];
-	std::string theResult;
-	theResult.reserve(ioText.size() + ioText.size() / 16);
-	for (size_t i = 0; i < ioText.size(); ++i)
-	{
-		const char theChar = ioText[i];
-		if (theChar == '\r')
-		{
-			if (i + 1 < ioText.size() && ioText[i + 1] == '\n')
-				++i;
-			theResult += theEnding;
-		}
-		else if (theChar == '\n')
-			theResult += theEnding;
-		else
-			theResult += theChar;
-	}
+	std::string theResult = withLineEnding(ioText, theEnding);
 	ioText.swap(theResult);
 	return ioText;
 }
@@ -447,22 +457,7 @@ std::string qvStringUtils::convertLineEndingsConst(const std::string& inText, un
 			theEnding = " ";
 			break;
 	}
-	std::string theResult;
-	theResult.reserve(inText.size() + inText.size() / 16 + 2);
-	for (size_t i = 0; i < inText.size(); ++i)
-	{
-		const char theChar = inText[i];
-		if (theChar == '\r')
-		{
-			if (i + 1 < inText.size() && inText[i + 1] == '\n')
-				++i;
-			theResult += theEnding;
-		}
-		else if (theChar == '\n')
-			theResult += theEnding;
-		else
-			theResult += theChar;
-	}
+	std::string theResult = withLineEnding(inText, theEnding);
 	if (inEnsureFinalBreak && !endsWith(theResult, theEnding, true))
 		theResult += theEnding;
 	return theResult;
