@@ -57,22 +57,6 @@ void readWritten(const std::string& inText, qvRecordCollection& outZone)
 	}
 }
 
-// A $GENERATE line (any letter case) with a double quote after it on its line.
-bool quotedGenerate(const std::string& inText)
-{
-	std::string theLower(inText);
-	std::transform(theLower.begin(), theLower.end(), theLower.begin(),
-	               [](unsigned char inChar) { return static_cast<char>(std::tolower(inChar)); });
-	for (size_t thePos = theLower.find("$generate"); thePos != std::string::npos;
-	     thePos = theLower.find("$generate", thePos + 1))
-	{
-		const size_t theEnd = theLower.find_first_of("\r\n", thePos);
-		if (theLower.find('"', thePos) < theEnd)
-			return true;
-	}
-	return false;
-}
-
 // Each $GENERATE may give 65536 records; a few of them are enough to reach every path.
 bool fewGenerates(const std::string& inText)
 {
@@ -109,10 +93,6 @@ void checkZone(const std::string& inText, un8 inFlags)
 		(void)qvResourceRecordUtils::checkSyntax(theRecord.name(), theRecord.ttl(), theRecord.type(), theRecord.data(),
 		                                         (inFlags & 16) != 0, (inFlags & 32) != 0);
 	}
-	// Open: a $GENERATE template with quotes (its escapes are taken by the counter substitution)
-	// can give records whose written data no longer reads; such zones skip the round trip.
-	if (quotedGenerate(inText))
-		return;
 	// Once written, the zone reads back to the same enabled records, however the writer lays them out.
 	const std::string theText = zoneText(theZone);
 	qvRecordCollection theSecond(kOrigin);

@@ -67,8 +67,8 @@ public:
 
 	// The $GENERATE range start-stop[/step]; false for another form, a negative stop or a step below 1.
 	static bool parseGenValue(const std::string& inText, int64& outStart, int64& outStop, int64& outStep);
-	// The parser's counter substitution of a $GENERATE template (backslash escapes, "$$", "$",
-	// "${offset[,width[,base]]}" with the bases d, o, x and X).
+	// The parser's counter substitution of a $GENERATE template ("$", "${offset[,width[,base]]}" with
+	// the bases d, o, x and X, "$$" for an escaped dollar sign); backslash escapes are kept as written.
 	std::string expandGenerateStr(const std::string& inTemplate, int64 inCounter);
 
 	const std::string& origin() const { return itsOrigin; }

@@ -171,10 +171,13 @@ std::string qvMasterFileParser::expandGenerateStr(const std::string& inTemplate,
 	for (size_t i = 0; i < theSize; ++i)
 	{
 		const char theChar = inTemplate[i];
+		// The templates are zone-file text, as are the names and data they give: an escape stays
+		// as it was written and keeps the escaped character from being substituted.
 		if (theChar == '\\')
 		{
 			if (i + 1 >= theSize)
 				error(1812, kIncorrectFormat);
+			theResult += theChar;
 			theResult += inTemplate[++i];
 			continue;
 		}
@@ -184,9 +187,11 @@ std::string qvMasterFileParser::expandGenerateStr(const std::string& inTemplate,
 			continue;
 		}
 		const char theNext = i + 1 < theSize ? inTemplate[i + 1] : '\0';
+		// A literal dollar sign, escaped: unescaped at the start of an owner it would read as a
+		// control statement.
 		if (theNext == '$')
 		{
-			theResult += '$';
+			theResult += "\\$";
 			++i;
 			continue;
 		}

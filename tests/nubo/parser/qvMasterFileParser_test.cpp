@@ -354,7 +354,7 @@ TEST(qvMasterFileParser, GenerateKeptAndExpanded)
 	    {"014.pool", "600", kCNAMERecord, "alias04"},
 	    {"r254", "", kPTRRecord, "h00FE.example.net."},
 	    {"r255", "", kPTRRecord, "h00FF.example.net."},
-	    {"$esc$", "", kAAAARecord, "2001:db8::7"},
+	    {"\\$esc\\$", "", kAAAARecord, "2001:db8::7"},
 	};
 	const std::string theText = readFile(kDataDir + "generate.zone");
 	EXPECT_EQ(recordsOf(parseZone(theText, [](qvMasterFileParser& ioParser) { ioParser.itsKeepControls = false; })),
@@ -375,6 +375,20 @@ TEST(qvMasterFileParser, GenerateKeptAndExpanded)
 		EXPECT_TRUE(qvResourceRecordUtils::checkSyntax("", "", theRecord.type(), theRecord.data(), false, false))
 		    << theRecord.data();
 	}
+
+	// Expanded runs are zone-file text: escapes stay as written and "$$" is an escaped dollar sign, so
+	// written and read again they give the same records (an unescaped "$" would start a control
+	// statement, an escaped quote that lost its backslash would leave a quote open).
+	const auto theExpand = [](qvMasterFileParser& ioParser) { ioParser.itsKeepControls = false; };
+	for (const char* theLine : {"$GENERATE 1-2 $$e$ A 10.0.0.$", "$GENERATE 6-7 \\$e600 IN A 10.0.0.$",
+	                            "$GENERATE 1-2 h$ CNAME t$.\\\"q\\\\", "$GENERATE 1-1 h$ NS \"a b\\\" c\"$"})
+	{
+		const qvRecordCollection theZone = parseZone(theLine, theExpand);
+		const std::string theText = zoneText(theZone);
+		EXPECT_EQ(recordsOf(parseZone(theText)), recordsOf(theZone)) << theLine << "\n-> " << theText;
+	}
+	EXPECT_EQ(recordsOf(parseZone("$GENERATE 1-1 $$e$ CNAME a\\$$$$", theExpand)),
+	          (std::vector<Rec>{{"\\$e1", "", kCNAMERecord, "a\\$\\$1"}}));
 
 	// Errors of the templates surface from the record that needs them.
 	const auto expandError = [](const std::string& inLine) {
