@@ -123,10 +123,8 @@ void checkPackageMap(const std::string& inText)
 {
 	const std::string thePath = yqPackageManager::getUpdateInfoFilePath();
 	{
-		// The NUL bytes keep TinyXML's read past the end at a UTF-8 lead byte inside the text read
-		// (see fuzz/xmljson_fuzz.cpp); the daemon's own file never holds such bytes.
 		std::ofstream theFile(thePath, std::ios::binary | std::ios::trunc);
-		theFile << inText << std::string(4, '\0');
+		theFile << inText;
 	}
 	::chmod(thePath.c_str(), 0600);
 	qvUploadPackageInfoMap theFirst;

@@ -73,14 +73,8 @@ void walk(const TiXmlElement* inElement, int inDepth)
 
 void checkXML(const std::string& inText, un8 inFlags)
 {
-	// TinyXML 2.6.2 steps over a UTF-8 lead byte by the length it announces, past the terminating NUL
-	// when the text ends early (a read of up to 3 bytes beyond the buffer). That is the dependency's
-	// fault, out of reach of outside input in these programs (they parse only their own files and
-	// their own scripts' output); the padding keeps such reads inside the buffer so that the fuzzer
-	// goes on to the helpers.
-	const std::string thePadded = inText + std::string(4, '\0');
 	TiXmlDocument theDocument;
-	theDocument.Parse(thePadded.c_str(), nullptr, TIXML_ENCODING_UTF8);
+	qvXMLUtil::parse(theDocument, inText, TIXML_ENCODING_UTF8);
 	if (theDocument.Error())
 		return;
 	walk(theDocument.RootElement(), 0);

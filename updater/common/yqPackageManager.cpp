@@ -303,7 +303,7 @@ void yqPackageManager::getPersistedUpdateInfoMap()
 	// Byte for byte, as TinyXML wrote it: read as UTF-8, a byte from 0x80 up that does not start a
 	// valid sequence would take the markup after it along, and entries after it would be lost.
 	TiXmlDocument theDocument;
-	theDocument.Parse(theText.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+	qvXMLUtil::parse(theDocument, theText, TIXML_ENCODING_LEGACY);
 	if (theDocument.Error())
 		return;
 	const TiXmlElement* const theUpdates = theDocument.FirstChildElement("updates");

@@ -297,6 +297,15 @@ std::string qvXMLUtil::unescapeAttribute(const TiXmlElement* inElement, const ch
 
 // ---- Building ----
 
+void qvXMLUtil::parse(TiXmlDocument& outDocument, std::string_view inText, TiXmlEncoding inEncoding)
+{
+	// One NUL ends the text; three more hold the longest step past it.
+	std::string thePadded;
+	thePadded.reserve(inText.size() + 4);
+	thePadded.append(inText).append(4, '\0');
+	outDocument.Parse(thePadded.c_str(), nullptr, inEncoding);
+}
+
 TiXmlElement* qvXMLUtil::addChildWithText(TiXmlElement* inParent, const char* inName, const char* inText)
 {
 	if (!inParent)

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <tinyxml.h>
@@ -61,6 +62,12 @@ public:
 	static bool attributeToUn32(const TiXmlElement* inElement, const char* inName, un32& outValue);
 	static un32 attributeToUn32Def(const TiXmlElement* inElement, const char* inName, un32 inDefault);
 	static std::string unescapeAttribute(const TiXmlElement* inElement, const char* inName);
+
+	// ---- Reading ----
+	// Parses the text into the document (its Error() tells the outcome). TinyXML steps over a UTF-8
+	// lead byte by the length the byte announces, so a text that ends inside such a sequence would be
+	// read up to 3 bytes past its end; the text is parsed from a copy that NUL bytes close safely.
+	static void parse(TiXmlDocument& outDocument, std::string_view inText, TiXmlEncoding inEncoding);
 
 	// ---- Building ----
 	static TiXmlElement* addChildWithText(TiXmlElement* inParent, const char* inName, const char* inText);

@@ -2,7 +2,13 @@
 
 #include <tinyxml.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "messages/qvException.h"
 #include "support/qvAssertionCapture.h"
@@ -259,4 +265,38 @@ TEST(qvXMLUtil, EscapingAndPrinting)
 	std::string theAppended = "head:";
 	qvXMLUtil::xmlToStr(*theDoc->RootElement()->FirstChildElement("c"), theAppended, false, false, false);
 	EXPECT_EQ(theAppended, "head:<c />");
+}
+
+TEST(qvXMLUtil, ParsingTextsThatEndInsideAUtf8Sequence)
+{
+	// Each text ends right before a page that cannot be read, so that a read past its end stops the
+	// test. A text that ends after a lead byte is an error or a short document.
+	const size_t thePage = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+	void* const theMapping = ::mmap(nullptr, 2 * thePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+	ASSERT_NE(theMapping, MAP_FAILED);
+	char* const theGuard = static_cast<char*>(theMapping) + thePage;
+	ASSERT_EQ(::mprotect(theGuard, thePage, PROT_NONE), 0);
+	for (const std::string_view theText : {"<update><name>package \xd7", "<update><name a=\"\xf0",
+	                                       "<update><name>x</name>\xc7", "<?xml version=\"1.0\"?><updates>\xe2\x82"})
+	{
+		char* const theStart = theGuard - theText.size();
+		std::memcpy(theStart, theText.data(), theText.size());
+		for (const TiXmlEncoding theEncoding : {TIXML_ENCODING_UTF8, TIXML_ENCODING_LEGACY, TIXML_ENCODING_UNKNOWN})
+		{
+			TiXmlDocument theDocument;
+			qvXMLUtil::parse(theDocument, std::string_view(theStart, theText.size()), theEncoding);
+			EXPECT_TRUE(theDocument.Error() || theDocument.RootElement()) << theText;
+		}
+	}
+	::munmap(theMapping, 2 * thePage);
+
+	// Well-formed text reads as TinyXML reads it, multi-byte characters included; a NUL ends it.
+	TiXmlDocument theDocument;
+	qvXMLUtil::parse(theDocument, std::string("<r><x a=\"\xc3\xa9\">t\xe2\x82\xac</x></r>") + '\0' + "<junk",
+	                 TIXML_ENCODING_UTF8);
+	ASSERT_FALSE(theDocument.Error()) << theDocument.ErrorDesc();
+	const TiXmlElement* const theX = theDocument.RootElement()->FirstChildElement("x");
+	ASSERT_NE(theX, nullptr);
+	EXPECT_STREQ(theX->Attribute("a"), "\xc3\xa9");
+	EXPECT_EQ(qvXMLUtil::strValueDef(theX, ""), "t\xe2\x82\xac");
 }

@@ -135,7 +135,7 @@ void yqApplianceResponse::writeDocument(const TiXmlDocument& inDocument)
 
 void yqApplianceResponse::parseOutput(const std::string& inOutput, TiXmlDocument& outDocument, const char* inErrorText)
 {
-	outDocument.Parse(inOutput.c_str(), nullptr, TIXML_ENCODING_UTF8);
+	qvXMLUtil::parse(outDocument, inOutput, TIXML_ENCODING_UTF8);
 	if (outDocument.Error())
 		throw qvException(262, inErrorText, 'i', outDocument.ErrorDesc());
 }
