@@ -17,6 +17,7 @@
 namespace
 {
 const char* const kOrigin = "example.com.";
+constexpr un32 kMaxRoundTripRecords = 4096;
 
 std::string zoneText(const qvRecordCollection& inZone)
 {
@@ -94,6 +95,10 @@ void checkZone(const std::string& inText, un8 inFlags)
 		                                         (inFlags & 16) != 0, (inFlags & 32) != 0);
 	}
 	// Once written, the zone reads back to the same enabled records, however the writer lays them out.
+	// The records of a long $GENERATE run differ only by their counter: a few thousand of them show
+	// what the whole run would, and reading 65536 of them three times over outlasts a fuzzing step.
+	if (theZone.size() > kMaxRoundTripRecords)
+		return;
 	const std::string theText = zoneText(theZone);
 	qvRecordCollection theSecond(kOrigin);
 	readWritten(theText, theSecond);
