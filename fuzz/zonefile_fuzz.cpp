@@ -58,8 +58,9 @@ void readWritten(const std::string& inText, qvRecordCollection& outZone)
 	}
 }
 
-// Each $GENERATE may give 65536 records; a few of them are enough to reach every path.
-bool fewGenerates(const std::string& inText)
+// Each $GENERATE may give 65536 records; a few statements, and short runs when they are expanded,
+// reach every path, and long runs would slow every fuzzing step down to a few a second.
+bool smallGenerates(const std::string& inText, bool inExpanded)
 {
 	std::string theLower(inText);
 	std::transform(theLower.begin(), theLower.end(), theLower.begin(),
@@ -67,13 +68,26 @@ bool fewGenerates(const std::string& inText)
 	size_t theCount = 0;
 	for (size_t thePos = theLower.find("generate"); thePos != std::string::npos;
 	     thePos = theLower.find("generate", thePos + 1))
-		++theCount;
-	return theCount <= 2;
+	{
+		if (++theCount > 2)
+			return false;
+		if (!inExpanded)
+			continue;
+		// The range is the word after the keyword, when it stands on the same line.
+		const size_t theStart = theLower.find_first_not_of(" \t", thePos + 8);
+		const size_t theEnd = theStart == std::string::npos ? theStart : theLower.find_first_of(" \t\r\n;(", theStart);
+		int64 theFirst, theLast, theStep;
+		if (theStart != std::string::npos &&
+		    qvMasterFileParser::parseGenValue(theLower.substr(theStart, theEnd - theStart), theFirst, theLast, theStep) &&
+		    theLast >= theFirst && (theLast - theFirst) / theStep >= static_cast<int64>(kMaxRoundTripRecords))
+			return false;
+	}
+	return true;
 }
 
 void checkZone(const std::string& inText, un8 inFlags)
 {
-	if (!fewGenerates(inText))
+	if (!smallGenerates(inText, (inFlags & 4) == 0))
 		return;
 	std::istringstream theStream(inText);
 	qvMasterFileParser theParser(&theStream, "fuzz.zone", kOrigin, (inFlags & 1) != 0, true);
