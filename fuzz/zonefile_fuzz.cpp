@@ -44,10 +44,13 @@ std::vector<std::string> recordsOf(const qvRecordCollection& inZone)
 	return theRecords;
 }
 
-void readWritten(const std::string& inText, qvRecordCollection& outZone)
+// The written zone, read back with the qualification the zone was first read with: a reader that
+// qualifies names would make one record of two that differ only by a name made absolute, as the
+// first reader keeps names that stand before an $ORIGIN line relative.
+void readWritten(const std::string& inText, bool inQualifyNames, qvRecordCollection& outZone)
 {
 	std::istringstream theStream(inText);
-	qvMasterFileParser theParser(&theStream, "written.zone", kOrigin, true, true);
+	qvMasterFileParser theParser(&theStream, "written.zone", kOrigin, inQualifyNames, true);
 	try
 	{
 		theParser.getAllRecords(outZone, false);
@@ -115,11 +118,11 @@ void checkZone(const std::string& inText, un8 inFlags)
 		return;
 	const std::string theText = zoneText(theZone);
 	qvRecordCollection theSecond(kOrigin);
-	readWritten(theText, theSecond);
+	readWritten(theText, (inFlags & 1) != 0, theSecond);
 	QV_FUZZ_CHECK(recordsOf(theSecond).size() == recordsOf(theZone).size(), inText + "\n-> " + theText);
 	const std::string theSecondText = zoneText(theSecond);
 	qvRecordCollection theThird(kOrigin);
-	readWritten(theSecondText, theThird);
+	readWritten(theSecondText, (inFlags & 1) != 0, theThird);
 	QV_FUZZ_CHECK(recordsOf(theThird) == recordsOf(theSecond), theText + "\n-> " + theSecondText);
 }
 
