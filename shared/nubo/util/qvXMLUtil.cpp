@@ -295,7 +295,7 @@ std::string qvXMLUtil::unescapeAttribute(const TiXmlElement* inElement, const ch
 	return theValue ? qvEntityCoder::decode(theValue) : std::string();
 }
 
-// ---- Building ----
+// ---- Reading ----
 
 void qvXMLUtil::parse(TiXmlDocument& outDocument, std::string_view inText, TiXmlEncoding inEncoding)
 {
@@ -305,6 +305,8 @@ void qvXMLUtil::parse(TiXmlDocument& outDocument, std::string_view inText, TiXml
 	thePadded.append(inText).append(4, '\0');
 	outDocument.Parse(thePadded.c_str(), nullptr, inEncoding);
 }
+
+// ---- Building ----
 
 TiXmlElement* qvXMLUtil::addChildWithText(TiXmlElement* inParent, const char* inName, const char* inText)
 {
