@@ -173,16 +173,18 @@ bool qvMasterFileParser::tryCommentAsRecord(const std::string& inText, RecordFie
 	const size_t theSection = theLine.find(kSectionMarker);
 	if (theSection != std::string::npos && theSection > 0 && theSection < theComment)
 		theLine.erase(theSection);
-	if (qvStringUtils::startsWith(theLine, "IN", true))
-		theLine.insert(theLine.begin(), ' ');
 
+	const auto readRecord = [this](const std::string& inLine, RecordFields& outRecord) {
+		outRecord.clear();
+		return parseCommentFromString(inLine, outRecord) && !isControlType(outRecord.itsType) &&
+		       qvResourceRecordUtils::checkSyntax(outRecord.itsName, outRecord.itsTTL, outRecord.itsType,
+		                                          outRecord.itsData, false, false);
+	};
+	// A line that begins with "IN" is read as the class of a record of the last owner. One that does
+	// not read so names its owner, as a switched-off record whose name begins with "IN" is written.
 	RecordFields theRecord;
-	if (!parseCommentFromString(theLine, theRecord))
-		return false;
-	if (isControlType(theRecord.itsType))
-		return false;
-	if (!qvResourceRecordUtils::checkSyntax(theRecord.itsName, theRecord.itsTTL, theRecord.itsType,
-	                                        theRecord.itsData, false, false))
+	if (!(qvStringUtils::startsWith(theLine, "IN", true) && readRecord(" " + theLine, theRecord)) &&
+	    !readRecord(theLine, theRecord))
 		return false;
 	outFields.clear();
 	if (theRecord.itsType == kUnknownRecord)

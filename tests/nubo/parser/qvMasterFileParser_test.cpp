@@ -291,6 +291,20 @@ TEST(qvMasterFileParser, DisabledRecordForms)
 	};
 	EXPECT_EQ(recordsOf(theZone), kExpected);
 
+	// A line beginning with "IN" that does not read as the class of the last owner's record names its
+	// owner, as the writer writes a switched-off record whose name begins with "IN"; such records come
+	// back from the written zone.
+	const qvRecordCollection theInZone =
+	    parseZone("www A 192.0.2.1\n;IN A 192.0.2.2\n;INTERNAL\t\tIN\tA\t192.0.2.3\n;IN\t3600\tIN\tTXT\t\"x\"\n"
+	              ";INSTALL the new servers\n");
+	const std::vector<Rec> kInRecords = {{"www", "", kARecord, "192.0.2.1"},
+	                                     {"www", "", kARecord, "192.0.2.2", "", false},
+	                                     {"INTERNAL", "", kARecord, "192.0.2.3", "", false},
+	                                     {"IN", "3600", kTXTRecord, "x", "", false},
+	                                     {"", "", kUnknownRecord, "", "INSTALL the new servers"}};
+	EXPECT_EQ(recordsOf(theInZone), kInRecords);
+	EXPECT_EQ(recordsOf(parseZone(zoneText(theInZone))), kInRecords) << zoneText(theInZone);
+
 	// A marked line that would run on into the next lines stays a comment, and the next lines are read
 	// as they are.
 	EXPECT_EQ(recordsOf(parseZone(";<!dis:t TXT ( \"a\"\nnext A 192.0.2.1\n;<!dis:q TXT \"open>x\nlast A 192.0.2.2\n"
