@@ -20,6 +20,7 @@
 #include "messages/qvException.h"
 #include "support/qvLoopback.h"
 #include "support/qvTestThread.h"
+#include "yqDaemonFixture.h"
 #include "yqTestDaemon.h"
 #include "yqTestPeer.h"
 #include "yqTestSigner.h"
@@ -65,20 +66,16 @@ std::string zlibBomb(size_t inInflated)
 	return frameStart('(', static_cast<un32>(theCompressed.size())) + theCompressed + ">";
 }
 
-class yqDaemonFaultTest : public ::testing::Test
+class yqDaemonFaultTest : public yqDaemonFixture
 {
 protected:
 	void SetUp() override
 	{
-		qvTestInitThreads();
-		if (::geteuid() != 0)
-			GTEST_SKIP() << "the daemon runs as root only";
-		itsData = itsEnvironment.inWork("data");
-		ASSERT_EQ(::mkdir(itsData.c_str(), 0700), 0);
-		itsDaemon = std::make_unique<yqTestDaemon>(QV_TEST_UPDATER_DAEMON, itsData, itsEnvironment.inWork("log"));
+		yqDaemonFixture::SetUp();
+		if (IsSkipped() || HasFatalFailure())
+			return;
 		ASSERT_TRUE(itsDaemon->start({"-ll", "3"})) << itsDaemon->log();
 	}
-	void TearDown() override { itsDaemon.reset(); }
 
 	// A peer that has logged on; null (with a failure) when it could not.
 	std::unique_ptr<yqTestPeer> loggedOn()
@@ -120,10 +117,6 @@ protected:
 			theSocket.close();
 		return theSocket;
 	}
-
-	yqUpdaterEnvironment itsEnvironment;
-	std::string itsData;
-	std::unique_ptr<yqTestDaemon> itsDaemon;
 };
 }
 
@@ -259,7 +252,9 @@ TEST_F(yqDaemonFaultTest, KilledDuringAnUploadTheDaemonRestartsWithNoPackageLeft
 	auto theNext = loggedOn();
 	ASSERT_TRUE(theNext);
 	if (theNext->packageState(theSignature) == 2)
+	{
 		EXPECT_EQ(yqReadFile(itsEnvironment.inTemp("killed.tar")), theBytes);
+	}
 	// The same package can be sent again in full and is then verified.
 	std::string theMessage;
 	EXPECT_EQ(theNext->request(yqNResUploadToServer::yqNResUploadToServer_type,

@@ -15,6 +15,7 @@
 #include "netobjects/qvDynamicNetWriter.h"
 #include "support/qvTestThread.h"
 #include "util/qvPreferences.h"
+#include "yqDaemonFixture.h"
 #include "yqTestDaemon.h"
 #include "yqTestPeer.h"
 #include "yqTestSigner.h"
@@ -29,19 +30,9 @@ std::vector<un8> cString(const std::string& inText)
 	return theBytes;
 }
 
-class yqDaemonTest : public ::testing::Test
+class yqDaemonTest : public yqDaemonFixture
 {
 protected:
-	void SetUp() override
-	{
-		qvTestInitThreads();
-		if (::geteuid() != 0)
-			GTEST_SKIP() << "the daemon runs as root only";
-		itsData = itsEnvironment.inWork("data");
-		ASSERT_EQ(::mkdir(itsData.c_str(), 0700), 0);
-		itsDaemon = std::make_unique<yqTestDaemon>(QV_TEST_UPDATER_DAEMON, itsData, itsEnvironment.inWork("log"));
-	}
-	void TearDown() override { itsDaemon.reset(); }
 
 	void startDaemon(const std::vector<std::string>& inWords = {"-ll", "5"})
 	{
@@ -79,10 +70,6 @@ protected:
 			thePreferences.itsProperties.getString("fingerPrint", theValue);
 		return theValue;
 	}
-
-	yqUpdaterEnvironment itsEnvironment;
-	std::string itsData;
-	std::unique_ptr<yqTestDaemon> itsDaemon;
 };
 }
 

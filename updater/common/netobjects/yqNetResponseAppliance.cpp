@@ -50,13 +50,11 @@ std::vector<std::string> outputLines(const std::string& inOutput)
 	return theLines;
 }
 
-// "key=value" lines, each ended by a newline.
-std::string keyValueLines(const std::vector<std::pair<std::string, std::string>>& inEntries)
+void writeTextElement(qvXMLNetWriter& ioWriter, const char* inName, const std::string& inText)
 {
-	std::string theText;
-	for (const auto& [theKey, theValue] : inEntries)
-		theText += theKey + "=" + theValue + "\n";
-	return theText;
+	ioWriter.doWriteStartElement(inName);
+	ioWriter.doWriteText(inText.c_str(), false);
+	ioWriter.doWriteEndElement();
 }
 }
 
@@ -110,6 +108,18 @@ void yqApplianceResponse::logRequest(int inLevel, qvNetReader& inReader)
 		qvInfoLog::slog(inLevel, "%s: %s", getName().c_str(),
 		                qvMessage("Request from [$d].", 'd', getConnectionDescription()).buildMessage().c_str());
 	qvAssert(inReader.good() && (inReader.count() == inReader.size()));
+}
+
+void yqApplianceResponse::runSetScript(const char* inScript, const char* inLogName,
+                                       const std::vector<std::pair<std::string, std::string>>& inEntries,
+                                       const char* inErrorText)
+{
+	std::string theInput;
+	for (const auto& [theKey, theValue] : inEntries)
+		theInput += theKey + "=" + theValue + "\n";
+	if (qvInfoLog::wants(5))
+		qvInfoLog::slog(5, "%s -set %s", inLogName, theInput.c_str());
+	runScript(inScript, {"-set"}, theInput, inErrorText);
 }
 
 void yqApplianceResponse::logDone()
@@ -245,11 +255,7 @@ un16 yqNResGetServices::doThreadedResponse(qvNetReader& inReader)
 		theWriter.doWriteStartElement("services");
 		for (const qvAppService& theService : theServices)
 			if (const char* theName = shortNameOf(theService.itsKey))
-			{
-				theWriter.doWriteStartElement(theName);
-				theWriter.doWriteText(theService.itsValue.c_str(), false);
-				theWriter.doWriteEndElement();
-			}
+				writeTextElement(theWriter, theName, theService.itsValue);
 		theWriter.doWriteEndElement();
 		theWriter.doWriteEndDocument();
 	}
@@ -288,10 +294,7 @@ un16 yqNResSetServices::doThreadedResponse(qvNetReader& inReader)
 		std::vector<std::pair<std::string, std::string>> theEntries;
 		for (const qvAppService& theService : theServices)
 			theEntries.emplace_back(theService.itsKey, theService.itsValue);
-		const std::string theInput = keyValueLines(theEntries);
-		if (qvInfoLog::wants(5))
-			qvInfoLog::slog(5, "update_service -set %s", theInput.c_str());
-		runScript(kServicesScript, {"-set"}, theInput, "Error while writing service config. Got error: $i.");
+		runSetScript(kServicesScript, "update_service", theEntries, "Error while writing service config. Got error: $i.");
 	}
 	itsWriter.clear();
 	logDone();
@@ -312,22 +315,17 @@ un16 yqNResGetSNMPConfig::doThreadedResponse(qvNetReader& inReader)
 	itsWriter.clear();
 	{
 		qvXMLNetWriter theWriter(itsWriter);
-		auto theChild = [&](const char* inName, const std::string& inText) {
-			theWriter.doWriteStartElement(inName);
-			theWriter.doWriteText(inText.c_str(), false);
-			theWriter.doWriteEndElement();
-		};
 		theWriter.doWriteStartElement("snmp");
 		theWriter.doWriteStartElement("agent");
-		theChild("enabled", theValue("SNMP_AGENT_ENABLED", "0"));
-		theChild("community", theValue("SNMP_AGENT_COMMUNITY", ""));
-		theChild("syscontact", theValue("SNMP_AGENT_SYSCONTACT", ""));
+		writeTextElement(theWriter, "enabled", theValue("SNMP_AGENT_ENABLED", "0"));
+		writeTextElement(theWriter, "community", theValue("SNMP_AGENT_COMMUNITY", ""));
+		writeTextElement(theWriter, "syscontact", theValue("SNMP_AGENT_SYSCONTACT", ""));
 		theWriter.doWriteEndElement();
 		theWriter.doWriteStartElement("traps");
-		theChild("enabled", theValue("SNMP_TRAP_ENABLED", "0"));
-		theChild("port", theValue("SNMP_TRAP_PORT", ""));
-		theChild("host", theValue("SNMP_TRAP_HOST", ""));
-		theChild("community", theValue("SNMP_TRAP_COMMUNITY", ""));
+		writeTextElement(theWriter, "enabled", theValue("SNMP_TRAP_ENABLED", "0"));
+		writeTextElement(theWriter, "port", theValue("SNMP_TRAP_PORT", ""));
+		writeTextElement(theWriter, "host", theValue("SNMP_TRAP_HOST", ""));
+		writeTextElement(theWriter, "community", theValue("SNMP_TRAP_COMMUNITY", ""));
 		theWriter.doWriteEndElement();
 		theWriter.doWriteEndElement();
 		theWriter.doWriteEndDocument();
@@ -359,11 +357,9 @@ un16 yqNResSetSNMPConfig::doThreadedResponse(qvNetReader& inReader)
 	    {"SNMP_TRAP_PORT", theText(theTraps, "port")},
 	    {"SNMP_TRAP_HOST", theText(theTraps, "host")},
 	    {"SNMP_TRAP_COMMUNITY", theText(theTraps, "community")}};
-	const std::string theInput =
-	    keyValueLines(std::vector<std::pair<std::string, std::string>>(theConfig.begin(), theConfig.end()));
-	if (qvInfoLog::wants(5))
-		qvInfoLog::slog(5, "update_snmp -set %s", theInput.c_str());
-	runScript(kSNMPScript, {"-set"}, theInput, "Error while writing SNMP config. Got error: $i.");
+	runSetScript(kSNMPScript, "update_snmp",
+	             std::vector<std::pair<std::string, std::string>>(theConfig.begin(), theConfig.end()),
+	             "Error while writing SNMP config. Got error: $i.");
 	itsWriter.clear();
 	logDone();
 	return 0;

@@ -56,6 +56,10 @@ protected:
 	// "Request from [$d]." as "<name>: <text>" above the level minus one; the debug check that the
 	// request was read completely.
 	void logRequest(int inLevel, qvNetReader& inReader);
+	// Runs the script with "-set" and the entries as "key=value" lines on its input, logged at level 5
+	// as "<inLogName> -set <lines>"; a failed run throws 262 with the error text.
+	void runSetScript(const char* inScript, const char* inLogName,
+	                  const std::vector<std::pair<std::string, std::string>>& inEntries, const char* inErrorText);
 	void logDone();
 	// Reads the request's compact XML document.
 	static void readDocument(qvNetReader& inReader, TiXmlDocument& outDocument);
