@@ -91,8 +91,6 @@ bool qvMasterFileParser::parseGenerate(RecordFields& ioFields)
 		error(1812, kIncorrectFormat);
 	if (theStop < theStart || theStart < 0 || theStep < 1)
 		error(1813, kInvalidRange);
-	if ((theStop - theStart) / theStep + 1 > kMaxGenerateRecords)
-		error(1813, kRangeTooLong);
 
 	if (nextToken() != kTokenWord)
 		error(1795, kUnexpectedToken);
@@ -138,6 +136,9 @@ bool qvMasterFileParser::parseGenerate(RecordFields& ioFields)
 		itsGenStop = -1;
 		return true;
 	}
+	// Only a run that is expanded is bounded: a kept statement generates nothing here.
+	if ((theStop - theStart) / theStep + 1 > kMaxGenerateRecords)
+		error(1813, kRangeTooLong);
 	itsGenType = theRecord.itsType;
 	itsGenTTL = std::move(theRecord.itsTTL);
 	itsGenOwner = theOwner;

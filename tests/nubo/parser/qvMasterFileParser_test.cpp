@@ -425,6 +425,12 @@ TEST(qvMasterFileParser, GenerateKeptAndExpanded)
 	EXPECT_EQ(expandError("$GENERATE -1-3 h$ A 10.0.0.1"), "1813 Error in file \"test.zone\" line 1. Invalid range.");
 	EXPECT_EQ(expandError("$GENERATE 1-99999999999 h$ A 10.0.0.1"),
 	          "1812 Error in file \"test.zone\" line 1. Incorrect format.");
+	// The bound holds for a run that is expanded; a kept statement keeps any range its syntax allows.
+	const char* const kHugeRun = "$GENERATE 0-100000000 g$ A 192.0.2.1";
+	EXPECT_EQ(expandError(kHugeRun), "1813 Error in file \"test.zone\" line 1. Invalid range: one $GENERATE statement "
+	                                 "may give at most 65536 records.");
+	EXPECT_EQ(recordsOf(parseZone(kHugeRun)),
+	          (std::vector<Rec>{{"", "", kControlGenerate, "$GENERATE|0-100000000|g$.example.com.|A|192.0.2.1"}}));
 	// The longest run allowed, with counters at the top of their range.
 	EXPECT_EQ(recordsOf(parseZone("$GENERATE 2147418112-2147483647 h$ A 10.0.0.1",
 	                              [](qvMasterFileParser& ioParser) { ioParser.itsKeepControls = false; }))
