@@ -10,6 +10,7 @@
 #include "support/qvAssertionCapture.h"
 #include "util/qvIPv6.h"
 #include "util/qvProperties.h"
+#include "util/qvXMLEmptyWriter.h"
 #include "util/qvXMLTinyWriter.h"
 #include "qvExceptions.h"
 
@@ -608,6 +609,10 @@ TEST(qvResourceRecord, XMLForm)
 	EXPECT_EQ(theBack.comment(), "note");
 	EXPECT_FALSE(theBack.isEnabled());
 	EXPECT_EQ(theBack.aging(), 5u);
+
+	// A writer that wants nothing takes the same calls.
+	qvXMLEmptyWriter theEmpty;
+	EXPECT_EQ(&(theEmpty << theRecord), &theEmpty);
 
 	// No id, no aging: neither element is written.
 	TiXmlElement thePlain("record");
