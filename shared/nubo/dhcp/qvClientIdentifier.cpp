@@ -75,6 +75,13 @@ ClientIdentifier::ClientIdentifier(const std::string& inDUID, un32 inIAID)
 	itsValue = inDUID;
 }
 
+ClientIdentifier ClientIdentifier::asReceived(const std::string& inText, Type inType)
+{
+	ClientIdentifier theIdentifier(inType);
+	theIdentifier.itsValue = inText;
+	return theIdentifier;
+}
+
 std::string ClientIdentifier::normalise(const std::string& inText, Type inType, bool inStrict)
 {
 	switch (inType)
@@ -252,5 +259,18 @@ qvNetReader& operator>>(qvNetReader& ioReader, qv::ClientIdentifier& outIdentifi
 	const auto theType = qv::ClientIdentifier::getClientIdentiferType(ioReader.getUn8());
 	const std::string theValue = ioReader.getConstStrPtr();
 	outIdentifier = qv::ClientIdentifier(theValue, theType, false);
+	return ioReader;
+}
+
+qvNetWriter& writeOlderForm(qvNetWriter& ioWriter, const qv::ClientIdentifier& inIdentifier)
+{
+	return ioWriter << inIdentifier;
+}
+
+qvNetReader& readOlderForm(qvNetReader& ioReader, qv::ClientIdentifier& outIdentifier)
+{
+	const auto theType = qv::ClientIdentifier::getClientIdentiferType(ioReader.getUn8());
+	const std::string theValue = ioReader.getConstStrPtr();
+	outIdentifier = qv::ClientIdentifier::asReceived(theValue, theType);
 	return ioReader;
 }

@@ -33,6 +33,8 @@ public:
 	ClientIdentifier(const std::string& inText, Type inType, bool inStrict);
 	// A DUID with its IAID.
 	ClientIdentifier(const std::string& inDUID, un32 inIAID);
+	// The type and text as received in the older wire form: not normalised, no IAID.
+	static ClientIdentifier asReceived(const std::string& inText, Type inType);
 
 	Type getType() const { return itsType; }
 	un16 getClientIdentiferTypeAsShort() const { return static_cast<un16>(itsType); }
@@ -74,3 +76,8 @@ private:
 // u8 type, then the value text; read back leniently.
 qvNetWriter& operator<<(qvNetWriter& ioWriter, const qv::ClientIdentifier& inIdentifier);
 qvNetReader& operator>>(qvNetReader& ioReader, qv::ClientIdentifier& outIdentifier);
+
+// The older wire form: the same bytes, but the received type and text are kept as they are (no
+// normalisation, a DUID text keeps its words and gets no IAID).
+qvNetWriter& writeOlderForm(qvNetWriter& ioWriter, const qv::ClientIdentifier& inIdentifier);
+qvNetReader& readOlderForm(qvNetReader& ioReader, qv::ClientIdentifier& outIdentifier);

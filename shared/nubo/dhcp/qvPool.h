@@ -20,3 +20,8 @@ public:
 
 qvNetWriter& operator<<(qvNetWriter& ioWriter, const qvPool& inPool);
 qvNetReader& operator>>(qvNetReader& ioReader, qvPool& outPool);
+
+// The older wire form: the two addresses and only the first two texts; the third is not sent, and
+// the reader leaves it empty.
+qvNetWriter& writeOlderForm(qvNetWriter& ioWriter, const qvPool& inPool);
+qvNetReader& readOlderForm(qvNetReader& ioReader, qvPool& outPool);

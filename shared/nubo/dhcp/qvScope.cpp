@@ -28,7 +28,10 @@ bool qvScope::areIdentical(const qvScope& inA, const qvScope& inB)
 	return inA.lastValue == inB.lastValue;
 }
 
-qvNetWriter& operator<<(qvNetWriter& ioWriter, const qvScope& inScope)
+namespace
+{
+// The twelve members that both wire forms carry alike.
+void putCommonMembers(qvNetWriter& ioWriter, const qvScope& inScope)
 {
 	ioWriter.putIPv6(inScope.fromAddress);
 	ioWriter.putIPv6(inScope.toAddress);
@@ -42,11 +45,9 @@ qvNetWriter& operator<<(qvNetWriter& ioWriter, const qvScope& inScope)
 	ioWriter.putString(inScope.superscope);
 	ioWriter.putUn32(inScope.poolSize);
 	ioWriter.putUn32(inScope.freePoolAddresses);
-	ioWriter.putUn32(inScope.lastValue);
-	return ioWriter;
 }
 
-qvNetReader& operator>>(qvNetReader& ioReader, qvScope& outScope)
+void getCommonMembers(qvNetReader& ioReader, qvScope& outScope)
 {
 	outScope.fromAddress = ioReader.getIPv6();
 	outScope.toAddress = ioReader.getIPv6();
@@ -60,6 +61,33 @@ qvNetReader& operator>>(qvNetReader& ioReader, qvScope& outScope)
 	outScope.superscope = ioReader.getConstStrPtr();
 	outScope.poolSize = ioReader.getUn32();
 	outScope.freePoolAddresses = ioReader.getUn32();
+}
+}
+
+qvNetWriter& operator<<(qvNetWriter& ioWriter, const qvScope& inScope)
+{
+	putCommonMembers(ioWriter, inScope);
+	ioWriter.putUn32(inScope.lastValue);
+	return ioWriter;
+}
+
+qvNetReader& operator>>(qvNetReader& ioReader, qvScope& outScope)
+{
+	getCommonMembers(ioReader, outScope);
 	outScope.lastValue = ioReader.getUn32();
+	return ioReader;
+}
+
+qvNetWriter& writeOlderForm(qvNetWriter& ioWriter, const qvScope& inScope)
+{
+	putCommonMembers(ioWriter, inScope);
+	ioWriter.putUn32(0);
+	return ioWriter;
+}
+
+qvNetReader& readOlderForm(qvNetReader& ioReader, qvScope& outScope)
+{
+	getCommonMembers(ioReader, outScope);
+	ioReader.getUn32();
 	return ioReader;
 }

@@ -42,3 +42,8 @@ public:
 // The thirteen members in order (localID is not sent).
 qvNetWriter& operator<<(qvNetWriter& ioWriter, const qvScope& inScope);
 qvNetReader& operator>>(qvNetReader& ioReader, qvScope& outScope);
+
+// The older wire form: the same length and order, with the last value always sent as 0 and not
+// taken when read (the target keeps its own). Each form reads the other's scopes.
+qvNetWriter& writeOlderForm(qvNetWriter& ioWriter, const qvScope& inScope);
+qvNetReader& readOlderForm(qvNetReader& ioReader, qvScope& outScope);

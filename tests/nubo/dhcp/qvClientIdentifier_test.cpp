@@ -182,6 +182,37 @@ TEST(qvClientIdentifier, WireFormIsNormalisedLeniently)
 	EXPECT_EQ(theRead.getValue(), "d\t3");
 }
 
+TEST(qvClientIdentifier, OlderWireFormKeepsTheReceivedText)
+{
+	// The same bytes as today's form, read without normalisation and without an IAID.
+	const std::vector<un8> kReceived = {80, 'a', 'a', '-', 'b', 'b', '-', 'c', 'c', '-', 'd', 'd', '-', 'e', 'e',
+	                                    '-', 'f', 'f', 0,  7,   'q', 0,   1,   'd', ' ', '3', 0,   1,   0};
+	qvNetReader theReader(kReceived.data(), static_cast<un32>(kReceived.size()));
+	ClientIdentifier theRead;
+	readOlderForm(theReader, theRead);
+	EXPECT_EQ(theRead.getType(), ClientIdentifier::MAC);
+	EXPECT_EQ(theRead.getValue(), "aa-bb-cc-dd-ee-ff");
+	EXPECT_EQ(theRead.getFormattedClientIdentifier(), "AA:BB:CC:DD:EE:FF");
+	readOlderForm(theReader, theRead);
+	EXPECT_EQ(theRead.getType(), ClientIdentifier::Generic);
+	EXPECT_EQ(theRead.getValue(), "q");
+	readOlderForm(theReader, theRead);
+	EXPECT_EQ(theRead.getType(), ClientIdentifier::DUID);
+	EXPECT_FALSE(theRead.hasIAID());
+	EXPECT_EQ(theRead.getIAID(), 0u);
+	EXPECT_EQ(theRead.getValue(), "d 3");
+	// An empty DUID, which today's reader refuses, is kept as received.
+	readOlderForm(theReader, theRead);
+	EXPECT_EQ(theRead.getType(), ClientIdentifier::DUID);
+	EXPECT_EQ(theRead.getValue(), "");
+	EXPECT_EQ(theReader.count(), theReader.size());
+
+	qvDynamicNetWriter theWriter(16);
+	writeOlderForm(theWriter, ClientIdentifier::asReceived("aa-bb", ClientIdentifier::ClientID));
+	const std::vector<un8> kWritten = {61, 'a', 'a', '-', 'b', 'b', 0};
+	EXPECT_EQ(std::vector<un8>(theWriter.getBuffer(), theWriter.getBuffer() + theWriter.count()), kWritten);
+}
+
 TEST(qvReservation, AddressesAndScopes)
 {
 	qv::Reservation theReservation;

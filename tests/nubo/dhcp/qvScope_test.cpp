@@ -118,6 +118,83 @@ TEST(qvScope, WireFormKeepsThirteenMembers)
 	}
 }
 
+TEST(qvScope, OlderWireFormSendsNoLastValue)
+{
+	// The older form has the same length: the last value travels as 0 and is not taken when read.
+	qvDynamicNetWriter theWriter(64);
+	writeOlderForm(theWriter, sampleScope());
+	Expect theOlder;
+	theOlder.v4(10, 1, 2, 0)
+	    .v4(10, 1, 2, 255)
+	    .u32(7)
+	    .u32(8)
+	    .u32(9)
+	    .v4(10, 0, 0, 1)
+	    .text("office")
+	    .text("floor 2")
+	    .u32(1)
+	    .text("")
+	    .u32(200)
+	    .u32(150)
+	    .u32(0);
+	EXPECT_EQ(written(theWriter), theOlder.itsBytes);
+
+	// Each form reads the other's scopes.
+	Expect theCurrent;
+	scopeBytes(theCurrent);
+	qvScope theFromCurrent;
+	theFromCurrent.lastValue = 11;
+	qvNetReader theReader(theCurrent.itsBytes.data(), static_cast<un32>(theCurrent.itsBytes.size()));
+	readOlderForm(theReader, theFromCurrent);
+	EXPECT_EQ(theReader.count(), theReader.size());
+	EXPECT_EQ(theFromCurrent.lastValue, 11u);
+	EXPECT_EQ(theFromCurrent.dhcpServerID, 9u);
+	EXPECT_EQ(theFromCurrent.freePoolAddresses, 150u);
+	EXPECT_EQ(theFromCurrent.name, "office");
+
+	qvScope theFromOlder;
+	qvNetReader theOlderReader(theOlder.itsBytes.data(), static_cast<un32>(theOlder.itsBytes.size()));
+	theOlderReader >> theFromOlder;
+	EXPECT_EQ(theOlderReader.count(), theOlderReader.size());
+	EXPECT_EQ(theFromOlder.lastValue, 0u);
+	EXPECT_EQ(theFromOlder.superscope, "");
+
+	qvNetReader theShort(theOlder.itsBytes.data(), static_cast<un32>(theOlder.itsBytes.size() - 1));
+	EXPECT_THROW(readOlderForm(theShort, theFromOlder), std::out_of_range);
+}
+
+TEST(qvPool, OlderWireFormCarriesTwoTexts)
+{
+	qvPool thePool;
+	thePool.fromAddress = qvIPv6("10.1.2.10");
+	thePool.toAddress = qvIPv6("10.1.2.20");
+	thePool.text1 = "a";
+	thePool.text2 = "b";
+	thePool.text3 = "c";
+	qvDynamicNetWriter theWriter(64);
+	writeOlderForm(theWriter, thePool);
+	Expect theExpect;
+	theExpect.v4(10, 1, 2, 10).v4(10, 1, 2, 20).text("a").text("b");
+	EXPECT_EQ(written(theWriter), theExpect.itsBytes);
+
+	// Two pools back to back: the reader takes exactly two texts for each.
+	theExpect.v4(10, 1, 2, 30).v4(10, 1, 2, 40).text("").text("y");
+	qvNetReader theReader(theExpect.itsBytes.data(), static_cast<un32>(theExpect.itsBytes.size()));
+	qvPool theFirst = thePool;
+	qvPool theSecond = thePool;
+	readOlderForm(theReader, theFirst);
+	readOlderForm(theReader, theSecond);
+	EXPECT_EQ(theReader.count(), theReader.size());
+	EXPECT_EQ(theFirst.text1, "a");
+	EXPECT_EQ(theFirst.text2, "b");
+	EXPECT_EQ(theFirst.text3, "");
+	EXPECT_EQ(theSecond.fromAddress, qvIPv6("10.1.2.30"));
+	EXPECT_EQ(theSecond.toAddress, qvIPv6("10.1.2.40"));
+	EXPECT_EQ(theSecond.text1, "");
+	EXPECT_EQ(theSecond.text2, "y");
+	EXPECT_EQ(theSecond.text3, "");
+}
+
 TEST(qvScope, DefaultsAreTheUndefinedIDs)
 {
 	const qvScope theScope;
