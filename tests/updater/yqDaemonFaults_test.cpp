@@ -74,6 +74,8 @@ protected:
 		yqDaemonFixture::SetUp();
 		if (IsSkipped() || HasFatalFailure())
 			return;
+		// The hostile clients write plain frames: the daemon must allow a peer without encryption.
+		std::ofstream(itsData + "/preferences.cfg") << "<RequireEncryption value=\"0\" />\n";
 		ASSERT_TRUE(itsDaemon->start({"-ll", "3"})) << itsDaemon->log();
 	}
 

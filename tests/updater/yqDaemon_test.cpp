@@ -8,11 +8,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "common/netobjects/yqNetResponseUpdate.h"
 #include "messages/qvException.h"
 #include "netobjects/qvDynamicNetWriter.h"
+#include "support/qvLoopback.h"
 #include "support/qvTestThread.h"
 #include "util/qvPreferences.h"
 #include "yqDaemonFixture.h"
@@ -113,6 +115,42 @@ TEST_F(yqDaemonTest, ConnectAndLogOnBindTheApplianceToOneCentralServer)
 		EXPECT_EQ(thePeer.packageState("AB"), -1);
 	}
 	EXPECT_EQ(storedFingerPrint(), "Central-Print-1");
+}
+
+TEST_F(yqDaemonTest, APeerThatAsksForNoEncryptionIsRefusedUnlessThePreferenceAllowsIt)
+{
+	// A handshake header with encrypt 0 and compress 0, then a frame that must never be read.
+	const std::string kPlainHello = std::string("QVSL") + std::string("\x01\x00\x00\x00\x00\x00", 6);
+	for (const bool theAllowed : {false, true})
+	{
+		SCOPED_TRACE(theAllowed ? "RequireEncryption off" : "by default");
+		if (theAllowed)
+		{
+			ASSERT_TRUE(itsDaemon->stop(10000) != -1);
+			std::ofstream(itsData + "/preferences.cfg") << "<RequireEncryption value=\"0\" />\n";
+		}
+		startDaemon({"-ll", "3"});
+		qvtest::RawSocket theRaw = qvtest::RawSocket::connectLoopback(AF_INET, itsDaemon->port());
+		ASSERT_TRUE(theRaw.isValid());
+		ASSERT_TRUE(theRaw.sendAll(kPlainHello));
+		const std::string theReply = theRaw.recvExact(10, 10000);
+		if (theAllowed)
+		{
+			// The old behaviour: a plain connection, the reply without a key.
+			EXPECT_EQ(theReply, std::string("QVSL\x01\x00\x00\x00\x00\x00", 10));
+		}
+		else
+		{
+			EXPECT_EQ(theReply, "") << "the daemon answered a plain handshake";
+			EXPECT_TRUE(theRaw.waitForClose(10000));
+		}
+		// An encrypting peer is served either way.
+		auto thePeer = loggedOn();
+		EXPECT_TRUE(thePeer->connectionInfo().itsHasFingerPrint);
+		EXPECT_EQ(thePeer->packageState("AB"), 0);
+	}
+	EXPECT_NE(itsDaemon->log().find("refused: the client asked for no encryption."), std::string::npos)
+	    << itsDaemon->log();
 }
 
 TEST_F(yqDaemonTest, RequestsOutsideTheTableAreNotSupported)

@@ -13,6 +13,9 @@ yqServer::yqServer(const qv::project& inProject, un16 inPort, un32 inConnectionL
     : qvServer(inProject, inPort, inConnectionLimit)
 {
 	itsFullVersion += "[3.1]";
+	// The log-on fingerprint and the packages must not travel in clear; an operator may allow a
+	// plain peer with "RequireEncryption=0" in the preference file.
+	setRequireEncryption(true);
 }
 
 yqServer::~yqServer() = default;

@@ -89,6 +89,7 @@ qvNetEndpoint* qvSecureTCPEndpoint::accept()
 		}
 		theEndpoint->itsCryptor.itsPrivateKey = itsCryptor.itsPrivateKey;
 		theEndpoint->itsCryptor.itsPublicKey = itsCryptor.itsPublicKey;
+		theEndpoint->itsRequireEncryption = itsRequireEncryption;
 		if (theEndpoint->runHandshake(true) == qvNetStatus::kOK)
 			return theEndpoint;
 		theEndpoint->close();
@@ -246,6 +247,13 @@ un16 qvSecureTCPEndpoint::serverHandshake()
 	un16 theStatus = readQVSLPacket(theClient);
 	if (theStatus != qvNetStatus::kOK)
 		return theStatus;
+	if (theClient.itsEncrypt == 0 && itsRequireEncryption)
+	{
+		// A plain connection would carry the log-on and everything after it in clear.
+		qvInfoLog::slog(1, "Connection from [%s] refused: the client asked for no encryption.",
+		                getRemoteHost().dottedFormat(true).c_str());
+		return qvNetStatus::kNotOpen;
+	}
 	if (theClient.itsEncrypt == 0)
 		itsEncrypt = 0;
 	if (theClient.itsCompress == 0)

@@ -54,6 +54,12 @@ public:
 	bool isCrypting() const { return itsCrypting; }
 	un16 getVersion() const { return itsVersion; }
 
+	// A server side that requires encryption refuses a client that asks for a plain connection:
+	// its handshake ends with 515 after the client's header, and nothing more is read or sent.
+	// Off by default; an accepted endpoint takes the listening endpoint's choice.
+	void setRequireEncryption(bool inRequire) { itsRequireEncryption = inRequire; }
+	bool requiresEncryption() const { return itsRequireEncryption; }
+
 	// The store of trusted server keys that the client handshake checks (the default store when
 	// none is given; not owned).
 	void setKeyStore(qvServerKeyStore* inStore) { itsKeyStore = inStore; }
@@ -77,6 +83,7 @@ private:
 	un8 itsEncrypt = 1;
 	un8 itsCompress;
 	bool itsCrypting = false;
+	bool itsRequireEncryption = false;
 	std::vector<un8> itsScratch;
 	std::unique_ptr<Ciphers> itsCiphers;
 	qvServerKeyStore* itsKeyStore = nullptr;

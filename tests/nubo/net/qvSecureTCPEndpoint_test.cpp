@@ -318,6 +318,7 @@ TEST_F(qvSecureTCPEndpointTest, ServerRefusesBadClientSteps)
 		std::string itsHello;
 		std::string itsBlockStep;  // sent after the server's key; empty: nothing
 		bool itsReadsKey;
+		bool itsRequireEncryption = false;
 	};
 	const Case kCases[] = {
 	    {"wrong magic", header(1, 1, 0, "XVSL"), "", false},
@@ -325,6 +326,9 @@ TEST_F(qvSecureTCPEndpointTest, ServerRefusesBadClientSteps)
 	    {"block length 2049", header(1, 1, 0), header(1, 1, 2049) + std::string(2049, 'x'), true},
 	    {"block that is no block", header(1, 1, 0), header(1, 1, 256) + std::string(256, 'x'), true},
 	    {"block wrong magic", header(1, 1, 0), header(1, 1, 256, "QVSM") + std::string(256, 'x'), true},
+	    // A server that requires encryption answers a plain client with nothing but the close.
+	    {"plain client, encryption required", header(0, 1, 0), "", false, true},
+	    {"plain client without compression, encryption required", header(0, 0, 0), "", false, true},
 	};
 	for (const Case& theCase : kCases)
 	{
@@ -347,6 +351,7 @@ TEST_F(qvSecureTCPEndpointTest, ServerRefusesBadClientSteps)
 		qvSecureTCPEndpoint* const theServer = dynamic_cast<qvSecureTCPEndpoint*>(theAccepted.get());
 		ASSERT_NE(theServer, nullptr);
 		theServer->itsCryptor = theListener->itsCryptor;
+		theServer->setRequireEncryption(theCase.itsRequireEncryption);
 		EXPECT_EQ(theServer->connectAsDaemon(), qvNetStatus::kNotOpen) << theCase.itsName;
 		EXPECT_FALSE(theServer->isOpen());
 		thePeer.join();

@@ -182,6 +182,14 @@ un32 qvServer::getMaxCurrentConnections()
 	return itsPreferences.itsProperties.getUn32Def("MaxCurrentConnections", itsDefaultConnectionLimit, 1, 0xFFFFFFFF);
 }
 
+bool qvServer::requiresEncryption()
+{
+	qvStMutex theLock(itsPreferences.itsMutex);
+	if (!itsPreferences.readPreferences())
+		return itsRequireEncryption;
+	return itsPreferences.itsProperties.getBoolDef("RequireEncryption", itsRequireEncryption);
+}
+
 un32 qvServer::getCrashDumpLevel()
 {
 	qvStMutex theLock(itsPreferences.itsMutex);
@@ -397,6 +405,7 @@ void qvServer::run()
 		}
 		theEndpoint->itsCryptor.itsPrivateKey = itsListener->itsCryptor.itsPrivateKey;
 		theEndpoint->itsCryptor.itsPublicKey = itsListener->itsCryptor.itsPublicKey;
+		theEndpoint->setRequireEncryption(requiresEncryption());
 		_checkLogHandling();
 		const std::string thePeer = theEndpoint->getRemoteHost().dottedFormat(true);
 		removeStoppedThreads();

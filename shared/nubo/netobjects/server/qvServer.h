@@ -59,6 +59,10 @@ public:
 	static qvServer* getCurrentServer();
 
 	un32 getMaxCurrentConnections();
+	// Whether a peer that asks for a plain connection is refused: the preference
+	// "RequireEncryption", by default the server's own choice (off unless the server sets it).
+	bool requiresEncryption();
+	void setRequireEncryption(bool inRequire) { itsRequireEncryption = inRequire; }
 	un32 getCrashDumpLevel();
 	bool isCrashDumpEnabled();
 	std::string getCrashDumpDirectory();
@@ -99,6 +103,7 @@ protected:
 	std::string itsLogFileName;
 	bool itsListening = false;
 	bool itsCompress = true;
+	bool itsRequireEncryption = false;
 	un32 itsDefaultConnectionLimit;
 	un16 itsPort;
 	un32 itsAddressFamily = 0;
