@@ -1,6 +1,8 @@
 #include "netobjects/qvNetFileTransfer.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -12,6 +14,7 @@
 #include "netobjects/qvNetReader.h"
 #include "threads/qvMemMutex.h"
 #include "threads/qvStMutex.h"
+#include "util/qvStream.h"
 #include "util/qvStringUtils.h"
 
 namespace
@@ -90,6 +93,7 @@ bool qvNetReqReadFile::readFile(const std::string& inFileName, std::ostream* the
 {
 	qvAssert(theOStream);
 	setOutputStream(theOStream);
+	itsFileName = inFileName;
 	itsText = inText;
 	itsFileSize = 0;
 	itsWriter.clear();
@@ -171,6 +175,7 @@ bool qvNetReqWriteFile::writeFile(const std::string& inFileName, std::istream* i
 	if (!inStream)
 		return false;
 	setInputStream(inStream);
+	itsFileName = inFileName;
 	itsWriter.clear();
 	itsWriter.putString(inFileName);
 	itsWriter.putUn8(inText ? 1 : 0);
@@ -190,6 +195,22 @@ std::string qvNetResWriteFile::getFileDirectory()
 	return writeDirectory();
 }
 
+qvNetResWriteFile::~qvNetResWriteFile()
+{
+	if (itsPartPath.empty())
+		return;
+	itsFile.close();
+	::unlink(itsPartPath.c_str());
+}
+
+void qvNetResWriteFile::failFile(int inError)
+{
+	setErrorMessage(1538, "Error opening file \"$f\" error: $e.", 'f', itsFileName, 'e',
+	                "0x" + qvStringUtils::un32ToHexStr(static_cast<un32>(inError != 0 ? inError : EIO)));
+	qvInfoLog::slog(0, "%s: %s", getName().c_str(), itsErrorMessage.buildMessage().c_str());
+	throw qvException(itsErrorMessage);
+}
+
 un32 qvNetResWriteFile::readFirstPacketFromNet(const un8* inData, un32 inLength, bool inLast)
 {
 	qvNetReader theReader(inData, inLength);
@@ -197,24 +218,59 @@ un32 qvNetResWriteFile::readFirstPacketFromNet(const un8* inData, un32 inLength,
 	itsText = theReader.getUn8() != 0;
 	itsUnused = theReader.getUn32();
 	const std::string thePath = qvNetFileTransfer::confinePath(getFileDirectory(), itsFileName, false);
-	int theError = EACCES;
-	if (!thePath.empty())
+	if (thePath.empty())
 	{
-		errno = 0;
-		itsFile.open(thePath, itsText ? std::ios::out | std::ios::trunc
-		                              : std::ios::out | std::ios::trunc | std::ios::binary);
-		theError = errno != 0 ? errno : EIO;
-	}
-	else
 		qvInfoLog::slog(0, "%s: the file \"%s\" is not in the transfer directory.", getName().c_str(),
 		                itsFileName.c_str());
-	if (thePath.empty() || !itsFile.is_open())
-	{
-		setErrorMessage(1538, "Error opening file \"$f\" error: $e.", 'f', itsFileName, 'e',
-		                "0x" + qvStringUtils::un32ToHexStr(static_cast<un32>(theError)));
-		qvInfoLog::slog(0, "%s: %s", getName().c_str(), itsErrorMessage.buildMessage().c_str());
-		throw qvException(itsErrorMessage);
+		failFile(EACCES);
 	}
+	// A new file of a unique name in the target's directory, made with the modes a new file gets
+	// (or those of the file it replaces).
+	const size_t theSlash = thePath.find_last_of('/');
+	const std::string theDirectory = theSlash == 0 ? std::string("/") : thePath.substr(0, theSlash);
+	const std::string theTemplate = "." + thePath.substr(theSlash + 1) + ".partXXXXXX";
+	int theDescriptor = -1;
+	int theError = EEXIST;
+	for (int theTry = 0; theTry < 8 && theDescriptor < 0 && theError == EEXIST; ++theTry)
+	{
+		const std::string theReserved = qvStream::getTempFilename(theDirectory, theTemplate);
+		if (theReserved.empty())
+		{
+			theError = errno;
+			break;
+		}
+		::unlink(theReserved.c_str());
+		theDescriptor = ::open(theReserved.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+		theError = errno;
+		if (theDescriptor >= 0)
+			itsPartPath = theReserved;
+	}
+	if (theDescriptor < 0)
+		failFile(theError);
+	struct stat theTarget;
+	if (::stat(thePath.c_str(), &theTarget) == 0)
+		(void)::fchmod(theDescriptor, theTarget.st_mode & 07777);
+	::close(theDescriptor);
+	errno = 0;
+	itsFile.open(itsPartPath, itsText ? std::ios::out | std::ios::trunc : std::ios::out | std::ios::trunc | std::ios::binary);
+	if (!itsFile.is_open())
+		failFile(errno);
+	itsTargetPath = thePath;
 	setOutputStream(&itsFile);
 	return theReader.count();
+}
+
+void qvNetResWriteFile::finishStream()
+{
+	if (itsPartPath.empty())
+		return;
+	qvNetResNetToStream::finishStream();
+	errno = 0;
+	itsFile.close();
+	setOutputStream(nullptr);
+	if (itsFile.fail())
+		failFile(errno);
+	if (::rename(itsPartPath.c_str(), itsTargetPath.c_str()) != 0)
+		failFile(errno);
+	itsPartPath.clear();
 }

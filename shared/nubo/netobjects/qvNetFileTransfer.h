@@ -24,8 +24,10 @@ public:
 
 	un32 getFileSize() const { return itsFileSize; }
 	bool isText() const { return itsText; }
+	std::string getStreamName() const override { return itsFileName; }
 
 private:
+	std::string itsFileName;
 	bool itsText = false;
 	un32 itsFileSize = 0;
 };
@@ -37,6 +39,7 @@ public:
 	std::string getTypeAsString() const override { return "qvNOT_ReadFile"; }
 	std::string getName() const override { return "ReadFile"; }
 	un16 copyFromNet(const un8* inData, un32 inLength, bool inLast) override;
+	std::string getStreamName() const override { return itsFileName; }
 
 	// The directory whose files the peer may read; empty refuses every request.
 	static void setFileDirectory(const std::string& inDirectory);
@@ -61,25 +64,42 @@ public:
 	// Sends the stream's bytes into the peer's file; false for a null stream or when the request
 	// could not be written.
 	bool writeFile(const std::string& inFileName, std::istream* inStream, bool inText);
+	std::string getStreamName() const override { return itsFileName; }
+
+private:
+	std::string itsFileName;
 };
 
+// The bytes go into a new file beside the target, which takes the target's name only when the
+// whole body has been written; a body that fails or is cut off leaves the target as it was.
 class qvNetResWriteFile : public qvNetResNetToStream
 {
 public:
+	qvNetResWriteFile() = default;
+	~qvNetResWriteFile() override;
 	un16 getType() const override { return qvNetObjectType::kWriteFile; }
 	std::string getTypeAsString() const override { return "qvNOT_WriteFile"; }
 	std::string getName() const override { return "WriteFile"; }
 	un32 readFirstPacketFromNet(const un8* inData, un32 inLength, bool inLast) override;
+	std::string getStreamName() const override { return itsFileName; }
 
 	// The directory into which the peer may write files; empty refuses every request.
 	static void setFileDirectory(const std::string& inDirectory);
 	static std::string getFileDirectory();
 
+protected:
+	void finishStream() override;
+
 private:
+	[[noreturn]] void failFile(int inError);
+
 	std::string itsFileName;
 	bool itsText = false;
 	un32 itsUnused = 0;
 	std::ofstream itsFile;
+	// The target, and the file being written until it takes the target's name.
+	std::string itsTargetPath;
+	std::string itsPartPath;
 };
 
 namespace qvNetFileTransfer

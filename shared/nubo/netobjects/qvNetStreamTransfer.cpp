@@ -1,28 +1,69 @@
 #include "netobjects/qvNetStreamTransfer.h"
 
 #include <algorithm>
+#include <cerrno>
+
+#include "debug/qvInfoLog.h"
+#include "messages/qvException.h"
+#include "util/qvStringUtils.h"
 
 namespace
 {
+// The error of a stream that failed part-way, with the system's error number of the last call
+// (EIO when the library set none).
+[[noreturn]] void throwStreamError(bool inWriting, const std::string& inName, int inError)
+{
+	const std::string theError = "0x" + qvStringUtils::un32ToHexStr(static_cast<un32>(inError != 0 ? inError : EIO));
+	const qvErrorMessage theMessage =
+	    inName.empty()
+	        ? qvErrorMessage(1538, inWriting ? "Error writing the data stream error: $e."
+	                                         : "Error reading the data stream error: $e.",
+	                         'e', theError)
+	        : qvErrorMessage(1538, inWriting ? "Error writing file \"$f\" error: $e." : "Error reading file \"$f\" error: $e.",
+	                         'f', inName, 'e', theError);
+	qvInfoLog::log(0, theMessage.buildMessage());
+	throw qvException(theMessage);
+}
+
 // Fills the packet behind the writer's content from the stream; true when the body has ended
-// (no stream, or the read hit the end of the stream or failed).
-bool fillFromStream(std::istream* inStream, un8* outDestination, un32 inRoom, un32& ioCount)
+// (no stream, or the read hit the end of the stream). A failed read throws.
+bool fillFromStream(std::istream* inStream, const std::string& inName, un8* outDestination, un32 inRoom,
+                    un32& ioCount)
 {
 	if (!inStream)
 		return true;
 	if (ioCount >= inRoom)
 		return false;
+	errno = 0;
 	inStream->read(reinterpret_cast<char*>(outDestination + ioCount), static_cast<std::streamsize>(inRoom - ioCount));
+	const int theError = errno;
+	if (inStream->bad() || (inStream->fail() && !inStream->eof()))
+		throwStreamError(false, inName, theError);
 	ioCount += static_cast<un32>(inStream->gcount());
-	return !inStream->good();
+	return inStream->eof();
 }
 
-// Writes the packet's bytes behind the consumed header into the stream.
-void drainToStream(std::ostream* inStream, const un8* inData, un32 inLength, un32 inSkip)
+// Writes the packet's bytes behind the consumed header into the stream; a failed write throws.
+void drainToStream(std::ostream* inStream, const std::string& inName, const un8* inData, un32 inLength, un32 inSkip)
 {
 	const un32 theSkip = std::min(inSkip, inLength);
-	if (inStream && inLength > theSkip)
-		inStream->write(reinterpret_cast<const char*>(inData + theSkip), static_cast<std::streamsize>(inLength - theSkip));
+	if (!inStream || inLength <= theSkip)
+		return;
+	errno = 0;
+	inStream->write(reinterpret_cast<const char*>(inData + theSkip), static_cast<std::streamsize>(inLength - theSkip));
+	if (!inStream->good())
+		throwStreamError(true, inName, errno);
+}
+
+// The end of a body written into a stream: what the stream still buffers must arrive too.
+void flushStream(std::ostream* inStream, const std::string& inName)
+{
+	if (!inStream)
+		return;
+	errno = 0;
+	inStream->flush();
+	if (!inStream->good())
+		throwStreamError(true, inName, errno);
 }
 }
 
@@ -34,7 +75,7 @@ un32 qvNetReqStreamToNet::copyToNet(un8* outDestination, un32 inRoom, un16& outE
 		setNextState(state_write);
 		return theCount;
 	}
-	outLast = fillFromStream(itsStream, outDestination, inRoom, theCount);
+	outLast = fillFromStream(itsStream, getStreamName(), outDestination, inRoom, theCount);
 	setNextState(outLast ? state_idle : state_write);
 	return theCount;
 }
@@ -42,10 +83,18 @@ un32 qvNetReqStreamToNet::copyToNet(un8* outDestination, un32 inRoom, un16& outE
 un16 qvNetReqNetToStream::copyFromNet(const un8* inData, un32 inLength, bool inLast)
 {
 	const un32 theSkip = itsPacketsReceived == 1 ? readFirstPacketFromNet(inData, inLength, inLast) : 0;
-	drainToStream(itsStream, inData, inLength, theSkip);
+	drainToStream(itsStream, getStreamName(), inData, inLength, theSkip);
 	if (inLast)
+	{
+		finishStream();
 		setNextState(state_done);
+	}
 	return 0;
+}
+
+void qvNetReqNetToStream::finishStream()
+{
+	flushStream(itsStream, getStreamName());
 }
 
 un32 qvNetResStreamToNet::copyToNet(un8* outDestination, un32 inRoom, un16& outError, bool& outLast)
@@ -56,7 +105,7 @@ un32 qvNetResStreamToNet::copyToNet(un8* outDestination, un32 inRoom, un16& outE
 		setNextState(state_write);
 		return theCount;
 	}
-	outLast = fillFromStream(itsStream, outDestination, inRoom, theCount);
+	outLast = fillFromStream(itsStream, getStreamName(), outDestination, inRoom, theCount);
 	setNextState(outLast ? state_done : state_write);
 	return theCount;
 }
@@ -64,8 +113,16 @@ un32 qvNetResStreamToNet::copyToNet(un8* outDestination, un32 inRoom, un16& outE
 un16 qvNetResNetToStream::copyFromNet(const un8* inData, un32 inLength, bool inLast)
 {
 	const un32 theSkip = itsPacketsReceived == 1 ? readFirstPacketFromNet(inData, inLength, inLast) : 0;
-	drainToStream(itsStream, inData, inLength, theSkip);
+	drainToStream(itsStream, getStreamName(), inData, inLength, theSkip);
 	if (inLast)
+	{
+		finishStream();
 		prepareForWrite();
+	}
 	return 0;
+}
+
+void qvNetResNetToStream::finishStream()
+{
+	flushStream(itsStream, getStreamName());
 }

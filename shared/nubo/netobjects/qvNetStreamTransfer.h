@@ -1,11 +1,13 @@
 // Bodies that do not pass through the object's writer: a request or reply body read chunk by chunk
 // from an input stream into the packets, and a request or reply body written chunk by chunk from
 // the packets into an output stream, so that a body of any length takes one packet's memory. The
-// streams are not owned.
+// streams are not owned. A stream that fails part-way ends the object with error 1538 and the
+// system's error number, so that a cut body is never taken for a whole one.
 #pragma once
 
 #include <istream>
 #include <ostream>
+#include <string>
 
 #include "netobjects/qvNetRequest.h"
 #include "netobjects/qvNetResponse.h"
@@ -16,6 +18,8 @@ class qvNetReqStreamToNet : public qvNetRequest
 public:
 	un32 copyToNet(un8* outDestination, un32 inRoom, un16& outError, bool& outLast) override;
 	void setInputStream(std::istream* inStream) { itsStream = inStream; }
+	// The name that an error of the stream gives (empty: no name).
+	virtual std::string getStreamName() const { return std::string(); }
 
 protected:
 	std::istream* itsStream = nullptr;
@@ -29,8 +33,12 @@ public:
 	// Reads a header at the start of the first reply packet; returns the bytes it consumed.
 	virtual un32 readFirstPacketFromNet(const un8* inData, un32 inLength, bool inLast) { return 0; }
 	void setOutputStream(std::ostream* inStream) { itsStream = inStream; }
+	virtual std::string getStreamName() const { return std::string(); }
 
 protected:
+	// Called at the end of the body, before the reply; throws qvException when the stream failed.
+	virtual void finishStream();
+
 	std::ostream* itsStream = nullptr;
 };
 
@@ -40,6 +48,8 @@ class qvNetResStreamToNet : public qvNetResponse
 public:
 	un32 copyToNet(un8* outDestination, un32 inRoom, un16& outError, bool& outLast) override;
 	void setInputStream(std::istream* inStream) { itsStream = inStream; }
+	// The name that an error of the stream gives (empty: no name).
+	virtual std::string getStreamName() const { return std::string(); }
 
 protected:
 	std::istream* itsStream = nullptr;
@@ -52,7 +62,11 @@ public:
 	un16 copyFromNet(const un8* inData, un32 inLength, bool inLast) override;
 	virtual un32 readFirstPacketFromNet(const un8* inData, un32 inLength, bool inLast) { return 0; }
 	void setOutputStream(std::ostream* inStream) { itsStream = inStream; }
+	virtual std::string getStreamName() const { return std::string(); }
 
 protected:
+	// Called at the end of the body, before the reply; throws qvException when the stream failed.
+	virtual void finishStream();
+
 	std::ostream* itsStream = nullptr;
 };

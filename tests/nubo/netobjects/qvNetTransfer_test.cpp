@@ -2,7 +2,15 @@
 
 #include <unistd.h>
 
+#include <dirent.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <sstream>
+#include <streambuf>
+#include <chrono>
+#include <thread>
+#include <vector>
 #include <string>
 
 #include "messages/qvException.h"
@@ -169,6 +177,122 @@ TEST_F(qvNetTransferTest, WriteFileIntoTheDirectoryOnly)
 		EXPECT_EQ(theText, "Error opening file \"" + theName + "\" error: 0xD.");
 	}
 	EXPECT_FALSE(qvStream::fileExist(theOutside / "target"));
+}
+
+namespace
+{
+// An input that gives its bytes and then fails as a device would, with EIO.
+class FailingInput : public std::streambuf
+{
+public:
+	explicit FailingInput(std::string inBytes) : itsBytes(std::move(inBytes)) {}
+
+protected:
+	int_type underflow() override
+	{
+		if (!itsGiven && !itsBytes.empty())
+		{
+			itsGiven = true;
+			setg(itsBytes.data(), itsBytes.data(), itsBytes.data() + itsBytes.size());
+			return traits_type::to_int_type(itsBytes[0]);
+		}
+		errno = EIO;
+		throw std::ios_base::failure("the device failed");
+	}
+
+private:
+	std::string itsBytes;
+	bool itsGiven = false;
+};
+
+// An output that takes so many bytes and then reports a full disk (ENOSPC).
+class FailingOutput : public std::streambuf
+{
+public:
+	explicit FailingOutput(size_t inRoom) : itsRoom(inRoom) {}
+	const std::string& taken() const { return itsTaken; }
+
+protected:
+	std::streamsize xsputn(const char* inData, std::streamsize inCount) override
+	{
+		const size_t theCount = std::min(static_cast<size_t>(inCount), itsRoom - itsTaken.size());
+		itsTaken.append(inData, theCount);
+		if (theCount < static_cast<size_t>(inCount))
+			errno = ENOSPC;
+		return static_cast<std::streamsize>(theCount);
+	}
+	int_type overflow(int_type inChar) override
+	{
+		if (traits_type::eq_int_type(inChar, traits_type::eof()))
+			return traits_type::not_eof(inChar);
+		const char theChar = traits_type::to_char_type(inChar);
+		return xsputn(&theChar, 1) == 1 ? inChar : traits_type::eof();
+	}
+
+private:
+	size_t itsRoom;
+	std::string itsTaken;
+};
+
+// The names in the directory.
+std::vector<std::string> namesIn(const std::string& inDirectory)
+{
+	std::vector<std::string> theNames;
+	if (DIR* const theDir = ::opendir(inDirectory.c_str()))
+	{
+		while (const dirent* const theEntry = ::readdir(theDir))
+			if (std::string(theEntry->d_name) != "." && std::string(theEntry->d_name) != "..")
+				theNames.push_back(theEntry->d_name);
+		::closedir(theDir);
+	}
+	std::sort(theNames.begin(), theNames.end());
+	return theNames;
+}
+}
+
+TEST_F(qvNetTransferTest, StreamsThatFailPartWayEndTheTransferWithAnError)
+{
+	logOn();
+	std::string theText;
+
+	// Sending: the input fails after more than one packet. The peer's file keeps its old content,
+	// and the part written so far goes away.
+	qvTempDirectory::write(itsDirectory / "upload.bin", "old content");
+	FailingInput theFailingInput(pattern(45000));
+	std::istream theInput(&theFailingInput);
+	qvNetReqWriteFile theWrite;
+	ASSERT_TRUE(theWrite.writeFile("upload.bin", &theInput, false));
+	EXPECT_EQ(run(theWrite, &theText), 1538);
+	EXPECT_EQ(theText.rfind("Error reading file \"upload.bin\" error: 0x", 0), 0u) << theText;
+	std::vector<std::string> theNames;
+	for (int i = 0; i < 250 && (theNames = namesIn(itsDirectory.path())).size() != 1; ++i)
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	EXPECT_EQ(theNames, std::vector<std::string>{"upload.bin"});
+	EXPECT_EQ(qvTempDirectory::read(itsDirectory / "upload.bin"), "old content");
+
+	// Receiving: the output is full after 40000 of the 59996 bytes.
+	qvTempDirectory::write(itsDirectory / "big.bin", pattern(59996));
+	FailingOutput theFailingOutput(40000);
+	std::ostream theOutput(&theFailingOutput);
+	qvNetReqReadFile theRead;
+	ASSERT_TRUE(theRead.readFile("big.bin", &theOutput, false));
+	EXPECT_EQ(run(theRead, &theText), 1538);
+	EXPECT_EQ(theText, "Error writing file \"big.bin\" error: 0x1C.");
+	EXPECT_EQ(theFailingOutput.taken().size(), 40000u);
+
+	// The connection goes on: a whole transfer in each direction still succeeds and replaces the file.
+	const std::string theContent = pattern(35000);
+	std::istringstream theWhole(theContent);
+	qvNetReqWriteFile theAgain;
+	ASSERT_TRUE(theAgain.writeFile("upload.bin", &theWhole, false));
+	EXPECT_EQ(run(theAgain), 0);
+	EXPECT_EQ(qvTempDirectory::read(itsDirectory / "upload.bin"), theContent);
+	std::ostringstream theBack;
+	qvNetReqReadFile theReadBack;
+	ASSERT_TRUE(theReadBack.readFile("upload.bin", &theBack, false));
+	EXPECT_EQ(run(theReadBack), 0);
+	EXPECT_EQ(theBack.str(), theContent);
+	EXPECT_EQ(namesIn(itsDirectory.path()), (std::vector<std::string>{"big.bin", "upload.bin"}));
 }
 
 TEST_F(qvNetTransferTest, PropertySetsAtPairBoundaries)
