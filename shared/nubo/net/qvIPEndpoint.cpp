@@ -25,6 +25,8 @@ namespace
 {
 constexpr int kListenBacklog = 16;
 constexpr size_t kLocalPathLimit = 107;
+// Owner and group may connect to a listening local socket, nobody else.
+constexpr mode_t kLocalSocketMode = 0660;
 
 std::string numericText(const qvIPv6& inAddress)
 {
@@ -479,14 +481,37 @@ un16 qvIPEndpoint::startListenLocal(const char* inLocalName)
 	}
 	sockaddr_un theAddress;
 	fillLocalAddress(inLocalName, theAddress);
-	const mode_t theMask = ::umask(0);
-	::unlink(theAddress.sun_path);
-	const int theBound = ::bind(theSocket, reinterpret_cast<const sockaddr*>(&theAddress), sizeof(theAddress));
-	::umask(theMask);
-	if (theBound != 0)
+	// Only a socket left behind by an earlier run is removed; any other file at the path stays.
+	struct stat theOld;
+	if (::lstat(theAddress.sun_path, &theOld) == 0)
+	{
+		if (!S_ISSOCK(theOld.st_mode))
+		{
+			qvInfoLog::slog(1, "qvIPEndpoint::startListenLocal: \"%s\" exists and is no socket.", theAddress.sun_path);
+			errno = EEXIST;
+			storeLastError();
+			::close(theSocket);
+			itsLocalName.clear();
+			return qvNetStatus::kNotOpen;
+		}
+		::unlink(theAddress.sun_path);
+	}
+	// The socket file never has more than owner and group rights, whatever the process umask (which
+	// is left alone: other threads create files meanwhile); it is set exactly before anybody can
+	// connect.
+	(void)::fchmod(theSocket, kLocalSocketMode);
+	if (::bind(theSocket, reinterpret_cast<const sockaddr*>(&theAddress), sizeof(theAddress)) != 0)
 	{
 		storeLastError();
 		::close(theSocket);
+		itsLocalName.clear();
+		return qvNetStatus::kNotOpen;
+	}
+	if (::fchmodat(AT_FDCWD, theAddress.sun_path, kLocalSocketMode, AT_SYMLINK_NOFOLLOW) != 0)
+	{
+		storeLastError();
+		::close(theSocket);
+		::unlink(theAddress.sun_path);
 		itsLocalName.clear();
 		return qvNetStatus::kNotOpen;
 	}

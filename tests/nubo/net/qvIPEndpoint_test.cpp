@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -14,6 +17,7 @@
 #include "net/qvIPEndpoint.h"
 #include "net/qvLookupThread.h"
 #include "support/qvLoopback.h"
+#include "support/qvTempDirectory.h"
 #include "support/qvTestThread.h"
 #include "threads/qvEvent.h"
 
@@ -337,6 +341,53 @@ TEST(qvIPEndpoint, LocalSockets)
 	qvTCPEndpoint theLate(nullptr, 500);
 	EXPECT_EQ(theLate.connectLocal(thePath.c_str()), qvNetStatus::kSocketError);
 	::rmdir(theDir);
+}
+
+TEST(qvIPEndpoint, LocalSocketsLeaveTheUmaskAndOtherFilesAlone)
+{
+	qvTestInitThreads();
+	qvTempDirectory theDir;
+	const std::string thePath = theDir / "control.sock";
+	const mode_t theOldMask = ::umask(0);
+	for (const mode_t theMask : {mode_t(0), mode_t(027), mode_t(077)})
+	{
+		::umask(theMask);
+		{
+			qvTCPEndpoint theListener(nullptr, 2000);
+			ASSERT_EQ(theListener.startListenLocal(thePath.c_str()), 0);
+			EXPECT_EQ(::umask(theMask), theMask) << "the umask changed";
+			struct stat theStat;
+			ASSERT_EQ(::lstat(thePath.c_str(), &theStat), 0);
+			EXPECT_TRUE(S_ISSOCK(theStat.st_mode));
+			EXPECT_EQ(theStat.st_mode & 07777, 0660u) << std::oct << theMask;
+		}
+		// A socket left behind by an earlier run is replaced.
+		const int theLeftOver = ::socket(AF_UNIX, SOCK_STREAM, 0);
+		sockaddr_un theAddress{};
+		theAddress.sun_family = AF_UNIX;
+		std::strncpy(theAddress.sun_path, thePath.c_str(), sizeof(theAddress.sun_path) - 1);
+		ASSERT_EQ(::bind(theLeftOver, reinterpret_cast<const sockaddr*>(&theAddress), sizeof(theAddress)), 0);
+		::close(theLeftOver);
+		qvTCPEndpoint theNext(nullptr, 2000);
+		ASSERT_EQ(theNext.startListenLocal(thePath.c_str()), 0);
+		theNext.close();
+		EXPECT_NE(::access(thePath.c_str(), F_OK), 0);
+	}
+	::umask(theOldMask);
+
+	// A file that is no socket is neither removed nor listened on, and close leaves it too.
+	qvTempDirectory::write(thePath, "keep me");
+	ASSERT_EQ(::symlink(thePath.c_str(), (theDir / "link.sock").c_str()), 0);
+	for (const std::string& theTarget : {thePath, theDir / "link.sock"})
+	{
+		qvTCPEndpoint theListener(nullptr, 2000);
+		EXPECT_EQ(theListener.startListenLocal(theTarget.c_str()), qvNetStatus::kNotOpen) << theTarget;
+		theListener.close();
+		EXPECT_EQ(qvTempDirectory::read(theTarget), "keep me") << theTarget;
+	}
+	struct stat theLink;
+	ASSERT_EQ(::lstat((theDir / "link.sock").c_str(), &theLink), 0);
+	EXPECT_TRUE(S_ISLNK(theLink.st_mode));
 }
 
 TEST(qvIPEndpoint, DatagramsNeedAPeerFirst)
