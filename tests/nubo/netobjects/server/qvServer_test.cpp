@@ -394,3 +394,27 @@ TEST_F(qvServerTest, ConnectingByNameAndInParallel)
 	}
 	EXPECT_EQ(qvThread::runningThreadsCount(), theThreads);
 }
+
+TEST_F(qvServerTest, ANameOfThreeAddressesConnectsInParallelToTheOneThatAnswers)
+{
+	if (::geteuid() != 0)
+		GTEST_SKIP() << "a private hosts file needs a mount namespace (root)";
+	ServerProcess theServer;
+	ASSERT_TRUE(theServer.start());
+	// The server listens on 127.0.0.1 only: the two other loopback addresses refuse at once.
+	qvTempDirectory theDirectory;
+	const std::string theHosts = theDirectory / "hosts";
+	qvTempDirectory::write(theHosts, "127.0.0.3 anyserver.test\n127.0.0.2 anyserver.test\n127.0.0.1 anyserver.test\n");
+	std::string theOutput;
+	const int theCode = runProgram(std::string(QV_TEST_HELPER_DIR) + "/qvAnyServerHelper",
+	                               {theHosts, "anyserver.test", std::to_string(theServer.port())}, theOutput);
+	if (theCode == 3)
+		GTEST_SKIP() << theOutput;
+	EXPECT_EQ(theCode, 0) << theOutput;
+	EXPECT_NE(theOutput.find("connected 0x0301"), std::string::npos) << theOutput;
+	for (const char* theAddress : {"127.0.0.1", "127.0.0.2", "127.0.0.3"})
+		EXPECT_NE(theOutput.find(std::string("connectToAnyServer connecting to ") + theAddress), std::string::npos)
+		    << theOutput;
+	EXPECT_NE(theOutput.find("found a healthy connection at 127.0.0.1"), std::string::npos) << theOutput;
+	EXPECT_TRUE(theServer.isRunning());
+}
