@@ -306,4 +306,48 @@ TEST_F(yqDaemonFaultTest, StoppedDuringAnInstallationTheDaemonSavesThePackageInS
 	ASSERT_NE(theStart, std::string::npos);
 	EXPECT_NE(theMap.substr(theStart, theEnd - theStart).find("<updateStatus>0</updateStatus>"), std::string::npos)
 	    << theMap;
+
+	// The next start reads the saved map: the package reports state 0 and may be sent again.
+	ASSERT_TRUE(itsDaemon->start({"-ll", "3"})) << itsDaemon->log();
+	auto theNext = loggedOn();
+	ASSERT_TRUE(theNext);
+	EXPECT_EQ(theNext->packageState(theSignature), 0);
+}
+
+TEST_F(yqDaemonFaultTest, StoppedDuringAnUploadTheDaemonSavesNoPackageInReception)
+{
+	// A 60 MB package on its own thread; SIGTERM while it arrives or while it is checked.
+	std::string theBytes(60u * 1000u * 1000u, '\0');
+	for (size_t i = 0; i < theBytes.size(); i += 4096)
+		theBytes[i] = static_cast<char>(i / 4096 + 1);
+	const std::string theSignature = yqTestSigner::sign(theBytes);
+	auto thePeer = loggedOn();
+	ASSERT_TRUE(thePeer);
+	std::thread theUpload([&] {
+		std::string theMessage;
+		(void)thePeer->request(yqNResUploadToServer::yqNResUploadToServer_type,
+		                       yqUploadPayload(1, "stopped.tar", "", theSignature, static_cast<un32>(theBytes.size()),
+		                                       theBytes),
+		                       nullptr, &theMessage, 60000);
+	});
+	const long theStartKiB = residentKiB(itsDaemon->pid());
+	for (int i = 0; i < 2000 && residentKiB(itsDaemon->pid()) - theStartKiB < 48L * 1024L; ++i)
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	const int theStatus = itsDaemon->stop(20000);
+	theUpload.join();
+	thePeer.reset();
+	ASSERT_NE(theStatus, -1);
+	EXPECT_TRUE(WIFEXITED(theStatus)) << theStatus;
+
+	// A package still in reception is saved as failed (0), never as 1.
+	const std::string theMap = yqReadFile(itsEnvironment.inTemp("qvUpdateInfo.xml"));
+	EXPECT_EQ(theMap.find("<updateStatus>1</updateStatus>"), std::string::npos) << theMap;
+	ASSERT_TRUE(itsDaemon->start({"-ll", "3"})) << itsDaemon->log();
+	auto theNext = loggedOn();
+	ASSERT_TRUE(theNext);
+	const int theState = theNext->packageState(theSignature);
+	if (theState == 2)
+		EXPECT_EQ(yqReadFile(itsEnvironment.inTemp("stopped.tar")), theBytes);
+	else
+		EXPECT_EQ(theState, 0);
 }
