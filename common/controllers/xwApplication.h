@@ -55,6 +55,7 @@ public:
 
 	// From any thread; an empty line is ignored.
 	void logToConsole(const std::string& inLine);
+	void logToConsole(const char* inLine) { logToConsole(std::string(inLine ? inLine : "")); }
 	void logToConsole(const qvMessage& inMessage);
 	void logToConsole(const std::list<std::string>& inLines);
 	void logToConsole(const std::vector<std::string>& inLines);

@@ -9,6 +9,7 @@
 #include "controllers/qvApplication.h"
 #include "controllers/qvProgressThread.h"
 #include "controllers/qvWindow.h"
+#include "support/qvTestProgressThread.h"
 #include "support/qvTestThread.h"
 #include "threads/qvThread.h"
 #include "unix/skins/qvApplicationSkin.h"
@@ -176,31 +177,6 @@ inline bool idleUntil(const std::function<bool()>& inCondition, unsigned inMilli
 	}
 	return false;
 }
-
-// A progress thread whose body is a function; it records its own deletion.
-class FunctionProgressThread : public qvProgressThread
-{
-public:
-	explicit FunctionProgressThread(std::function<void(FunctionProgressThread&)> inBody, bool* outDeleted = nullptr)
-	    : itsBody(std::move(inBody)), itsDeleted(outDeleted)
-	{
-	}
-	~FunctionProgressThread() override
-	{
-		if (itsDeleted)
-			*itsDeleted = true;
-	}
-	void succeed() { setSuccess(true); }
-	void markFlags(un32 inFlags) { itsFlags |= inFlags; }
-	void unmarkFlags(un32 inFlags) { itsFlags &= ~inFlags; }
-
-protected:
-	void run() override { itsBody(*this); }
-
-private:
-	std::function<void(FunctionProgressThread&)> itsBody;
-	bool* itsDeleted;
-};
 
 // Closes whatever the tests left under the application.
 inline void closeAllUnderApp()

@@ -22,10 +22,10 @@ public:
 };
 
 // Waits on its gate (or its abort event); records the stop reason it saw.
-FunctionProgressThread* gatedThread(qvSingleEvent& inGate, bool* outDeleted = nullptr)
+qvFunctionProgressThread* gatedThread(qvSingleEvent& inGate, bool* outDeleted = nullptr)
 {
-	return new FunctionProgressThread(
-	    [&inGate](FunctionProgressThread& inThread) {
+	return new qvFunctionProgressThread(
+	    [&inGate](qvFunctionProgressThread& inThread) {
 		    qvMultiEvent theEvents(&inGate, inThread.getAbortEvent());
 		    for (int i = 0; i < 1000 && !inGate.isRaised() && !inThread.needsToStop(); ++i)
 			    qvThread::sleep(10, &theEvents);
@@ -193,7 +193,7 @@ TEST_F(ControllerTest, ClosingStopsStoppableThreadsAndWaitsForThem)
 		qvSingleEvent theGate;
 		bool theDeleted = false;
 		RecordingController* const theController = makeController("c", testApp());
-		FunctionProgressThread* const theThread = gatedThread(theGate, &theDeleted);
+		qvFunctionProgressThread* const theThread = gatedThread(theGate, &theDeleted);
 		theThread->setup(theController, qvMessage("gated"), theCase.itsFlags);
 		theThread->start();
 		events().clear();
@@ -271,8 +271,8 @@ TEST_F(ControllerTest, WaitOnThreadRunsTheIdleStepEvery100msUntilTheThreadEnds)
 {
 	RecordingController* const theController = makeController("c", testApp());
 	bool theDeleted = false;
-	FunctionProgressThread* const theThread = new FunctionProgressThread(
-	    [](FunctionProgressThread& inThread) {
+	qvFunctionProgressThread* const theThread = new qvFunctionProgressThread(
+	    [](qvFunctionProgressThread& inThread) {
 		    qvThread::sleep(450);
 		    inThread.succeed();
 	    },
@@ -291,8 +291,8 @@ TEST_F(ControllerTest, WaitOnThreadReportsTheResultOfAThreadThatFinishedDuringTh
 {
 	RecordingController* const theController = makeController("c", testApp());
 	bool theDeleted = false;
-	FunctionProgressThread* const theThread = new FunctionProgressThread(
-	    [](FunctionProgressThread& inThread) {
+	qvFunctionProgressThread* const theThread = new qvFunctionProgressThread(
+	    [](qvFunctionProgressThread& inThread) {
 		    qvThread::sleep(50);
 		    inThread.succeed();
 	    },
@@ -304,8 +304,8 @@ TEST_F(ControllerTest, WaitOnThreadReportsTheResultOfAThreadThatFinishedDuringTh
 	qvSingleEvent theEvent;
 	theEvent.raise();
 	// A raised event gives false, whatever the thread did.
-	FunctionProgressThread* const theSecond =
-	    new FunctionProgressThread([](FunctionProgressThread& inThread) { inThread.succeed(); }, &theDeleted);
+	qvFunctionProgressThread* const theSecond =
+	    new qvFunctionProgressThread([](qvFunctionProgressThread& inThread) { inThread.succeed(); }, &theDeleted);
 	theDeleted = false;
 	theSecond->setup(theController, qvMessage("quick"), 0x09);
 	theSecond->start();

@@ -112,8 +112,8 @@ TEST_F(ProgressThreadTest, QueuedItemsAreDeliveredInOrderBeforeTheThreadIsDone)
 {
 	RecordingController* const theController = makeController("c", testApp());
 	bool theDeleted = false;
-	FunctionProgressThread* const theThread = new FunctionProgressThread(
-	    [](FunctionProgressThread& inThread) {
+	qvFunctionProgressThread* const theThread = new qvFunctionProgressThread(
+	    [](qvFunctionProgressThread& inThread) {
 		    for (int i = 1; i <= 5; ++i)
 			    inThread.getPipeEndpoint()->stuffStatus(i);
 	    },
@@ -136,8 +136,8 @@ TEST_F(ProgressThreadTest, ATerminatorIsDeliveredAndTheFinishedMessageIsNot)
 {
 	RecordingController* const theController = makeController("c", testApp());
 	bool theDeleted = false;
-	FunctionProgressThread* const theThread = new FunctionProgressThread(
-	    [](FunctionProgressThread& inThread) {
+	qvFunctionProgressThread* const theThread = new qvFunctionProgressThread(
+	    [](qvFunctionProgressThread& inThread) {
 		    inThread.getPipeEndpoint()->stuffTerminator();
 		    inThread.getPipeEndpoint()->stuffInt32(42);
 	    },
@@ -158,8 +158,8 @@ TEST_F(ProgressThreadTest, PayloadsTheControllerDoesNotTakeAreFreed)
 		RecordingController* const theController = makeController("c", testApp());
 		theController->itsTakeStructs = theTake;
 		bool theDeleted = false;
-		FunctionProgressThread* const theThread = new FunctionProgressThread(
-		    [](FunctionProgressThread& inThread) {
+		qvFunctionProgressThread* const theThread = new qvFunctionProgressThread(
+		    [](qvFunctionProgressThread& inThread) {
 			    inThread.getPipeEndpoint()->stuffString(std::string("text"));
 			    inThread.getPipeEndpoint()->stuffMessage(qvMessage("message"));
 			    inThread.getPipeEndpoint()->stuffStruct(new CountedPayload(7));
@@ -184,8 +184,8 @@ TEST_F(ProgressThreadTest, StopDoesNothingOnACancelledOrDoneThread)
 		SCOPED_TRACE(theMark);
 		qvSingleEvent theGate;
 		bool theDeleted = false;
-		FunctionProgressThread* const theThread = new FunctionProgressThread(
-		    [&theGate](FunctionProgressThread& inThread) {
+		qvFunctionProgressThread* const theThread = new qvFunctionProgressThread(
+		    [&theGate](qvFunctionProgressThread& inThread) {
 			    for (int i = 0; i < 1000 && !theGate.isRaised(); ++i)
 				    qvThread::sleep(10, &theGate);
 		    },
@@ -201,7 +201,7 @@ TEST_F(ProgressThreadTest, StopDoesNothingOnACancelledOrDoneThread)
 	}
 	// A thread whose run has ended but that is not finished is only marked cancelled.
 	bool theDeleted = false;
-	FunctionProgressThread* const theThread = new FunctionProgressThread([](FunctionProgressThread&) {}, &theDeleted);
+	qvFunctionProgressThread* const theThread = new qvFunctionProgressThread([](qvFunctionProgressThread&) {}, &theDeleted);
 	theThread->setup(theController, qvMessage("ended"), 0x08);
 	theThread->start();
 	ASSERT_TRUE(waitStopped(theThread));
@@ -216,8 +216,8 @@ TEST_F(ProgressThreadTest, SetupTakesTheTitleAndWasStoppedReadsTheReason)
 	RecordingController* const theController = makeController("c", testApp());
 	bool theDeleted = false;
 	bool theWasStopped = false;
-	FunctionProgressThread* theThread = new FunctionProgressThread(
-	    [](FunctionProgressThread& inThread) {
+	qvFunctionProgressThread* theThread = new qvFunctionProgressThread(
+	    [](qvFunctionProgressThread& inThread) {
 		    for (int i = 0; i < 1000 && !inThread.needsToStop(); ++i)
 			    qvThread::sleep(10, inThread.getAbortEvent());
 	    },
