@@ -49,7 +49,7 @@ std::string& vuzSystemSettings::valueOf(const std::string& inName)
 
 void vuzSystemSettings::set(const std::string& inName, bool inValue)
 {
-	valueOf(inName) = inValue ? "1" : "0";
+	valueOf(inName).assign(1, inValue ? '1' : '0');
 }
 
 void vuzSystemSettings::set(const std::string& inName, unsigned inValue)

@@ -186,3 +186,40 @@ TEST_F(ApplicationTest, ThreadsOfAWindowReachTheRegistryAndEveryDelegate)
 	EXPECT_EQ(app()->countRegisteredThreads(), 0u);
 	theWindow->attemptClose(false);
 }
+
+TEST_F(ApplicationTest, InitializeAndCleanupGoThroughTheSkin)
+{
+	for (bool theThrows : {false, true})
+	{
+		SCOPED_TRACE(theThrows);
+		events().clear();
+		drainMessages();
+		app()->getPrefs().putString("DisplayConsole", "2");
+		app()->getLocalPrefs().putString("ProgressVisible", "1");
+		applicationSkin().itsThrowOnRead = theThrows;
+		app()->initialize();
+		applicationSkin().itsThrowOnRead = false;
+		EXPECT_EQ(events(), (std::vector<std::string>{"readLocalPrefs", "restoreWindowPosAndState"}));
+		std::vector<std::string> theKeys;
+		app()->getPrefs().keys(theKeys);
+		EXPECT_TRUE(theKeys.empty());
+		app()->getLocalPrefs().keys(theKeys);
+		EXPECT_TRUE(theKeys.empty());
+		qvMessageReporter::messageLevel theLevel;
+		qvMessage theMessage;
+		EXPECT_EQ(qvMessageReporter::getFirstMessage(theLevel, theMessage), theThrows);
+		if (theThrows)
+			EXPECT_EQ(theMessage.buildMessage(), "An error occurred while reading the preferences file.  Please delete it.");
+	}
+	for (bool theRemember : {false, true})
+	{
+		SCOPED_TRACE(theRemember);
+		events().clear();
+		app()->getManagerWindow()->itsRememberLayout = theRemember;
+		app()->cleanup();
+		EXPECT_EQ(events(), theRemember ? (std::vector<std::string>{"rememberWindowPosAndState", "writeLocalPrefs"})
+		                                : std::vector<std::string>{});
+		app()->initialize();
+	}
+	app()->getManagerWindow()->itsRememberLayout = false;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -122,7 +123,12 @@ public:
 		setGuts(theApp);
 		theApp->setConsoleDisplay(false);
 	}
-	void readLocalPrefs(qvProperties&) override { record("readLocalPrefs"); }
+	void readLocalPrefs(qvProperties&) override
+	{
+		record("readLocalPrefs");
+		if (itsThrowOnRead)
+			throw std::runtime_error("unreadable");
+	}
 	void writeLocalPrefs(const qvProperties&) override { record("writeLocalPrefs"); }
 	void restoreWindowPosAndState() override { record("restoreWindowPosAndState"); }
 	void rememberWindowPosAndState() override { record("rememberWindowPosAndState"); }
@@ -136,6 +142,7 @@ public:
 	qvControllerSkin* createManagerWindowSkin() override { return new ManagerSkin(); }
 
 	ProgressSkin* itsProgressSkin = nullptr;
+	bool itsThrowOnRead = false;
 };
 
 inline ScriptedDialogManager& dialogManager()
