@@ -124,14 +124,15 @@ TEST_F(ApplicationTest, AListenerThatRemovesEntriesRestartsTheWalk)
 		theWatcher.doIdle();
 		EXPECT_EQ(events(), theCase.itsExpected);
 		EXPECT_EQ(theWatcher.countListeners(), 2u);
+		// The removed one was deleted by its remover, unless it removed itself.
 		for (int i = 0; i < 3; ++i)
 			if (i != theCase.itsRemoved)
 			{
 				theWatcher.removeEventListener(theListeners[i], &theEvent);
 				delete theListeners[i];
 			}
-		if (!theRemover->itsDeleteRemoved && theCase.itsRemover == theCase.itsRemoved)
-			delete theListeners[theCase.itsRemoved];
+			else if (theCase.itsRemover == theCase.itsRemoved)
+				delete theListeners[i];
 	}
 }
 
