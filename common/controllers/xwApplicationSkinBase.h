@@ -1,0 +1,27 @@
+// What the program's front end supplies to the application controller: the application skin's own
+// operations and the skins of the windows that the framework itself opens. The program constructs
+// its application skin, derived from this class, before anything else and builds the application
+// controller with it.
+#pragma once
+
+#include "unix/skins/qvApplicationSkin.h"
+
+class qvController;
+class qvProperties;
+class xwConsoleWindowSkinBase;
+
+class xwApplicationSkinBase : public qvApplicationSkin
+{
+public:
+	virtual void readLocalPrefs(qvProperties& outPrefs) = 0;
+	virtual void writeLocalPrefs(const qvProperties& inPrefs) = 0;
+	virtual void restoreWindowPosAndState() = 0;
+	virtual void rememberWindowPosAndState() = 0;
+	virtual void revertToStandardLayout() = 0;
+	// Creates the progress window's skin and returns the progress window that its constructor made.
+	virtual qvController* createProgressWindow() = 0;
+	// A new console window skin; its constructor has made the console window.
+	virtual xwConsoleWindowSkinBase* createConsoleWindowSkin() = 0;
+	// A new manager window skin; its constructor has made the manager window.
+	virtual qvControllerSkin* createManagerWindowSkin() = 0;
+};

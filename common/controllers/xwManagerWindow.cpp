@@ -1,0 +1,50 @@
+#include "controllers/xwManagerWindow.h"
+
+#include <exception>
+
+#include "controllers/xwApplication.h"
+#include "controllers/xwApplicationSkinBase.h"
+#include "debug/qvInfoLog.h"
+#include "util/qvMessageReporter.h"
+
+xwManagerWindow::~xwManagerWindow()
+{
+	// The application keeps a pointer to it, but does not own it (the progress window does).
+	if (gApp)
+		gApp->managerWindowIsGone(this);
+}
+
+xwManagerWindow* xwManagerWindow::create(qvController* inOwner)
+{
+	qvControllerSkin* const theSkin =
+	    gApp && gApp->getApplicationSkin() ? gApp->getApplicationSkin()->createManagerWindowSkin() : nullptr;
+	qvAssert(theSkin);
+	if (!theSkin)
+		return nullptr;
+	xwManagerWindow* const theGuts = dynamic_cast<xwManagerWindow*>(theSkin->getGuts());
+	qvAssert(theGuts);
+	if (!theGuts)
+	{
+		delete theSkin;
+		return nullptr;
+	}
+	theGuts->setOwner(inOwner);
+	return theGuts;
+}
+
+bool xwManagerWindow::isInWorkSet(un32 inServerID) const
+{
+	return itsWorkSet.empty() || itsWorkSet.count(inServerID) != 0;
+}
+
+void xwManagerWindow::zoneCategoryHasChanged(xwZone* inZone)
+{
+	try
+	{
+		sendNotification(kZoneCategoryNotification, inZone);
+	}
+	catch (const std::exception& theException)
+	{
+		qvExceptionHandler::displayException(theException);
+	}
+}

@@ -1,0 +1,40 @@
+// The manager window: the window of the object lists, created by the application under the
+// progress window. This form has no lists yet: it announces zone category changes and keeps an
+// empty work set of DNS servers.
+#pragma once
+
+#include <set>
+
+#include "controllers/xwWindow.h"
+#include "datastruct/qvObjReference.h"
+
+class xwZone;
+
+class xwManagerWindow : public xwWindow
+{
+public:
+	explicit xwManagerWindow(qvControllerSkin* inSkin) : xwWindow(inSkin) {}
+	// Stops being the application's manager window.
+	~xwManagerWindow() override;
+
+	// Creates the window through the front end's skin under the owner.
+	static xwManagerWindow* create(qvController* inOwner);
+
+	// Its share of the application's idle step.
+	void doIdle() {}
+	void userHasLoggedIn() {}
+	void requestDeferredUpdate(const qvObjReference& inObject) {}
+	void cleanUpMissingServersAndZones() {}
+	// True when the work set is empty or holds the server.
+	bool isInWorkSet(un32 inServerID) const;
+	// Sends notification 10 with the zone to the controller tree (queued from a worker thread).
+	void zoneCategoryHasChanged(xwZone* inZone);
+
+	// The controller notification of a changed zone category.
+	static constexpr unsigned kZoneCategoryNotification = 10;
+
+	// Set when the application is to store window positions and local preferences at its clean-up.
+	bool itsRememberLayout = false;
+	// The IDs of the DNS servers the window works with; empty: all.
+	std::set<un32> itsWorkSet;
+};

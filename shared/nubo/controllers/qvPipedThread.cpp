@@ -1,0 +1,18 @@
+#include "controllers/qvPipedThread.h"
+
+qvPipedThread::qvPipedThread() : itsPipe(new qvThreadedPipe()), itsPipeEndpoint(itsPipe->getEndpoint(1))
+{
+}
+
+qvPipedThread::~qvPipedThread()
+{
+	itsPipeEndpoint = nullptr;
+	delete itsPipe;
+	itsPipe = nullptr;
+}
+
+void qvPipedThread::postRun()
+{
+	if (itsPipeEndpoint)
+		itsPipeEndpoint->stuffControlMessage(qvPipe::control_threadFinished);
+}
