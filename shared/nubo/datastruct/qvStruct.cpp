@@ -125,7 +125,34 @@ bool compareNodes(const qvStruct::tree_iterator& inA, const qvStruct::tree_itera
 	return true;
 }
 
+void renderObject(const qvStruct::tree_iterator& inObject, std::string& ioText);
 void renderArray(const qvStruct::tree_iterator& inArray, std::string& ioText);
+
+// A member of an object (a value with its key) or an element of an array, followed by a comma;
+// nodes of other types are left out.
+void renderChild(const qvStruct::tree_iterator& inChild, bool inMember, std::string& ioText)
+{
+	switch (inChild->type)
+	{
+	case qvStruct::type_value:
+		if (inMember)
+		{
+			appendQuoted(ioText, inChild->key);
+			ioText += " : ";
+		}
+		appendQuoted(ioText, inChild->value);
+		break;
+	case qvStruct::type_obj:
+		renderObject(inChild, ioText);
+		break;
+	case qvStruct::type_array:
+		renderArray(inChild, ioText);
+		break;
+	default:
+		return;
+	}
+	ioText += ',';
+}
 
 void renderObject(const qvStruct::tree_iterator& inObject, std::string& ioText)
 {
@@ -136,27 +163,7 @@ void renderObject(const qvStruct::tree_iterator& inObject, std::string& ioText)
 	}
 	ioText += "{ ";
 	for (auto theMember = inObject.firstChild(); theMember.valid(); theMember = theMember.nextSibling())
-	{
-		switch (theMember->type)
-		{
-		case qvStruct::type_value:
-			appendQuoted(ioText, theMember->key);
-			ioText += " : ";
-			appendQuoted(ioText, theMember->value);
-			ioText += ',';
-			break;
-		case qvStruct::type_obj:
-			renderObject(theMember, ioText);
-			ioText += ',';
-			break;
-		case qvStruct::type_array:
-			renderArray(theMember, ioText);
-			ioText += ',';
-			break;
-		default:
-			break;
-		}
-	}
+		renderChild(theMember, true, ioText);
 	dropTrailingComma(ioText);
 	ioText += "}\n";
 }
@@ -166,25 +173,7 @@ void renderArray(const qvStruct::tree_iterator& inArray, std::string& ioText)
 	appendQuoted(ioText, inArray->key);
 	ioText += ": [ ";
 	for (auto theElement = inArray.firstChild(); theElement.valid(); theElement = theElement.nextSibling())
-	{
-		switch (theElement->type)
-		{
-		case qvStruct::type_value:
-			appendQuoted(ioText, theElement->value);
-			ioText += ',';
-			break;
-		case qvStruct::type_obj:
-			renderObject(theElement, ioText);
-			ioText += ',';
-			break;
-		case qvStruct::type_array:
-			renderArray(theElement, ioText);
-			ioText += ',';
-			break;
-		default:
-			break;
-		}
-	}
+		renderChild(theElement, false, ioText);
 	dropTrailingComma(ioText);
 	ioText += ']';
 }
