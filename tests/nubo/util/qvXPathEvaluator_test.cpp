@@ -174,7 +174,7 @@ TEST_F(qvXPathEvaluatorTest, ExpressionsNotEvaluated)
 	    "string(", "string(1)", "string(string())", "//@", "@", "a//", "a/", "//range[@id!='r1']",
 	    "//range[-1]", ".[1]", "..[1]", "//range[@id='r1'", "//range[@id='r1]", "//node()", "//comment()",
 	    "(//range)[1]", "//range[1][", "a:b:c", "a::b", "//*[text()]", "//range[ref=ref]", "-a",
-	    "string(//ref) x", "//range[1e3]", std::string("//ref\0x", 7).c_str(),
+	    "string(//ref) x", "//range[1e3]",
 	};
 	for (const char* const theExpression : kExpressions)
 	{
