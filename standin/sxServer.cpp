@@ -344,6 +344,11 @@ un16 sxServer::run(qvNetResponse& ioResponse, const sxRequestType& inType, qvNet
 			theHandler->setTimeoutValue(theLogOn.itsTimeoutValue);
 		theHandler->setUserName(theLogOn.itsUserName);
 		theHandler->setConnectionAuthenticated(true);
+		if (qvInfoLog::wants(4))
+			qvInfoLog::slog(4, qvMessage("Logged on \"$u\" from [$d]: keep-alive $h ms, time-out $t ms.", 'u',
+			                             theLogOn.itsUserName, 'd', theHandler->getPeerAddress().dottedFormat(true),
+			                             'h', std::to_string(theHandler->getHelloValue()), 't',
+			                             std::to_string(theHandler->getTimeoutValue())));
 	}
 	itsJournal.write(theSerial, theUser, inType.itsType, inType.itsName, thePayloadSize, theResult);
 	return theResult;

@@ -21,8 +21,8 @@ class sxFaultsTest : public ::testing::Test
 protected:
 	static void SetUpTestSuite()
 	{
-		sStandin = new qvtest::StandinProcess(QV_STANDIN_BINARY, {.itsFixture = sxtest::fixturePath("faults.json"),
-		                                                          .itsPlain = true});
+		sStandin = new qvtest::StandinProcess(QV_STANDIN_BINARY,
+		    qvtest::StandinOptions(sxtest::fixturePath("faults.json")).plain());
 		ASSERT_TRUE(sStandin->start());
 	}
 	static void TearDownTestSuite() { delete sStandin; }
@@ -107,7 +107,8 @@ TEST(sxFixtureChanges, ReadAgainWhenItsTimeChanges)
 	const std::string thePath = qvTempDirectory::write(
 	    theDirectory / "data.json",
 	    R"({"users": [{"id": 1, "name": "u", "password": "p", "configuration": {"a": "1"}}]})");
-	qvtest::StandinProcess theStandin(QV_STANDIN_BINARY, {.itsFixture = thePath, .itsPlain = true});
+	qvtest::StandinProcess theStandin(QV_STANDIN_BINARY,
+	    qvtest::StandinOptions(thePath).plain());
 	ASSERT_TRUE(theStandin.start());
 	qvtest::HandlerPtr theHandler = sxtest::logOn(theStandin, "u", "p");
 	ASSERT_TRUE(theHandler);
@@ -147,14 +148,20 @@ TEST(sxLogOn, NoPasswordInTheLogOrTheJournalAtLevelSeven)
 	const std::string thePassword = "alice-secret-1";
 	for (const bool thePlain : {true, false})
 	{
-		qvtest::StandinProcess theStandin(QV_STANDIN_BINARY, {.itsFixture = sxtest::fixturePath("golden.json"),
-		                                                      .itsPlain = thePlain,
-		                                                      .itsExtraArguments = {"-ll", "7"}});
+		qvtest::StandinProcess theStandin(QV_STANDIN_BINARY,
+		    qvtest::StandinOptions(sxtest::fixturePath("golden.json")).plain(thePlain).arguments({"-ll", "7"}));
 		ASSERT_TRUE(theStandin.start());
 		if (thePlain)
 		{
-			qvtest::HandlerPtr theHandler = sxtest::logOn(theStandin, "alice", thePassword, 2);
+			qvConnectionInfo theInfo;
+			qvtest::HandlerPtr theHandler(theStandin.connect(theInfo));
 			ASSERT_TRUE(theHandler);
+			// The log-on's keep-alive and time-out become the stand-in's for the connection.
+			EXPECT_EQ(sxtest::request(*theHandler, 1, sxtest::loginPayload("alice", thePassword, 2, 80000, 240000)),
+			          0);
+			EXPECT_TRUE(theStandin.waitForLog(
+			    "Logged on \"alice\" from [127.0.0.1]: keep-alive 80000 ms, time-out 240000 ms."))
+			    << theStandin.log();
 			EXPECT_EQ(sxtest::request(*theHandler, 1, sxtest::loginPayload("alice", "wrong-" + thePassword)), 16394);
 		}
 		else

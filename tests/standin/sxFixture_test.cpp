@@ -154,7 +154,8 @@ TEST(sxFixture, TheDemoDataSetLoadsAndServes)
 	EXPECT_GE(theData.itsGroups.size(), 2u);
 	EXPECT_GE(theData.itsDNSServers.size(), 1u);
 
-	qvtest::StandinProcess theStandin(QV_STANDIN_BINARY, {.itsFixture = sxtest::demoFixturePath(), .itsPlain = true});
+	qvtest::StandinProcess theStandin(QV_STANDIN_BINARY,
+	    qvtest::StandinOptions(sxtest::demoFixturePath()).plain());
 	ASSERT_TRUE(theStandin.start());
 	qvtest::HandlerPtr theHandler = sxtest::logOn(theStandin, "admin", theAdmin->itsPassword);
 	ASSERT_TRUE(theHandler);

@@ -24,10 +24,10 @@ class sxGoldenTest : public ::testing::Test
 protected:
 	static void SetUpTestSuite()
 	{
-		sFilled = new qvtest::StandinProcess(QV_STANDIN_BINARY, {.itsFixture = sxtest::fixturePath("golden.json"),
-		                                                         .itsPlain = true});
-		sEmpty = new qvtest::StandinProcess(QV_STANDIN_BINARY, {.itsFixture = sxtest::fixturePath("minimal.json"),
-		                                                        .itsPlain = true});
+		sFilled = new qvtest::StandinProcess(QV_STANDIN_BINARY,
+		    qvtest::StandinOptions(sxtest::fixturePath("golden.json")).plain());
+		sEmpty = new qvtest::StandinProcess(QV_STANDIN_BINARY,
+		    qvtest::StandinOptions(sxtest::fixturePath("minimal.json")).plain());
 		ASSERT_TRUE(sFilled->start());
 		ASSERT_TRUE(sEmpty->start());
 		// alice connects first, then bob: the order of the sessions list.

@@ -67,7 +67,7 @@ TEST(sxHandshake, KeySizesEachHandshake)
 	for (const un16 theBits : {1024, 2048, 4096})
 	{
 		qvtest::StandinProcess theStandin(QV_STANDIN_BINARY,
-		                                  {.itsFixture = sxtest::fixturePath("minimal.json"), .itsKeyBits = theBits});
+		    qvtest::StandinOptions(sxtest::fixturePath("minimal.json")).keyBits(theBits));
 		ASSERT_TRUE(theStandin.start()) << theBits;
 		qvServerKeyStore theStore;
 		qvServerKeyStore::Result theTrust;
@@ -78,7 +78,8 @@ TEST(sxHandshake, KeySizesEachHandshake)
 
 TEST(sxHandshake, ABadExchangeBlockEndsTheConnection)
 {
-	qvtest::StandinProcess theStandin(QV_STANDIN_BINARY, {.itsFixture = sxtest::fixturePath("minimal.json")});
+	qvtest::StandinProcess theStandin(QV_STANDIN_BINARY,
+	    qvtest::StandinOptions(sxtest::fixturePath("minimal.json")));
 	ASSERT_TRUE(theStandin.start());
 	qvtest::RawSocket theSocket = qvtest::RawSocket::connectLoopback(AF_INET, theStandin.port());
 	ASSERT_TRUE(theSocket.sendAll(std::string("QVSL\x01\x00\x01\x00\x00\x00", 10)));
@@ -97,7 +98,7 @@ TEST(sxHandshake, ABadExchangeBlockEndsTheConnection)
 TEST(sxHandshake, WithoutEncryptionTheStandinAnswersInPlainText)
 {
 	qvtest::StandinProcess theStandin(QV_STANDIN_BINARY,
-	                                  {.itsFixture = sxtest::fixturePath("minimal.json"), .itsPlain = true});
+	    qvtest::StandinOptions(sxtest::fixturePath("minimal.json")).plain());
 	ASSERT_TRUE(theStandin.start());
 	qvtest::RawSocket theSocket = qvtest::RawSocket::connectLoopback(AF_INET, theStandin.port());
 	ASSERT_TRUE(theSocket.sendAll(std::string("QVSL\x01\x00\x01\x01\x00\x00", 10)));
@@ -108,10 +109,8 @@ TEST(sxHandshake, WithoutEncryptionTheStandinAnswersInPlainText)
 TEST(sxHandshake, KeyPairKeptInTheDataDirectory)
 {
 	qvTempDirectory theData;
-	qvtest::StandinProcess theStandin(QV_STANDIN_BINARY, {.itsFixture = sxtest::fixturePath("minimal.json"),
-	                                                      .itsKeyBits = 1024,
-	                                                      .itsMakeKey = true,
-	                                                      .itsDataDirectory = theData.path()});
+	qvtest::StandinProcess theStandin(QV_STANDIN_BINARY,
+	    qvtest::StandinOptions(sxtest::fixturePath("minimal.json")).keyBits(1024).makeKey().dataDirectory(theData.path()));
 	ASSERT_TRUE(theStandin.start());
 	const std::string theKeyFile = theData / "standin.key";
 	struct stat theStat{};
@@ -135,10 +134,8 @@ TEST(sxHandshake, KeyPairKeptInTheDataDirectory)
 
 	// A fresh data directory on the same port: a new key, which the client that recorded the old
 	// one refuses with 515.
-	qvtest::StandinProcess theFresh(QV_STANDIN_BINARY, {.itsFixture = sxtest::fixturePath("minimal.json"),
-	                                                    .itsKeyBits = 1024,
-	                                                    .itsMakeKey = true,
-	                                                    .itsPort = thePort});
+	qvtest::StandinProcess theFresh(QV_STANDIN_BINARY,
+	    qvtest::StandinOptions(sxtest::fixturePath("minimal.json")).keyBits(1024).makeKey().port(thePort));
 	ASSERT_TRUE(theFresh.start());
 	EXPECT_NE(qvTempDirectory::read(theFresh.dataDirectory() + "/standin.key"), theKey);
 	sxtest::RawSecureClient theClient(thePort);
@@ -165,8 +162,8 @@ TEST(sxHandshake, AKeyFileThatHoldsNoKeyIsRefused)
 {
 	qvTempDirectory theData;
 	qvTempDirectory::write(theData / "standin.key", "NOT A KEY");
-	qvtest::StandinProcess theStandin(QV_STANDIN_BINARY, {.itsFixture = sxtest::fixturePath("minimal.json"),
-	                                                      .itsDataDirectory = theData.path()});
+	qvtest::StandinProcess theStandin(QV_STANDIN_BINARY,
+	    qvtest::StandinOptions(sxtest::fixturePath("minimal.json")).dataDirectory(theData.path()));
 	EXPECT_FALSE(theStandin.start());
 	EXPECT_NE(theStandin.log().find("holds no RSA private key"), std::string::npos) << theStandin.log();
 	EXPECT_EQ(qvTempDirectory::read(theData / "standin.key"), "NOT A KEY");

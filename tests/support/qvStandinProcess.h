@@ -3,7 +3,7 @@
 // directory and the run's test key pair, stopped with SIGTERM, all within bounds. When the test
 // failed, the destructor prints the stand-in's log and its request journal.
 //
-//   qvtest::StandinProcess theStandin(QV_STANDIN_BINARY, {.itsFixture = "..."});
+//   qvtest::StandinProcess theStandin(QV_STANDIN_BINARY, qvtest::StandinOptions("fixture.json").plain());
 //   ASSERT_TRUE(theStandin.start());
 //   qvtest::HandlerPtr theConnection(theStandin.connect(theInfo));
 //
@@ -25,6 +25,38 @@ namespace qvtest
 {
 struct StandinOptions
 {
+	explicit StandinOptions(std::string inFixture) : itsFixture(std::move(inFixture)) {}
+	StandinOptions& plain(bool inPlain = true)
+	{
+		itsPlain = inPlain;
+		return *this;
+	}
+	StandinOptions& keyBits(un16 inBits)
+	{
+		itsKeyBits = inBits;
+		return *this;
+	}
+	StandinOptions& makeKey(bool inMake = true)
+	{
+		itsMakeKey = inMake;
+		return *this;
+	}
+	StandinOptions& dataDirectory(const std::string& inDirectory)
+	{
+		itsDataDirectory = inDirectory;
+		return *this;
+	}
+	StandinOptions& port(un16 inPort)
+	{
+		itsPort = inPort;
+		return *this;
+	}
+	StandinOptions& arguments(std::vector<std::string> inArguments)
+	{
+		itsExtraArguments = std::move(inArguments);
+		return *this;
+	}
+
 	// The fixture file (-x); required.
 	std::string itsFixture;
 	// -n: no encryption.
