@@ -7,6 +7,7 @@
 #include <sys/time.h>
 #include <fcntl.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -73,11 +74,15 @@ TEST_F(sxFaultsTest, DelayHoldsOnlyThatRequest)
 	const auto theStart = std::chrono::steady_clock::now();
 	std::string theDelayed;
 	un16 theDelayedResult = 1;
-	std::thread theThread([&] { theDelayedResult = sxtest::request(*theHandler, 0x20A1, "", &theDelayed); });
+	std::atomic<bool> theDelayedDone{false};
+	std::thread theThread([&] {
+		theDelayedResult = sxtest::request(*theHandler, 0x20A1, "", &theDelayed);
+		theDelayedDone = true;
+	});
 	// Meanwhile the same connection is served.
 	std::this_thread::sleep_for(std::chrono::milliseconds(200));
 	EXPECT_EQ(sxtest::request(*theHandler, 0x20D2, sxtest::Bytes().u32(1)), 0);
-	EXPECT_LT(std::chrono::steady_clock::now() - theStart, std::chrono::milliseconds(1400));
+	EXPECT_FALSE(theDelayedDone);
 	theThread.join();
 	EXPECT_EQ(theDelayedResult, 0);
 	EXPECT_GE(std::chrono::steady_clock::now() - theStart, std::chrono::milliseconds(1500));
