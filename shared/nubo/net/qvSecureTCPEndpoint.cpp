@@ -39,7 +39,9 @@ qvSecureTCPEndpoint::~qvSecureTCPEndpoint()
 
 qvNetEndpoint* qvSecureTCPEndpoint::createEndpoint(qvEvent* inUnblockEvent, un32 inTimeout)
 {
-	return new qvSecureTCPEndpoint(inUnblockEvent, inTimeout, true);
+	auto* const theEndpoint = new qvSecureTCPEndpoint(inUnblockEvent, inTimeout, true);
+	theEndpoint->itsEncrypt = itsEncrypt;
+	return theEndpoint;
 }
 
 std::string qvSecureTCPEndpoint::getServerName() const

@@ -52,6 +52,9 @@ public:
 	bool getCompress() const { return itsCompress != 0; }
 	bool getEncrypt() const { return itsEncrypt != 0; }
 	bool isCrypting() const { return itsCrypting; }
+	// The wish to encrypt (on by default); a listener passes it to the endpoints it accepts, and a
+	// server handshake without it answers in plain text whatever the client wishes.
+	void setEncrypt(bool inEncrypt) { itsEncrypt = inEncrypt ? 1 : 0; }
 	un16 getVersion() const { return itsVersion; }
 
 	// A server side that requires encryption refuses a client that asks for a plain connection:

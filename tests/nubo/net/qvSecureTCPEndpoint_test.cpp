@@ -391,6 +391,35 @@ TEST_F(qvSecureTCPEndpointTest, AcceptSkipsFailedHandshakesAndPlainClients)
 	EXPECT_EQ(theData, "ok");
 }
 
+TEST_F(qvSecureTCPEndpointTest, AListenerWithoutTheWishToEncryptServesInPlainText)
+{
+	auto theListener = makeListener(3000, *sServerKeys);
+	theListener->setEncrypt(false);
+	std::string theReply;
+	std::string theData;
+	std::thread thePeer([&] {
+		RawSocket theSocket = RawSocket::connectLoopback(AF_INET, portOf(*theListener));
+		// The client wishes to encrypt; the answer has encrypt 0 and no key.
+		theSocket.sendAll(header(1, 0, 0));
+		theReply = theSocket.recvExact(10);
+		theSocket.sendAll("plain");
+		theData = theSocket.recvExact(2);
+	});
+	std::unique_ptr<qvNetEndpoint> theAccepted(theListener->accept());
+	ASSERT_TRUE(theAccepted);
+	qvSecureTCPEndpoint* const theServer = dynamic_cast<qvSecureTCPEndpoint*>(theAccepted.get());
+	EXPECT_FALSE(theServer->isCrypting());
+	EXPECT_FALSE(theServer->getEncrypt());
+	char theBytes[5];
+	ASSERT_EQ(theServer->getData(theBytes, 5), 0);
+	EXPECT_EQ(std::string(theBytes, 5), "plain");
+	ASSERT_EQ(theServer->putData("ok", 2), 0);
+	ASSERT_EQ(theServer->flush(), 0);
+	thePeer.join();
+	EXPECT_EQ(theReply, header(0, 0, 0));
+	EXPECT_EQ(theData, "ok");
+}
+
 TEST_F(qvSecureTCPEndpointTest, EndToEndWithTrustedKeys)
 {
 	char theDir[] = "/tmp/qvkeysXXXXXX";

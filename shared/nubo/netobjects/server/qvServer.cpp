@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include <cryptopp/filters.h>
+#include <cryptopp/hex.h>
+#include <cryptopp/rsa.h>
+
 #include "debug/qvInfoLog.h"
 #include "messages/qvException.h"
 #include "net/qvNetEndpoint.h"
@@ -44,6 +48,25 @@ std::string lowerText(const std::string& inText)
 }
 
 // Creates a directory with mode 0755 unless it exists; throws 1546 when that fails.
+bool decodeHex(const std::string& inText, std::string& outBytes)
+{
+	if (inText.empty() || inText.size() % 2 != 0)
+		return false;
+	for (const char theChar : inText)
+		if (!std::isxdigit(static_cast<unsigned char>(theChar)))
+			return false;
+	outBytes.clear();
+	CryptoPP::StringSource theSource(inText, true, new CryptoPP::HexDecoder(new CryptoPP::StringSink(outBytes)));
+	return true;
+}
+
+std::string encodeHex(const std::string& inBytes)
+{
+	std::string theText;
+	CryptoPP::StringSource theSource(inBytes, true, new CryptoPP::HexEncoder(new CryptoPP::StringSink(theText), true));
+	return theText;
+}
+
 void makeDirectory(const std::string& inPath)
 {
 	if (qvStream::dirExist(inPath))
@@ -233,6 +256,62 @@ bool qvServer::isUpdatable()
 	return theServer->itsPreferences.itsProperties.getBoolDef("Updatable", true);
 }
 
+// ---- the listener's handshake
+
+bool qvServer::publicKeyText(const std::string& inKey, publicKeyForm inForm, std::string& outText)
+{
+	std::string theDer;
+	if (!decodeHex(inKey, theDer))
+		return false;
+	CryptoPP::RSA::PublicKey thePublic;
+	try
+	{
+		CryptoPP::RSA::PrivateKey thePrivate;
+		CryptoPP::StringSource theSource(theDer, true);
+		thePrivate.BERDecode(theSource);
+		thePublic = CryptoPP::RSA::PublicKey(thePrivate);
+	}
+	catch (const CryptoPP::Exception&)
+	{
+		try
+		{
+			CryptoPP::StringSource theSource(theDer, true);
+			thePublic.BERDecode(theSource);
+		}
+		catch (const CryptoPP::Exception&)
+		{
+			return false;
+		}
+	}
+	std::string theOut;
+	CryptoPP::StringSink theSink(theOut);
+	if (inForm == key_pkcs1)
+		thePublic.DEREncodePublicKey(theSink);
+	else
+		thePublic.DEREncode(theSink);
+	outText = encodeHex(theOut);
+	return true;
+}
+
+bool qvServer::setListenerKeyPair(const std::string& inPrivateKey)
+{
+	std::string theDer;
+	if (!decodeHex(inPrivateKey, theDer))
+		return false;
+	try
+	{
+		CryptoPP::RSA::PrivateKey thePrivate;
+		CryptoPP::StringSource theSource(theDer, true);
+		thePrivate.BERDecode(theSource);
+	}
+	catch (const CryptoPP::Exception&)
+	{
+		return false;
+	}
+	itsPrivateKey = inPrivateKey;
+	return true;
+}
+
 // ---- log settings
 
 void qvServer::checkLogHandling()
@@ -370,7 +449,21 @@ void qvServer::run()
 		logMessage(4, qvMessage("Starting listening on port [$p].", 'p', std::to_string(itsPort)));
 	itsListener = new qvSecureTCPEndpoint(getStopEvent(), kNoTimeout, itsCompress);
 	itsListener->setFamily(itsAddressFamily);
-	const un16 theStatus = itsListener->startListen(itsPort, itsListenAddress);
+	itsListener->setEncrypt(itsEncrypt);
+	un16 theStatus = qvNetStatus::kOK;
+	if (!itsPrivateKey.empty())
+	{
+		itsListener->itsCryptor.itsPrivateKey = itsPrivateKey;
+		if (!publicKeyText(itsPrivateKey, key_subjectPublicKeyInfo, itsListener->itsCryptor.itsPublicKey))
+			theStatus = qvNetStatus::kCryptoFailed;
+	}
+	else if (!itsListener->itsCryptor.generateKeys(qvSecureTCPEndpoint::kKeyBits))
+		theStatus = qvNetStatus::kCryptoFailed;
+	if (theStatus == qvNetStatus::kOK && itsKeyForm != key_subjectPublicKeyInfo &&
+	    !publicKeyText(itsListener->itsCryptor.itsPublicKey, itsKeyForm, itsListener->itsCryptor.itsPublicKey))
+		theStatus = qvNetStatus::kCryptoFailed;
+	if (theStatus == qvNetStatus::kOK)
+		theStatus = itsListener->startListen(itsPort, itsListenAddress);
 	if (theStatus == qvNetStatus::kCryptoFailed)
 		throw qvException(272, "Unable to initialize crypting library. Random device not readable.");
 	if (theStatus != qvNetStatus::kOK)

@@ -25,6 +25,14 @@ public:
 	typedef qvNetObjectHandler::responseFactory responseFactory;
 	typedef qvNetObjectHandler::responseFactoryMap responseFactoryMap;
 
+	// The form in which the listener sends its public key in the handshake: hexadecimal DER of an
+	// X.509 SubjectPublicKeyInfo, or of a PKCS#1 RSAPublicKey (SEQUENCE {modulus, exponent}).
+	enum publicKeyForm
+	{
+		key_subjectPublicKeyInfo = 0,
+		key_pkcs1 = 1
+	};
+
 	static constexpr const char* kPreferenceFileName = "preferences.cfg";
 	static constexpr un32 kLogCheckInterval = 30000;
 	// Largest packet payload accepted from a peer: far above the 30010 bytes a peer sends at most.
@@ -87,6 +95,20 @@ public:
 	// The period of the log checker (before preRun; 30000 ms by default).
 	void setLogCheckInterval(un32 inMilliseconds) { itsLogCheckInterval = inMilliseconds; }
 
+	// ---- the listener's handshake (before run)
+	// The listener's key pair, given as the private key's hexadecimal DER (PKCS#8, as qvRSACryptor
+	// holds it); false for a text that is no RSA private key. Without one, every run makes a fresh
+	// pair of qvSecureTCPEndpoint::kKeyBits bits.
+	bool setListenerKeyPair(const std::string& inPrivateKey);
+	// The form of the public key sent (SubjectPublicKeyInfo by default).
+	void setListenerKeyForm(publicKeyForm inForm) { itsKeyForm = inForm; }
+	// Whether the listener wishes to encrypt (on by default); without the wish every connection
+	// runs in plain text.
+	void setListenerEncryption(bool inEncrypt) { itsEncrypt = inEncrypt; }
+	// The upper-case hexadecimal public-key text of an RSA private key (PKCS#8 hexadecimal) or of
+	// a public key (SubjectPublicKeyInfo hexadecimal) in the form; false for a text that is neither.
+	static bool publicKeyText(const std::string& inKey, publicKeyForm inForm, std::string& outText);
+
 	// The text form of the preferences with the value of every key that names a password, a
 	// secret, a key or a fingerprint replaced by "*****".
 	static std::string maskedPreferences(const qvProperties& inProperties);
@@ -120,4 +142,7 @@ protected:
 	// Held for a whole run of _checkLogHandling, which two threads call.
 	qvMemMutex itsLogCheckMutex{nullptr};
 	un32 itsLogCheckInterval = kLogCheckInterval;
+	std::string itsPrivateKey;
+	publicKeyForm itsKeyForm = key_subjectPublicKeyInfo;
+	bool itsEncrypt = true;
 };

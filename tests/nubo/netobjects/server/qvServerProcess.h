@@ -11,8 +11,8 @@
 
 #include "netobjects/qvConnectionInfo.h"
 #include "netobjects/qvNetObjectHandler.h"
-#include "netobjects/qvNetReader.h"
-#include "netobjects/qvNetRequest.h"
+#include "support/qvChildProcess.h"
+#include "support/qvRawRequest.h"
 #include "support/qvTempDirectory.h"
 
 namespace qvservertest
@@ -55,34 +55,12 @@ private:
 	int itsExitCode = -1;
 };
 
-// Runs a program to its end with the arguments; the exit code and its output.
-int runProgram(const std::string& inProgram, const std::vector<std::string>& inArguments, std::string& outOutput);
+using qvtest::HandlerDeleter;
+using qvtest::HandlerPtr;
+using qvtest::RawRequest;
+using qvtest::runProgram;
+using qvtest::runRequest;
 
 // The test server's path.
 std::string testServerPath();
-
-// A request with raw bytes as payload whose reply is kept as raw bytes.
-class RawRequest : public qvNetRequest
-{
-public:
-	RawRequest(un16 inType, const std::string& inPayload);
-	un16 getType() const override { return itsType; }
-	std::string getName() const override { return "Raw"; }
-	un16 doResponse(qvNetReader& inReader) override;
-
-	std::string itsReply;
-
-private:
-	un16 itsType;
-};
-
-// Runs the request; 0 or the failure's code, with its text in outText.
-un16 runRequest(qvNetObjectHandler& inHandler, qvNetRequest& ioRequest, std::string* outText = nullptr);
-
-// Stops and deletes a client handler.
-struct HandlerDeleter
-{
-	void operator()(qvNetObjectHandler* inHandler) const;
-};
-typedef std::unique_ptr<qvNetObjectHandler, HandlerDeleter> HandlerPtr;
 }

@@ -19,65 +19,6 @@
 
 namespace qvservertest
 {
-namespace
-{
-std::vector<char*> pointers(std::vector<std::string>& ioTexts)
-{
-	std::vector<char*> thePointers;
-	for (std::string& theText : ioTexts)
-		thePointers.push_back(theText.data());
-	thePointers.push_back(nullptr);
-	return thePointers;
-}
-
-// Runs the program with its output in the file; returns the child's id.
-pid_t spawn(const std::string& inProgram, const std::vector<std::string>& inArguments,
-            const std::map<std::string, std::string>& inEnvironment, const std::string& inOutput)
-{
-	std::vector<std::string> theArguments{inProgram};
-	theArguments.insert(theArguments.end(), inArguments.begin(), inArguments.end());
-	std::vector<std::string> theEnvironment;
-	for (char** theEntry = environ; *theEntry; ++theEntry)
-		theEnvironment.emplace_back(*theEntry);
-	for (const auto& [theName, theValue] : inEnvironment)
-		theEnvironment.push_back(theName + "=" + theValue);
-	std::vector<char*> theArgv = pointers(theArguments);
-	std::vector<char*> theEnvp = pointers(theEnvironment);
-	const int theFD = ::open(inOutput.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-	if (theFD < 0)
-		return -1;
-	const pid_t thePid = ::fork();
-	if (thePid == 0)
-	{
-		sigset_t theSet;
-		sigemptyset(&theSet);
-		::sigprocmask(SIG_SETMASK, &theSet, nullptr);
-		::dup2(theFD, 1);
-		::dup2(theFD, 2);
-		::execve(theArgv[0], theArgv.data(), theEnvp.data());
-		::_exit(127);
-	}
-	::close(theFD);
-	return thePid;
-}
-
-// Waits up to the time for the child; its exit code, or -1.
-int reap(pid_t inPid, int inTimeoutMs)
-{
-	for (int i = 0; i <= inTimeoutMs / 10; ++i)
-	{
-		int theStatus = 0;
-		const pid_t theResult = ::waitpid(inPid, &theStatus, WNOHANG);
-		if (theResult == inPid)
-			return WIFEXITED(theStatus) ? WEXITSTATUS(theStatus) : 128 + WTERMSIG(theStatus);
-		if (theResult < 0)
-			return -1;
-		std::this_thread::sleep_for(std::chrono::milliseconds(10));
-	}
-	return -1;
-}
-}
-
 std::string testServerPath()
 {
 	return std::string(QV_TEST_HELPER_DIR) + "/qvTestServer";
@@ -96,7 +37,7 @@ ServerProcess::~ServerProcess()
 		if (stop() < 0 && itsPid > 0)
 		{
 			::kill(itsPid, SIGKILL);
-			reap(itsPid, 5000);
+			qvtest::reapProcess(itsPid, 5000);
 		}
 	}
 	// A sanitizer build of the server reports its findings in its output.
@@ -136,7 +77,7 @@ bool ServerProcess::start(const std::vector<std::string>& inExtraArguments)
 	std::vector<std::string> theArguments{"-f", "-d", itsDirectory.path(), "-p", std::to_string(itsPort), "-a",
 	                                      "127.0.0.1"};
 	theArguments.insert(theArguments.end(), inExtraArguments.begin(), inExtraArguments.end());
-	itsPid = spawn(testServerPath(), theArguments, itsEnvironment, itsDirectory / "server.log");
+	itsPid = qvtest::spawnProcess(testServerPath(), theArguments, itsEnvironment, itsDirectory / "server.log");
 	if (itsPid <= 0)
 		return false;
 	for (int i = 0; i < 1000; ++i)
@@ -194,7 +135,7 @@ int ServerProcess::stop()
 	if (itsPid <= 0)
 		return itsExitCode;
 	::kill(itsPid, SIGTERM);
-	const int theExitCode = reap(itsPid, 10000);
+	const int theExitCode = qvtest::reapProcess(itsPid, 10000);
 	if (theExitCode >= 0)
 	{
 		itsPid = -1;
@@ -225,47 +166,4 @@ qvNetObjectHandler* ServerProcess::connect(qvConnectionInfo& outInfo, bool inCom
 	                                           nullptr, inRequiredVersion, nullptr, outInfo, inCompress);
 }
 
-int runProgram(const std::string& inProgram, const std::vector<std::string>& inArguments, std::string& outOutput)
-{
-	qvTempDirectory theDirectory;
-	const std::string theOutput = theDirectory / "output";
-	const pid_t thePid = spawn(inProgram, inArguments, {}, theOutput);
-	const int theExitCode = thePid > 0 ? reap(thePid, 30000) : -1;
-	outOutput = qvTempDirectory::read(theOutput);
-	return theExitCode;
-}
-
-RawRequest::RawRequest(un16 inType, const std::string& inPayload) : itsType(inType)
-{
-	itsWriter.putData(inPayload.data(), static_cast<un32>(inPayload.size()));
-}
-
-un16 RawRequest::doResponse(qvNetReader& inReader)
-{
-	itsReply.assign(inReader.remaining(), '\0');
-	if (!itsReply.empty())
-		inReader.getData(itsReply.data(), static_cast<un32>(itsReply.size()));
-	return 0;
-}
-
-un16 runRequest(qvNetObjectHandler& inHandler, qvNetRequest& ioRequest, std::string* outText)
-{
-	try
-	{
-		inHandler.runAndWait(&ioRequest);
-		return 0;
-	}
-	catch (const qvException& theException)
-	{
-		if (outText)
-			*outText = theException.what();
-		return theException.code();
-	}
-}
-
-void HandlerDeleter::operator()(qvNetObjectHandler* inHandler) const
-{
-	qvNetObjectHandler::stopHandler(inHandler);
-	delete inHandler;
-}
 }

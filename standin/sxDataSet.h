@@ -1,0 +1,108 @@
+// The stand-in's data set: what a fixture file holds, kept in memory while the stand-in runs.
+// Every member is plain data; the server's mutex guards the one data set it serves from.
+#pragma once
+
+#include <array>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "qvTypes.h"
+
+// Text pairs in the order the fixture gives them.
+typedef std::vector<std::pair<std::string, std::string>> sxTextPairs;
+
+// What the connect reply and the log-on reply say about the server.
+struct sxServerSettings
+{
+	un16 itsProtocolVersion = 4128;
+	std::string itsBuild;
+	// The server is still in its initial state: the connect reply says it has no fingerprint.
+	bool itsInitialState = false;
+	// The log-on reply: its text and its flag.
+	std::string itsLoginText;
+	bool itsLoginFlag = false;
+	// The two numbers behind the session record of the session-information reply.
+	std::array<un32, 2> itsSessionNumbers{0, 0};
+};
+
+struct sxUser
+{
+	static constexpr size_t kPrivilegeCount = 18;
+
+	un32 itsId = 0;
+	un32 itsSerial = 0;
+	std::string itsName;
+	std::string itsPassword;
+	un8 itsKind = 0;
+	std::string itsFullName;
+	std::string itsDescription;
+	// The three texts of the user record that carry no name (after the name, the full name and
+	// the description), in record order.
+	std::array<std::string, 3> itsTexts;
+	// Seconds since 1970; 0: never logged in.
+	un32 itsLastLogin = 0;
+	// In reply order.
+	std::array<bool, kPrivilegeCount> itsPrivileges{};
+	sxTextPairs itsConfiguration;
+	// The properties of the user's session records.
+	sxTextPairs itsSessionProperties;
+	// The second flag of the user's session records.
+	bool itsSessionFlag = false;
+};
+
+struct sxGroup
+{
+	un32 itsId = 0;
+	un32 itsSerial = 0;
+	std::string itsName;
+	std::string itsDescription;
+	std::array<bool, 2> itsFlags{false, false};
+	std::vector<un32> itsMembers;
+};
+
+// A DNS or DHCP server the central server manages.
+struct sxManagedServer
+{
+	un32 itsId = 0;
+	std::string itsName;
+	std::string itsAddress;
+};
+
+// A fault for one request type: on every call, or on the n-th call only (counted from 1 since
+// the fixture was read).
+struct sxFault
+{
+	enum Kind
+	{
+		fault_error,
+		fault_delay,
+		fault_close
+	};
+	static constexpr un32 kMaxDelay = 60000;
+
+	un16 itsType = 0;
+	un32 itsCall = 0;
+	Kind itsKind = fault_error;
+	un16 itsCode = 0;
+	std::string itsMessage;
+	std::map<char, std::string> itsParameters;
+	un32 itsDelay = 0;
+};
+
+struct sxDataSet
+{
+	sxServerSettings itsServer;
+	std::vector<sxUser> itsUsers;
+	std::vector<sxGroup> itsGroups;
+	std::vector<sxManagedServer> itsDNSServers;
+	std::vector<sxManagedServer> itsDHCPServers;
+	std::vector<sxFault> itsFaults;
+
+	const sxUser* findUser(const std::string& inName) const;
+	const sxUser* findUser(un32 inId) const;
+	// The fault for the type's call of that number, or null.
+	const sxFault* findFault(un16 inType, un32 inCall) const;
+	bool hasDelay(un16 inType) const;
+};

@@ -1,0 +1,36 @@
+// The request journal "requests.log" in the data directory: one line per request answered,
+// with the time, the connection, the user, the type, the name, the payload size and the result
+// (an error code, 0, or "closed"). Payload contents are never written.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "qvTypes.h"
+#include "threads/qvMemMutex.h"
+
+class sxJournal
+{
+public:
+	static constexpr const char* kFileName = "requests.log";
+
+	sxJournal() = default;
+	~sxJournal();
+	sxJournal(const sxJournal&) = delete;
+	sxJournal& operator=(const sxJournal&) = delete;
+
+	// Opens (appends to) the journal in the directory; false when it cannot be opened.
+	bool open(const std::string& inDirectory);
+	// inResult: the result code, or a negative value for a connection closed before the reply.
+	void write(un32 inConnection, const std::string& inUser, un16 inType, const std::string& inName, un32 inPayloadSize,
+	           int inResult);
+
+	// A text as the journal shows it: in double quotes, with control characters, quotes and
+	// backslashes escaped.
+	static std::string quote(const std::string& inText);
+
+private:
+	qvMemMutex itsMutex{"sxJournal"};
+	std::FILE* itsFile = nullptr;
+	bool itsFailed = false;
+};

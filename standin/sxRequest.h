@@ -1,0 +1,76 @@
+// What a request handler of the stand-in works with, and the table entry that registers it.
+// A handler runs with the server's mutex held: it reads the payload field by field, answers
+// from the data set and writes the reply field by field. What it wants done to the connection
+// handler (a log-on) is left in itsLogOn and done after the mutex is let go.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "qvTypes.h"
+#include "sxDataSet.h"
+#include "util/qvIPv6.h"
+
+class qvNetObjectHandler;
+class qvNetReader;
+class qvNetResponse;
+class qvNetWriter;
+
+// One logged-on session.
+struct sxSession
+{
+	un32 itsUserId = 0;
+	std::string itsUserName;
+	// Seconds since 1970.
+	un32 itsLoginTime = 0;
+	qvIPv6 itsAddress;
+	un32 itsClientType = 0;
+	un32 itsHelloValue = 0;
+	un32 itsTimeoutValue = 0;
+};
+
+// One connection the stand-in serves, known from its first request until it ends.
+struct sxConnection
+{
+	un32 itsSerial = 0;
+	bool itsLoggedOn = false;
+	sxSession itsSession;
+};
+
+typedef std::map<const qvNetObjectHandler*, sxConnection> sxConnections;
+
+// A log-on to be applied to the connection handler.
+struct sxLogOn
+{
+	bool itsWanted = false;
+	std::string itsUserName;
+	un32 itsHelloValue = 0;
+	un32 itsTimeoutValue = 0;
+};
+
+struct sxRequest
+{
+	const sxDataSet& itsData;
+	const sxConnections& itsConnections;
+	sxConnection& itsConnection;
+	qvNetResponse& itsResponse;
+	qvNetReader& itsReader;
+	qvNetWriter& itsWriter;
+	sxLogOn itsLogOn;
+
+	// 0 when the payload was read to its end, else 772 (unexpected data).
+	un16 end() const;
+};
+
+typedef un16 (*sxHandler)(sxRequest& ioRequest);
+
+struct sxRequestType
+{
+	un16 itsType;
+	const char* itsTypeName;
+	const char* itsName;
+	// Refused with 770 before the connection has logged on.
+	bool itsNeedsLogOn;
+	sxHandler itsHandler;
+};

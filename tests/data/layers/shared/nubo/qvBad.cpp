@@ -1,0 +1,2 @@
+// A library source that breaks its layer.
+#include "sxServer.h"

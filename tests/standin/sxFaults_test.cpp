@@ -1,0 +1,193 @@
+// The fixture's faults (an error, on the n-th call only, a delay, closing before the reply),
+// the fixture read again when its modification time changes, and what the log and the journal
+// hold of a log-on.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <fcntl.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "support/qvTempDirectory.h"
+#include "sxStandinTest.h"
+
+namespace
+{
+class sxFaultsTest : public ::testing::Test
+{
+protected:
+	static void SetUpTestSuite()
+	{
+		sStandin = new qvtest::StandinProcess(QV_STANDIN_BINARY,
+		    qvtest::StandinOptions(sxtest::fixturePath("faults.json")).plain());
+		ASSERT_TRUE(sStandin->start());
+	}
+	static void TearDownTestSuite() { delete sStandin; }
+
+	static qvtest::StandinProcess* sStandin;
+};
+qvtest::StandinProcess* sxFaultsTest::sStandin = nullptr;
+
+// Moves the file's modification time by whole seconds (a change the stand-in sees at once).
+void touch(const std::string& inPath, int inSeconds)
+{
+	struct stat theStat{};
+	ASSERT_EQ(::stat(inPath.c_str(), &theStat), 0);
+	timeval theTimes[2];
+	theTimes[0].tv_sec = theStat.st_mtim.tv_sec + inSeconds;
+	theTimes[0].tv_usec = 0;
+	theTimes[1] = theTimes[0];
+	ASSERT_EQ(::utimes(inPath.c_str(), theTimes), 0);
+}
+}
+
+TEST_F(sxFaultsTest, ErrorWithMessageAndParameters)
+{
+	qvtest::HandlerPtr theHandler = sxtest::logOn(*sStandin, "u", "p");
+	ASSERT_TRUE(theHandler);
+	std::string theText;
+	EXPECT_EQ(sxtest::request(*theHandler, 0x2083, "", nullptr, &theText), 4711);
+	EXPECT_NE(theText.find("Privileges of \"u\" are locked."), std::string::npos) << theText;
+	EXPECT_NE(sStandin->journal().find("name=GetUserPrivileges size=0 result=4711"), std::string::npos);
+}
+
+TEST_F(sxFaultsTest, OnlyTheNthCall)
+{
+	qvtest::HandlerPtr theHandler = sxtest::logOn(*sStandin, "u", "p");
+	ASSERT_TRUE(theHandler);
+	const std::string thePayload = sxtest::Bytes().u8(0);
+	std::string theText;
+	EXPECT_EQ(sxtest::request(*theHandler, 0x2081, thePayload), 0);
+	EXPECT_EQ(sxtest::request(*theHandler, 0x2081, thePayload, nullptr, &theText), 1234);
+	EXPECT_NE(theText.find("Second call refused."), std::string::npos) << theText;
+	EXPECT_EQ(sxtest::request(*theHandler, 0x2081, thePayload), 0);
+}
+
+TEST_F(sxFaultsTest, DelayHoldsOnlyThatRequest)
+{
+	qvtest::HandlerPtr theHandler = sxtest::logOn(*sStandin, "u", "p");
+	ASSERT_TRUE(theHandler);
+	const auto theStart = std::chrono::steady_clock::now();
+	std::string theDelayed;
+	un16 theDelayedResult = 1;
+	std::atomic<bool> theDelayedDone{false};
+	std::thread theThread([&] {
+		theDelayedResult = sxtest::request(*theHandler, 0x20A1, "", &theDelayed);
+		theDelayedDone = true;
+	});
+	// Meanwhile the same connection is served.
+	std::this_thread::sleep_for(std::chrono::milliseconds(200));
+	EXPECT_EQ(sxtest::request(*theHandler, 0x20D2, sxtest::Bytes().u32(1)), 0);
+	EXPECT_FALSE(theDelayedDone);
+	theThread.join();
+	EXPECT_EQ(theDelayedResult, 0);
+	EXPECT_GE(std::chrono::steady_clock::now() - theStart, std::chrono::milliseconds(1500));
+	EXPECT_EQ(theDelayed.substr(0, 4), std::string("\0\0\0\1", 4));
+}
+
+TEST_F(sxFaultsTest, CloseBeforeTheReply)
+{
+	qvtest::HandlerPtr theHandler = sxtest::logOn(*sStandin, "u", "p");
+	ASSERT_TRUE(theHandler);
+	EXPECT_NE(sxtest::request(*theHandler, 0x20B3, sxtest::Bytes().text("hello")), 0);
+	for (int i = 0; i < 500 && theHandler->isConnectionActive(); ++i)
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	EXPECT_FALSE(theHandler->isConnectionActive());
+	EXPECT_NE(sStandin->journal().find("name=SendMessage size=6 result=closed"), std::string::npos)
+	    << sStandin->journal();
+	// Only the first call: a new connection's message is answered.
+	qvtest::HandlerPtr theSecond = sxtest::logOn(*sStandin, "u", "p");
+	ASSERT_TRUE(theSecond);
+	EXPECT_EQ(sxtest::request(*theSecond, 0x20B3, sxtest::Bytes().text("hello")), 0);
+	EXPECT_TRUE(sStandin->isRunning());
+}
+
+TEST(sxFixtureChanges, ReadAgainWhenItsTimeChanges)
+{
+	qvTempDirectory theDirectory;
+	const std::string thePath = qvTempDirectory::write(
+	    theDirectory / "data.json",
+	    R"({"users": [{"id": 1, "name": "u", "password": "p", "configuration": {"a": "1"}}]})");
+	qvtest::StandinProcess theStandin(QV_STANDIN_BINARY,
+	    qvtest::StandinOptions(thePath).plain());
+	ASSERT_TRUE(theStandin.start());
+	qvtest::HandlerPtr theHandler = sxtest::logOn(theStandin, "u", "p");
+	ASSERT_TRUE(theHandler);
+	std::string theReply;
+	ASSERT_EQ(sxtest::request(*theHandler, 0x20D2, sxtest::Bytes().u32(1), &theReply), 0);
+	EXPECT_EQ(theReply, sxtest::Bytes().text("a").text("1").str());
+
+	// Same time: the change is not seen.
+	struct stat theBefore{};
+	ASSERT_EQ(::stat(thePath.c_str(), &theBefore), 0);
+	qvTempDirectory::write(thePath,
+	                       R"({"users": [{"id": 1, "name": "u", "password": "p", "configuration": {"b": "2"}},
+	                                      {"id": 2, "name": "v", "password": "q"}],
+	                           "faults": [{"type": "Who", "error": {"code": 99, "message": "Now refused."}}]})");
+	const timespec theTimes[2] = {theBefore.st_mtim, theBefore.st_mtim};
+	ASSERT_EQ(::utimensat(AT_FDCWD, thePath.c_str(), theTimes, 0), 0);
+	ASSERT_EQ(sxtest::request(*theHandler, 0x20D2, sxtest::Bytes().u32(1), &theReply), 0);
+	EXPECT_EQ(theReply, sxtest::Bytes().text("a").text("1").str());
+
+	// A new time: read again before the next request; the session stays.
+	touch(thePath, 10);
+	ASSERT_EQ(sxtest::request(*theHandler, 0x20D2, sxtest::Bytes().u32(1), &theReply), 0);
+	EXPECT_EQ(theReply, sxtest::Bytes().text("b").text("2").str());
+	EXPECT_EQ(sxtest::request(*theHandler, 0x2080, ""), 99);
+	EXPECT_TRUE(sxtest::logOn(theStandin, "v", "q"));
+
+	// A file that is refused leaves the data set as it was.
+	qvTempDirectory::write(thePath, R"({"users": [{"id": 1}]})");
+	touch(thePath, 20);
+	ASSERT_EQ(sxtest::request(*theHandler, 0x20D2, sxtest::Bytes().u32(1), &theReply), 0);
+	EXPECT_EQ(theReply, sxtest::Bytes().text("b").text("2").str());
+	EXPECT_NE(theStandin.log().find("users[0].name: missing"), std::string::npos);
+}
+
+TEST(sxLogOn, NoPasswordInTheLogOrTheJournalAtLevelSeven)
+{
+	const std::string thePassword = "alice-secret-1";
+	for (const bool thePlain : {true, false})
+	{
+		qvtest::StandinProcess theStandin(QV_STANDIN_BINARY,
+		    qvtest::StandinOptions(sxtest::fixturePath("golden.json")).plain(thePlain).arguments({"-ll", "7"}));
+		ASSERT_TRUE(theStandin.start());
+		if (thePlain)
+		{
+			qvConnectionInfo theInfo;
+			qvtest::HandlerPtr theHandler(theStandin.connect(theInfo));
+			ASSERT_TRUE(theHandler);
+			// The log-on's keep-alive and time-out become the stand-in's for the connection.
+			EXPECT_EQ(sxtest::request(*theHandler, 1, sxtest::loginPayload("alice", thePassword, 2, 80000, 240000)),
+			          0);
+			EXPECT_TRUE(theStandin.waitForLog(
+			    "Logged on \"alice\" from [127.0.0.1]: keep-alive 80000 ms, time-out 240000 ms."))
+			    << theStandin.log();
+			EXPECT_EQ(sxtest::request(*theHandler, 1, sxtest::loginPayload("alice", "wrong-" + thePassword)), 16394);
+		}
+		else
+		{
+			qvServerKeyStore theStore;
+			qvServerKeyStore::Result theTrust;
+			sxtest::RawSecureClient theClient(theStandin.port());
+			ASSERT_EQ(theClient.handshake(theStore, theTrust), 0);
+			std::string theHeader;
+			std::string theData;
+			ASSERT_TRUE(theClient.exchange(2, std::string(1, '\0'), theHeader, theData));
+			ASSERT_TRUE(theClient.exchange(1, sxtest::loginPayload("alice", thePassword), theHeader, theData));
+			EXPECT_EQ(sxtest::hex(theHeader.substr(4, 2)), "00 00");
+		}
+		ASSERT_TRUE(theStandin.waitForLog("Login"));
+		theStandin.stop();
+		const std::string theLog = theStandin.log();
+		EXPECT_NE(theLog.find("alice"), std::string::npos) << "the log shows the log-on at all";
+		EXPECT_EQ(theLog.find(thePassword), std::string::npos) << theLog;
+		EXPECT_EQ(theStandin.journal().find(thePassword), std::string::npos) << theStandin.journal();
+		EXPECT_NE(theStandin.journal().find("user=\"alice\" type=0x0001 name=Login size="), std::string::npos)
+		    << theStandin.journal();
+	}
+}

@@ -1,0 +1,7 @@
+# The stand-in's tests: its loader and answered types from its library, the real qvstandin as a
+# child process for everything else.
+target_link_libraries(${name} PRIVATE qvstandinlib)
+add_dependencies(${name} qvstandin)
+target_compile_definitions(${name} PRIVATE QV_STANDIN_BINARY="$<TARGET_FILE:qvstandin>"
+                           QV_STANDIN_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}/standin"
+                           QV_STANDIN_FIXTURE_DIR="${CMAKE_SOURCE_DIR}/standin/fixtures")

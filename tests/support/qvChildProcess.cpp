@@ -1,0 +1,86 @@
+#include "support/qvChildProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "support/qvTempDirectory.h"
+
+namespace qvtest
+{
+namespace
+{
+std::vector<char*> pointers(std::vector<std::string>& ioTexts)
+{
+	std::vector<char*> thePointers;
+	for (std::string& theText : ioTexts)
+		thePointers.push_back(theText.data());
+	thePointers.push_back(nullptr);
+	return thePointers;
+}
+}
+
+pid_t spawnProcess(const std::string& inProgram, const std::vector<std::string>& inArguments,
+                   const std::map<std::string, std::string>& inEnvironment, const std::string& inOutput)
+{
+	std::vector<std::string> theArguments{inProgram};
+	theArguments.insert(theArguments.end(), inArguments.begin(), inArguments.end());
+	std::vector<std::string> theEnvironment;
+	for (char** theEntry = environ; *theEntry; ++theEntry)
+		theEnvironment.emplace_back(*theEntry);
+	for (const auto& [theName, theValue] : inEnvironment)
+		theEnvironment.push_back(theName + "=" + theValue);
+	std::vector<char*> theArgv = pointers(theArguments);
+	std::vector<char*> theEnvp = pointers(theEnvironment);
+	const int theFD = ::open(inOutput.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+	if (theFD < 0)
+		return -1;
+	const pid_t thePid = ::fork();
+	if (thePid == 0)
+	{
+		sigset_t theSet;
+		sigemptyset(&theSet);
+		::sigprocmask(SIG_SETMASK, &theSet, nullptr);
+		::dup2(theFD, 1);
+		::dup2(theFD, 2);
+		::execve(theArgv[0], theArgv.data(), theEnvp.data());
+		::_exit(127);
+	}
+	::close(theFD);
+	return thePid;
+}
+
+int reapProcess(pid_t inPid, int inTimeoutMs)
+{
+	for (int i = 0; i <= inTimeoutMs / 10; ++i)
+	{
+		int theStatus = 0;
+		const pid_t theResult = ::waitpid(inPid, &theStatus, WNOHANG);
+		if (theResult == inPid)
+			return WIFEXITED(theStatus) ? WEXITSTATUS(theStatus) : 128 + WTERMSIG(theStatus);
+		if (theResult < 0)
+			return -1;
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	}
+	return -1;
+}
+
+int runProgram(const std::string& inProgram, const std::vector<std::string>& inArguments, std::string& outOutput)
+{
+	qvTempDirectory theDirectory;
+	const std::string theOutput = theDirectory / "output";
+	const pid_t thePid = spawnProcess(inProgram, inArguments, {}, theOutput);
+	int theExitCode = thePid > 0 ? reapProcess(thePid, 30000) : -1;
+	if (thePid > 0 && theExitCode < 0)
+	{
+		::kill(thePid, SIGKILL);
+		reapProcess(thePid, 5000);
+	}
+	outOutput = qvTempDirectory::read(theOutput);
+	return theExitCode;
+}
+}
