@@ -206,13 +206,13 @@ bool collect(qvInfoLogLevel, const std::string& inText)
 }
 }
 
-LogCapture::LogCapture()
+LogCapture::LogCapture(int inLevel)
 {
 	{
 		std::lock_guard<std::mutex> theLock(logMutex());
 		gLogLines.clear();
 	}
-	qvInfoLog::registerHandler(&collect, 7);
+	qvInfoLog::registerHandler(&collect, inLevel);
 }
 
 LogCapture::~LogCapture()

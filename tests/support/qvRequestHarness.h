@@ -62,11 +62,12 @@ private:
 	std::unique_ptr<qvNetObjectHandler> itsServer;
 };
 
-// Collects every log line written while it lives (up to level 7).
+// Collects every log line up to the level written while it lives (a handler of that level, which
+// also decides whether the debug checks run).
 class LogCapture
 {
 public:
-	LogCapture();
+	explicit LogCapture(int inLevel = 7);
 	~LogCapture();
 	LogCapture(const LogCapture&) = delete;
 	LogCapture& operator=(const LogCapture&) = delete;
