@@ -8,8 +8,9 @@
 class qvRSACryptor
 {
 public:
-	// The key texts the readers take. Both write only SubjectPublicKeyInfo and PKCS#8; the client
-	// also reads the bare PKCS#1 forms (RSAPublicKey, RSAPrivateKey) that some servers send.
+	// The key texts the readers take. Either way the cryptor writes only SubjectPublicKeyInfo and
+	// PKCS#8; the client also reads the bare PKCS#1 forms (RSAPublicKey, RSAPrivateKey) that some
+	// servers send.
 	enum KeyForms
 	{
 		keys_standard, // SubjectPublicKeyInfo and PKCS#8 only: the daemon
