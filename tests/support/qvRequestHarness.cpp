@@ -14,8 +14,6 @@ namespace qvtest
 {
 namespace
 {
-un32 gLastUnread = 0;
-
 std::mutex& peerMutex()
 {
 	static std::mutex sMutex;
@@ -81,15 +79,7 @@ std::string payloadOf(qvNetObject& inObject)
 un16 feedReply(qvNetObject& ioObject, const std::string& inReply)
 {
 	qvNetReader theReader(inReply.data(), static_cast<un32>(inReply.size()));
-	gLastUnread = static_cast<un32>(inReply.size());
-	const un16 theResult = ioObject.doResponse(theReader);
-	gLastUnread = theReader.remaining();
-	return theResult;
-}
-
-un32 lastUnreadBytes()
-{
-	return gLastUnread;
+	return ioObject.doResponse(theReader);
 }
 
 std::string fromHex(const std::string& inHex)

@@ -19,8 +19,6 @@ namespace qvtest
 std::string payloadOf(qvNetObject& inObject);
 // Runs the request's doResponse over the bytes; the reader's exceptions pass through.
 un16 feedReply(qvNetObject& ioObject, const std::string& inReply);
-// The bytes left unread by the last feedReply.
-un32 lastUnreadBytes();
 
 // Bytes from hexadecimal digits; blanks between them are ignored.
 std::string fromHex(const std::string& inHex);
