@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <cryptopp/aes.h>
+#include <cryptopp/misc.h>
 #include <cryptopp/modes.h>
 
 #include "debug/qvInfoLog.h"
@@ -34,6 +35,12 @@ int hexDigit(char inChar)
 	if (inChar >= 'A' && inChar <= 'F')
 		return inChar - 'A' + 10;
 	return -1;
+}
+
+// The plain text does not stay behind in freed memory.
+void wipe(std::vector<un8>& ioBuffer)
+{
+	CryptoPP::SecureWipeBuffer(ioBuffer.data(), ioBuffer.size());
 }
 
 const KeyMaterial& keyMaterial()
@@ -90,6 +97,7 @@ void qvCryptor::encode(const std::string& inText, std::string& outText) const
 	theMode.ProcessData(theBuffer.data(), theBuffer.data(), theBuffer.size());
 	outText.clear();
 	qvStringUtils::bufToHexStr(outText, theBuffer.data(), static_cast<un32>(theBuffer.size()), kEmptyString, true);
+	wipe(theBuffer);
 }
 
 void qvCryptor::decode(const std::string& inHex, std::string& outText) const
@@ -107,6 +115,7 @@ void qvCryptor::decode(const std::string& inHex, std::string& outText) const
 	theMode.ProcessData(theBuffer.data(), theBuffer.data(), theCount);
 	theBuffer[theCount] = 0;
 	outText.assign(reinterpret_cast<const char*>(theBuffer.data()));
+	wipe(theBuffer);
 }
 
 std::string qvCryptor::encode(const std::string& inText)

@@ -1,6 +1,11 @@
 // Turns a text into an upper-case hexadecimal string with AES-256 in CFB mode, and back. The key is
-// derived from the build's key material and a passphrase; the result is an obscured form of the
-// text, not a protection against anyone who holds the program.
+// derived from the build's key material (build setting QV_CRYPTOR_KEY_MATERIAL) and a passphrase.
+//
+// Obfuscation, not secrecy: the key material is in every copy of the program, the IV is fixed (the
+// same text always gives the same output, and texts of one length share their keystream), and
+// there is no integrity check. It keeps a value from being read at a glance; it does not protect it
+// from anyone who holds the program or one known text and its encoding. Use it where a peer must
+// read the same texts, never to keep a secret.
 #pragma once
 
 #include <memory>

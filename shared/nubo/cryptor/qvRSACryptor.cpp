@@ -2,11 +2,14 @@
 
 #include <cctype>
 #include <cstring>
+#include <type_traits>
 
 #include <cryptopp/filters.h>
 #include <cryptopp/hex.h>
 #include <cryptopp/osrng.h>
 #include <cryptopp/rsa.h>
+
+#include "qvFlavour.h"
 
 namespace
 {
@@ -40,7 +43,71 @@ bool fromHex(const std::string& inText, std::string& outDer)
 	CryptoPP::StringSource theSource(inText, true, new CryptoPP::HexDecoder(new CryptoPP::StringSink(outDer)));
 	return !outDer.empty();
 }
+
+// The element after the outer SEQUENCE's header (and, for a private key, after its version
+// INTEGER) is an INTEGER only in the bare PKCS#1 forms.
+bool isPKCS1(const std::string& inDer, bool inPrivate)
+{
+	const auto theByte = [&](size_t inPos) { return static_cast<un8>(inDer[inPos]); };
+	// Moves past the header of the element at ioPos; false when it runs out of the text.
+	const auto skipHeader = [&](size_t& ioPos) {
+		if (ioPos + 2 > inDer.size())
+			return false;
+		const un8 theLength = theByte(ioPos + 1);
+		ioPos += 2;
+		if (theLength & 0x80)
+			ioPos += theLength & 0x7F;
+		return ioPos <= inDer.size();
+	};
+	const auto elementLength = [&](size_t inPos, size_t& outLength) {
+		size_t theHeaderEnd = inPos;
+		if (!skipHeader(theHeaderEnd))
+			return false;
+		const un8 theFirst = theByte(inPos + 1);
+		size_t theLength = theFirst;
+		if (theFirst & 0x80)
+		{
+			theLength = 0;
+			for (size_t i = inPos + 2; i < theHeaderEnd; ++i)
+				theLength = (theLength << 8) | theByte(i);
+		}
+		outLength = theHeaderEnd - inPos + theLength;
+		return true;
+	};
+	constexpr un8 kSequence = 0x30;
+	constexpr un8 kInteger = 0x02;
+	size_t thePos = 0;
+	if (inDer.empty() || theByte(0) != kSequence || !skipHeader(thePos) || thePos >= inDer.size())
+		return false;
+	if (inPrivate)
+	{
+		size_t theVersion = 0;
+		if (theByte(thePos) != kInteger || !elementLength(thePos, theVersion))
+			return false;
+		thePos += theVersion;
+		if (thePos >= inDer.size())
+			return false;
+	}
+	return theByte(thePos) == kInteger;
 }
+
+template <class Key>
+void readKey(const std::string& inDer, bool inPKCS1Too, bool inPrivate, Key& outKey)
+{
+	CryptoPP::StringSource theSource(inDer, true);
+	if (inPKCS1Too && isPKCS1(inDer, inPrivate))
+	{
+		if constexpr (std::is_same_v<Key, CryptoPP::RSA::PrivateKey>)
+			outKey.BERDecodePrivateKey(theSource, false, inDer.size());
+		else
+			outKey.BERDecodePublicKey(theSource, false, inDer.size());
+	}
+	else
+		outKey.BERDecode(theSource);
+}
+}
+
+qvRSACryptor::qvRSACryptor() : itsKeyForms(qvIsClientFlavour() ? keys_withPKCS1 : keys_standard) {}
 
 bool qvRSACryptor::generateKeys(un16 inBits)
 {
@@ -94,9 +161,8 @@ un32 qvRSACryptor::encode(const un8* inData, un16 inCount, un8* outBuffer) const
 			return 0;
 		CryptoPP::AutoSeededRandomPool thePool;
 		reseed(thePool);
-		CryptoPP::StringSource theSource(theDer, true);
 		CryptoPP::RSA::PublicKey theKey;
-		theKey.BERDecode(theSource);
+		readKey(theDer, itsKeyForms == keys_withPKCS1, false, theKey);
 		CryptoPP::RSAES_OAEP_SHA_Encryptor theEncryptor(theKey);
 		if (inCount > theEncryptor.FixedMaxPlaintextLength())
 			return 0;
@@ -122,9 +188,8 @@ un32 qvRSACryptor::decode(const un8* inData, un16 inCount, un8* outBuffer) const
 			return 0;
 		CryptoPP::AutoSeededRandomPool thePool;
 		reseed(thePool);
-		CryptoPP::StringSource theSource(theDer, true);
 		CryptoPP::RSA::PrivateKey theKey;
-		theKey.BERDecode(theSource);
+		readKey(theDer, itsKeyForms == keys_withPKCS1, true, theKey);
 		CryptoPP::RSAES_OAEP_SHA_Decryptor theDecryptor(theKey);
 		if (inCount != theDecryptor.FixedCiphertextLength())
 			return 0;

@@ -8,8 +8,21 @@
 class qvRSACryptor
 {
 public:
-	qvRSACryptor() = default;
+	// The key texts the readers take. Either way the cryptor writes only SubjectPublicKeyInfo and
+	// PKCS#8; the client also reads the bare PKCS#1 forms (RSAPublicKey, RSAPrivateKey) that some
+	// servers send.
+	enum KeyForms
+	{
+		keys_standard, // SubjectPublicKeyInfo and PKCS#8 only: the daemon
+		keys_withPKCS1 // these and PKCS#1: the client
+	};
+
+	// The key forms follow the library flavour (the client's with PKCS#1) unless set otherwise.
+	qvRSACryptor();
 	virtual ~qvRSACryptor() = default;
+
+	void setKeyForms(KeyForms inForms) { itsKeyForms = inForms; }
+	KeyForms getKeyForms() const { return itsKeyForms; }
 
 	// Makes a new key pair of inBits bits (public exponent 17) into itsPrivateKey and itsPublicKey.
 	bool generateKeys(un16 inBits);
@@ -28,4 +41,7 @@ public:
 	std::string itsPrivateKey;
 	std::string itsPublicKey;
 	un16 itsKeyBits = 0;
+
+private:
+	KeyForms itsKeyForms;
 };

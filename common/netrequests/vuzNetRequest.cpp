@@ -1,0 +1,75 @@
+#include "netrequests/vuzNetRequest.h"
+
+#include <cstring>
+
+#include "debug/qvInfoLog.h"
+
+namespace
+{
+constexpr const char* kSourceName = "common/netrequests/vuzNetRequest";
+
+bool readToItsEnd(const qvNetReader& inReader)
+{
+	return inReader.good() && inReader.count() == inReader.size();
+}
+}
+
+void vuzCheckEndOfReply(const qvNetReader& inReader, int inLine)
+{
+	if (qvInfoLog::checksEnabled() && !readToItsEnd(inReader))
+		qvInfoLog::assertionFailed(kSourceName, inLine, "inReader.good() && (inReader.count() == inReader.size())");
+}
+
+un16 vuzStrictEndOfReply(const qvNetReader& inReader)
+{
+	return readToItsEnd(inReader) ? 0 : kUnexpectedDataError;
+}
+
+void vuzCheck(bool inHolds, const char* inCondition, int inLine)
+{
+	if (qvInfoLog::checksEnabled() && !inHolds)
+		qvInfoLog::assertionFailed(kSourceName, inLine, inCondition);
+}
+
+void vuzWipeWriter(qvNetWriter& ioWriter)
+{
+	if (ioWriter.count() > 0)
+		std::memset(const_cast<un8*>(ioWriter.getBuffer()), 0, ioWriter.count());
+	ioWriter.clear();
+}
+
+void vuzCheckTarget(const void* inTarget, const char* inName, int inLine)
+{
+	if (qvInfoLog::checksEnabled() && !inTarget)
+		qvInfoLog::assertionFailed(kSourceName, inLine, inName);
+}
+
+void vuzReadSet(qvNetReader& ioReader, std::set<std::string>& ioSet)
+{
+	const un32 theCount = vuzReadListCount(ioReader, 1);
+	for (un32 i = 0; i < theCount; ++i)
+		ioSet.insert(ioReader.getConstStrPtr());
+}
+
+void vuzReadSet(qvNetReader& ioReader, std::set<vuzNamedIdentity>& ioSet)
+{
+	const un32 theCount = vuzReadListCount(ioReader, vuzMinWireSize<vuzNamedIdentity>());
+	for (un32 i = 0; i < theCount; ++i)
+	{
+		vuzNamedIdentity theIdentity;
+		ioReader >> theIdentity;
+		ioSet.insert(std::move(theIdentity));
+	}
+}
+
+void vuzReadMap(qvNetReader& ioReader, std::map<un32, vuzScopeMonitor>& ioMap)
+{
+	const un32 theCount = vuzReadListCount(ioReader, 4 + vuzMinWireSize<vuzScopeMonitor>());
+	for (un32 i = 0; i < theCount; ++i)
+	{
+		const un32 theKey = ioReader.getUn32();
+		vuzScopeMonitor theMonitor;
+		ioReader >> theMonitor;
+		ioMap.emplace(theKey, std::move(theMonitor));
+	}
+}

@@ -1,0 +1,179 @@
+// The client's reply readers over hostile bytes: the first byte picks a request (or a wire record),
+// the rest is the reply body. A short reply is std::out_of_range; nothing may read outside the body
+// or allocate for a count the body cannot hold. Wire records must be stable: writing what was read
+// and reading that again writes the same bytes.
+#include <functional>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+#include "messages/qvException.h"
+#include "netobjects/qvDynamicNetWriter.h"
+#include "netobjects/qvNetReader.h"
+#include "netrequests/vuzNReqCreateGroup.h"
+#include "netrequests/vuzNReqCreateUser.h"
+#include "netrequests/vuzNReqGetGroupMembers.h"
+#include "netrequests/vuzNReqGetNamedIdentities.h"
+#include "netrequests/vuzNReqGetSessionInfo.h"
+#include "netrequests/vuzNReqGetUserConfiguration.h"
+#include "netrequests/vuzNReqGetUserGroups.h"
+#include "netrequests/vuzNReqGetUserPrivileges.h"
+#include "netrequests/vuzNReqGetUsersAndGroups.h"
+#include "netrequests/vuzNReqLogin.h"
+#include "netrequests/vuzNReqModifyGroups.h"
+#include "netrequests/vuzNReqModifyUsers.h"
+#include "netrequests/vuzNReqReconnect.h"
+#include "netrequests/vuzNReqWho.h"
+#include "qvFlavour.h"
+#include "qvFuzz.h"
+#include "voskdns/vuzNetTypes.h"
+
+namespace
+{
+std::string bytesOf(const qvNetWriter& inWriter)
+{
+	return std::string(reinterpret_cast<const char*>(inWriter.getBuffer()), inWriter.count());
+}
+
+template <typename T>
+void stableRecord(qvNetReader& ioReader)
+{
+	T theRecord;
+	ioReader >> theRecord;
+	qvDynamicNetWriter theFirst(64);
+	theFirst << theRecord;
+	const std::string theBytes = bytesOf(theFirst);
+	qvNetReader theAgainReader(theBytes.data(), static_cast<un32>(theBytes.size()));
+	T theAgain;
+	theAgainReader >> theAgain;
+	QV_FUZZ_CHECK(theAgainReader.count() == theBytes.size(), "written record read back to its end");
+	qvDynamicNetWriter theSecond(64);
+	theSecond << theAgain;
+	QV_FUZZ_CHECK(bytesOf(theSecond) == theBytes, "written record changes when read back");
+}
+
+// The reply readers, in the order of the first input byte (seeds depend on it).
+un16 readReply(un8 inChoice, qvNetReader& ioReader)
+{
+	std::string theText;
+	bool theFlag = false;
+	vuzSessionInfo theSession;
+	un32 theA = 0;
+	un32 theB = 0;
+	std::vector<vuzSessionInfo> theSessions;
+	std::vector<vuzUserInfo> theUsers(2);
+	std::vector<vuzGroupInfo> theGroups(2);
+	vuzUserInfo theUser;
+	vuzGroupInfo theGroup;
+	std::set<vuzNamedIdentity> theIdentities;
+	std::vector<un32> theIds;
+	qvProperties theProperties;
+	switch (inChoice)
+	{
+	case 0:
+		return vuzNReqLogin("u", "p", vuzClientType_commandLine, false, theText, theFlag).doResponse(ioReader);
+	case 1:
+		return vuzNReqWho(theSessions).doResponse(ioReader);
+	case 2:
+		return vuzNReqGetSessionInfo(false, theSession, theA, theB).doResponse(ioReader);
+	case 3:
+		return vuzNReqGetUserPrivileges().doResponse(ioReader);
+	case 4:
+		return vuzNReqReconnect().doResponse(ioReader);
+	case 5:
+		return vuzNReqGetUsersAndGroups(&theUsers, &theGroups).doResponse(ioReader);
+	case 6:
+		return vuzNReqCreateUser(theUser).doResponse(ioReader);
+	case 7:
+		return vuzNReqModifyUsers(theUsers).doResponse(ioReader);
+	case 8:
+		return vuzNReqCreateGroup(theGroup).doResponse(ioReader);
+	case 9:
+		return vuzNReqModifyGroups(theGroups).doResponse(ioReader);
+	case 10:
+		return vuzNReqGetNamedIdentities(theIdentities).doResponse(ioReader);
+	case 11:
+		return vuzNReqGetGroupMembers(1, theIds).doResponse(ioReader);
+	case 12:
+		return vuzNReqGetUserGroups(1, theIds).doResponse(ioReader);
+	case 13:
+		return vuzNReqGetUserConfiguration(1, theProperties).doResponse(ioReader);
+	default:
+		return 0;
+	}
+}
+
+const std::vector<std::function<void(qvNetReader&)>>& recordReaders()
+{
+	static const std::vector<std::function<void(qvNetReader&)>> sReaders = {
+	    stableRecord<vuzSessionInfo>,
+	    stableRecord<vuzUserInfo>,
+	    stableRecord<vuzGroupInfo>,
+	    stableRecord<vuzExternalDataSource>,
+	    stableRecord<vuzDNSServerInfo>,
+	    stableRecord<vuzADForestInfo>,
+	    stableRecord<vuzADSiteInfo>,
+	    stableRecord<vuzADSubnetInfo>,
+	    stableRecord<vuzZoneInfo>,
+	    stableRecord<vuzAddressSpace>,
+	    stableRecord<vuzCustomField>,
+	    stableRecord<vuzCustomFieldOrder>,
+	    stableRecord<vuzCustomFieldValue>,
+	    stableRecord<vuzCustomFieldValuesObjectID>,
+	    stableRecord<vuzIpamDeviceWithCustomFieldValues>,
+	    stableRecord<vuzImportDataCreateFailure>,
+	    stableRecord<vuzFilterInfo>,
+	    stableRecord<vuzFolderInfo>,
+	    stableRecord<vuzIdentityAccess>,
+	    stableRecord<vuzNamedIdentity>,
+	    stableRecord<yixSchedule>,
+	    stableRecord<vuzHostInfo>,
+	    stableRecord<vuzScopeMonitor>,
+	    stableRecord<vuzInterfaceInfo>,
+	    stableRecord<vuzNetworkDiscoveryInfo>,
+	    stableRecord<ipamRange>,
+	    stableRecord<vuzIpamRangeWithCustomFieldValues>,
+	    stableRecord<vuzAddressPoolInfo>,
+	    stableRecord<vuzExclusionInfo>,
+	    stableRecord<vuzReservationInfo>,
+	    stableRecord<yixEvent>,
+	    [](qvNetReader& ioReader) {
+		    vuzDHCPServerInfo theInfo;
+		    ioReader >> theInfo;
+	    },
+	};
+	return sReaders;
+}
+
+// Choices 0 to 13 are the requests, 64 onwards the records.
+constexpr un8 kFirstRecord = 64;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
+{
+	qvFuzzSetUp();
+	qvSetLibraryFlavour(qvLibraryFlavour::client);
+	qvFuzzData theData(inData, inSize);
+	const un8 theChoice = theData.takeUn8();
+	const std::string theBody = theData.takeRest();
+	qvNetReader theReader(theBody.data(), static_cast<un32>(theBody.size()));
+	try
+	{
+		if (theChoice >= kFirstRecord)
+		{
+			const auto& theReaders = recordReaders();
+			theReaders[(theChoice - kFirstRecord) % theReaders.size()](theReader);
+		}
+		else
+			readReply(theChoice, theReader);
+	}
+	catch (const std::out_of_range&)
+	{
+		QV_FUZZ_CHECK(!theReader.good(), "a short reply leaves the reader failed");
+	}
+	catch (const qvException&)
+	{
+	}
+	QV_FUZZ_CHECK(theReader.count() <= theBody.size(), "read position beyond the body");
+	return 0;
+}
