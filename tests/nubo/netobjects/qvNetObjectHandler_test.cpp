@@ -491,10 +491,13 @@ TEST_F(qvNetObjectHandlerTest, ObjectsWithoutHandler)
 // sanitizer builds see any touch of the object after it was freed.
 TEST_F(qvNetObjectHandlerTest, HandlerDeletedAsSoonAsItsThreadStops)
 {
+	// The owner calls stopHandler and then deletes a subclass (whose destructor body runs first and
+	// sees whether the thread was joined), or deletes a plain handler alone, as the server does
+	// (the handler's own destructor joins before anything of it goes).
 	struct Owner
 	{
 		const char* itsName;
-		bool itsStopsFirst; // stopHandler, then delete; or delete alone (the handler's destructor stops)
+		bool itsStopsFirst;
 	};
 	const auto theDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
 	for (const Owner& theOwner : {Owner{"stopHandler, then delete", true}, Owner{"delete alone", false}})
@@ -507,7 +510,11 @@ TEST_F(qvNetObjectHandlerTest, HandlerDeletedAsSoonAsItsThreadStops)
 			EndpointPair theEndpoints = connectLoopback();
 			ASSERT_TRUE(theEndpoints.itsServer);
 			bool theJoined = false;
-			auto* const theHandler = new WatchedHandler(theEndpoints.itsServer.release(), &theJoined);
+			qvNetEndpoint* const theEndpoint = theEndpoints.itsServer.release();
+			qvNetObjectHandler* const theHandler =
+			    theOwner.itsStopsFirst ? new WatchedHandler(theEndpoint, &theJoined)
+			                           : new qvNetObjectHandler(qvThread::getMainThread(), theEndpoint, false,
+			                                                    qvNetObjectHandler::kDefaultMaxDataSize);
 			theHandler->start();
 			theEndpoints.itsClient.reset();
 			const auto theWaitEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -517,7 +524,6 @@ TEST_F(qvNetObjectHandlerTest, HandlerDeletedAsSoonAsItsThreadStops)
 			if (theOwner.itsStopsFirst)
 				qvNetObjectHandler::stopHandler(theHandler);
 			delete theHandler;
-			// The subclass's destructor runs before the handler's own stops the thread.
 			if (theOwner.itsStopsFirst && !theJoined)
 				++theUnjoined;
 		}
