@@ -4,10 +4,22 @@
 #   build-tsan/  ThreadSanitizer: every test (the threaded and socket tests are the ones it is for).
 # Any sanitizer report fails the test that caused it. "asan" or "tsan" as the first argument runs
 # only that half; QV_JOBS sets the parallelism of the build and of CTest.
+#
+#   scripts/test-sanitizers.sh tsan nubo/threads nubo/net ...
+# builds and runs only the test programs of those directories of tests/ (and what they need), as
+# CI's ThreadSanitizer pass does; the same works with "asan".
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="${QV_JOBS:-$(nproc)}"
 which="${1:-all}"
+shift $(($# > 0 ? 1 : 0))
+# Test programs are named after their directory: tests/nubo/net -> test_nubo_net.
+programs=()
+for dir in "$@"; do
+	dir="${dir%/}"
+	[ -d "$root/tests/$dir" ] || { echo "no test directory tests/$dir" >&2; exit 2; }
+	programs+=("test_${dir//\//_}")
+done
 
 "$root/scripts/install-deps.sh"
 
@@ -19,15 +31,27 @@ no_leak_tests="${QV_SANITIZE_NO_LEAK_TESTS:-^qvDaemonTest\.PidFile|^qvProcessTes
 run_suite()
 {
 	local build="$1" sanitize="$2"
-	cmake -S "$root" -B "$build" -G Ninja -DQV_SANITIZE="$sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	cmake --build "$build" --parallel "$jobs"
+	local flags=()
+	# ThreadSanitizer's reports name functions, files and lines with line tables alone (-g1),
+	# which compile much faster than full debug information.
+	[ "$sanitize" = thread ] && flags+=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
+	cmake -S "$root" -B "$build" -G Ninja -DQV_SANITIZE="$sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		"${flags[@]}" >/dev/null
+	local chosen=()
+	if [ ${#programs[@]} -gt 0 ]; then
+		cmake --build "$build" --parallel "$jobs" --target "${programs[@]}"
+		local IFS='|'
+		chosen=(-L "^(${programs[*]})\$")
+	else
+		cmake --build "$build" --parallel "$jobs"
+	fi
 	cd "$build"
 	if [ "$sanitize" = address ]; then
-		ctest --output-on-failure --parallel "$jobs" --timeout 900 -E "$no_leak_tests"
+		ctest --output-on-failure --parallel "$jobs" --timeout 900 "${chosen[@]}" -E "$no_leak_tests"
 		ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --output-on-failure --parallel "$jobs" --timeout 900 \
-			-R "$no_leak_tests"
+			"${chosen[@]}" -R "$no_leak_tests"
 	else
-		ctest --output-on-failure --parallel "$jobs" --timeout 900
+		ctest --output-on-failure --parallel "$jobs" --timeout 900 "${chosen[@]}"
 	fi
 	cd "$root"
 }
@@ -45,7 +69,7 @@ all)
 	run_suite "$root/build-tsan" thread
 	;;
 *)
-	echo "usage: $0 [asan|tsan|all]" >&2
+	echo "usage: $0 [asan|tsan|all] [TEST-DIRECTORY...]" >&2
 	exit 2
 	;;
 esac

@@ -39,7 +39,18 @@ yqTestPeer::~yqTestPeer()
 
 un16 yqTestPeer::send(qvNetRequest& ioRequest, std::string* outMessage, un32 inTimeoutMs)
 {
-	ioRequest.execute(itsHandler);
+	try
+	{
+		ioRequest.execute(itsHandler);
+	}
+	catch (const qvException& theException)
+	{
+		// The connection ended before the request could go (the daemon went away): its code, as
+		// for a request that the end of the connection fails (peers also run on threads of their own).
+		if (outMessage)
+			*outMessage = theException.what();
+		return theException.code();
+	}
 	if (!ioRequest.waitFor(inTimeoutMs))
 	{
 		ioRequest.cancel();

@@ -719,6 +719,22 @@ std::string qvResourceRecord::splitLongDataStrings(const std::string& inData, si
 					--theRunStart;
 				if (theRunStart > thePos)
 					theEnd = theRunStart;
+				else
+				{
+					// The whole window is backslashes: this string takes the rest of the run and
+					// the character after it (the whole escape when the run's last backslash
+					// begins one), longer than the limit rather than ending in a backslash.
+					size_t theRunEnd = theEnd;
+					while (theRunEnd < thePiece.size() && thePiece[theRunEnd] == '\\')
+						++theRunEnd;
+					size_t theTail = 1;
+					if ((theRunEnd - thePos) % 2 == 1 && theRunEnd + 2 < thePiece.size() &&
+					    isdigit(static_cast<unsigned char>(thePiece[theRunEnd])) &&
+					    isdigit(static_cast<unsigned char>(thePiece[theRunEnd + 1])) &&
+					    isdigit(static_cast<unsigned char>(thePiece[theRunEnd + 2])))
+						theTail = 3;
+					theEnd = std::min(theRunEnd + theTail, thePiece.size());
+				}
 			}
 			theResult.push_back(thePiece.substr(thePos, theEnd - thePos));
 			thePos = theEnd;

@@ -88,6 +88,8 @@ qvConnectLookupThread::qvConnectLookupThread(const std::string& inHost) : qvThre
 
 qvConnectLookupThread::~qvConnectLookupThread()
 {
+	// Owners delete a lookup once it has stopped; the join makes sure it has also left the object.
+	stopAndWait(stopReason_none);
 	if (itsResult != nullptr)
 		::freeaddrinfo(itsResult);
 }
@@ -115,6 +117,11 @@ qvLookupThread::qvLookupThread(const std::string& inHostName)
 qvLookupThread::qvLookupThread(const qvIPv6& inAddress) : qvThread(nullptr), itsReverse(true), itsAddress(inAddress)
 {
 	setName("qvLookupThread");
+}
+
+qvLookupThread::~qvLookupThread()
+{
+	stopAndWait(stopReason_none);
 }
 
 void qvLookupThread::run()

@@ -35,6 +35,7 @@ class qvLookupThread : public qvThread
 public:
 	explicit qvLookupThread(const std::string& inHostName);
 	explicit qvLookupThread(const qvIPv6& inAddress);
+	~qvLookupThread() override;
 
 	bool isReverse() const { return itsReverse; }
 	// Results, valid once the done event is raised.

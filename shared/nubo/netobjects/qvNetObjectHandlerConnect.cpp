@@ -50,6 +50,16 @@ bool isRaised(const qvEvent* inEvent)
 {
 	return inEvent && inEvent->isRaised();
 }
+
+// A server at its connection limit answers with 1030 and closes the connection: the caller is told
+// so, whether the refusal ended the connect request or came before the request could be sent.
+void throwIfRefused(qvNetObjectHandler* inHandler, const std::string& inServerName)
+{
+	inHandler->stopAndWait(qvThread::stopReason_none);
+	if (inHandler->getErrorMessage().itsErrorCode == 1030)
+		throw qvException(1030, "Unable to connect to the server \"$s\". Too many open connections.", 's',
+		                  inServerName);
+}
 }
 
 qvNetObjectHandler* qvNetObjectHandler::connectToServer(const std::string& inHostName, const qvIPv6& inAddress,
@@ -82,16 +92,23 @@ qvNetObjectHandler* qvNetObjectHandler::connectToServer(const std::string& inHos
 	{
 		theHandler->start();
 		advance(inProgress);
-		exchangeConnect(theHandler, theConnect, &outConnectionInfo, inAbortEvent);
+		try
+		{
+			exchangeConnect(theHandler, theConnect, &outConnectionInfo, inAbortEvent);
+		}
+		catch (const qvException&)
+		{
+			// The handler may have ended with the server's refusal before the request was added.
+			if (theHandler->getState() == stopped)
+				throwIfRefused(theHandler, inServerName);
+			throw;
+		}
 		if (isRaised(inAbortEvent))
 			throw qvException(257, "");
 		advance(inProgress);
 		if (theConnect.getCurrentState() != qvNetObject::state_done || theConnect.getErrorCode() != 0)
 		{
-			theHandler->stopAndWait(stopReason_none);
-			if (theHandler->getErrorMessage().itsErrorCode == 1030)
-				throw qvException(1030, "Unable to connect to the server \"$s\". Too many open connections.", 's',
-				                  inServerName);
+			throwIfRefused(theHandler, inServerName);
 			throw qvException(515, kCannotConnect, 's', inServerName);
 		}
 		if (inRequiredVersion != 0)

@@ -289,9 +289,11 @@ void qvThread::stop(StopReason inReason, bool inWait)
 void qvThread::stopAndWait(StopReason inReason)
 {
 	const State theState = getState();
-	if (theState != running && theState != suspended)
-		return;
-	stop(inReason, false);
+	if (theState == running || theState == suspended)
+		stop(inReason, false);
+	// Also when the state is stopped already: the thread sets it (and raises the done event)
+	// before it has left the object, so only the join says that the object may go. A handle
+	// joined already returns at once.
 	join(false);
 }
 
@@ -467,7 +469,12 @@ void qvThread::joinChildren()
 void qvThread::deleteChildren()
 {
 	for (qvThread* theChild : getChildren())
-		delete theChild;
+		if (theChild)
+		{
+			// Joined first: a child that has stopped may still be leaving its object.
+			theChild->stopAndWait(stopReason_none);
+			delete theChild;
+		}
 }
 
 // ---- exceptions

@@ -1,6 +1,21 @@
 // The thread class: a POSIX thread with a start handshake, an abort and a done event, a control
 // pipe on which every wait of the thread sleeps, a parent/child tree, and the registry from thread
 // id to thread object.
+//
+// Lifetime rule: a started thread may touch its object until its POSIX thread has ended. The
+// stopped state and the done event say that the body (preRun, run, postRun) is over, not that the
+// object is free: the thread goes on through its last state change (the registry, the start
+// handshake) after raising the done event. So a thread object whose thread was started is joined
+// before any destructor of it runs its body, in whatever state it is:
+// - whoever deletes a thread object calls stopAndWait (or join) first, also when the state is
+//   stopped already (stopAndWait joins a stopped thread that has not been joined);
+// - every subclass destructor begins with stopAndWait, so that its members outlive the thread
+//   even when the owner forgot (a subclass of a subclass needs its owner's join: its own
+//   destructor body runs before the base's);
+// - the base destructor joins a stopped thread that nobody joined, as the last safeguard.
+// Exceptions: a thread object deleted on its own thread is not joined (a thread cannot join
+// itself), and a running thread destroyed without a stop is detached (a failed check); in both
+// cases its memory must not be touched by the thread afterwards, which only the caller can ensure.
 #pragma once
 
 #include <pthread.h>
@@ -77,6 +92,8 @@ public:
 	// Asks a running thread to stop (raises its abort event); with inWait also joins it, without
 	// cancelling (the client's form).
 	virtual void stop(StopReason inReason, bool inWait = false);
+	// Stops a running thread and joins it; a stopped thread that has not been joined is joined
+	// too. After it returns (from any thread but the thread itself) the object may be deleted.
 	virtual void stopAndWait(StopReason inReason);
 	// Waits for the thread to end; with inCancelIfNeeded a thread still running is cancelled.
 	virtual void join(bool inCancelIfNeeded = false);

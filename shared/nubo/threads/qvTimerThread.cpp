@@ -12,6 +12,11 @@ qvTimerThread::qvTimerThread(timerFunction inFunction, un32 inIntervalMs)
 {
 }
 
+qvTimerThread::~qvTimerThread()
+{
+	stopAndWait(stopReason_none);
+}
+
 qvTimerThread::timerFunction qvTimerThread::setTimerFunction(timerFunction inFunction)
 {
 	return itsFunction.exchange(inFunction);

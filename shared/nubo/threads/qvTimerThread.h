@@ -12,7 +12,8 @@ public:
 
 	// The constructing thread is the parent. The first call comes one interval after the start.
 	qvTimerThread(timerFunction inFunction, un32 inIntervalMs);
-	~qvTimerThread() override = default;
+	// Stops and joins the thread before its events go.
+	~qvTimerThread() override;
 
 	// Replaces the function (may be null) and returns the previous one; used from the next call on.
 	timerFunction setTimerFunction(timerFunction inFunction);

@@ -110,8 +110,24 @@ TEST(qvResourceRecord, ConstructionAndCopies)
 	EXPECT_EQ(RR::splitLongDataStrings("ab\\\tcd\t\tef", 6), "ab\\\tcd\t\tef");
 	EXPECT_EQ(RR::splitLongDataStrings("abc\\\"de", 4), "abc\t\\\"de");
 	EXPECT_EQ(RR::splitLongDataStrings("ab\\065cdef", 4), "ab\t\\065\tcdef");
-	EXPECT_EQ(RR::splitLongDataStrings("a\\\\bcd", 2), "a\t\\\\\tbc\td");
+	// No string ends in a backslash, or the TAB after it would read as escaped: a window of
+	// backslashes only takes the rest of its run and what follows, longer than the limit.
+	EXPECT_EQ(RR::splitLongDataStrings("a\\\\bcd", 2), "a\t\\\\b\tcd");
 	EXPECT_EQ(RR::splitLongDataStrings("abcde\t", 2), "ab\tcd\te\t");
+	EXPECT_EQ(RR::splitLongDataStrings("\\\\\\065xy", 2), "\\\\\\065\txy");
+	// Splitting what was split changes nothing, however the backslashes fall.
+	const std::string kSplit[] = {std::string(600, '\\'),
+	                              "ab" + std::string(300, '\\') + "\tcd",
+	                              "x" + std::string(301, '\\') + "123" + std::string(260, 'y'),
+	                              std::string(255, '\\') + "\"" + std::string(255, '\\') + "q"};
+	for (const std::string& theData : kSplit)
+	{
+		const std::string theOnce = RR::splitLongDataStrings(theData, 255);
+		EXPECT_EQ(RR::splitLongDataStrings(theOnce, 255), theOnce) << theData.size();
+		const RR theRecord(nullptr, "t", "", kTXTRecord, theData, "", 0, true);
+		const RR theAgain(nullptr, "t", "", kTXTRecord, theRecord.data(), "", 0, true);
+		EXPECT_EQ(theAgain.data(), theRecord.data()) << theData.size();
+	}
 }
 
 TEST(qvResourceRecord, RelativeNamesInAZone)

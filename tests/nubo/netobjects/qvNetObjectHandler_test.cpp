@@ -65,6 +65,22 @@ protected:
 		return theBuffer;
 	}
 };
+
+// A handler that notes, when its own destructor begins, whether its thread had been joined: by
+// then the thread must have left the object, not only have reported that it stopped.
+class WatchedHandler : public qvNetObjectHandler
+{
+public:
+	WatchedHandler(qvNetEndpoint* inEndpoint, bool* outJoinedAtDelete)
+	    : qvNetObjectHandler(qvThread::getMainThread(), inEndpoint, false, kDefaultMaxDataSize),
+	      itsJoinedAtDelete(outJoinedAtDelete)
+	{
+	}
+	~WatchedHandler() override { *itsJoinedAtDelete = itsJoinThreadID.load() != std::thread::id{}; }
+
+private:
+	bool* itsJoinedAtDelete;
+};
 }
 
 TEST_F(qvNetObjectHandlerTest, RequestsAndRepliesAcrossSeveralPackets)
@@ -467,4 +483,51 @@ TEST_F(qvNetObjectHandlerTest, ObjectsWithoutHandler)
 	theCapture.reset();
 	theRequest.cancel();
 	EXPECT_TRUE(theCapture.saw("getNetObjectHandler()"));
+}
+
+// The peer hangs up, and the owner deletes the handler as soon as its thread reports stopped (as
+// the server's clean-up of ended connections does), while that thread may still be finishing its
+// last state change. Many rounds, so that the deletion meets the thread at every point of it; the
+// sanitizer builds see any touch of the object after it was freed.
+TEST_F(qvNetObjectHandlerTest, HandlerDeletedAsSoonAsItsThreadStops)
+{
+	// The owner calls stopHandler and then deletes a subclass (whose destructor body runs first and
+	// sees whether the thread was joined), or deletes a plain handler alone, as the server does
+	// (the handler's own destructor joins before anything of it goes).
+	struct Owner
+	{
+		const char* itsName;
+		bool itsStopsFirst;
+	};
+	const auto theDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+	for (const Owner& theOwner : {Owner{"stopHandler, then delete", true}, Owner{"delete alone", false}})
+	{
+		SCOPED_TRACE(theOwner.itsName);
+		int theRounds = 0;
+		int theUnjoined = 0;
+		for (; theRounds < 300 && std::chrono::steady_clock::now() < theDeadline; ++theRounds)
+		{
+			EndpointPair theEndpoints = connectLoopback();
+			ASSERT_TRUE(theEndpoints.itsServer);
+			bool theJoined = false;
+			qvNetEndpoint* const theEndpoint = theEndpoints.itsServer.release();
+			qvNetObjectHandler* const theHandler =
+			    theOwner.itsStopsFirst ? new WatchedHandler(theEndpoint, &theJoined)
+			                           : new qvNetObjectHandler(qvThread::getMainThread(), theEndpoint, false,
+			                                                    qvNetObjectHandler::kDefaultMaxDataSize);
+			theHandler->start();
+			theEndpoints.itsClient.reset();
+			const auto theWaitEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+			while (theHandler->getState() != qvThread::stopped && std::chrono::steady_clock::now() < theWaitEnd)
+				std::this_thread::yield();
+			ASSERT_EQ(theHandler->getState(), qvThread::stopped);
+			if (theOwner.itsStopsFirst)
+				qvNetObjectHandler::stopHandler(theHandler);
+			delete theHandler;
+			if (theOwner.itsStopsFirst && !theJoined)
+				++theUnjoined;
+		}
+		EXPECT_GE(theRounds, 20);
+		EXPECT_EQ(theUnjoined, 0);
+	}
 }

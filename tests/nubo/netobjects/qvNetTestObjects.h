@@ -31,6 +31,9 @@ constexpr un16 kBlocker = 106;       // threaded: waits until released or stoppe
 constexpr un16 kPacketLog = 107;     // plain: replies with "<length>[L]" per request packet
 constexpr un16 kPropertiesIn = 108;  // a property set as request body, kept in gReceivedProperties
 constexpr un16 kPropertiesOut = 109; // request: u32 count, u32 value size; reply: that many pairs
+// kPropertiesOut builds at most this many pairs and value bytes in all; a larger ask fails with 259.
+constexpr un32 kMaxPropertiesOutCount = 4096;
+constexpr un32 kMaxPropertiesOutBytes = 1024 * 1024;
 constexpr un16 kUnknown = 999;       // in no factory
 // Also in the test factory: ReadFile (6), WriteFile (7) and CrashDump (14).
 

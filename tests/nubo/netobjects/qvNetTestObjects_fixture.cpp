@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "messages/qvException.h"
+#include "messages/qvStandardTexts.h"
 #include "netobjects/qvNetCrashDump.h"
 #include "netobjects/qvNetFileTransfer.h"
 #include "netobjects/qvNetPacketLayer.h"
@@ -178,6 +179,14 @@ public:
 	{
 		const un32 theCount = inReader.getUn32();
 		const un32 theSize = inReader.getUn32();
+		// The set is built from the peer's numbers: bounded, so that a fuzzed request cannot ask
+		// for gigabytes (or billions of keys).
+		if (theCount > kMaxPropertiesOutCount || theSize > kMaxPropertiesOutBytes ||
+		    static_cast<un64>(theCount) * theSize > kMaxPropertiesOutBytes)
+		{
+			setErrorMessage(259, qvStandardTexts::kOutOfMemory);
+			return 259;
+		}
 		for (un32 i = 0; i < theCount; ++i)
 			itsSet.putString("key" + std::to_string(i), std::string(theSize, static_cast<char>('a' + i % 26)));
 		setProperties(&itsSet);

@@ -123,6 +123,32 @@ TEST_F(qvThreadTest, StopWithWaitAndStopAndWaitJoin)
 	}
 }
 
+TEST_F(qvThreadTest, StopAndWaitJoinsAThreadThatHasStoppedByItself)
+{
+	// The stopped state comes before the thread has left its object: only a join makes it safe to
+	// delete it, so stopAndWait joins here too. The test's subclass sees whether it was joined.
+	class JoinWatch : public qvThread
+	{
+	public:
+		bool isJoined() const { return itsJoinThreadID.load() != std::thread::id{}; }
+
+	protected:
+		void run() override {}
+	};
+	for (int i = 0; i < 20; ++i)
+	{
+		auto theThread = std::make_unique<JoinWatch>();
+		theThread->start();
+		ASSERT_FALSE(qvThread::sleep(20000, theThread->getDoneEvent()));
+		EXPECT_EQ(theThread->getThreadState(), qvThread::stopped);
+		EXPECT_FALSE(theThread->isJoined());
+		theThread->stopAndWait(qvThread::stopReason_none);
+		EXPECT_TRUE(theThread->isJoined());
+		EXPECT_FALSE(theThread->getAbortEvent()->isRaised());
+		theThread->stopAndWait(qvThread::stopReason_none); // joined already: returns at once
+	}
+}
+
 TEST_F(qvThreadTest, StopAndWaitFromTheThreadItselfDoesNotJoin)
 {
 	std::atomic<bool> theAbortSeen{false};

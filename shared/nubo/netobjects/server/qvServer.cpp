@@ -381,8 +381,8 @@ void qvServer::cleanupAllWorkerThreads()
 	}
 	for (auto theIt = theThreads.rbegin(); theIt != theThreads.rend(); ++theIt)
 	{
-		if ((*theIt)->getState() != qvThread::stopped)
-			(*theIt)->stopAndWait(qvThread::stopReason_none);
+		// Also a worker that stopped by itself: it is joined before it goes.
+		(*theIt)->stopAndWait(qvThread::stopReason_none);
 		delete *theIt;
 	}
 }
@@ -596,6 +596,9 @@ void qvServer::removeStoppedThreads()
 		{
 			if ((*theIt)->getState() == qvThread::stopped)
 			{
+				// The thread has ended its body but may still be leaving the object: joined
+				// first (quick, and it no longer needs the server's mutex).
+				(*theIt)->stopAndWait(qvThread::stopReason_none);
 				delete *theIt;
 				theIt = theList->erase(theIt);
 			}
