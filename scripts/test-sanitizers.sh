@@ -3,11 +3,14 @@
 #   build-asan/  AddressSanitizer with UndefinedBehaviorSanitizer (leaks included): every test;
 #   build-tsan/  ThreadSanitizer: every test (the threaded and socket tests are the ones it is for).
 # Any sanitizer report fails the test that caused it. "asan" or "tsan" as the first argument runs
-# only that half; QV_JOBS sets the parallelism of the build and of CTest.
+# only that half; further arguments are passed to CMake's configure step. QV_JOBS sets the
+# parallelism of the build and of CTest. The wall time of each build and test run is printed.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="${QV_JOBS:-$(nproc)}"
 which="${1:-all}"
+shift $(($# > 0 ? 1 : 0))
+source "$root/scripts/phases.sh"
 
 "$root/scripts/install-deps.sh"
 
@@ -16,20 +19,37 @@ which="${1:-all}"
 # and ends it with a fatal error, so these run with the leak check off.
 no_leak_tests="${QV_SANITIZE_NO_LEAK_TESTS:-^qvDaemonTest\.PidFile|^qvProcessTest\.RootUserAndGroup$}"
 
-run_suite()
+build_suite()
 {
 	local build="$1" sanitize="$2"
-	cmake -S "$root" -B "$build" -G Ninja -DQV_SANITIZE="$sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	shift 2
+	cmake -S "$root" -B "$build" -G Ninja -DQV_SANITIZE="$sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null ||
+		return
 	cmake --build "$build" --parallel "$jobs"
-	cd "$build"
+}
+
+test_suite()
+{
+	local build="$1" sanitize="$2"
+	cd "$build" || return
 	if [ "$sanitize" = address ]; then
-		ctest --output-on-failure --parallel "$jobs" --timeout 900 -E "$no_leak_tests"
+		ctest --output-on-failure --parallel "$jobs" --timeout 900 -E "$no_leak_tests" || return
 		ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --output-on-failure --parallel "$jobs" --timeout 900 \
-			-R "$no_leak_tests"
+			-R "$no_leak_tests" || return
 	else
-		ctest --output-on-failure --parallel "$jobs" --timeout 900
+		ctest --output-on-failure --parallel "$jobs" --timeout 900 || return
 	fi
 	cd "$root"
+}
+
+# run_suite NAME BUILD-DIR SANITIZER [CMake arguments...]; the functions a phase runs check their own
+# failures, since errexit does not reach into them there.
+run_suite()
+{
+	local name="$1" build="$2" sanitize="$3"
+	shift 3
+	phase "$name build" build_suite "$build" "$sanitize" "$@"
+	phase "$name tests" test_suite "$build" "$sanitize"
 }
 
 # halt_on_error: the first report ends the test program with a failure, so no report goes unseen.
@@ -38,14 +58,14 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
 
 case "$which" in
-asan) run_suite "$root/build-asan" address ;;
-tsan) run_suite "$root/build-tsan" thread ;;
+asan) run_suite asan "$root/build-asan" address "$@" ;;
+tsan) run_suite tsan "$root/build-tsan" thread "$@" ;;
 all)
-	run_suite "$root/build-asan" address
-	run_suite "$root/build-tsan" thread
+	run_suite asan "$root/build-asan" address "$@"
+	run_suite tsan "$root/build-tsan" thread "$@"
 	;;
 *)
-	echo "usage: $0 [asan|tsan|all]" >&2
+	echo "usage: $0 [asan|tsan|all] [CMake arguments...]" >&2
 	exit 2
 	;;
 esac
