@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build ccache pkg-config libcrypto++-dev libboost-regex-dev
           libboost-dev libjsoncpp-dev libtinyxml-dev libfmt-dev zlib1g-dev libgtest-dev libgmock-dev
-          tar gzip)
+          tar gzip python3)
 missing=()
 for p in "${packages[@]}"; do
 	dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

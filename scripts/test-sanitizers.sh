@@ -3,22 +3,32 @@
 #   build-asan/  AddressSanitizer with UndefinedBehaviorSanitizer (leaks included): every test;
 #   build-tsan/  ThreadSanitizer: every test (the threaded and socket tests are the ones it is for).
 # Any sanitizer report fails the test that caused it. "asan" or "tsan" as the first argument runs
-# only that half; QV_JOBS sets the parallelism of the build and of CTest.
+# only that half. Further arguments that begin with "-" are passed to CMake's configure step; the
+# others name directories of tests/, and then only those test programs are built and run:
 #
 #   scripts/test-sanitizers.sh tsan nubo/threads nubo/net ...
-# builds and runs only the test programs of those directories of tests/ (and what they need), as
-# CI's ThreadSanitizer pass does; the same works with "asan".
+#
+# as CI's ThreadSanitizer pass does (tests/nubo/net -> test_nubo_net); the same works with "asan".
+# QV_JOBS sets the parallelism of the build and of CTest. The wall time of each build and test run
+# is printed.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="${QV_JOBS:-$(nproc)}"
 which="${1:-all}"
 shift $(($# > 0 ? 1 : 0))
-# Test programs are named after their directory: tests/nubo/net -> test_nubo_net.
+source "$root/scripts/phases.sh"
+
+cmake_args=()
 programs=()
-for dir in "$@"; do
-	dir="${dir%/}"
-	[ -d "$root/tests/$dir" ] || { echo "no test directory tests/$dir" >&2; exit 2; }
-	programs+=("test_${dir//\//_}")
+for arg in "$@"; do
+	case "$arg" in
+	-*) cmake_args+=("$arg") ;;
+	*)
+		dir="${arg%/}"
+		[ -d "$root/tests/$dir" ] || { echo "no test directory tests/$dir" >&2; exit 2; }
+		programs+=("test_${dir//\//_}")
+		;;
+	esac
 done
 
 "$root/scripts/install-deps.sh"
@@ -28,32 +38,46 @@ done
 # and ends it with a fatal error, so these run with the leak check off.
 no_leak_tests="${QV_SANITIZE_NO_LEAK_TESTS:-^qvDaemonTest\.PidFile|^qvProcessTest\.RootUserAndGroup$}"
 
-run_suite()
+# The programs chosen on the command line, as a CTest label selection (each test carries its
+# program's name as a label); empty when every test runs.
+chosen=()
+if [ ${#programs[@]} -gt 0 ]; then
+	chosen=(-L "^($(IFS='|'; echo "${programs[*]}"))\$")
+fi
+
+build_suite()
 {
 	local build="$1" sanitize="$2"
-	local flags=()
-	# ThreadSanitizer's reports name functions, files and lines with line tables alone (-g1),
-	# which compile much faster than full debug information.
-	[ "$sanitize" = thread ] && flags+=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
 	cmake -S "$root" -B "$build" -G Ninja -DQV_SANITIZE="$sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		"${flags[@]}" >/dev/null
-	local chosen=()
+		"${cmake_args[@]}" >/dev/null || return
 	if [ ${#programs[@]} -gt 0 ]; then
 		cmake --build "$build" --parallel "$jobs" --target "${programs[@]}"
-		local IFS='|'
-		chosen=(-L "^(${programs[*]})\$")
 	else
 		cmake --build "$build" --parallel "$jobs"
 	fi
-	cd "$build"
+}
+
+test_suite()
+{
+	local build="$1" sanitize="$2"
+	cd "$build" || return
 	if [ "$sanitize" = address ]; then
-		ctest --output-on-failure --parallel "$jobs" --timeout 900 "${chosen[@]}" -E "$no_leak_tests"
+		ctest --output-on-failure --parallel "$jobs" --timeout 900 "${chosen[@]}" -E "$no_leak_tests" || return
 		ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --output-on-failure --parallel "$jobs" --timeout 900 \
-			"${chosen[@]}" -R "$no_leak_tests"
+			"${chosen[@]}" -R "$no_leak_tests" || return
 	else
-		ctest --output-on-failure --parallel "$jobs" --timeout 900 "${chosen[@]}"
+		ctest --output-on-failure --parallel "$jobs" --timeout 900 "${chosen[@]}" || return
 	fi
 	cd "$root"
+}
+
+# run_suite NAME BUILD-DIR SANITIZER; the functions a phase runs check their own failures, since
+# errexit does not reach into them there.
+run_suite()
+{
+	local name="$1" build="$2" sanitize="$3"
+	phase "$name build" build_suite "$build" "$sanitize"
+	phase "$name tests" test_suite "$build" "$sanitize"
 }
 
 # halt_on_error: the first report ends the test program with a failure, so no report goes unseen.
@@ -62,14 +86,14 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
 
 case "$which" in
-asan) run_suite "$root/build-asan" address ;;
-tsan) run_suite "$root/build-tsan" thread ;;
+asan) run_suite asan "$root/build-asan" address ;;
+tsan) run_suite tsan "$root/build-tsan" thread ;;
 all)
-	run_suite "$root/build-asan" address
-	run_suite "$root/build-tsan" thread
+	run_suite asan "$root/build-asan" address
+	run_suite tsan "$root/build-tsan" thread
 	;;
 *)
-	echo "usage: $0 [asan|tsan|all] [TEST-DIRECTORY...]" >&2
+	echo "usage: $0 [asan|tsan|all] [-DCMAKE-SETTING...] [TEST-DIRECTORY...]" >&2
 	exit 2
 	;;
 esac

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test; prints the wall time of each phase.
+# Extra arguments are passed to CMake's configure step.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QV_BUILD_DIR:-$root/build}"
-"$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" "$@"
+source "$root/scripts/phases.sh"
+phase install "$root/scripts/install-deps.sh"
+phase "plain build" "$root/scripts/build.sh" "$@"
 cd "$build"
-ctest --output-on-failure --parallel "${QV_JOBS:-$(nproc)}" --timeout 600
+phase "plain tests" ctest --output-on-failure --parallel "${QV_JOBS:-$(nproc)}" --timeout 600

@@ -12,6 +12,7 @@
 
 #include "support/qvTestThread.h"
 #include "yqTestDaemon.h"
+#include "yqTestDaemonPath.h"
 #include "yqUpdaterFixture.h"
 
 class yqDaemonFixture : public ::testing::Test

@@ -18,6 +18,7 @@
 #include "support/qvTestThread.h"
 #include "util/qvPreferences.h"
 #include "yqDaemonFixture.h"
+#include "yqTestDaemonPath.h"
 #include "yqTestDaemon.h"
 #include "yqTestPeer.h"
 #include "yqTestSigner.h"

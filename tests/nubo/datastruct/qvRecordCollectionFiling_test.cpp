@@ -4,7 +4,7 @@
 
 namespace
 {
-qvResourceRecord record(const std::string& inName, qvResRecType inType, const std::string& inData)
+qvResourceRecord filingRecord(const std::string& inName, qvResRecType inType, const std::string& inData)
 {
 	return qvResourceRecord(nullptr, inName, "", inType, inData, "", 0, true);
 }
@@ -22,32 +22,32 @@ std::vector<std::string> storeOrder(const qvRecordCollection& inZone, qvResRecTy
 TEST(qvRecordCollectionFiling, RecordsOfATypeStayInFilingOrderAcrossRemovals)
 {
 	qvRecordCollection theZone("example.com.");
-	theZone.addRecord(record("a", kARecord, "192.0.2.1"));
-	theZone.addRecord(record("a", kAAAARecord, "::1"));
-	qvResourceRecord* const theSecond = theZone.addRecord(record("b", kARecord, "192.0.2.2"));
-	theZone.addRecord(record("c", kMXRecord, "10\tmx"));
-	theZone.addRecord(record("d", kARecord, "192.0.2.3"), 0);
+	theZone.addRecord(filingRecord("a", kARecord, "192.0.2.1"));
+	theZone.addRecord(filingRecord("a", kAAAARecord, "::1"));
+	qvResourceRecord* const theSecond = theZone.addRecord(filingRecord("b", kARecord, "192.0.2.2"));
+	theZone.addRecord(filingRecord("c", kMXRecord, "10\tmx"));
+	theZone.addRecord(filingRecord("d", kARecord, "192.0.2.3"), 0);
 	EXPECT_EQ(storeOrder(theZone, kARecord), (std::vector<std::string>{"192.0.2.1", "192.0.2.2", "192.0.2.3"}));
 
 	// The last record of the type leaves: the next one still goes to the end of its type.
 	theZone.deleteRecord(theZone.getNthRecord(2, kARecord, kAnySection));
-	theZone.addRecord(record("e", kARecord, "192.0.2.4"));
+	theZone.addRecord(filingRecord("e", kARecord, "192.0.2.4"));
 	EXPECT_EQ(storeOrder(theZone, kARecord), (std::vector<std::string>{"192.0.2.1", "192.0.2.2", "192.0.2.4"}));
 
 	// A record re-filed under the type comes last, and one filed after it comes after it.
 	qvResourceRecord* const theMoved = theZone.setRecordType(theZone.getNthRecord(0, kAAAARecord, kAnySection), kARecord);
 	theMoved->setData("192.0.2.5");
-	theZone.addRecord(record("f", kARecord, "192.0.2.6"));
+	theZone.addRecord(filingRecord("f", kARecord, "192.0.2.6"));
 	EXPECT_EQ(storeOrder(theZone, kARecord),
 	          (std::vector<std::string>{"192.0.2.1", "192.0.2.2", "192.0.2.4", "192.0.2.5", "192.0.2.6"}));
 	theZone.deleteRecords("b", kARecord);
 	(void)theSecond;
-	theZone.addRecord(record("g", kARecord, "192.0.2.7"));
+	theZone.addRecord(filingRecord("g", kARecord, "192.0.2.7"));
 	EXPECT_EQ(storeOrder(theZone, kARecord),
 	          (std::vector<std::string>{"192.0.2.1", "192.0.2.4", "192.0.2.5", "192.0.2.6", "192.0.2.7"}));
 
 	theZone.clear();
-	theZone.addRecord(record("h", kARecord, "192.0.2.8"));
+	theZone.addRecord(filingRecord("h", kARecord, "192.0.2.8"));
 	EXPECT_EQ(storeOrder(theZone, kARecord), (std::vector<std::string>{"192.0.2.8"}));
 }
 
@@ -55,19 +55,19 @@ TEST(qvRecordCollectionFiling, DuplicatesGoTheFirstStays)
 {
 	qvRecordCollection theZone("example.com.");
 	theZone.addRecord(qvResourceRecord(nullptr, "www", "60", kARecord, "192.0.2.1", "first", 0, true));
-	theZone.addRecord(record("other", kARecord, "192.0.2.1"));
+	theZone.addRecord(filingRecord("other", kARecord, "192.0.2.1"));
 	theZone.addRecord(qvResourceRecord(nullptr, "WWW", "", kARecord, "192.0.2.1", "second", 0, true));
 	theZone.addRecord(qvResourceRecord(nullptr, "www", "", kARecord, "192.0.2.1", "off", 0, false));
 	theZone.addRecord(qvResourceRecord(nullptr, "www", "", kARecord, "192.0.2.1", "third", 0, true));
 	theZone.addRecord(qvResourceRecord(nullptr, "www", "", kARecord, "192.0.2.1", "off again", 0, false));
-	theZone.addRecord(record("", kCAARecord, "0\tissue\tca"));
-	theZone.addRecord(record("", kCAARecord, "0\tissue\tca"));
+	theZone.addRecord(filingRecord("", kCAARecord, "0\tissue\tca"));
+	theZone.addRecord(filingRecord("", kCAARecord, "0\tissue\tca"));
 	theZone.removeDuplicates();
 	std::vector<std::string> theComments;
 	for (un32 i = 0; i < theZone.size(); ++i)
 		theComments.push_back(theZone.getNthRecord(i)->name() + ":" + theZone.getNthRecord(i)->comment());
 	EXPECT_EQ(theComments, (std::vector<std::string>{"www:first", "other:", "www:off", ":", ":"}));
 	// The store is the list's: a record of the type added now is the last of its type.
-	theZone.addRecord(record("new", kARecord, "192.0.2.9"));
+	theZone.addRecord(filingRecord("new", kARecord, "192.0.2.9"));
 	EXPECT_EQ(storeOrder(theZone, kARecord), (std::vector<std::string>{"192.0.2.1", "192.0.2.1", "192.0.2.1", "192.0.2.9"}));
 }

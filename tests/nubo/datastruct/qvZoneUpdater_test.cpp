@@ -15,7 +15,7 @@ public:
 	std::string itsSerial = "0";
 };
 
-qvResourceRecord record(const std::string& inName, qvResRecType inType, const std::string& inData = "")
+qvResourceRecord zoneRecord(const std::string& inName, qvResRecType inType, const std::string& inData = "")
 {
 	return qvResourceRecord(nullptr, inName, "", inType, inData, "", 0, true);
 }
@@ -45,13 +45,13 @@ TEST(qvZoneUpdater, CNAMERule)
 	theUpdater._addToCache("alias", kCNAMERecord, true);
 	theUpdater._addToCache("mx", kMXRecord, true);
 
-	EXPECT_TRUE(theUpdater.isCNAMEConstraintTriggered(record("hOST", kCNAMERecord, "x")));
-	EXPECT_TRUE(theUpdater.isCNAMEConstraintTriggered(record("MX", kCNAMERecord, "x")));
-	EXPECT_TRUE(theUpdater.isCNAMEConstraintTriggered(record("alias", kCNAMERecord, "y")));
-	EXPECT_FALSE(theUpdater.isCNAMEConstraintTriggered(record("fresh", kCNAMERecord, "y")));
-	EXPECT_TRUE(theUpdater.isCNAMEConstraintTriggered(record("ALIAS", kMXRecord, "10\tmail")));
-	EXPECT_FALSE(theUpdater.isCNAMEConstraintTriggered(record("alias", kRRSIGRecord, "sig")));
-	EXPECT_FALSE(theUpdater.isCNAMEConstraintTriggered(record("host", kARecord, "192.0.2.1")));
+	EXPECT_TRUE(theUpdater.isCNAMEConstraintTriggered(zoneRecord("hOST", kCNAMERecord, "x")));
+	EXPECT_TRUE(theUpdater.isCNAMEConstraintTriggered(zoneRecord("MX", kCNAMERecord, "x")));
+	EXPECT_TRUE(theUpdater.isCNAMEConstraintTriggered(zoneRecord("alias", kCNAMERecord, "y")));
+	EXPECT_FALSE(theUpdater.isCNAMEConstraintTriggered(zoneRecord("fresh", kCNAMERecord, "y")));
+	EXPECT_TRUE(theUpdater.isCNAMEConstraintTriggered(zoneRecord("ALIAS", kMXRecord, "10\tmail")));
+	EXPECT_FALSE(theUpdater.isCNAMEConstraintTriggered(zoneRecord("alias", kRRSIGRecord, "sig")));
+	EXPECT_FALSE(theUpdater.isCNAMEConstraintTriggered(zoneRecord("host", kARecord, "192.0.2.1")));
 }
 
 TEST(qvZoneUpdater, CountsAndRemoval)
@@ -92,11 +92,11 @@ TEST(qvZoneUpdater, SerialChanges)
 {
 	TestUpdater theUpdater;
 	theUpdater.itsSerial = "11";
-	const qvResourceRecord theOld = record("", kSOARecord, "ns1\thm\t10\t1\t2\t3\t4");
-	EXPECT_FALSE(theUpdater.isSerialBeingChanged(theOld, record("", kSOARecord, "ns1\thm\t11\t1\t2\t3\t4")));
-	EXPECT_FALSE(theUpdater.isSerialBeingChanged(theOld, record("", kSOARecord, "ns1\thm\t10\t1\t2\t3\t4")));
-	EXPECT_TRUE(theUpdater.isSerialBeingChanged(theOld, record("", kSOARecord, "ns1\thm\t9\t1\t2\t3\t4")));
-	EXPECT_TRUE(theUpdater.isSerialBeingChanged(theOld, record("", kSOARecord, "ns1\thm\t12\t1\t2\t3\t4")));
+	const qvResourceRecord theOld = zoneRecord("", kSOARecord, "ns1\thm\t10\t1\t2\t3\t4");
+	EXPECT_FALSE(theUpdater.isSerialBeingChanged(theOld, zoneRecord("", kSOARecord, "ns1\thm\t11\t1\t2\t3\t4")));
+	EXPECT_FALSE(theUpdater.isSerialBeingChanged(theOld, zoneRecord("", kSOARecord, "ns1\thm\t10\t1\t2\t3\t4")));
+	EXPECT_TRUE(theUpdater.isSerialBeingChanged(theOld, zoneRecord("", kSOARecord, "ns1\thm\t9\t1\t2\t3\t4")));
+	EXPECT_TRUE(theUpdater.isSerialBeingChanged(theOld, zoneRecord("", kSOARecord, "ns1\thm\t12\t1\t2\t3\t4")));
 
 	qvResourceRecord theRecord(nullptr, "www", "1h", kARecord, "192.0.2.1", "", 0, true);
 	theUpdater.setKeepShortHand(true);

@@ -12,6 +12,7 @@
 #include "messages/qvException.h"
 #include "parser/qvMasterFileParser.h"
 #include "support/qvTempDirectory.h"
+#include "support/qvTestPaths.h"
 
 namespace
 {

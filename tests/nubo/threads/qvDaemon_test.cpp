@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/qvTestPaths.h"
 #include "support/qvTestThread.h"
 #include "util/qvExec.h"
 

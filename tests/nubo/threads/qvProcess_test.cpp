@@ -10,13 +10,14 @@
 #include <sstream>
 
 #include "messages/qvException.h"
+#include "support/qvTestPaths.h"
 #include "support/qvTestThread.h"
 #include "threads/qvProcess.h"
 #include "util/qvExec.h"
 
 namespace
 {
-const std::string kHelper = std::string(QV_TEST_HELPER_DIR) + "/qvProcessHelper";
+const std::string kProcessHelper = std::string(QV_TEST_HELPER_DIR) + "/qvProcessHelper";
 
 class qvProcessTest : public ::testing::Test
 {
@@ -48,7 +49,7 @@ protected:
 		chmod(itsTrace.c_str(), 0666);
 		qvExec theExec;
 		std::ostringstream theOutput;
-		EXPECT_TRUE(theExec.run(kHelper, inArguments, theOutput, 30000, nullptr)) << inMode;
+		EXPECT_TRUE(theExec.run(kProcessHelper, inArguments, theOutput, 30000, nullptr)) << inMode;
 		outOutput = theOutput.str();
 		return theExec.itsExitCode.load();
 	}
@@ -187,7 +188,7 @@ TEST_F(qvProcessTest, SigtermDuringRunStopsItInAnOrderlyWay)
 {
 	setenv("QV_HELPER_MODE", "run-wait", 1);
 	qvExec theExec;
-	ASSERT_TRUE(theExec.startExec(kHelper, std::vector<std::string>{}));
+	ASSERT_TRUE(theExec.startExec(kProcessHelper, std::vector<std::string>{}));
 	for (int i = 0; i < 2000 && trace().find("signal thread running") == std::string::npos; ++i)
 		usleep(5000);
 	ASSERT_NE(trace().find("signal thread running"), std::string::npos);

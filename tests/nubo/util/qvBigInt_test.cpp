@@ -7,7 +7,7 @@
 
 namespace
 {
-qvIPv6 v6(const char* inText)
+qvIPv6 bigIntV6(const char* inText)
 {
 	qvIPv6 theAddress;
 	EXPECT_TRUE(theAddress.set(inText)) << inText;
@@ -83,29 +83,29 @@ TEST(qvBigInt, BytesAndConversions)
 TEST(qvBigInt, StepsIPv6Addresses)
 {
 	// An amount beyond 64 bits carries into the upper half.
-	qvIPv6 theAddress = v6("2001:db8::");
+	qvIPv6 theAddress = bigIntV6("2001:db8::");
 	const qvBigInt kStep = qvBigInt::Power2(64);
 	kStep.increment(theAddress);
 	EXPECT_EQ(theAddress.dottedFormat(), "2001:db8:0:1::0");
 	kStep.decrement(theAddress);
 	EXPECT_EQ(theAddress.dottedFormat(), "2001:db8::0");
 
-	qvIPv6 theTop = v6("ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff");
+	qvIPv6 theTop = bigIntV6("ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff");
 	qvBigInt(static_cast<int64>(2)).increment(theTop);
 	EXPECT_EQ(theTop.dottedFormat(), "::1");
 
 	// An amount above the address wraps modulo 2^128.
-	qvIPv6 theLow = v6("::1");
+	qvIPv6 theLow = bigIntV6("::1");
 	qvBigInt(static_cast<int64>(2)).decrement(theLow);
 	EXPECT_EQ(theLow.dottedFormat(), "ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff");
 
 	// A negative amount steps the other way.
-	qvIPv6 theNegative = v6("2001:db8::10");
+	qvIPv6 theNegative = bigIntV6("2001:db8::10");
 	qvBigInt(static_cast<int64>(-16)).increment(theNegative);
 	EXPECT_EQ(theNegative.dottedFormat(), "2001:db8::0");
 
 	// The same sum through the big integer and through the address's own stepping.
-	qvIPv6 theByInt = v6("2001:db8::ffff:ffff:ffff:fff0");
+	qvIPv6 theByInt = bigIntV6("2001:db8::ffff:ffff:ffff:fff0");
 	qvIPv6 theByAddress = theByInt;
 	qvBigInt(static_cast<int64>(1000)).increment(theByInt);
 	theByAddress.increment(1000);

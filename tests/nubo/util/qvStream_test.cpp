@@ -67,13 +67,13 @@ bool exists(const std::string& inPath)
 	return ::lstat(inPath.c_str(), &theStat) == 0;
 }
 
-time_t mtimeOf(const std::string& inPath)
+time_t modificationTime(const std::string& inPath)
 {
 	struct stat theStat;
 	return ::stat(inPath.c_str(), &theStat) == 0 ? theStat.st_mtime : 0;
 }
 
-void setMtime(const std::string& inPath, time_t inTime)
+void setModificationTime(const std::string& inPath, time_t inTime)
 {
 	const struct utimbuf theTimes = {inTime, inTime};
 	ASSERT_EQ(::utime(inPath.c_str(), &theTimes), 0);
@@ -299,7 +299,7 @@ TEST(qvStream, FileTimes)
 	qvTempDirectory theDir;
 	const std::string thePath = qvTempDirectory::write(theDir / "f", "x");
 	ASSERT_TRUE(qvStream::setFileDateAndTime(thePath, qvDate(5, 3, 2024), qvTime(10, 30, 5, 0)));
-	EXPECT_EQ(mtimeOf(thePath), 1709634605);
+	EXPECT_EQ(modificationTime(thePath), 1709634605);
 	qvDate theDate;
 	qvTime theTime(1, 2, 3, 4);
 	ASSERT_TRUE(qvStream::getFileDateAndTime(thePath, theDate, theTime));
@@ -318,11 +318,11 @@ TEST(qvStream, ReplaceFileKeepsTheTargetsTimeAndRestoresTheBackup)
 	qvTempDirectory theDir;
 	const std::string theTarget = qvTempDirectory::write(theDir / "target", "old");
 	const std::string theNew = qvTempDirectory::write(theDir / "new", "new");
-	setMtime(theTarget, 1700000000);
+	setModificationTime(theTarget, 1700000000);
 	ASSERT_TRUE(qvStream::replaceFile(theNew, theTarget, theDir / "backup"));
 	EXPECT_EQ(qvTempDirectory::read(theTarget), "new");
 	EXPECT_EQ(qvTempDirectory::read(theDir / "backup"), "old");
-	EXPECT_EQ(mtimeOf(theTarget), 1700000000);
+	EXPECT_EQ(modificationTime(theTarget), 1700000000);
 	EXPECT_FALSE(exists(theNew));
 
 	// The new file is missing: nothing changes, and the backup goes back into place.
@@ -570,12 +570,12 @@ TEST(qvStream, CopyFileReportsFailures)
 {
 	qvTempDirectory theDir;
 	const std::string theSource = qvTempDirectory::write(theDir / "source", "payload");
-	setMtime(theSource, 1600000000);
+	setModificationTime(theSource, 1600000000);
 
 	ASSERT_TRUE(qvStream::copyFile(theSource, theDir / "plain", false));
 	EXPECT_EQ(qvTempDirectory::read(theDir / "plain"), "payload");
 	ASSERT_TRUE(qvStream::copyFile(theSource, theDir / "timed", true));
-	EXPECT_EQ(mtimeOf(theDir / "timed"), 1600000000);
+	EXPECT_EQ(modificationTime(theDir / "timed"), 1600000000);
 
 	EXPECT_FALSE(qvStream::copyFile(theDir / "missing", theDir / "copy", false));
 	EXPECT_FALSE(exists(theDir / "copy"));

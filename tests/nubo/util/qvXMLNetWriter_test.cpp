@@ -65,7 +65,7 @@ std::vector<std::string> replay(const Bytes& inBytes, un32* outConsumed = nullpt
 	return theWriter.itsEvents;
 }
 
-std::string printed(const TiXmlNode& inNode)
+std::string printedNetXml(const TiXmlNode& inNode)
 {
 	TiXmlPrinter thePrinter;
 	thePrinter.SetIndent("");
@@ -179,7 +179,7 @@ TEST(qvXMLTinyWriter, ShortStreamsFailWithTheReadersError)
 	qvXMLTinyWriter theWriter(theRoot);
 	qvNetReader theReader(kCut.data(), static_cast<un32>(kCut.size()));
 	EXPECT_THROW(theWriter.read(theReader), std::out_of_range);
-	EXPECT_EQ(printed(theRoot), "<root><a /></root>");
+	EXPECT_EQ(printedNetXml(theRoot), "<root><a /></root>");
 }
 
 TEST(qvXMLTinyWriter, ReplayBuildsTheTree)
@@ -219,7 +219,7 @@ TEST(qvXMLTinyWriter, ReplayNeverClimbsAboveItsNode)
 	const Bytes kStream = bytes({5, 5, 4, 'a', 0, 5, 5, 5, 4, 'b', 0, 0});
 	qvNetReader theReader(kStream.data(), static_cast<un32>(kStream.size()));
 	theWriter.read(theReader);
-	EXPECT_EQ(printed(theTop), "<top><start><a /><b /></start></top>");
+	EXPECT_EQ(printedNetXml(theTop), "<top><start><a /><b /></start></top>");
 	EXPECT_EQ(theWriter.getCurrentNode(), theStart->LastChild());
 }
 
@@ -277,5 +277,5 @@ TEST(qvXMLTinyWriter, AParsedDocumentTravelsWhole)
 	theTree.read(theReader);
 	const TiXmlElement* theRoot = theTarget.FirstChildElement("r");
 	ASSERT_NE(theRoot, nullptr);
-	EXPECT_EQ(printed(*theRoot), printed(*theSource.RootElement()));
+	EXPECT_EQ(printedNetXml(*theRoot), printedNetXml(*theSource.RootElement()));
 }

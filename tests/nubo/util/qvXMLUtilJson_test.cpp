@@ -11,7 +11,7 @@
 
 namespace
 {
-std::unique_ptr<TiXmlDocument> parse(const char* inXml)
+std::unique_ptr<TiXmlDocument> parseJsonXml(const char* inXml)
 {
 	auto theDoc = std::make_unique<TiXmlDocument>();
 	theDoc->Parse(inXml);
@@ -34,7 +34,7 @@ std::string pretty(const TiXmlElement* inElement, int inIndent)
 }
 
 // The tree as compact XML, with attributes.
-std::string printed(const TiXmlNode& inNode)
+std::string printedJsonXml(const TiXmlNode& inNode)
 {
 	std::string theText;
 	for (const TiXmlNode* theChild = inNode.FirstChild(); theChild; theChild = theChild->NextSibling())
@@ -50,7 +50,7 @@ std::pair<bool, std::string> fromJson(const char* inJson, bool inWrapArrays, boo
 	std::string theAttributes;
 	for (const TiXmlAttribute* theAttr = theRoot.FirstAttribute(); theAttr; theAttr = theAttr->Next())
 		theAttributes += " " + theAttr->NameTStr() + "=" + theAttr->ValueStr();
-	return {theResult, theAttributes + printed(theRoot)};
+	return {theResult, theAttributes + printedJsonXml(theRoot)};
 }
 
 bool isValidJson(const std::string& inText)
@@ -87,9 +87,9 @@ TEST(qvXMLUtilJson, TypeNames)
 	for (const auto& theCase : kCases)
 		EXPECT_EQ(qvXMLUtil::stringAsJsonType(theCase.itsName), theCase.itsType) << theCase.itsName;
 	EXPECT_EQ(qvXMLUtil::stringAsJsonType(nullptr), qvXMLUtil::json_unknown);
-	const auto theDoc = parse("<a type=\"Struct\"/>");
+	const auto theDoc = parseJsonXml("<a type=\"Struct\"/>");
 	EXPECT_EQ(findElemType(theDoc->RootElement()), qvXMLUtil::json_object);
-	EXPECT_EQ(qvXMLUtil::findElemType(parse("<a/>")->RootElement()), qvXMLUtil::json_unknown);
+	EXPECT_EQ(qvXMLUtil::findElemType(parseJsonXml("<a/>")->RootElement()), qvXMLUtil::json_unknown);
 	EXPECT_EQ(qvXMLUtil::findElemType(nullptr), qvXMLUtil::json_unknown);
 }
 
@@ -124,16 +124,16 @@ TEST(qvXMLUtilJson, StringEscapingBothWays)
 
 TEST(qvXMLUtilJson, XmlToJson)
 {
-	EXPECT_EQ(toJson(*parse("<a x=\"1\"><b>t</b><c/><b/></a>")->RootElement()), "{\"@x\":\"1\",\"b\":[\"t\",null],\"c\":null}");
-	EXPECT_EQ(toJson(*parse("<a/>")->RootElement()), "null");
-	EXPECT_EQ(toJson(*parse("<a><![CDATA[x]]></a>")->RootElement()), "{\"#cdata\":\"x\"}");
-	EXPECT_EQ(toJson(*parse("<r>1</r>")), "{\"r\":\"1\"}");
+	EXPECT_EQ(toJson(*parseJsonXml("<a x=\"1\"><b>t</b><c/><b/></a>")->RootElement()), "{\"@x\":\"1\",\"b\":[\"t\",null],\"c\":null}");
+	EXPECT_EQ(toJson(*parseJsonXml("<a/>")->RootElement()), "null");
+	EXPECT_EQ(toJson(*parseJsonXml("<a><![CDATA[x]]></a>")->RootElement()), "{\"#cdata\":\"x\"}");
+	EXPECT_EQ(toJson(*parseJsonXml("<r>1</r>")), "{\"r\":\"1\"}");
 	EXPECT_EQ(toJson(TiXmlDocument()), "");
-	EXPECT_EQ(toJson(*parse("<a x=\"1\">t</a>")->RootElement(), true), "\"t\"");
-	EXPECT_EQ(toJson(*parse("<a x=\"1\">t</a>")->RootElement(), false), "{\"@x\":\"1\",\"#text\":\"t\"}");
-	EXPECT_EQ(toJson(*parse("<a>x<b>1</b><!--c--><b><c>2</c></b>y<d q=\"&quot;\"/></a>")->RootElement()),
+	EXPECT_EQ(toJson(*parseJsonXml("<a x=\"1\">t</a>")->RootElement(), true), "\"t\"");
+	EXPECT_EQ(toJson(*parseJsonXml("<a x=\"1\">t</a>")->RootElement(), false), "{\"@x\":\"1\",\"#text\":\"t\"}");
+	EXPECT_EQ(toJson(*parseJsonXml("<a>x<b>1</b><!--c--><b><c>2</c></b>y<d q=\"&quot;\"/></a>")->RootElement()),
 	          "{\"#text\":\"x\",\"b\":[\"1\",{\"c\":\"2\"}],\"#text\":\"y\",\"d\":{\"@q\":\"\\\"\"}}");
-	EXPECT_EQ(toJson(*parse("<a><b k=\"v\"/></a>")->RootElement(), true), "{\"b\":null}");
+	EXPECT_EQ(toJson(*parseJsonXml("<a><b k=\"v\"/></a>")->RootElement(), true), "{\"b\":null}");
 
 	// Element and attribute names are escaped too, so that the output always parses.
 	TiXmlElement theOdd("root");
@@ -149,7 +149,7 @@ TEST(qvXMLUtilJson, XmlToJson)
 
 TEST(qvXMLUtilJson, PrettyJsonFollowsTypeAttributes)
 {
-	const auto theDoc = parse("<o type=\"object\"><n type=\"int\">5</n><s>x</s></o>");
+	const auto theDoc = parseJsonXml("<o type=\"object\"><n type=\"int\">5</n><s>x</s></o>");
 	EXPECT_EQ(pretty(theDoc->RootElement(), 0), "{\n  \"n\": 5,\n  \"s\": \"x\"\n}");
 	EXPECT_EQ(pretty(theDoc->RootElement(), -1), "{\"n\":5,\"s\":\"x\"}");
 
@@ -184,11 +184,11 @@ TEST(qvXMLUtilJson, PrettyJsonFollowsTypeAttributes)
 	};
 	for (const auto& theCase : kCases)
 	{
-		const std::string theJson = pretty(parse(theCase.itsXml)->RootElement(), -1);
+		const std::string theJson = pretty(parseJsonXml(theCase.itsXml)->RootElement(), -1);
 		EXPECT_EQ(theJson, theCase.itsJson) << theCase.itsXml;
 		EXPECT_TRUE(isValidJson(theJson)) << theJson;
 	}
-	EXPECT_EQ(pretty(parse("<a type=\"array\"><x type=\"object\"><y type=\"int\">1</y></x><z/></a>")->RootElement(), 1),
+	EXPECT_EQ(pretty(parseJsonXml("<a type=\"array\"><x type=\"object\"><y type=\"int\">1</y></x><z/></a>")->RootElement(), 1),
 	          "[\n    {\n      \"y\": 1\n    },\n    \"\"\n  ]");
 	EXPECT_EQ(pretty(nullptr, 0), "");
 }
@@ -255,7 +255,7 @@ TEST(qvXMLUtilJson, JsonToXml)
 	TiXmlDocument theDoc;
 	EXPECT_FALSE(qvXMLUtil::xmlFromJsonStr("{\"@a\":\"1\"}", theDoc, false, false));
 	EXPECT_TRUE(qvXMLUtil::xmlFromJsonStr("{\"r\":{\"@a\":\"1\"}}", theDoc, false, false));
-	EXPECT_EQ(printed(theDoc), "<r a=\"1\" />");
+	EXPECT_EQ(printedJsonXml(theDoc), "<r a=\"1\" />");
 }
 
 TEST(qvXMLUtilJson, RoundTripsAndDeepNesting)

@@ -16,6 +16,7 @@
 #include "messages/qvException.h"
 #include "net/qvServerKeyStore.h"
 #include "support/qvLoopback.h"
+#include "support/qvTestPaths.h"
 
 namespace qvservertest
 {
