@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr unsigned kReseedBytes = 16;
+constexpr unsigned kChallengeReseedBytes = 16;
 }
 
 bool qvChallenge::createChallenge(std::string& outChallenge, un32 inLength)
@@ -17,7 +17,7 @@ bool qvChallenge::createChallenge(std::string& outChallenge, un32 inLength)
 	try
 	{
 		CryptoPP::AutoSeededRandomPool thePool;
-		thePool.Reseed(false, kReseedBytes);
+		thePool.Reseed(false, kChallengeReseedBytes);
 		CryptoPP::SecByteBlock theBytes((static_cast<size_t>(inLength) + 1) / 2);
 		thePool.GenerateBlock(theBytes.data(), theBytes.size());
 		qvStringUtils::bufToHexStr(outChallenge, theBytes.data(), static_cast<un32>(theBytes.size()), kEmptyString,

@@ -54,7 +54,7 @@ struct Expression
 	Path path;
 };
 
-bool isSpace(char inChar)
+bool isXPathSpace(char inChar)
 {
 	return inChar == ' ' || inChar == '\t' || inChar == '\r' || inChar == '\n';
 }
@@ -100,9 +100,9 @@ double parseNumber(std::string_view inText)
 // XPath's number() of a string: white space around an optional minus sign and a number.
 double stringToNumber(std::string_view inText)
 {
-	while (!inText.empty() && isSpace(inText.front()))
+	while (!inText.empty() && isXPathSpace(inText.front()))
 		inText.remove_prefix(1);
-	while (!inText.empty() && isSpace(inText.back()))
+	while (!inText.empty() && isXPathSpace(inText.back()))
 		inText.remove_suffix(1);
 	const bool theNegative = !inText.empty() && inText.front() == '-';
 	if (theNegative)
@@ -137,7 +137,7 @@ public:
 private:
 	void skipSpace()
 	{
-		while (itsPos < itsText.size() && isSpace(itsText[itsPos]))
+		while (itsPos < itsText.size() && isXPathSpace(itsText[itsPos]))
 			++itsPos;
 	}
 	bool atEnd()

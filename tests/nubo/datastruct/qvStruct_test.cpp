@@ -41,7 +41,7 @@ private:
 	Bytes itsBytes;
 };
 
-Bytes written(const qvStruct& inValue)
+Bytes writtenStruct(const qvStruct& inValue)
 {
 	qvDynamicNetWriter theWriter(16);
 	theWriter << inValue;
@@ -80,7 +80,7 @@ std::string failure(const std::function<void()>& inCall)
 }
 
 // { "a": "1", "o": { "b": "2", "p": { "c": "3", "d": "4" } }, "l": [ "x", { }, [ ] ] }
-qvStruct sample()
+qvStruct structSample()
 {
 	qvStruct theValue;
 	qvStruct::obj theRoot = theValue.root();
@@ -102,19 +102,19 @@ TEST(qvStruct, NewValueAndClearedValue)
 {
 	qvStruct theValue;
 	EXPECT_EQ(theValue.root().asJSON(), "{ }\n");
-	EXPECT_EQ(written(theValue), Wire().record(2, "", "").close().bytes());
+	EXPECT_EQ(writtenStruct(theValue), Wire().record(2, "", "").close().bytes());
 	EXPECT_FALSE(anyDirty(theValue));
 
 	theValue.clear();
 	EXPECT_TRUE(theValue.empty());
-	EXPECT_EQ(written(theValue), Wire().close().bytes());
+	EXPECT_EQ(writtenStruct(theValue), Wire().close().bytes());
 	qvStruct theOtherEmpty;
 	theOtherEmpty.clear();
 	EXPECT_EQ(theValue, theOtherEmpty);
 	EXPECT_NE(theValue, qvStruct());
 	EXPECT_NE(qvStruct(), theValue);
 
-	qvStruct theTarget = sample();
+	qvStruct theTarget = structSample();
 	EXPECT_EQ(readInto(Wire().close().bytes(), theTarget), 4u);
 	EXPECT_TRUE(theTarget.empty());
 	EXPECT_THROW(theTarget.root().size(), std::out_of_range);
@@ -125,7 +125,7 @@ TEST(qvStruct, WireExample)
 	qvStruct theValue;
 	theValue.root().add("a", "1");
 	const Bytes theExpected = Wire().record(2, "", "").open().record(1, "a", "1").close().close().bytes();
-	EXPECT_EQ(written(theValue), theExpected);
+	EXPECT_EQ(writtenStruct(theValue), theExpected);
 
 	qvStruct theRead;
 	EXPECT_EQ(readInto(theExpected, theRead), theExpected.size());
@@ -142,26 +142,26 @@ TEST(qvStruct, WriteAndReadBack)
 		theLevel = theLevel.addObj("n");
 	theLevel.add("leaf", "v");
 
-	qvStruct theLastOfMany = sample();
+	qvStruct theLastOfMany = structSample();
 	theLastOfMany.root().getObj("o").getObj("p").addArray("q").add(std::vector<std::string>{"1", "2"});
 	theLastOfMany.root().add("z", "");
 
-	const qvStruct kCases[] = {qvStruct(), sample(), theDeep, theLastOfMany};
+	const qvStruct kCases[] = {qvStruct(), structSample(), theDeep, theLastOfMany};
 	for (const qvStruct& theCase : kCases)
 	{
-		const Bytes theBytes = written(theCase);
+		const Bytes theBytes = writtenStruct(theCase);
 		qvStruct theRead;
 		EXPECT_EQ(readInto(theBytes, theRead), theBytes.size());
 		EXPECT_EQ(theRead, theCase) << theRead.root().asJSON();
 		EXPECT_FALSE(anyDirty(theRead));
-		EXPECT_EQ(written(theRead), theBytes);
+		EXPECT_EQ(writtenStruct(theRead), theBytes);
 	}
 
 	// Nested children close one level each: { "o": { "x": "1" }, "y": "2" }.
 	qvStruct theNested;
 	theNested.root().addObj("o").add("x", "1");
 	theNested.root().add("y", "2");
-	EXPECT_EQ(written(theNested), Wire()
+	EXPECT_EQ(writtenStruct(theNested), Wire()
 	                                  .record(2, "", "")
 	                                  .open()
 	                                  .record(2, "o", "")
@@ -178,19 +178,19 @@ TEST(qvStruct, ReaderOfPeerData)
 {
 	// A truncated form throws the reader's error and keeps the nodes read so far.
 	{
-		const Bytes theFull = written(sample());
+		const Bytes theFull = writtenStruct(structSample());
 		qvStruct theRead;
 		EXPECT_THROW(readInto(Bytes(theFull.begin(), theFull.begin() + 30), theRead), std::out_of_range);
 		EXPECT_FALSE(theRead.empty());
 		EXPECT_EQ(theRead.root().get("a"), "1");
 	}
-	// A type the reader does not know is kept as it is and written back.
+	// A type the reader does not know is kept as it is and writtenStruct back.
 	{
 		const Bytes theBytes = Wire().record(2, "", "").open().record(7, "k", "v").close().close().bytes();
 		qvStruct theRead;
 		readInto(theBytes, theRead);
 		EXPECT_EQ(theRead.root().find("k")->type, static_cast<qvStruct::nodeType>(7));
-		EXPECT_EQ(written(theRead), theBytes);
+		EXPECT_EQ(writtenStruct(theRead), theBytes);
 		EXPECT_EQ(theRead.root().asJSON(), "{ }\n");
 	}
 	// Nesting: 1000 open levels are read, the 1001st is refused.
@@ -209,7 +209,7 @@ TEST(qvStruct, ReaderOfPeerData)
 			EXPECT_EQ(theRead.getTree().size(), theDepth + 1);
 			const qvStruct theCopy = theRead;
 			EXPECT_TRUE(theCopy == theRead && theCopy.compare(theRead, false));
-			EXPECT_EQ(written(theCopy), theWire.bytes());
+			EXPECT_EQ(writtenStruct(theCopy), theWire.bytes());
 		}
 		else
 			EXPECT_EQ(failure([&]() { readInto(theWire.bytes(), theRead); }),
@@ -274,7 +274,7 @@ TEST(qvStruct, TextForm)
 		theCase.itsBuild(theValue.root());
 		EXPECT_EQ(theValue.root().asJSON(), theCase.itsJSON) << theCase.itsName;
 	}
-	qvStruct theValue = sample();
+	qvStruct theValue = structSample();
 	EXPECT_EQ(theValue.root().getArray("l").asJSON(), "\"l\": [ \"x\",\"\": { }\n,\"\": [ ]]");
 }
 
@@ -344,7 +344,7 @@ TEST(qvStruct, CompareAgainstEquality)
 
 TEST(qvStruct, DirtyFlags)
 {
-	qvStruct theValue = sample();
+	qvStruct theValue = structSample();
 	EXPECT_TRUE(theValue.root().isDirty(nullptr));
 	EXPECT_TRUE(theValue.root().isDirty("a"));
 	theValue.setDirty(false);
@@ -390,7 +390,7 @@ TEST(qvStruct, DirtyFlags)
 
 TEST(qvStruct, LookupsAndFailures)
 {
-	qvStruct theValue = sample();
+	qvStruct theValue = structSample();
 	qvStruct::obj theRoot = theValue.root();
 	qvStruct::array theL = theRoot.getArray("l");
 
@@ -420,7 +420,7 @@ TEST(qvStruct, LookupsAndFailures)
 		EXPECT_EQ(failure(theCase.itsCall), theCase.itsText) << theCase.itsName;
 	EXPECT_EQ(theRoot.get("a"), "1");
 	EXPECT_EQ(theRoot.size(), 3u);
-	EXPECT_EQ(theValue, sample());
+	EXPECT_EQ(theValue, structSample());
 
 	EXPECT_EQ(theRoot.find("o", qvStruct::type_none)->type, qvStruct::type_obj);
 	EXPECT_FALSE(theRoot.find("A").valid());
@@ -454,7 +454,7 @@ TEST(qvStruct, LookupsAndFailures)
 
 TEST(qvStruct, EraseAndClear)
 {
-	qvStruct theValue = sample();
+	qvStruct theValue = structSample();
 	qvStruct::obj theRoot = theValue.root();
 	const size_t theBefore = theValue.getTree().size();
 	const qvStruct::tree_iterator theA = theRoot.find("a");
@@ -474,7 +474,7 @@ TEST(qvStruct, EraseAndClear)
 	// Copying a value without nodes fails and leaves the target empty.
 	qvStruct theEmpty;
 	theEmpty.clear();
-	qvStruct theTarget = sample();
+	qvStruct theTarget = structSample();
 	EXPECT_THROW(theTarget = theEmpty, std::out_of_range);
 	EXPECT_TRUE(theTarget.empty());
 	EXPECT_THROW(qvStruct{theEmpty}, std::out_of_range);

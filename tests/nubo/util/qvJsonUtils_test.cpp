@@ -11,7 +11,7 @@
 
 namespace
 {
-Json::Value parsed(const std::string& inText)
+Json::Value parsedJson(const std::string& inText)
 {
 	return qvJsonUtils::strToJson(inText);
 }
@@ -21,7 +21,7 @@ std::pair<un16, std::string> parseFailure(const std::string& inText)
 {
 	try
 	{
-		parsed(inText);
+		parsedJson(inText);
 	}
 	catch (const qvException& inError)
 	{
@@ -68,11 +68,11 @@ TEST(qvJsonUtils, StrToJsonAccepts)
 	{
 		Json::StreamWriterBuilder theWriter;
 		theWriter["indentation"] = "";
-		EXPECT_EQ(Json::writeString(theWriter, parsed(theCase.itsText)), theCase.itsWritten) << theCase.itsText;
+		EXPECT_EQ(Json::writeString(theWriter, parsedJson(theCase.itsText)), theCase.itsWritten) << theCase.itsText;
 	}
 	Json::Value theValue(7);
 	qvJsonUtils::strToJson("[3]", theValue);
-	EXPECT_EQ(theValue, parsed("[3]"));
+	EXPECT_EQ(theValue, parsedJson("[3]"));
 }
 
 TEST(qvJsonUtils, StrToJsonRefuses)
@@ -124,7 +124,7 @@ TEST(qvJsonUtils, JsonToUn32)
 	};
 	for (const Case& theCase : kCases)
 	{
-		const Json::Value theValue = parsed(theCase.itsJson);
+		const Json::Value theValue = parsedJson(theCase.itsJson);
 		un32 theNumber = 99;
 		EXPECT_EQ(qvJsonUtils::jsonToUn32(theValue, theNumber), theCase.itsOk) << theCase.itsJson;
 		EXPECT_EQ(theNumber, theCase.itsOk ? theCase.itsValue : 99u) << theCase.itsJson;
@@ -166,7 +166,7 @@ TEST(qvJsonUtils, ArraysToTexts)
 	};
 	for (const Case& theCase : kCases)
 	{
-		const Json::Value theValue = parsed(theCase.itsJson);
+		const Json::Value theValue = parsedJson(theCase.itsJson);
 		std::vector<std::string> theTexts{"old"};
 		EXPECT_EQ(qvJsonUtils::jsonArrayToStrVector(theValue, theTexts), theCase.itsOk) << theCase.itsJson;
 		EXPECT_EQ(theTexts, theCase.itsTexts) << theCase.itsJson;
@@ -178,8 +178,8 @@ TEST(qvJsonUtils, ArraysToTexts)
 
 TEST(qvJsonUtils, WritingAndOutputOperators)
 {
-	const Json::Value theValue = parsed("{\"a\": [1, \"x\\\"y\"], \"b\": {\"c\": null}}");
-	EXPECT_EQ(parsed(qvJsonUtils::jsonToStr(theValue)), theValue);
+	const Json::Value theValue = parsedJson("{\"a\": [1, \"x\\\"y\"], \"b\": {\"c\": null}}");
+	EXPECT_EQ(parsedJson(qvJsonUtils::jsonToStr(theValue)), theValue);
 
 	Json::Value theText;
 	EXPECT_EQ(&(theText << std::string("a\"b")), &theText);
