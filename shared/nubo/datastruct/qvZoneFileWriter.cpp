@@ -88,6 +88,28 @@ void writeQuotedStrings(std::ostream& ioStream, qvResRecType inType, const char*
 	ioStream << theText;
 }
 
+bool holdsLineBreak(const char* inText)
+{
+	return inText && std::strpbrk(inText, "\r\n");
+}
+
+// The text with each line break as the escape \010 or \013; a null text stays null.
+const char* withEscapedLineBreaks(const char* inText, std::string& outText)
+{
+	if (!inText)
+		return nullptr;
+	for (const char* thePos = inText; *thePos; ++thePos)
+	{
+		if (*thePos == '\n')
+			outText += "\\010";
+		else if (*thePos == '\r')
+			outText += "\\013";
+		else
+			outText += *thePos;
+	}
+	return outText.c_str();
+}
+
 void writeCommentPart(std::ostream& ioStream, const char* inComment, char inSeparator)
 {
 	if (isEmptyText(inComment))
@@ -181,6 +203,20 @@ void qvResourceRecord::write(std::ostream& ioStream, const char* inOwner, const 
 		}
 		ioStream << inData;
 		writeCommentPart(ioStream, inComment, inSeparator);
+		return;
+	}
+	// A disabled record is one comment line. Quoted text runs on across lines in a zone file, so a name
+	// read from one (and a name qualified with it) may hold a line feed: raw, it would end the comment
+	// and leave the rest of the record to be read as a line of its own. There each line break is written
+	// as its escape, which the reader keeps as written; an enabled record keeps its line breaks, as its
+	// quoted text reads back across the lines.
+	if (!inEnabled && (holdsLineBreak(inOwner) || holdsLineBreak(inTTL) || holdsLineBreak(inData) ||
+	                   holdsLineBreak(inComment)))
+	{
+		std::string theOwner, theTTL, theData, theComment;
+		write(ioStream, withEscapedLineBreaks(inOwner, theOwner), withEscapedLineBreaks(inTTL, theTTL), inType,
+		      withEscapedLineBreaks(inData, theData), withEscapedLineBreaks(inComment, theComment), inAging,
+		      inEnabled, inNoApexSign, inAlwaysTTL, inOrigin, inWithClass, inSeparator, inAligned);
 		return;
 	}
 	if ((inType == kARecord || inType == kA6Record) && inAligned)

@@ -52,6 +52,10 @@ TEST(qvZoneFileWriter, RecordLines)
 	    {RR(nullptr, "n", "", kNAPTRRecord, "100\t10\tu\tE2U+sip\t!^.*$!sip:x@example.com!\t", "", 0, true), '\t',
 	     "n\t\tIN\tNAPTR\t100\t10\t\"u\"\t\"E2U+sip\"\t\"!^.*$!sip:x@example.com!\"\t@"},
 	    {RR(nullptr, "x", "", kUnknownRecord, "data", "", 0, true), '\t', "x\t\tIN\tN/A\tdata"},
+	    // A line break stays in an enabled record's quoted text; a disabled record's comment line holds its escape.
+	    {RR(nullptr, "\"a\nb\"", "", kARecord, "192.0.2.1", "", 0, true), '\t', "\"a\nb\"\t\tIN\tA\t192.0.2.1"},
+	    {RR(nullptr, "\"a\nb\"", "", kCNAMERecord, "\"c\rd\"", "", 0, false), '\t',
+	     ";\"a\\010b\"\t\tIN\tCNAME\t\"c\\013d\""},
 	    {RR(nullptr, "", "", kUnknownRecord, "", " spaced comment", 0, false), '\t', "; spaced comment"},
 	    {RR(nullptr, "", "", kEmptyLineRecord, "", "", 0, false), '\t', ""},
 	    {RR(nullptr, "", "", kControlTTL, "", "", 0, true), '\t', "$TTL 86400"},
