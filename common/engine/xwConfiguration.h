@@ -4,6 +4,7 @@
 // when the last batch ends.
 #pragma once
 
+#include <list>
 #include <map>
 #include <set>
 #include <string>
@@ -14,10 +15,16 @@
 #include "qvTypes.h"
 #include "threads/qvMemMutex.h"
 #include "engine/xwAddressSpace.h"
+#include "engine/xwZone.h"
+#include "engine/xwZoneReplicationGroup.h"
 #include "voskdns/vuzSystemSettings.h"
 
 // The name of the custom field that holds a range's description.
 inline const std::string kRangeDescriptionCustomFieldName = "Description";
+
+class xwServer;
+class xwView;
+class xwZoneFilter;
 
 class xwConfiguration
 {
@@ -79,6 +86,80 @@ public:
 
 	void setHasZoneScopes(bool inHasZoneScopes) { itsHasZoneScopes = inHasZoneScopes; }
 
+	// Empties the DNS and DHCP part on disconnection and announces the servers once.
+	void clear();
+
+	// ---- DNS servers, kept in name order (letter case ignored)
+	void addServer(xwServer* inServer);
+	void removeServer(xwServer* inServer);
+	xwServer* findServerByName(const std::string& inName) const;
+	xwServer* findServerByID(un32 inID) const;
+	un32 countServers() const { return static_cast<un32>(itsServers.size()); }
+	xwServer* getNthServer(un32 inIndex) const { return inIndex < itsServers.size() ? itsServers[inIndex] : nullptr; }
+	void getAllServers(std::list<xwServer*>& outServers) const;
+	bool contains(const xwServer* inServer) const;
+	bool contains(const xwView* inView) const;
+	bool contains(const xwZone* inZone) const;
+	xwView* getViewByID(un32 inID) const;
+	bool hasViews() const;
+	bool canCreateMasterZones() const;
+	bool canCreateSlaveZones() const;
+
+	// ---- Zone instances, with an index by (zone ID, server ID) and one by name
+	typedef std::list<xwZone> zoneList;
+	typedef std::vector<zoneList::iterator> zoneIDIndex;
+	typedef std::set<xwZone*, xwZone::sortByNameTypeServerView> zoneOrderedIndex;
+
+	xwZone* addZone(const xwView* inView, const std::string& inName, un32 inZoneID, qvZoneType inType, bool inEnabled,
+	                voskZoneCategory inCategory, bool inADIntegrated, zxZoneReplication inReplication,
+	                const std::string& inPartitionName, bool inSigned, const std::string& inKSK,
+	                const std::string& inZSK, const std::string& inZoneScope, const std::string& inReplicationGroupName,
+	                bool inExistsOnServer);
+	void removeZone(xwZone* inZone);
+	// Gives a zone the ID the central server assigned. The master-zone step that refreshes the IPAM
+	// zone names runs on the request thread that calls this.
+	void updateZoneID(xwZone* inZone, un32 inZoneID);
+	un32 getNextFakeZoneID();
+	void updateIndex();
+	zoneIDIndex::iterator findZoneInIndex(un32 inZoneID, un32 inServerID, bool inExact);
+	zoneIDIndex::iterator zoneIndexEnd() { return itsZoneByIDIndex.end(); }
+	xwZone* getZoneByID(un32 inZoneID);
+	bool getZonesByID(un32 inZoneID, std::vector<xwZone*>& outZones);
+	un32 countZones() const { return itsZoneCount; }
+	xwZone* getNthZone(un32 inIndex)
+	{
+		updateIndex();
+		return &*itsZoneByIDIndex[inIndex];
+	}
+	zoneOrderedIndex::iterator findZoneInOrderedSet(const std::string& inLowerCaseName);
+	const zoneOrderedIndex& getZoneOrderedIndex() const { return itsZoneOrderedIndex; }
+	// Exclusion bits: 1 directory-integrated masters, 2 other masters, 4 zones that are not masters.
+	xwZone* findZonesByName(const std::string& inName, std::vector<xwZone*>* outZones, un32 inExclude);
+	xwZone* findZone(const std::string& inName, xwServer* inServer, const std::string& inViewName,
+	                 const char* inZoneScope = nullptr);
+	bool hasNonMasterInstance(const xwZone* inZone) const;
+	void countZonesOnServer(xwServer* inServer, un32& outMaster, un32& outSlave, un32& outStub, un32& outForward,
+	                        un32& outHint) const;
+	un32 getZones(std::vector<xwZone*>& outZones, xwZoneFilter* inFilter, bool inByType);
+	static xwView* getMostPopularMaster(const std::vector<xwView*>& inViews);
+
+	// Order of the ID index: zone ID, then server ID.
+	struct sortZonesByID
+	{
+		bool operator()(const zoneList::iterator& inA, const zoneList::iterator& inB) const;
+	};
+
+	// ---- IDs that an incremental load reported as gone
+	bool getMissingDNSServerAndZones(std::set<un32>& outServers, std::set<un32>& outZones) const;
+	void clearMissingDNSServerAndZones();
+	void setMissingDNSZones(const std::vector<un32>& inZoneIDs);
+
+	// ---- Zone replication groups
+	void addToZoneReplicationGroupMemberRegistry(const std::string& inGroupName, un32 inZoneID);
+	void getZoneReplicationGroupMembers(const std::string& inGroupName, std::vector<un32>& outZoneIDs) const;
+	bool getZoneReplicationGroup(un32 inGroupID, xwZoneReplicationGroup& outGroup) const;
+	bool getZoneReplicationGroup(const std::string& inName, xwZoneReplicationGroup& outGroup) const;
+
 	// Guards the folder, filter, appliance, range and DHCP parts.
 	qvMemMutex itsMutex;
 	// True while the DNS and DHCP part is being emptied.
@@ -91,12 +172,24 @@ public:
 	std::set<un32> itsMissingZoneIDs;
 	// Group name (case-sensitive) to the IDs of its zones.
 	std::map<std::string, std::set<un32>> itsZoneReplicationGroupMembers;
+	std::vector<xwZoneReplicationGroup> itsZoneReplicationGroups;
 	bool itsAppliancesEnabled = true;
 	vuzSystemSettings itsSystemSettings;
 	std::string itsUmbrellaVersion;
 	bool itsSubnetDiscoveryEnabled = false;
 
 private:
+	// Refreshes the same-name links of the zone at that place of the name index.
+	void updatePrevNextPtrs(zoneOrderedIndex::iterator inPosition);
+	// The ID index entry of this very instance, or the end.
+	zoneIDIndex::iterator findEntryInIndex(const xwZone* inZone);
+
+	std::vector<xwServer*> itsServers;
+	zoneList itsZones;
+	zoneIDIndex itsZoneByIDIndex;
+	bool itsZoneByIDIndexSorted = true;
+	zoneOrderedIndex itsZoneOrderedIndex;
+
 	static bool settingIsZero(const std::string& inValue);
 
 	// One entry per open batch: the thread number of the thread that opened it.

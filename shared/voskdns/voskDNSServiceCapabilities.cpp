@@ -247,6 +247,26 @@ bool voskDNSServiceCapabilities::supportsBlankRecords(voskNameServerSubType inSu
 	return hasFeature(inSubType, feature_blankRecords, false) && !inFlag;
 }
 
+bool voskDNSServiceCapabilities::supportsZoneType(qvZoneType inZoneType, voskNameServerSubType inSubType,
+                                                  bool inADIntegrated, bool inHasDirectory)
+{
+	const bool theWindows = inSubType >= voskNameServerSubType_win2003 && inSubType <= voskNameServerSubType_win2022;
+	if (inADIntegrated)
+	{
+		if (!theWindows || !inHasDirectory || inZoneType == zt_slave)
+			return false;
+		return inZoneType == zt_master || inSubType != voskNameServerSubType_win2003;
+	}
+	if (theWindows || inSubType == voskNameServerSubType_bind9 || inSubType == voskNameServerSubType_generic)
+		return true;
+	if (inSubType == voskNameServerSubType_unbound)
+		return inZoneType == zt_stub || inZoneType == zt_forward;
+	if (isCloudService(inSubType))
+		return inZoneType == zt_master;
+	qvAssert(false);
+	return false;
+}
+
 bool voskDNSServiceCapabilities::isDNSSECRecordType(qvResRecType inType)
 {
 	switch (inType)

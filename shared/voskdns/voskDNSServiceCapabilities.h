@@ -32,6 +32,10 @@ public:
 	static bool supportsEditingZoneOptions(qvZoneType inZoneType, voskNameServerSubType inSubType);
 	static bool supportsHavingSlaveInstances(voskNameServerSubType inSubType);
 	static bool supportsBlankRecords(voskNameServerSubType inSubType, bool inFlag);
+	// Whether a zone of the type may be created on the service; a directory-integrated zone needs a
+	// Windows service that has a directory.
+	static bool supportsZoneType(qvZoneType inZoneType, voskNameServerSubType inSubType, bool inADIntegrated,
+	                             bool inHasDirectory);
 
 	// The record types that only signed zones carry: RRSIG, NSEC, DNSKEY, NSEC3, NSEC3PARAM and
 	// DLV. DS is not among them: it belongs to the parent zone and is edited like any record

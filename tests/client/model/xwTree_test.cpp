@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "controllers/xwTree.h"
+
+namespace
+{
+typedef xwTree::node node;
+
+void* id(std::uintptr_t inID)
+{
+	return reinterpret_cast<void*>(inID);
+}
+
+// Root nodes with the texts "1" to "n".
+std::vector<node*> fill(xwTree& ioTree, node* inParent, unsigned inCount, const std::string& inPrefix = "")
+{
+	auto iter = ioTree.addNodes(inParent, inCount);
+	std::vector<node*> theNodes(iter, iter + inCount);
+	for (unsigned i = 0; i < inCount; ++i)
+		theNodes[i]->text = inPrefix + std::to_string(i + 1);
+	return theNodes;
+}
+
+std::string walk(xwTree& inTree, node* inStart)
+{
+	std::string theTexts;
+	xwTree::iterator theIterator(inTree, inStart);
+	for (int i = 0; i < 100; ++i)
+	{
+		node* const theNode = theIterator.next();
+		if (!theNode)
+			return theTexts;
+		theTexts += theNode->text + " ";
+	}
+	return theTexts + "(runaway)";
+}
+
+class TextFilter : public xwTree::filter
+{
+public:
+	TextFilter(const std::string& inText, bool inExpand) : itsText(inText), itsExpand(inExpand) {}
+	bool matches(node* inNode) override { return itsText.empty() || inNode->text == itsText; }
+	bool expandParents() const override { return itsExpand; }
+
+private:
+	std::string itsText;
+	bool itsExpand;
+};
+}
+
+TEST(Tree, IteratorWrapsRoundFromItsStart)
+{
+	xwTree theList("");
+	const std::vector<node*> theNodes = fill(theList, nullptr, 5);
+	EXPECT_EQ(walk(theList, theNodes[2]), "3 4 5 1 2 ");
+	xwTree theTree("", xwTree::type_tree, 0, 0);
+	const std::vector<node*> theRoots = fill(theTree, nullptr, 2);
+	fill(theTree, theRoots[0], 2, "1.");
+	EXPECT_EQ(walk(theTree, nullptr), "1 1.1 1.2 2 ");
+	EXPECT_EQ(walk(theTree, theRoots[0]->children[1]), "1.2 2 1 1.1 ");
+	xwTree theEmpty("");
+	EXPECT_EQ(walk(theEmpty, nullptr), "");
+}
+
+TEST(Tree, FilterMatchTwoLevelsDownShowsItsAncestors)
+{
+	xwTree theTree("", xwTree::type_tree, 0, 0);
+	const std::vector<node*> theRoots = fill(theTree, nullptr, 2);
+	node* const theChild = fill(theTree, theRoots[0], 1, "c")[0];
+	node* const theGrandchild = fill(theTree, theChild, 1, "g")[0];
+	TextFilter theFilter("g1", true);
+	theTree.addFilter(&theFilter);
+	theTree.applyFilters();
+	EXPECT_TRUE(theTree.isFiltered());
+	EXPECT_TRUE(theRoots[0]->expanded);
+	EXPECT_TRUE(theChild->expanded);
+	EXPECT_EQ(theRoots[0]->getColor(0), xwTree::color_grey);
+	EXPECT_EQ(theGrandchild->getColor(0), xwTree::color_normal);
+	EXPECT_EQ(theTree.countVisibleChildren(nullptr), 1u);
+	EXPECT_EQ(theTree.getNthVisibleChild(theChild, 0), theGrandchild);
+	EXPECT_TRUE(theTree.isFilteredNode(theRoots[1]));
+	EXPECT_FALSE(theTree.isFilteredNode(theRoots[0]));
+	theTree.removeFilter(&theFilter);
+	EXPECT_EQ(theFilter.itsTree, nullptr);
+}
+
+TEST(Tree, VisibleChildrenOfListsAndTrees)
+{
+	struct visibleCase
+	{
+		xwTree::treeType itsType;
+		const char* itsMatch;
+		bool itsFiltered;
+		unsigned itsRootCount;
+	};
+	const visibleCase theCases[] = {
+	    {xwTree::type_list, "2", true, 1},
+	    {xwTree::type_list, "", true, 4}, // a list stays filtered when every node matches
+	    {xwTree::type_tree, "", false, 3},
+	};
+	for (const visibleCase& theCase : theCases)
+	{
+		SCOPED_TRACE(std::to_string(theCase.itsType) + " '" + theCase.itsMatch + "'");
+		xwTree theTree("", theCase.itsType, 0, 0);
+		const std::vector<node*> theRoots = fill(theTree, nullptr, 3);
+		fill(theTree, theRoots[0], 1, "c"); // in a list too: every node is counted in the filter result
+		TextFilter theFilter(theCase.itsMatch, false);
+		theTree.addFilter(&theFilter);
+		theTree.applyFilters();
+		EXPECT_EQ(theTree.isFiltered(), theCase.itsFiltered);
+		EXPECT_EQ(theTree.countVisibleChildren(nullptr), theCase.itsRootCount);
+		if (theCase.itsType == xwTree::type_list)
+		{
+			EXPECT_EQ(theTree.countVisibleChildren(theRoots[0]), 0u);
+			EXPECT_NE(theTree.getNthVisibleChild(nullptr, 0), nullptr);
+		}
+		theTree.clearAllFilters();
+	}
+}
+
+TEST(Tree, SelectionAndRebuild)
+{
+	xwTree theTree("", xwTree::type_tree, 0, 0);
+	const std::vector<node*> theNodes = fill(theTree, nullptr, 3);
+	theTree.selectNode(theNodes[0], true, false, true);
+	theTree.selectNode(theNodes[1], true, false, true);
+	EXPECT_EQ(theTree.countSelectedNodes(), 1u);
+	EXPECT_EQ(theTree.getSelectedNode(), theNodes[1]);
+	theNodes[1]->userData = id(7);
+
+	theTree.beginRebuild();
+	theTree.clear();
+	const std::vector<node*> theNew = fill(theTree, nullptr, 3);
+	theNew[1]->userData = id(7);
+	theNew[2]->userData = id(7);
+	theTree.endRebuild();
+	EXPECT_EQ(theTree.getSelectedNode(), theNew[1]);
+
+	theTree.setFlag(xwTree::flag_multipleSelection);
+	theTree.selectNode(theNew[0], true, false, false);
+	EXPECT_EQ(theTree.countSelectedNodes(), 2u);
+	EXPECT_TRUE(theTree.selectFirstNode());
+	EXPECT_EQ(theTree.getSelectedNode(), theNew[0]);
+}
+
+TEST(Tree, CheckMarks)
+{
+	xwTree theTree("", xwTree::type_tree, 0, 0);
+	node* const theRoot = fill(theTree, nullptr, 1)[0];
+	const std::vector<node*> theChildren = fill(theTree, theRoot, 2, "c");
+	theTree.doCheckNode(theChildren[0], true, true);
+	EXPECT_EQ(theRoot->checkState, 2);
+	theTree.doCheckNode(theRoot, true, true); // mixed counts as checked: nothing changes
+	EXPECT_EQ(theRoot->checkState, 2);
+	EXPECT_EQ(theChildren[1]->checkState, 0);
+	theTree.doCheckNode(theRoot, false, true);
+	EXPECT_EQ(theTree.countCheckedNodes(), 0u);
+	theTree.doCheckNode(theChildren[0], true, true);
+	theTree.doCheckNode(theChildren[1], true, true);
+	EXPECT_EQ(theRoot->checkState, 1);
+}
+
+TEST(Tree, InsertMoveAndRemove)
+{
+	xwTree theTree("", xwTree::type_tree, 0, 0);
+	node* const theParent = fill(theTree, nullptr, 1)[0];
+	node* const theFirst = fill(theTree, theParent, 1, "c")[0];
+	theTree.selectNode(theFirst, true, false, false);
+	const auto iter = theTree.insertNodes(theParent, 99, 2);
+	EXPECT_EQ(theParent->children.size(), 3u);
+	EXPECT_EQ(iter - theParent->children.begin(), 1);
+	EXPECT_EQ(theTree.countSelectedNodes(), 0u);
+	node* const theSecond = theParent->children[1];
+	theTree.moveNode(theFirst, 2);
+	EXPECT_EQ(theParent->children.back(), theFirst);
+	EXPECT_EQ(theParent->children.front(), theSecond);
+	EXPECT_EQ(theTree.nodeIndex(theFirst), 2u);
+	theTree.removeNode(theParent);
+	EXPECT_EQ(theTree.size(), 0u);
+}
+
+TEST(Tree, ACopyOwnsItsNodes)
+{
+	auto theOriginal = std::make_unique<xwTree>("", xwTree::type_tree, 0, 0);
+	node* const theRoot = fill(*theOriginal, nullptr, 1)[0];
+	fill(*theOriginal, theRoot, 2, "c");
+	theOriginal->selectNode(theRoot->children[1], true, false, true);
+	xwTree theCopy(*theOriginal);
+	theOriginal.reset();
+	ASSERT_EQ(theCopy.getRootNodes().size(), 1u);
+	node* const theCopiedRoot = theCopy.getRootNodes()[0];
+	EXPECT_EQ(theCopiedRoot->children[1]->parent, theCopiedRoot);
+	EXPECT_EQ(theCopy.getSelectedNode(), theCopiedRoot->children[1]);
+	EXPECT_EQ(walk(theCopy, nullptr), "1 c1 c2 ");
+	EXPECT_TRUE(theCopy._contains(theCopiedRoot->children[0]));
+	theCopy.removeNode(theCopiedRoot->children[0]);
+	EXPECT_EQ(theCopy.size(), 2u);
+}
