@@ -382,7 +382,8 @@ private:
 		theContent.itsViews = texts(inValue, inPath, "views");
 		for (size_t i = 0; i < theContent.itsViews.size(); ++i)
 			if (theContent.itsViews[i].empty() ||
-			    std::count(theContent.itsViews.begin(), theContent.itsViews.end(), theContent.itsViews[i]) != 1)
+			    std::find(theContent.itsViews.begin(), theContent.itsViews.begin() + static_cast<long>(i),
+			              theContent.itsViews[i]) != theContent.itsViews.begin() + static_cast<long>(i))
 				refuse(element(member(inPath, "views"), static_cast<Json::ArrayIndex>(i)),
 				       "a view name, not empty and not given twice, expected");
 		theContent.itsStatistics = properties(inValue, inPath, "statistics");
