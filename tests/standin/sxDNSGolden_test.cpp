@@ -199,6 +199,10 @@ TEST_F(sxDNSGoldenTest, SearchesAndFilters)
 	};
 	for (const Case& theCase : theCases)
 		expectReply(*sUser, theCase.itsName, theCase.itsType, theCase.itsPayload, theCase.itsExpected);
+	// The search's criteria and flag are journalled, its text is not.
+	const std::string theJournal = sFilled->journal();
+	EXPECT_NE(theJournal.find("name=RecordQuery size=17 result=0 criteria=1,2 flag=0"), std::string::npos) << theJournal;
+	EXPECT_EQ(theJournal.find("MAIL.Example"), std::string::npos);
 }
 
 TEST_F(sxDNSGoldenTest, TheServerLogIsFollowedPageByPageToItsEnd)
