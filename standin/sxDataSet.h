@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qvTypes.h"
+#include "sxDNSData.h"
 
 // Text pairs in the order the fixture gives them.
 typedef std::vector<std::pair<std::string, std::string>> sxTextPairs;
@@ -99,10 +100,27 @@ struct sxDataSet
 	std::vector<sxManagedServer> itsDNSServers;
 	std::vector<sxManagedServer> itsDHCPServers;
 	std::vector<sxFault> itsFaults;
+	// Per DNS server ID.
+	std::map<un32, sxDNSContent> itsDNSContent;
+	std::vector<sxIPRange> itsIPRanges;
+	std::vector<sxZone> itsZones;
+	std::vector<sxHistoryEntry> itsHistory;
+	sxSystemLog itsSystemLog;
 
 	const sxUser* findUser(const std::string& inName) const;
 	const sxUser* findUser(un32 inId) const;
 	// The fault for the type's call of that number, or null.
 	const sxFault* findFault(un16 inType, un32 inCall) const;
 	bool hasDelay(un16 inType) const;
+
+	// ---- the DNS side (sxDNSData.cpp)
+	sxZone* findZone(un32 inId);
+	const sxZone* findZone(un32 inId) const;
+	const sxIPRange* findRange(un32 inId) const;
+	sxDNSContent* findDNSContent(un32 inServerId);
+	// IDs for new zones and records: above the highest the fixture gave, never used twice.
+	un32 newZoneId() { return ++itsLastZoneId; }
+	un32 newRecordId() { return ++itsLastRecordId; }
+	un32 itsLastZoneId = 0;
+	un32 itsLastRecordId = 0;
 };

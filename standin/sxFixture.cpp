@@ -2,6 +2,8 @@
 
 #include <json/json.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <initializer_list>
 #include <limits>
@@ -10,12 +12,18 @@
 #include <sstream>
 
 #include "messages/qvException.h"
+#include "parser/qvMasterFileParser.h"
 #include "util/qvIPv6.h"
 
 namespace
 {
 // The largest fixture file read.
 constexpr size_t kMaxFileSize = 16u * 1024u * 1024u;
+// The largest zone file read beside it, and the most records it may give.
+constexpr un64 kMaxZoneFileSize = 256u * 1024u * 1024u;
+constexpr size_t kMaxZoneRecords = 4u * 1024u * 1024u;
+// The highest object-type code.
+constexpr un32 kMaxObjectType = 40;
 
 class Reader
 {
@@ -29,7 +37,8 @@ public:
 	{
 		sxDataSet theData;
 		expectObject(inRoot, "");
-		expectKeys(inRoot, "", {"server", "users", "groups", "dnsServers", "dhcpServers", "faults"});
+		expectKeys(inRoot, "", {"server", "users", "groups", "dnsServers", "dhcpServers", "faults", "ipam", "history",
+		                        "systemLog"});
 		if (inRoot.isMember("server"))
 			readServer(inRoot["server"], "server", theData.itsServer);
 		forEach(inRoot, "users", "", [&](const Json::Value& inValue, const std::string& inPath) {
@@ -39,15 +48,24 @@ public:
 			theData.itsGroups.push_back(readGroup(inValue, inPath));
 		});
 		forEach(inRoot, "dnsServers", "", [&](const Json::Value& inValue, const std::string& inPath) {
-			theData.itsDNSServers.push_back(readServerEntry(inValue, inPath));
+			theData.itsDNSServers.push_back(readServerEntry(inValue, inPath, true));
+			readDNSContent(inValue, inPath, theData);
 		});
 		forEach(inRoot, "dhcpServers", "", [&](const Json::Value& inValue, const std::string& inPath) {
-			theData.itsDHCPServers.push_back(readServerEntry(inValue, inPath));
+			theData.itsDHCPServers.push_back(readServerEntry(inValue, inPath, false));
 		});
+		if (inRoot.isMember("ipam"))
+			readIPAM(inRoot["ipam"], "ipam", theData);
+		forEach(inRoot, "history", "", [&](const Json::Value& inValue, const std::string& inPath) {
+			theData.itsHistory.push_back(readHistoryEntry(inValue, inPath));
+		});
+		if (inRoot.isMember("systemLog"))
+			readSystemLog(inRoot["systemLog"], "systemLog", theData.itsSystemLog);
 		forEach(inRoot, "faults", "", [&](const Json::Value& inValue, const std::string& inPath) {
 			theData.itsFaults.push_back(readFault(inValue, inPath));
 		});
 		checkReferences(theData);
+		checkDNSReferences(theData);
 		return theData;
 	}
 
@@ -239,10 +257,15 @@ private:
 		return theGroup;
 	}
 
-	sxManagedServer readServerEntry(const Json::Value& inValue, const std::string& inPath) const
+	sxManagedServer readServerEntry(const Json::Value& inValue, const std::string& inPath, bool inDNS) const
 	{
 		expectObject(inValue, inPath);
-		expectKeys(inValue, inPath, {"id", "name", "address"});
+		if (inDNS)
+			expectKeys(inValue, inPath,
+			           {"id", "name", "address", "views", "zones", "statistics", "options", "optionsFlag", "notifyFails",
+			            "log", "logPageSize"});
+		else
+			expectKeys(inValue, inPath, {"id", "name", "address"});
 		require(inValue, inPath, "id");
 		require(inValue, inPath, "name");
 		sxManagedServer theServer;
@@ -322,6 +345,320 @@ private:
 		return theFault;
 	}
 
+	// ---- the DNS side
+
+	qvIPv6 address(const Json::Value& inValue, const std::string& inPath) const
+	{
+		qvIPv6 theAddress;
+		if (!theAddress.set(text(inValue, inPath)) || !theAddress.isLegal())
+			refuse(inPath, "an IPv4 or IPv6 address expected");
+		return theAddress;
+	}
+	std::vector<std::string> texts(const Json::Value& inObject, const std::string& inPath, const char* inKey) const
+	{
+		std::vector<std::string> theTexts;
+		forEach(inObject, inKey, inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			theTexts.push_back(text(inElement, inElementPath));
+		});
+		return theTexts;
+	}
+	// A property set as the wire carries it: no empty key.
+	sxTextPairs properties(const Json::Value& inObject, const std::string& inPath, const char* inKey) const
+	{
+		return pairs(inObject, inPath, inKey);
+	}
+	static size_t wireSize(const sxTextPairs& inPairs)
+	{
+		size_t theSize = 4;
+		for (const auto& [theKey, theValue] : inPairs)
+			theSize += theKey.size() + theValue.size() + 2;
+		return theSize;
+	}
+
+	void readDNSContent(const Json::Value& inValue, const std::string& inPath, sxDataSet& ioData) const
+	{
+		const un32 theServerId = getNumber(inValue, inPath, "id", 0, 0xFFFFFFFEu);
+		sxDNSContent theContent;
+		theContent.itsViews = texts(inValue, inPath, "views");
+		for (size_t i = 0; i < theContent.itsViews.size(); ++i)
+			if (theContent.itsViews[i].empty() ||
+			    std::find(theContent.itsViews.begin(), theContent.itsViews.begin() + static_cast<long>(i),
+			              theContent.itsViews[i]) != theContent.itsViews.begin() + static_cast<long>(i))
+				refuse(element(member(inPath, "views"), static_cast<Json::ArrayIndex>(i)),
+				       "a view name, not empty and not given twice, expected");
+		theContent.itsStatistics = properties(inValue, inPath, "statistics");
+		// The statistics reply is read packet by packet: it must fit into one.
+		if (wireSize(theContent.itsStatistics) > sxDNSContent::kMaxStatisticsSize)
+			refuse(member(inPath, "statistics"),
+			       "at most " + std::to_string(sxDNSContent::kMaxStatisticsSize) + " bytes as sent expected");
+		theContent.itsOptions = properties(inValue, inPath, "options");
+		theContent.itsOptionsFlag = getFlag(inValue, inPath, "optionsFlag", true);
+		theContent.itsNotifyFails = getFlag(inValue, inPath, "notifyFails", false);
+		theContent.itsLog = getText(inValue, inPath, "log");
+		theContent.itsLogPageSize = getNumber(inValue, inPath, "logPageSize", 0);
+		forEach(inValue, "zones", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			sxZone theZone = readZone(inElement, inElementPath, theContent);
+			theZone.itsServerId = theServerId;
+			ioData.itsZones.push_back(std::move(theZone));
+			itsZonePaths.push_back(inElementPath);
+			itsZoneFromFile.push_back(inElement.isMember("zoneFile"));
+		});
+		ioData.itsDNSContent[theServerId] = std::move(theContent);
+	}
+
+	sxZone readZone(const Json::Value& inValue, const std::string& inPath, const sxDNSContent& inServer) const
+	{
+		expectObject(inValue, inPath);
+		expectKeys(inValue, inPath,
+		           {"id", "name", "view", "type", "category", "enabled", "flags", "locked", "options", "optionsFlag",
+		            "reloadFails", "saveErrors", "zoneFile", "firstRecordId", "records"});
+		require(inValue, inPath, "id");
+		require(inValue, inPath, "name");
+		sxZone theZone;
+		theZone.itsId = getNumber(inValue, inPath, "id", 0, 0xFFFFFFFEu);
+		theZone.itsName = getText(inValue, inPath, "name");
+		if (theZone.itsName.size() < 2 || theZone.itsName.back() != '.')
+			refuse(member(inPath, "name"), "an absolute zone name (ending in a dot) expected");
+		theZone.itsView = getText(inValue, inPath, "view");
+		if (!theZone.itsView.empty() &&
+		    std::find(inServer.itsViews.begin(), inServer.itsViews.end(), theZone.itsView) == inServer.itsViews.end())
+			refuse(member(inPath, "view"), "a view of the server expected");
+		theZone.itsType = static_cast<un8>(getNumber(inValue, inPath, "type", 0, 7));
+		theZone.itsCategory = getNumber(inValue, inPath, "category", 1);
+		theZone.itsEnabled = getFlag(inValue, inPath, "enabled", true);
+		fixedArray(inValue, inPath, "flags", theZone.itsFlags,
+		           [this](const Json::Value& inElement, const std::string& inElementPath) {
+			           return flag(inElement, inElementPath);
+		           });
+		forEach(inValue, "locked", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			theZone.itsLockedIds.push_back(number(inElement, inElementPath, 0xFFFFFFFEu));
+		});
+		theZone.itsOptions = properties(inValue, inPath, "options");
+		theZone.itsOptionsFlag = getFlag(inValue, inPath, "optionsFlag", true);
+		theZone.itsReloadFails = getFlag(inValue, inPath, "reloadFails", false);
+		theZone.itsSaveErrors = texts(inValue, inPath, "saveErrors");
+
+		if (inValue.isMember("zoneFile") && inValue.isMember("records"))
+			refuse(inPath, "zoneFile or records expected, not both");
+		if (inValue.isMember("zoneFile"))
+		{
+			require(inValue, inPath, "firstRecordId");
+			const un32 theFirst = getNumber(inValue, inPath, "firstRecordId", 0, 0xFFFFFFFEu);
+			theZone.itsRecords = readZoneFile(inValue["zoneFile"], member(inPath, "zoneFile"), theZone.itsName);
+			if (theZone.itsRecords.size() > 0xFFFFFFFEu - theFirst)
+				refuse(member(inPath, "firstRecordId"), "room for an ID per record expected");
+			for (size_t i = 0; i < theZone.itsRecords.size(); ++i)
+				theZone.itsRecords[i].itsId = theFirst + static_cast<un32>(i);
+		}
+		else if (inValue.isMember("firstRecordId"))
+			refuse(member(inPath, "firstRecordId"), "only with a zoneFile");
+		forEach(inValue, "records", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			theZone.itsRecords.push_back(readRecord(inElement, inElementPath));
+		});
+		return theZone;
+	}
+
+	sxRecord readRecord(const Json::Value& inValue, const std::string& inPath) const
+	{
+		expectObject(inValue, inPath);
+		expectKeys(inValue, inPath, {"id", "name", "ttl", "type", "data", "comment", "aging", "enabled"});
+		require(inValue, inPath, "id");
+		require(inValue, inPath, "type");
+		sxRecord theRecord;
+		theRecord.itsId = getNumber(inValue, inPath, "id", 0, 0xFFFFFFFEu);
+		theRecord.itsName = getText(inValue, inPath, "name");
+		theRecord.itsTTL = getText(inValue, inPath, "ttl");
+		theRecord.itsType = static_cast<un16>(getNumber(inValue, inPath, "type", 0, 0xFFFF));
+		theRecord.itsData = getText(inValue, inPath, "data");
+		theRecord.itsComment = getText(inValue, inPath, "comment");
+		theRecord.itsAging = getNumber(inValue, inPath, "aging", 0);
+		theRecord.itsEnabled = getFlag(inValue, inPath, "enabled", true);
+		return theRecord;
+	}
+
+	// A zone file beside the fixture, read with the zone name as origin; $INCLUDE is refused.
+	std::vector<sxRecord> readZoneFile(const Json::Value& inValue, const std::string& inPath,
+	                                   const std::string& inZone) const
+	{
+		const std::string theName = text(inValue, inPath);
+		if (theName.empty() || theName[0] == '.' || theName.find('/') != std::string::npos)
+			refuse(inPath, "the name of a file beside the fixture expected");
+		const size_t theSlash = itsFileName.rfind('/');
+		const std::string thePath =
+		    theSlash == std::string::npos ? theName : itsFileName.substr(0, theSlash + 1) + theName;
+		std::ifstream theFile(thePath, std::ios::binary);
+		if (!theFile)
+			refuse(inPath, "the zone file \"" + thePath + "\" cannot be read");
+		theFile.seekg(0, std::ios::end);
+		if (static_cast<un64>(theFile.tellg()) > kMaxZoneFileSize)
+			refuse(inPath, "a zone file of at most 256 MiB expected");
+		theFile.seekg(0, std::ios::beg);
+		std::vector<sxRecord> theRecords;
+		try
+		{
+			qvMasterFileParser theParser(&theFile, theName, inZone, true, true);
+			theParser.itsCommentRecords = false;
+			theParser.itsEmptyLineRecords = false;
+			sxRecord theRecord;
+			qvResRecType theType = kUnknownRecord;
+			while (theParser.getNextRecord(theRecord.itsName, theRecord.itsTTL, theType, theRecord.itsData,
+			                               theRecord.itsComment, theRecord.itsAging, theRecord.itsEnabled))
+			{
+				if (theRecords.size() >= kMaxZoneRecords)
+					refuse(inPath, "at most " + std::to_string(kMaxZoneRecords) + " records expected");
+				theRecord.itsType = static_cast<un16>(theType);
+				theRecords.push_back(theRecord);
+			}
+			// The zone's default TTL travels as a record of its own, first.
+			if (!theParser.defaultTTL().empty())
+			{
+				sxRecord theDefault;
+				theDefault.itsType = kRecordTypeDefaultTTL;
+				theDefault.itsTTL = theParser.defaultTTL();
+				theRecords.insert(theRecords.begin(), theDefault);
+			}
+		}
+		catch (const qvException& theException)
+		{
+			if (theException.code() == 2049)
+				throw;
+			refuse(inPath, theException.what());
+		}
+		return theRecords;
+	}
+
+	void readIPAM(const Json::Value& inValue, const std::string& inPath, sxDataSet& ioData) const
+	{
+		expectObject(inValue, inPath);
+		expectKeys(inValue, inPath, {"ranges"});
+		forEach(inValue, "ranges", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			expectObject(inElement, inElementPath);
+			expectKeys(inElement, inElementPath, {"id", "first", "last"});
+			require(inElement, inElementPath, "id");
+			require(inElement, inElementPath, "first");
+			require(inElement, inElementPath, "last");
+			sxIPRange theRange;
+			theRange.itsId = getNumber(inElement, inElementPath, "id", 0, 0xFFFFFFFEu);
+			theRange.itsFirst = address(inElement["first"], member(inElementPath, "first"));
+			theRange.itsLast = address(inElement["last"], member(inElementPath, "last"));
+			if (theRange.itsFirst.isIPv4() != theRange.itsLast.isIPv4() ||
+			    std::memcmp(theRange.itsFirst.getAddress(), theRange.itsLast.getAddress(), 16) > 0)
+				refuse(member(inElementPath, "last"), "an address of the first's kind, not below it, expected");
+			ioData.itsIPRanges.push_back(theRange);
+		});
+	}
+
+	sxHistoryEntry readHistoryEntry(const Json::Value& inValue, const std::string& inPath) const
+	{
+		expectObject(inValue, inPath);
+		expectKeys(inValue, inPath, {"objectName", "objectId", "objectType", "time", "user", "comment", "data"});
+		require(inValue, inPath, "objectId");
+		require(inValue, inPath, "objectType");
+		sxHistoryEntry theEntry;
+		theEntry.itsObjectName = getText(inValue, inPath, "objectName");
+		theEntry.itsObjectId = getNumber(inValue, inPath, "objectId", 0, 0xFFFFFFFEu);
+		theEntry.itsObjectType = getNumber(inValue, inPath, "objectType", 0, kMaxObjectType);
+		theEntry.itsTime = getNumber(inValue, inPath, "time", 0);
+		theEntry.itsUserName = getText(inValue, inPath, "user");
+		theEntry.itsComment = getText(inValue, inPath, "comment");
+		theEntry.itsData = getText(inValue, inPath, "data");
+		return theEntry;
+	}
+
+	void readSystemLog(const Json::Value& inValue, const std::string& inPath, sxSystemLog& outLog) const
+	{
+		expectObject(inValue, inPath);
+		expectKeys(inValue, inPath, {"columns", "rows"});
+		outLog.itsColumns = texts(inValue, inPath, "columns");
+		forEach(inValue, "rows", inPath, [&](const Json::Value& inRow, const std::string& inRowPath) {
+			if (!inRow.isArray() || inRow.size() != outLog.itsColumns.size())
+				refuse(inRowPath, "an array of one field per column expected");
+			std::vector<sxField> theRow;
+			for (Json::ArrayIndex i = 0; i < inRow.size(); ++i)
+				theRow.push_back(readField(inRow[i], element(inRowPath, i)));
+			outLog.itsRows.push_back(std::move(theRow));
+		});
+	}
+
+	// {"text": "..."}, {"u32": 5}: one key naming the field's wire type.
+	sxField readField(const Json::Value& inValue, const std::string& inPath) const
+	{
+		expectObject(inValue, inPath);
+		expectKeys(inValue, inPath, {"u8", "u16", "u32", "i32", "bool", "text", "time", "address"});
+		if (inValue.size() != 1)
+			refuse(inPath, "exactly one of u8, u16, u32, i32, bool, text, time and address expected");
+		sxField theField;
+		const std::string theKey = inValue.getMemberNames()[0];
+		const std::string thePath = member(inPath, theKey);
+		const Json::Value& theValue = inValue[theKey];
+		if (theKey == "u8" || theKey == "u16" || theKey == "u32" || theKey == "time")
+		{
+			theField.itsKind = theKey == "u8"    ? sxField::field_u8
+			                   : theKey == "u16" ? sxField::field_u16
+			                   : theKey == "u32" ? sxField::field_u32
+			                                     : sxField::field_time;
+			theField.itsNumber = number(theValue, thePath,
+			                            theKey == "u8" ? 0xFF : theKey == "u16" ? 0xFFFF : 0xFFFFFFFFu);
+		}
+		else if (theKey == "i32")
+		{
+			if (!theValue.isInt())
+				refuse(thePath, "a whole number from -2147483648 to 2147483647 expected");
+			theField.itsKind = sxField::field_i32;
+			theField.itsNumber = static_cast<un32>(theValue.asInt());
+		}
+		else if (theKey == "bool")
+		{
+			theField.itsKind = sxField::field_bool;
+			theField.itsNumber = flag(theValue, thePath) ? 1 : 0;
+		}
+		else if (theKey == "text")
+		{
+			theField.itsKind = sxField::field_text;
+			theField.itsText = text(theValue, thePath);
+		}
+		else
+		{
+			theField.itsKind = sxField::field_address;
+			theField.itsAddress = address(theValue, thePath);
+		}
+		return theField;
+	}
+
+	void checkDNSReferences(sxDataSet& ioData) const
+	{
+		std::set<un32> theZoneIds;
+		std::set<un32> theRecordIds;
+		for (size_t i = 0; i < ioData.itsZones.size(); ++i)
+		{
+			const sxZone& theZone = ioData.itsZones[i];
+			const std::string& thePath = itsZonePaths[i];
+			if (!theZoneIds.insert(theZone.itsId).second)
+				refuse(member(thePath, "id"), "the ID of another zone");
+			std::set<un32> theOwn;
+			for (size_t j = 0; j < theZone.itsRecords.size(); ++j)
+			{
+				const un32 theId = theZone.itsRecords[j].itsId;
+				if (!theRecordIds.insert(theId).second)
+					refuse(itsZoneFromFile[i] ? member(thePath, "firstRecordId")
+					                          : member(element(member(thePath, "records"), static_cast<Json::ArrayIndex>(j)), "id"),
+					       "the ID of another record (" + std::to_string(theId) + ")");
+				theOwn.insert(theId);
+			}
+			for (size_t j = 0; j < theZone.itsLockedIds.size(); ++j)
+				if (theOwn.count(theZone.itsLockedIds[j]) == 0)
+					refuse(element(member(thePath, "locked"), static_cast<Json::ArrayIndex>(j)),
+					       "no record of the zone has this ID");
+			ioData.itsLastZoneId = std::max(ioData.itsLastZoneId, theZone.itsId);
+			if (!theRecordIds.empty())
+				ioData.itsLastRecordId = std::max(ioData.itsLastRecordId, *theRecordIds.rbegin());
+		}
+		std::set<un32> theRangeIds;
+		for (size_t i = 0; i < ioData.itsIPRanges.size(); ++i)
+			if (!theRangeIds.insert(ioData.itsIPRanges[i].itsId).second)
+				refuse(member(element("ipam.ranges", static_cast<Json::ArrayIndex>(i)), "id"), "the ID of another range");
+	}
+
 	void checkReferences(const sxDataSet& inData) const
 	{
 		std::set<un32> theIds;
@@ -357,6 +694,9 @@ private:
 
 	const std::string& itsFileName;
 	const std::map<std::string, un16>& itsRequestTypes;
+	// The key path of each zone read, in data-set order, and whether its records came from a file.
+	mutable std::vector<std::string> itsZonePaths;
+	mutable std::vector<bool> itsZoneFromFile;
 };
 }
 

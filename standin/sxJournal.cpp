@@ -46,7 +46,7 @@ std::string sxJournal::quote(const std::string& inText)
 }
 
 void sxJournal::write(un32 inConnection, const std::string& inUser, un16 inType, const std::string& inName,
-                      un32 inPayloadSize, int inResult)
+                      un32 inPayloadSize, int inResult, const std::string& inNote)
 {
 	const std::time_t theNow = std::time(nullptr);
 	std::tm theTime{};
@@ -60,9 +60,11 @@ void sxJournal::write(un32 inConnection, const std::string& inUser, un16 inType,
 	qvStMutex theLock(itsMutex);
 	if (!itsFile)
 		return;
-	const int theWritten = std::fprintf(itsFile, "%s connection=%u user=%s type=%s name=%s size=%u result=%s\n",
+	const std::string theNote = inNote.empty() ? std::string() : " " + inNote;
+	const int theWritten = std::fprintf(itsFile, "%s connection=%u user=%s type=%s name=%s size=%u result=%s%s\n",
 	                                    theStamp, static_cast<unsigned>(inConnection), quote(inUser).c_str(), theType,
-	                                    inName.c_str(), static_cast<unsigned>(inPayloadSize), theResult.c_str());
+	                                    inName.c_str(), static_cast<unsigned>(inPayloadSize), theResult.c_str(),
+	                                    theNote.c_str());
 	if ((theWritten < 0 || std::fflush(itsFile) != 0) && !itsFailed)
 	{
 		itsFailed = true;

@@ -22,8 +22,9 @@ public:
 	// Opens (appends to) the journal in the directory; false when it cannot be opened.
 	bool open(const std::string& inDirectory);
 	// inResult: the result code, or a negative value for a connection closed before the reply.
+	// inNote: what a handler adds (fields it records but does not act on), never payload text.
 	void write(un32 inConnection, const std::string& inUser, un16 inType, const std::string& inName, un32 inPayloadSize,
-	           int inResult);
+	           int inResult, const std::string& inNote = std::string());
 
 	// A text as the journal shows it: in double quotes, with control characters, quotes and
 	// backslashes escaped.

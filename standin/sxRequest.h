@@ -51,13 +51,15 @@ struct sxLogOn
 
 struct sxRequest
 {
-	const sxDataSet& itsData;
+	sxDataSet& itsData;
 	const sxConnections& itsConnections;
 	sxConnection& itsConnection;
 	qvNetResponse& itsResponse;
 	qvNetReader& itsReader;
 	qvNetWriter& itsWriter;
 	sxLogOn itsLogOn;
+	// Added to the request's journal line ("criteria=1,2"): values the stand-in does not act on.
+	std::string itsNote;
 
 	// 0 when the payload was read to its end, else 772 (unexpected data).
 	un16 end() const;

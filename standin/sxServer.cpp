@@ -7,7 +7,10 @@
 #include <stdexcept>
 
 #include "debug/qvInfoLog.h"
+#include "handlers/sxDNSServerHandlers.h"
+#include "handlers/sxHistoryHandlers.h"
 #include "handlers/sxSessionHandlers.h"
+#include "handlers/sxZoneHandlers.h"
 #include "messages/qvException.h"
 #include "net/qvNetEndpoint.h"
 #include "netobjects/qvNetObjectHandler.h"
@@ -29,8 +32,9 @@ constexpr un32 kDelayStep = 100;
 std::vector<sxRequestType> makeTypes()
 {
 	std::vector<sxRequestType> theTypes{{2, "qvNOT_Connect", "Connect", false, &sxConnectResponse::answer}};
-	for (const sxRequestType& theType : sxSessionHandlers::types())
-		theTypes.push_back(theType);
+	for (const auto* theFamily : {&sxSessionHandlers::types(), &sxZoneHandlers::types(), &sxDNSServerHandlers::types(),
+	                              &sxHistoryHandlers::types()})
+		theTypes.insert(theTypes.end(), theFamily->begin(), theFamily->end());
 	std::sort(theTypes.begin(), theTypes.end(),
 	          [](const sxRequestType& inA, const sxRequestType& inB) { return inA.itsType < inB.itsType; });
 	return theTypes;
@@ -313,12 +317,13 @@ un16 sxServer::run(qvNetResponse& ioResponse, const sxRequestType& inType, qvNet
 
 	un16 theResult = 0;
 	sxLogOn theLogOn;
+	std::string theNote;
 	{
 		qvStMutex theLock(itsDataMutex);
 		sxConnection& theConnection = itsConnections[theHandler];
 		if (theConnection.itsSerial == 0)
 			theConnection.itsSerial = ++itsLastSerial;
-		sxRequest theRequest{itsData, itsConnections, theConnection, ioResponse, inReader, ioResponse.getWriter(), {}};
+		sxRequest theRequest{itsData, itsConnections, theConnection, ioResponse, inReader, ioResponse.getWriter(), {}, {}};
 		try
 		{
 			theResult = inType.itsHandler(theRequest);
@@ -329,6 +334,7 @@ un16 sxServer::run(qvNetResponse& ioResponse, const sxRequestType& inType, qvNet
 			theResult = 772;
 		}
 		theLogOn = theRequest.itsLogOn;
+		theNote = theRequest.itsNote;
 		theSerial = theConnection.itsSerial;
 		if (theConnection.itsLoggedOn)
 			theUser = theConnection.itsSession.itsUserName;
@@ -350,6 +356,6 @@ un16 sxServer::run(qvNetResponse& ioResponse, const sxRequestType& inType, qvNet
 			                             'h', std::to_string(theHandler->getHelloValue()), 't',
 			                             std::to_string(theHandler->getTimeoutValue())));
 	}
-	itsJournal.write(theSerial, theUser, inType.itsType, inType.itsName, thePayloadSize, theResult);
+	itsJournal.write(theSerial, theUser, inType.itsType, inType.itsName, thePayloadSize, theResult, theNote);
 	return theResult;
 }

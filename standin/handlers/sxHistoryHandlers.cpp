@@ -1,0 +1,116 @@
+#include "handlers/sxHistoryHandlers.h"
+
+#include "netobjects/qvNetReader.h"
+#include "netobjects/qvNetWriter.h"
+#include "sxWire.h"
+
+namespace
+{
+bool equalIgnoringCase(const std::string& inA, const std::string& inB)
+{
+	return inA.size() == inB.size() && sxWire::containsIgnoringCase(inA, inB);
+}
+
+// GetObjectLog (0x208B). Payload: object ID (0xFFFFFFFF every object of the type), object type,
+// user name (empty: any; else equal, letter case ignored), start and end time (0: open),
+// entry limit, data text (empty: any; else part of the data, letter case ignored). Reply: the
+// matching history entries up to the end: object name, object ID, object type, time, user name,
+// save comment, data. Of more than the limit, the newest are given, oldest first.
+un16 getObjectLog(sxRequest& ioRequest)
+{
+	qvNetReader& theReader = ioRequest.itsReader;
+	const un32 theObjectId = theReader.getUn32();
+	const un32 theObjectType = theReader.getUn32();
+	const std::string theUser = theReader.getConstStrPtr();
+	const un32 theStart = theReader.getUn32();
+	const un32 theEnd = theReader.getUn32();
+	const un32 theLimit = theReader.getUn32();
+	const std::string theData = theReader.getConstStrPtr();
+	if (const un16 theResult = ioRequest.end())
+		return theResult;
+	std::vector<const sxHistoryEntry*> theEntries;
+	for (const sxHistoryEntry& theEntry : ioRequest.itsData.itsHistory)
+		if ((theObjectId == kNoID || theEntry.itsObjectId == theObjectId) && theEntry.itsObjectType == theObjectType &&
+		    (theUser.empty() || equalIgnoringCase(theEntry.itsUserName, theUser)) &&
+		    (theStart == 0 || theEntry.itsTime >= theStart) && (theEnd == 0 || theEntry.itsTime <= theEnd) &&
+		    sxWire::containsIgnoringCase(theEntry.itsData, theData))
+			theEntries.push_back(&theEntry);
+	const size_t theFirst = theEntries.size() > theLimit ? theEntries.size() - theLimit : 0;
+	qvNetWriter& theWriter = ioRequest.itsWriter;
+	for (size_t i = theFirst; i < theEntries.size(); ++i)
+	{
+		const sxHistoryEntry& theEntry = *theEntries[i];
+		theWriter.putString(theEntry.itsObjectName);
+		theWriter.putUn32(theEntry.itsObjectId);
+		theWriter.putUn32(theEntry.itsObjectType);
+		theWriter.putUn32(theEntry.itsTime);
+		theWriter.putString(theEntry.itsUserName);
+		theWriter.putString(theEntry.itsComment);
+		theWriter.putString(theEntry.itsData);
+	}
+	return 0;
+}
+
+void putField(qvNetWriter& outWriter, const sxField& inField)
+{
+	switch (inField.itsKind)
+	{
+	case sxField::field_u8:
+	case sxField::field_bool:
+		outWriter.putUn8(static_cast<un8>(inField.itsNumber));
+		break;
+	case sxField::field_u16:
+		outWriter.putUn16(static_cast<un16>(inField.itsNumber));
+		break;
+	case sxField::field_u32:
+	case sxField::field_i32:
+	case sxField::field_time:
+		outWriter.putUn32(inField.itsNumber);
+		break;
+	case sxField::field_text:
+		outWriter.putString(inField.itsText);
+		break;
+	case sxField::field_address:
+		outWriter.putData(inField.itsAddress.getAddress(), 16);
+		break;
+	}
+}
+
+// SystemMessageQuery (0x20BD). Payload: log level, text filter, from and to time, row limit;
+// journalled, not acted on. Reply: the column names (counted), then the fixture's rows, each
+// field in its wire type, up to the end.
+un16 systemMessageQuery(sxRequest& ioRequest)
+{
+	qvNetReader& theReader = ioRequest.itsReader;
+	const un32 theLevel = theReader.getUn32();
+	theReader.getConstStrPtr();
+	const un32 theFrom = theReader.getUn32();
+	const un32 theTo = theReader.getUn32();
+	const un32 theLimit = theReader.getUn32();
+	if (const un16 theResult = ioRequest.end())
+		return theResult;
+	ioRequest.itsNote = "level=" + std::to_string(theLevel) + " from=" + std::to_string(theFrom) +
+	                    " to=" + std::to_string(theTo) + " limit=" + std::to_string(theLimit);
+	const sxSystemLog& theLog = ioRequest.itsData.itsSystemLog;
+	qvNetWriter& theWriter = ioRequest.itsWriter;
+	theWriter.putUn32(static_cast<un32>(theLog.itsColumns.size()));
+	for (const std::string& theColumn : theLog.itsColumns)
+		theWriter.putString(theColumn);
+	for (const std::vector<sxField>& theRow : theLog.itsRows)
+		for (const sxField& theField : theRow)
+			putField(theWriter, theField);
+	return 0;
+}
+}
+
+namespace sxHistoryHandlers
+{
+const std::vector<sxRequestType>& types()
+{
+	static const std::vector<sxRequestType> sTypes{
+	    {0x208B, "vuzNOT_GetObjectLog", "GetObjectLog", true, &getObjectLog},
+	    {0x20BD, "vuzNOT_SystemMessageQuery", "SystemMessageQuery", true, &systemMessageQuery},
+	};
+	return sTypes;
+}
+}

@@ -1,0 +1,605 @@
+#include "handlers/sxZoneHandlers.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <set>
+
+#include "netobjects/qvNetReader.h"
+#include "netobjects/qvNetWriter.h"
+#include "sxWire.h"
+#include "util/qvIPv6.h"
+
+namespace
+{
+using sxWire::putFlag;
+
+// The kinds of change-list entries.
+enum EntryKind : un8
+{
+	entry_ignore = 0,
+	entry_create = 1,
+	entry_modify = 2,
+	entry_delete = 3,
+	entry_delete_and_add = 4
+};
+
+// One entry of a record change list: kind (u8), old and new row (i32 each), the ID of the
+// record above a created one (u32), the record before and the record after.
+struct ChangeEntry
+{
+	un8 itsKind = entry_ignore;
+	un32 itsPrevRecordId = kNoID;
+	sxRecord itsBefore;
+	sxRecord itsAfter;
+};
+// The smallest entry: kind, two rows, an ID and two empty records.
+constexpr un32 kMinEntrySize = 13 + 2 * sxWire::kMinRecordSize;
+
+ChangeEntry getChangeEntry(qvNetReader& inReader)
+{
+	ChangeEntry theEntry;
+	theEntry.itsKind = inReader.getUn8();
+	inReader.getInt32();
+	inReader.getInt32();
+	theEntry.itsPrevRecordId = inReader.getUn32();
+	theEntry.itsBefore = sxWire::getRecord(inReader);
+	theEntry.itsAfter = sxWire::getRecord(inReader);
+	return theEntry;
+}
+
+std::vector<sxRecord>::iterator findRecord(sxZone& ioZone, un32 inId)
+{
+	return std::find_if(ioZone.itsRecords.begin(), ioZone.itsRecords.end(),
+	                    [inId](const sxRecord& inRecord) { return inRecord.itsId == inId; });
+}
+
+// The serial field (the third) of SOA data, fields separated by TAB.
+bool serialField(const std::string& inData, size_t& outStart, size_t& outEnd)
+{
+	size_t theStart = 0;
+	for (int i = 0; i < 2; ++i)
+	{
+		theStart = inData.find('\t', theStart);
+		if (theStart == std::string::npos)
+			return false;
+		++theStart;
+	}
+	outStart = theStart;
+	outEnd = std::min(inData.find('\t', theStart), inData.size());
+	return true;
+}
+
+std::string serialOf(const sxZone& inZone)
+{
+	for (const sxRecord& theRecord : inZone.itsRecords)
+	{
+		size_t theStart = 0;
+		size_t theEnd = 0;
+		if (theRecord.itsType == kRecordTypeSOA && serialField(theRecord.itsData, theStart, theEnd))
+			return theRecord.itsData.substr(theStart, theEnd - theStart);
+	}
+	return std::string();
+}
+
+// Raises the serial of the zone's SOA record by one (modulo 2^32); a serial that is no number
+// stays as it is.
+void raiseSerial(sxZone& ioZone)
+{
+	for (sxRecord& theRecord : ioZone.itsRecords)
+	{
+		size_t theStart = 0;
+		size_t theEnd = 0;
+		if (theRecord.itsType != kRecordTypeSOA || !serialField(theRecord.itsData, theStart, theEnd))
+			continue;
+		const std::string theText = theRecord.itsData.substr(theStart, theEnd - theStart);
+		if (theText.empty() || theText.size() > 10 || theText.find_first_not_of("0123456789") != std::string::npos)
+			return;
+		const un64 theSerial = std::stoull(theText);
+		if (theSerial > 0xFFFFFFFFull)
+			return;
+		theRecord.itsData.replace(theStart, theEnd - theStart, std::to_string(static_cast<un32>(theSerial + 1)));
+		return;
+	}
+}
+
+un32 ipv4Of(const qvIPv6& inAddress)
+{
+	const un8* const theBytes = inAddress.getAddress();
+	return (un32(theBytes[12]) << 24) | (un32(theBytes[13]) << 16) | (un32(theBytes[14]) << 8) | un32(theBytes[15]);
+}
+
+// Gives A records left without data the next free addresses of a range: the lowest address of
+// the range that no A record of any zone holds. A range of IPv6 addresses gives none.
+class AddressAssigner
+{
+public:
+	AddressAssigner(const sxDataSet& inData, un32 inRangeId) : itsData(inData), itsRange(inData.findRange(inRangeId)) {}
+
+	bool assign(sxRecord& ioRecord, qvIPv6& outAddress)
+	{
+		if (ioRecord.itsType != kRecordTypeA || !ioRecord.itsData.empty() || !itsRange || !itsRange->itsFirst.isIPv4())
+			return false;
+		if (!itsUsedKnown)
+		{
+			for (const sxZone& theZone : itsData.itsZones)
+				for (const sxRecord& theRecord : theZone.itsRecords)
+				{
+					qvIPv6 theAddress;
+					if (theRecord.itsType == kRecordTypeA && theAddress.set(theRecord.itsData) && theAddress.isIPv4())
+						itsUsed.insert(ipv4Of(theAddress));
+				}
+			itsUsedKnown = true;
+		}
+		const un32 theLast = ipv4Of(itsRange->itsLast);
+		// Each step passes one used address: at most as many steps as addresses are used.
+		for (un64 theCandidate = ipv4Of(itsRange->itsFirst); theCandidate <= theLast; ++theCandidate)
+		{
+			const un32 theAddress = static_cast<un32>(theCandidate);
+			if (itsUsed.count(theAddress) != 0)
+				continue;
+			itsUsed.insert(theAddress);
+			outAddress = qvIPv6(static_cast<un8>(theAddress >> 24), static_cast<un8>(theAddress >> 16),
+			                    static_cast<un8>(theAddress >> 8), static_cast<un8>(theAddress));
+			ioRecord.itsData = outAddress.dottedFormat();
+			return true;
+		}
+		return false;
+	}
+
+private:
+	const sxDataSet& itsData;
+	const sxIPRange* itsRange;
+	bool itsUsedKnown = false;
+	std::set<un32> itsUsed;
+};
+
+// What a save answers beside the zone: new record IDs and assigned addresses by entry index.
+struct SaveResult
+{
+	std::vector<std::pair<un32, un32>> itsRecordIds;
+	std::vector<std::pair<un32, qvIPv6>> itsAddresses;
+	std::string itsHistory;
+	bool itsSOAChanged = false;
+};
+
+void noteChange(SaveResult& ioResult, const char* inKind, const sxRecord& inRecord)
+{
+	if (!ioResult.itsHistory.empty())
+		ioResult.itsHistory += '\n';
+	ioResult.itsHistory += std::string(inKind) + "\t" + inRecord.itsName + "\t" + std::to_string(inRecord.itsType) +
+	                       "\t" + inRecord.itsData;
+}
+
+void putSaveResult(qvNetWriter& outWriter, const SaveResult& inResult)
+{
+	outWriter.putUn32(static_cast<un32>(inResult.itsRecordIds.size()));
+	for (const auto& [theIndex, theId] : inResult.itsRecordIds)
+	{
+		outWriter.putUn32(theIndex);
+		outWriter.putUn32(theId);
+	}
+	outWriter.putUn32(static_cast<un32>(inResult.itsAddresses.size()));
+	for (const auto& [theIndex, theAddress] : inResult.itsAddresses)
+	{
+		outWriter.putUn32(theIndex);
+		outWriter.putData(theAddress.getAddress(), 16);
+	}
+}
+
+// Applies a change list to a stored zone. A created record gets a new ID and goes after the
+// record named above it (after the records this list created there before it), or to the end
+// when that record is not stored; modified and deleted records are found by their ID, and an
+// entry whose record is not stored changes nothing.
+void applyChanges(sxDataSet& ioData, sxZone& ioZone, const std::vector<ChangeEntry>& inEntries, un32 inRangeId,
+                  SaveResult& outResult)
+{
+	AddressAssigner theAssigner(ioData, inRangeId);
+	std::map<un32, un32> theLastCreatedAfter;
+	for (size_t i = 0; i < inEntries.size(); ++i)
+	{
+		const ChangeEntry& theEntry = inEntries[i];
+		const un32 theIndex = static_cast<un32>(i);
+		if (theEntry.itsKind == entry_delete || theEntry.itsKind == entry_delete_and_add)
+		{
+			const auto theFound = findRecord(ioZone, theEntry.itsBefore.itsId);
+			if (theFound != ioZone.itsRecords.end())
+			{
+				noteChange(outResult, "delete", *theFound);
+				ioZone.itsRecords.erase(theFound);
+			}
+		}
+		if (theEntry.itsKind == entry_modify)
+		{
+			const auto theFound = findRecord(ioZone, theEntry.itsBefore.itsId);
+			if (theFound == ioZone.itsRecords.end())
+				continue;
+			const un32 theId = theFound->itsId;
+			*theFound = theEntry.itsAfter;
+			theFound->itsId = theId;
+			qvIPv6 theAddress;
+			if (theAssigner.assign(*theFound, theAddress))
+				outResult.itsAddresses.emplace_back(theIndex, theAddress);
+			outResult.itsSOAChanged = outResult.itsSOAChanged || theFound->itsType == kRecordTypeSOA;
+			noteChange(outResult, "modify", *theFound);
+		}
+		if (theEntry.itsKind == entry_create || theEntry.itsKind == entry_delete_and_add)
+		{
+			sxRecord theRecord = theEntry.itsAfter;
+			theRecord.itsId = ioData.newRecordId();
+			qvIPv6 theAddress;
+			if (theAssigner.assign(theRecord, theAddress))
+				outResult.itsAddresses.emplace_back(theIndex, theAddress);
+			const un32 thePrev = theEntry.itsPrevRecordId;
+			const auto theLast = theLastCreatedAfter.find(thePrev);
+			auto thePosition = findRecord(ioZone, theLast == theLastCreatedAfter.end() ? thePrev : theLast->second);
+			if (thePrev == kNoID || thePosition == ioZone.itsRecords.end())
+				thePosition = ioZone.itsRecords.end();
+			else
+				++thePosition;
+			theLastCreatedAfter[thePrev] = theRecord.itsId;
+			outResult.itsSOAChanged = outResult.itsSOAChanged || theRecord.itsType == kRecordTypeSOA;
+			outResult.itsRecordIds.emplace_back(theIndex, theRecord.itsId);
+			noteChange(outResult, "create", theRecord);
+			ioZone.itsRecords.insert(thePosition, std::move(theRecord));
+		}
+	}
+	// A list that leaves the SOA as it was still makes a new version of the zone.
+	if (!outResult.itsSOAChanged)
+		raiseSerial(ioZone);
+}
+
+sxZone& addZone(sxDataSet& ioData, un32 inServerId, const std::string& inView, const std::string& inName)
+{
+	sxZone theZone;
+	theZone.itsId = ioData.newZoneId();
+	theZone.itsServerId = inServerId;
+	theZone.itsView = inView;
+	theZone.itsName = inName;
+	ioData.itsZones.push_back(std::move(theZone));
+	return ioData.itsZones.back();
+}
+
+// OpenZone (0x2089). Payload: zone ID. Reply: the seven flags, the record count, the records in
+// the open-zone form, the locked record IDs as a counted list. An unknown zone opens empty.
+un16 openZone(sxRequest& ioRequest)
+{
+	const un32 theId = ioRequest.itsReader.getUn32();
+	if (const un16 theEnd = ioRequest.end())
+		return theEnd;
+	static const sxZone sNone;
+	const sxZone* const theFound = ioRequest.itsData.findZone(theId);
+	const sxZone& theZone = theFound ? *theFound : sNone;
+	qvNetWriter& theWriter = ioRequest.itsWriter;
+	for (const bool theFlag : theZone.itsFlags)
+		putFlag(theWriter, theFlag);
+	theWriter.putUn32(static_cast<un32>(theZone.itsRecords.size()));
+	for (const sxRecord& theRecord : theZone.itsRecords)
+		sxWire::putOpenZoneRecord(theWriter, theRecord);
+	theWriter.putUn32(static_cast<un32>(theZone.itsLockedIds.size()));
+	for (const un32 theLocked : theZone.itsLockedIds)
+		theWriter.putUn32(theLocked);
+	return 0;
+}
+
+// DeleteZones (0x208D). Payload: zone IDs (counted), save comment. No reply body.
+un16 deleteZones(sxRequest& ioRequest)
+{
+	qvNetReader& theReader = ioRequest.itsReader;
+	std::vector<un32> theIds(sxWire::getCount(theReader, 4));
+	for (un32& theId : theIds)
+		theId = theReader.getUn32();
+	const std::string theComment = theReader.getConstStrPtr();
+	if (const un16 theEnd = ioRequest.end())
+		return theEnd;
+	std::vector<sxZone>& theZones = ioRequest.itsData.itsZones;
+	for (const un32 theId : theIds)
+	{
+		const auto theFound = std::find_if(theZones.begin(), theZones.end(),
+		                                   [theId](const sxZone& inZone) { return inZone.itsId == theId; });
+		if (theFound == theZones.end())
+			continue;
+		sxWire::addHistory(ioRequest, theFound->itsName, theId, kObjectTypeDNSZone, theComment, "delete zone");
+		theZones.erase(theFound);
+	}
+	return 0;
+}
+
+// Backup (0x20B0). Payload: a text, a flag (u8). No reply body; nothing is kept.
+un16 backup(sxRequest& ioRequest)
+{
+	ioRequest.itsReader.getConstStrPtr();
+	ioRequest.itsReader.getUn8();
+	return ioRequest.end();
+}
+
+// CreateZone (0x401C). Payload: server ID, view, zone name, directory-integrated flag, save
+// comment, address-range ID, two flags, custom-field values (counted: field ID, text), records
+// (counted, change-list order), replication (u8), partition. Reply: the new zone's ID, its
+// serial text, the new record IDs and the assigned addresses as (entry index, value) pairs.
+un16 createZone(sxRequest& ioRequest)
+{
+	qvNetReader& theReader = ioRequest.itsReader;
+	const un32 theServerId = theReader.getUn32();
+	const std::string theView = theReader.getConstStrPtr();
+	const std::string theName = theReader.getConstStrPtr();
+	theReader.getUn8();
+	const std::string theComment = theReader.getConstStrPtr();
+	const un32 theRangeId = theReader.getUn32();
+	theReader.getUn8();
+	theReader.getUn8();
+	const un32 theFieldCount = sxWire::getCount(theReader, 5);
+	for (un32 i = 0; i < theFieldCount; ++i)
+	{
+		theReader.getUn32();
+		theReader.getConstStrPtr();
+	}
+	std::vector<ChangeEntry> theEntries(sxWire::getCount(theReader, sxWire::kMinRecordSize));
+	for (ChangeEntry& theEntry : theEntries)
+	{
+		theEntry.itsKind = entry_create;
+		theEntry.itsAfter = sxWire::getRecord(theReader);
+	}
+	theReader.getUn8();
+	theReader.getConstStrPtr();
+	if (const un16 theEnd = ioRequest.end())
+		return theEnd;
+
+	sxZone& theZone = addZone(ioRequest.itsData, theServerId, theView, theName);
+	SaveResult theResult;
+	applyChanges(ioRequest.itsData, theZone, theEntries, theRangeId, theResult);
+	sxWire::addHistory(ioRequest, theZone.itsName, theZone.itsId, kObjectTypeDNSZone, theComment,
+	                   "create zone" + std::string(theResult.itsHistory.empty() ? "" : "\n") + theResult.itsHistory);
+	ioRequest.itsWriter.putUn32(theZone.itsId);
+	ioRequest.itsWriter.putString(serialOf(theZone));
+	putSaveResult(ioRequest.itsWriter, theResult);
+	return 0;
+}
+
+// UpdateZone (0x401D). Payload: zone ID, save comment, address-range ID, two flags (u8), the
+// replaced flag (u8), the change list. Reply: the zone category, the serial text, the new record
+// IDs and the assigned addresses as (entry index, value) pairs, the fixture's error texts
+// (counted). An unknown zone changes nothing and answers category 0 and no serial.
+un16 updateZone(sxRequest& ioRequest)
+{
+	qvNetReader& theReader = ioRequest.itsReader;
+	const un32 theId = theReader.getUn32();
+	const std::string theComment = theReader.getConstStrPtr();
+	const un32 theRangeId = theReader.getUn32();
+	theReader.getUn8();
+	theReader.getUn8();
+	theReader.getUn8();
+	std::vector<ChangeEntry> theEntries(sxWire::getCount(theReader, kMinEntrySize));
+	for (ChangeEntry& theEntry : theEntries)
+	{
+		theEntry = getChangeEntry(theReader);
+		if (theEntry.itsKind > entry_delete_and_add)
+			return 772;
+	}
+	if (const un16 theEnd = ioRequest.end())
+		return theEnd;
+
+	sxZone* const theZone = ioRequest.itsData.findZone(theId);
+	SaveResult theResult;
+	if (theZone)
+	{
+		applyChanges(ioRequest.itsData, *theZone, theEntries, theRangeId, theResult);
+		sxWire::addHistory(ioRequest, theZone->itsName, theZone->itsId, kObjectTypeDNSZone, theComment,
+		                   theResult.itsHistory);
+	}
+	qvNetWriter& theWriter = ioRequest.itsWriter;
+	theWriter.putUn32(theZone ? theZone->itsCategory : 0);
+	theWriter.putString(theZone ? serialOf(*theZone) : std::string());
+	putSaveResult(theWriter, theResult);
+	const std::vector<std::string> theNone;
+	const std::vector<std::string>& theErrors = theZone ? theZone->itsSaveErrors : theNone;
+	theWriter.putUn32(static_cast<un32>(theErrors.size()));
+	for (const std::string& theError : theErrors)
+		theWriter.putString(theError);
+	return 0;
+}
+
+// CreateSlaveZone (0x2075). Payload: server ID, view, zone name, zone type (u8),
+// directory-integrated flag, replication (u8), partition, two flags, master addresses
+// (counted), master-zone ID, save comment. Reply: the new zone's ID, the server's notify-failed
+// flag, the zone category (1).
+un16 createSlaveZone(sxRequest& ioRequest)
+{
+	qvNetReader& theReader = ioRequest.itsReader;
+	const un32 theServerId = theReader.getUn32();
+	const std::string theView = theReader.getConstStrPtr();
+	const std::string theName = theReader.getConstStrPtr();
+	const un8 theType = theReader.getUn8();
+	theReader.getUn8();
+	theReader.getUn8();
+	theReader.getConstStrPtr();
+	theReader.getUn8();
+	theReader.getUn8();
+	const un32 theMasters = sxWire::getCount(theReader, 16);
+	for (un32 i = 0; i < theMasters; ++i)
+		theReader.getIPv6();
+	theReader.getUn32();
+	const std::string theComment = theReader.getConstStrPtr();
+	if (const un16 theEnd = ioRequest.end())
+		return theEnd;
+
+	sxZone& theZone = addZone(ioRequest.itsData, theServerId, theView, theName);
+	theZone.itsType = theType;
+	sxWire::addHistory(ioRequest, theZone.itsName, theZone.itsId, kObjectTypeDNSZone, theComment, "create slave zone");
+	const sxDNSContent* const theServer = ioRequest.itsData.findDNSContent(theServerId);
+	ioRequest.itsWriter.putUn32(theZone.itsId);
+	putFlag(ioRequest.itsWriter, theServer && theServer->itsNotifyFails);
+	ioRequest.itsWriter.putUn32(theZone.itsCategory);
+	return 0;
+}
+
+// RecordQuery (0x208A). Payload: record type (u16, 255 any), two criteria (u8), search text, a
+// flag (u8), zone IDs (counted). The criteria and the flag are journalled, not acted on. Reply:
+// the hits (counted): zone ID, record ID, owner, TTL, type, data, comment, enabled; a record hits
+// when its type matches and the text is part of its owner or its data, letter case ignored.
+un16 recordQuery(sxRequest& ioRequest)
+{
+	qvNetReader& theReader = ioRequest.itsReader;
+	const un16 theType = theReader.getUn16();
+	const un8 theFirst = theReader.getUn8();
+	const un8 theSecond = theReader.getUn8();
+	const std::string theText = theReader.getConstStrPtr();
+	const un8 theFlag = theReader.getUn8();
+	std::vector<un32> theZoneIds(sxWire::getCount(theReader, 4));
+	for (un32& theId : theZoneIds)
+		theId = theReader.getUn32();
+	if (const un16 theEnd = ioRequest.end())
+		return theEnd;
+	ioRequest.itsNote = "criteria=" + std::to_string(theFirst) + "," + std::to_string(theSecond) +
+	                    " flag=" + std::to_string(theFlag);
+
+	std::vector<std::pair<un32, const sxRecord*>> theHits;
+	for (const un32 theZoneId : theZoneIds)
+		if (const sxZone* const theZone = ioRequest.itsData.findZone(theZoneId))
+			for (const sxRecord& theRecord : theZone->itsRecords)
+				if ((theType == kRecordTypeAny || theRecord.itsType == theType) &&
+				    (sxWire::containsIgnoringCase(theRecord.itsName, theText) ||
+				     sxWire::containsIgnoringCase(theRecord.itsData, theText)))
+					theHits.emplace_back(theZoneId, &theRecord);
+	qvNetWriter& theWriter = ioRequest.itsWriter;
+	theWriter.putUn32(static_cast<un32>(theHits.size()));
+	for (const auto& [theZoneId, theRecord] : theHits)
+	{
+		theWriter.putUn32(theZoneId);
+		theWriter.putUn32(theRecord->itsId);
+		theWriter.putString(theRecord->itsName);
+		theWriter.putString(theRecord->itsTTL);
+		theWriter.putUn16(theRecord->itsType);
+		theWriter.putString(theRecord->itsData);
+		theWriter.putString(theRecord->itsComment);
+		putFlag(theWriter, theRecord->itsEnabled);
+	}
+	return 0;
+}
+
+// ReloadZone (0x401F). Payload: zone ID. No reply body.
+un16 reloadZone(sxRequest& ioRequest)
+{
+	ioRequest.itsReader.getUn32();
+	return ioRequest.end();
+}
+
+// EnableZone (0x4020). Payload: zone ID, enable flag (u8). No reply body.
+un16 enableZone(sxRequest& ioRequest)
+{
+	const un32 theId = ioRequest.itsReader.getUn32();
+	const bool theEnable = ioRequest.itsReader.getUn8() != 0;
+	if (const un16 theEnd = ioRequest.end())
+		return theEnd;
+	if (sxZone* const theZone = ioRequest.itsData.findZone(theId))
+	{
+		theZone->itsEnabled = theEnable;
+		sxWire::addHistory(ioRequest, theZone->itsName, theId, kObjectTypeDNSZone, std::string(),
+		                   theEnable ? "enable zone" : "disable zone");
+	}
+	return 0;
+}
+
+// GetZoneOptions (0x4021). Payload: zone ID, server ID, flag (u8). Reply: the zone's options
+// flag, its options as a property set (false and none for an unknown zone).
+un16 getZoneOptions(sxRequest& ioRequest)
+{
+	const un32 theId = ioRequest.itsReader.getUn32();
+	ioRequest.itsReader.getUn32();
+	ioRequest.itsReader.getUn8();
+	if (const un16 theEnd = ioRequest.end())
+		return theEnd;
+	const sxZone* const theZone = ioRequest.itsData.findZone(theId);
+	putFlag(ioRequest.itsWriter, theZone && theZone->itsOptionsFlag);
+	sxWire::putProperties(ioRequest.itsWriter, theZone ? theZone->itsOptions : sxTextPairs());
+	return 0;
+}
+
+// SaveZoneOptions (0x4022). Payload: zone ID, server ID, two flags (u8), save comment, the
+// options. The options sent replace the zone's. Reply: the fixture's reload-failed flag, the
+// zone category (false and 0 for an unknown zone).
+un16 saveZoneOptions(sxRequest& ioRequest)
+{
+	qvNetReader& theReader = ioRequest.itsReader;
+	const un32 theId = theReader.getUn32();
+	theReader.getUn32();
+	theReader.getUn8();
+	theReader.getUn8();
+	const std::string theComment = theReader.getConstStrPtr();
+	sxTextPairs theOptions = sxWire::getProperties(theReader);
+	if (const un16 theEnd = ioRequest.end())
+		return theEnd;
+	sxZone* const theZone = ioRequest.itsData.findZone(theId);
+	if (theZone)
+	{
+		theZone->itsOptions = std::move(theOptions);
+		sxWire::addHistory(ioRequest, theZone->itsName, theId, kObjectTypeDNSZone, theComment, "zone options");
+	}
+	putFlag(ioRequest.itsWriter, theZone && theZone->itsReloadFails);
+	ioRequest.itsWriter.putUn32(theZone ? theZone->itsCategory : 0);
+	return 0;
+}
+
+// ZoneBackup (0x20B5). Payload: zone ID. Reply: the zone's records (counted) in the change-list
+// order; none for an unknown zone.
+un16 zoneBackup(sxRequest& ioRequest)
+{
+	const un32 theId = ioRequest.itsReader.getUn32();
+	if (const un16 theEnd = ioRequest.end())
+		return theEnd;
+	const sxZone* const theZone = ioRequest.itsData.findZone(theId);
+	const std::vector<sxRecord> theNone;
+	const std::vector<sxRecord>& theRecords = theZone ? theZone->itsRecords : theNone;
+	ioRequest.itsWriter.putUn32(static_cast<un32>(theRecords.size()));
+	for (const sxRecord& theRecord : theRecords)
+		sxWire::putRecord(ioRequest.itsWriter, theRecord);
+	return 0;
+}
+
+// ZoneRestore (0x20B6). Payload: server ID, view, zone name, directory-integrated flag, records
+// (counted, change-list order). A zone is made under the next free ID with the records as sent
+// (aging kept), each under a new ID. No reply body.
+un16 zoneRestore(sxRequest& ioRequest)
+{
+	qvNetReader& theReader = ioRequest.itsReader;
+	const un32 theServerId = theReader.getUn32();
+	const std::string theView = theReader.getConstStrPtr();
+	const std::string theName = theReader.getConstStrPtr();
+	theReader.getUn8();
+	std::vector<sxRecord> theRecords(sxWire::getCount(theReader, sxWire::kMinRecordSize));
+	for (sxRecord& theRecord : theRecords)
+		theRecord = sxWire::getRecord(theReader);
+	if (const un16 theEnd = ioRequest.end())
+		return theEnd;
+	sxZone& theZone = addZone(ioRequest.itsData, theServerId, theView, theName);
+	for (sxRecord& theRecord : theRecords)
+		theRecord.itsId = ioRequest.itsData.newRecordId();
+	theZone.itsRecords = std::move(theRecords);
+	sxWire::addHistory(ioRequest, theZone.itsName, theZone.itsId, kObjectTypeDNSZone, std::string(),
+	                   "restore zone: " + std::to_string(theZone.itsRecords.size()) + " records");
+	return 0;
+}
+}
+
+namespace sxZoneHandlers
+{
+const std::vector<sxRequestType>& types()
+{
+	static const std::vector<sxRequestType> sTypes{
+	    {0x2075, "vuzNOT_CreateSlaveZone", "CreateSlaveZone", true, &createSlaveZone},
+	    {0x2089, "vuzNOT_OpenZone", "OpenZone", true, &openZone},
+	    {0x208A, "vuzNOT_RecordQuery", "RecordQuery", true, &recordQuery},
+	    {0x208D, "vuzNOT_DeleteZones", "DeleteZones", true, &deleteZones},
+	    {0x20B0, "vuzNOT_Backup", "Backup", true, &backup},
+	    {0x20B5, "vuzNOT_ZoneBackup", "ZoneBacup", true, &zoneBackup},
+	    {0x20B6, "vuzNOT_ZoneRestore", "ZoneRestore", true, &zoneRestore},
+	    {0x401C, "zxNOT_CreateZone", "CreateZone", true, &createZone},
+	    {0x401D, "zxNOT_UpdateZone", "UpdateZone", true, &updateZone},
+	    {0x401F, "zxNOT_ReloadZone", "ReloadZone", true, &reloadZone},
+	    {0x4020, "zxNOT_EnableZone", "EnableZone", true, &enableZone},
+	    {0x4021, "zxNOT_GetZoneOptions", "GetZoneOptions", true, &getZoneOptions},
+	    {0x4022, "zxNOT_SetZoneOptions", "SaveZoneOptions", true, &saveZoneOptions},
+	};
+	return sTypes;
+}
+}

@@ -1,0 +1,128 @@
+// The DNS side of the stand-in's data set: address ranges, the zones of the DNS servers with
+// their records, each server's statistics, options and log, the change history of objects and
+// the rows of the system log. Plain data, guarded with the rest of the data set.
+#pragma once
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "qvTypes.h"
+#include "util/qvIPv6.h"
+
+typedef std::vector<std::pair<std::string, std::string>> sxTextPairs;
+
+// Object kinds the history names.
+constexpr un32 kObjectTypeDNSServer = 2;
+constexpr un32 kObjectTypeDNSZone = 4;
+// Record types with a meaning to the stand-in.
+constexpr un16 kRecordTypeA = 1;
+constexpr un16 kRecordTypeSOA = 6;
+constexpr un16 kRecordTypeAny = 255;
+constexpr un16 kRecordTypeDefaultTTL = 300;
+// An ID that names nothing.
+constexpr un32 kNoID = 0xFFFFFFFFu;
+
+// One record of a zone. Owner names and data are kept as they arrived: absolute from a zone
+// file, as the client sent them from a save.
+struct sxRecord
+{
+	un32 itsId = kNoID;
+	std::string itsName;
+	std::string itsTTL;
+	un16 itsType = 0;
+	std::string itsData;
+	std::string itsComment;
+	un32 itsAging = 0;
+	bool itsEnabled = true;
+};
+
+// An address range new A records take their addresses from.
+struct sxIPRange
+{
+	un32 itsId = 0;
+	qvIPv6 itsFirst;
+	qvIPv6 itsLast;
+};
+
+struct sxZone
+{
+	static constexpr size_t kFlagCount = 7;
+
+	un32 itsId = 0;
+	un32 itsServerId = 0;
+	std::string itsView;
+	std::string itsName;
+	un8 itsType = 0;
+	un32 itsCategory = 1;
+	bool itsEnabled = true;
+	// The open-zone reply's flags, in reply order.
+	std::array<bool, kFlagCount> itsFlags{};
+	std::vector<un32> itsLockedIds;
+	sxTextPairs itsOptions;
+	// The flag before the options of the options reply.
+	bool itsOptionsFlag = true;
+	// The reload-failed flag of the options-save reply.
+	bool itsReloadFails = false;
+	// Texts every save of the zone returns.
+	std::vector<std::string> itsSaveErrors;
+	std::vector<sxRecord> itsRecords;
+};
+
+// What a DNS server holds beyond its name and address.
+struct sxDNSContent
+{
+	// The statistics reply goes out as one packet.
+	static constexpr size_t kMaxStatisticsSize = 16384;
+
+	std::vector<std::string> itsViews;
+	sxTextPairs itsStatistics;
+	sxTextPairs itsOptions;
+	// The flag before the options of the options reply.
+	bool itsOptionsFlag = true;
+	// The notify-failed flag of a slave zone created on the server.
+	bool itsNotifyFails = false;
+	std::string itsLog;
+	// The largest log page given out; 0: as large as asked.
+	un32 itsLogPageSize = 0;
+};
+
+// One entry of an object's change history.
+struct sxHistoryEntry
+{
+	std::string itsObjectName;
+	un32 itsObjectId = 0;
+	un32 itsObjectType = 0;
+	// Seconds since 1970.
+	un32 itsTime = 0;
+	std::string itsUserName;
+	std::string itsComment;
+	std::string itsData;
+};
+
+// One field of a system-log row, as the row's reader expects it.
+struct sxField
+{
+	enum Kind
+	{
+		field_u8,
+		field_u16,
+		field_u32,
+		field_i32,
+		field_bool,
+		field_text,
+		field_time,
+		field_address
+	};
+	Kind itsKind = field_text;
+	un32 itsNumber = 0;
+	std::string itsText;
+	qvIPv6 itsAddress;
+};
+
+struct sxSystemLog
+{
+	std::vector<std::string> itsColumns;
+	std::vector<std::vector<sxField>> itsRows;
+};
