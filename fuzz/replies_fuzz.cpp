@@ -3,10 +3,13 @@
 // or allocate for a count the body cannot hold. Wire records must be stable: writing what was read
 // and reading that again writes the same bytes.
 #include <functional>
+#include <list>
 #include <set>
 #include <stdexcept>
 #include <vector>
 
+#include "datastruct/qvRecordChangeList.h"
+#include "datastruct/qvZoneIdentifier.h"
 #include "messages/qvException.h"
 #include "netobjects/qvDynamicNetWriter.h"
 #include "netobjects/qvNetReader.h"
@@ -24,9 +27,28 @@
 #include "netrequests/vuzNReqModifyUsers.h"
 #include "netrequests/vuzNReqReconnect.h"
 #include "netrequests/vuzNReqWho.h"
+#include "netrequests/vuzNReqAnalyzeZone.h"
+#include "netrequests/vuzNReqGetObjectLog.h"
+#include "netrequests/vuzNReqGetScheduledScripts.h"
+#include "netrequests/vuzNReqGetSchedules.h"
+#include "netrequests/vuzNReqOpenZone.h"
+#include "netrequests/vuzNReqSystemMessageQuery.h"
+#include "netrequests/xwNReqCreateSlaveZone.h"
+#include "netrequests/xwNReqCreateZone.h"
+#include "netrequests/xwNReqGetAdvancedOptions.h"
+#include "netrequests/xwNReqGetServerLog.h"
+#include "netrequests/xwNReqGetServerOptions.h"
+#include "netrequests/xwNReqGetZoneOptions.h"
+#include "netrequests/xwNReqRecordQuery.h"
+#include "netrequests/xwNReqSaveZoneOptions.h"
+#include "netrequests/xwNReqSetAdvancedOptions.h"
+#include "netrequests/xwNReqSetServerOptions.h"
+#include "netrequests/xwNReqUpdateZone.h"
+#include "netrequests/yixNReqZoneBackup.h"
 #include "qvFlavour.h"
 #include "qvFuzz.h"
 #include "voskdns/vuzNetTypes.h"
+#include "voskdns/zxNetTypes.h"
 
 namespace
 {
@@ -50,6 +72,117 @@ void stableRecord(qvNetReader& ioReader)
 	qvDynamicNetWriter theSecond(64);
 	theSecond << theAgain;
 	QV_FUZZ_CHECK(bytesOf(theSecond) == theBytes, "written record changes when read back");
+}
+
+// A query result that reads one text per column of each row.
+class TextRows : public xwSQLQueryResultDelegate
+{
+public:
+	void addRow(un32, qvNetReader& inReader) override
+	{
+		for (size_t i = 0; i < itsColumnNames.size(); ++i)
+			inReader.getConstStrPtr();
+	}
+};
+
+// The zone, DNS-server and query replies, choices 14 onwards.
+un16 readZoneReply(un8 inChoice, qvNetReader& ioReader)
+{
+	qvRecordCollection theRecords("example.com.");
+	qvRecordCollection theControls("example.com.");
+	std::set<un32> theLocked;
+	const qvRecordChangeList theChanges;
+	std::vector<std::pair<un32, un32>> theIDs;
+	std::list<std::pair<un32, qvIPv6>> theAddresses;
+	std::vector<std::string> theErrors;
+	qvProperties theProperties;
+	bool theFlag = false;
+	voskZoneCategory theCategory = voskZoneCategory_unknown;
+	std::string theText;
+	int32 theOffset = 0;
+	switch (inChoice)
+	{
+	case 14:
+	{
+		vuzNReqOpenZone theRequest;
+		theRequest.openZone(1, &theRecords, &theControls, &theLocked);
+		return theRequest.doResponse(ioReader);
+	}
+	case 15:
+		return vuzNReqAnalyzeZone(nullptr, 1).doResponse(ioReader);
+	case 16:
+	{
+		xwNReqCreateZone theRequest;
+		theRequest.createZone(1, "", "example.com.", &theChanges, false, zxZoneReplication_none, "", "", 0, false,
+		                      true, {}, &theIDs, &theAddresses);
+		return theRequest.doResponse(ioReader);
+	}
+	case 17:
+	{
+		xwNReqUpdateZone theRequest;
+		theRequest.updateZone(1, &theChanges, "", 0, false, true, false, &theIDs, &theAddresses, &theErrors);
+		return theRequest.doResponse(ioReader);
+	}
+	case 18:
+		return xwNReqCreateSlaveZone().doResponse(ioReader);
+	case 19:
+	{
+		std::vector<vuzRecordQueryResultElem> theHits;
+		return xwNReqRecordQuery(vuzRecordQuery(), {1}, &theHits).doResponse(ioReader);
+	}
+	case 20:
+	{
+		xwNReqGetZoneOptions theRequest;
+		theRequest.getZoneOption(1, 2, true, &theProperties);
+		return theRequest.doResponse(ioReader);
+	}
+	case 21:
+		return xwNReqSaveZoneOptions(1, 2, true, &theProperties, false, "", theFlag, theCategory).doResponse(ioReader);
+	case 22:
+		return yixNReqZoneBackup(1, theRecords).doResponse(ioReader);
+	case 23:
+	{
+		xwNReqGetServerOptions theRequest;
+		theRequest.getServerOption(1, &theProperties);
+		return theRequest.doResponse(ioReader);
+	}
+	case 24:
+		return xwNReqSetServerOptions(1, theProperties, false, "", theFlag).doResponse(ioReader);
+	case 25:
+	{
+		xwNReqGetServerLog theRequest;
+		theRequest.getLog(1, &theText, &theOffset, &theFlag);
+		return theRequest.doResponse(ioReader);
+	}
+	case 26:
+		return xwNReqGetAdvancedOptions(objectType_dnsServer, 1).doResponse(ioReader);
+	case 27:
+		return xwNReqSetAdvancedOptions(objectType_dnsServer, 1, {}, "").doResponse(ioReader);
+	case 28:
+	{
+		TextRows theRows;
+		return vuzNReqSystemMessageQuery(&theRows, 7, "", qvDateTime(), qvDateTime(), 10).doResponse(ioReader);
+	}
+	case 29:
+	{
+		std::list<xwObjectLogEntry> theEntries;
+		vuzNReqGetObjectLog theRequest;
+		theRequest.getObjectLog(1, objectType_dnsZone, &theEntries);
+		return theRequest.doResponse(ioReader);
+	}
+	case 30:
+	{
+		std::vector<yixSchedule> theSchedules;
+		return vuzNReqGetSchedules({1}, objectType_dnsZone, theSchedules).doResponse(ioReader);
+	}
+	case 31:
+	{
+		std::vector<xwScheduledScript> theScripts;
+		return vuzNReqGetScheduledScripts(&theScripts).doResponse(ioReader);
+	}
+	default:
+		return 0;
+	}
 }
 
 // The reply readers, in the order of the first input byte (seeds depend on it).
@@ -99,7 +232,7 @@ un16 readReply(un8 inChoice, qvNetReader& ioReader)
 	case 13:
 		return vuzNReqGetUserConfiguration(1, theProperties).doResponse(ioReader);
 	default:
-		return 0;
+		return readZoneReply(inChoice, ioReader);
 	}
 }
 
@@ -141,11 +274,24 @@ const std::vector<std::function<void(qvNetReader&)>>& recordReaders()
 		    vuzDHCPServerInfo theInfo;
 		    ioReader >> theInfo;
 	    },
+	    stableRecord<zxZone>,
+	    stableRecord<zxServerInfo>,
+	    stableRecord<zxSigningKeyDescriptor>,
+	    stableRecord<zxSKDState>,
+	    stableRecord<zxCachedDNSEntry>,
+	    stableRecord<zxZoneError>,
+	    stableRecord<zxUpdateError>,
+	    stableRecord<zxLocalZoneDataEntry>,
+	    stableRecord<qvZoneTimeStamp>,
+	    stableRecord<qvZoneIdentifier>,
+	    stableRecord<voskAdvancedValue>,
+	    stableRecord<xwObjectLogEntry>,
+	    stableRecord<qvRecordChangeList>,
 	};
 	return sReaders;
 }
 
-// Choices 0 to 13 are the requests, 64 onwards the records.
+// Choices 0 to 31 are the requests, 64 onwards the records.
 constexpr un8 kFirstRecord = 64;
 }
 

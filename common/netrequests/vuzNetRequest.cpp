@@ -25,6 +25,18 @@ un16 vuzStrictEndOfReply(const qvNetReader& inReader)
 	return readToItsEnd(inReader) ? 0 : kUnexpectedDataError;
 }
 
+void vuzCheckEndOfReply(const qvNetReader& inReader, const char* inSource, int inLine)
+{
+	if (qvInfoLog::checksEnabled() && !readToItsEnd(inReader))
+		qvInfoLog::assertionFailed(inSource, inLine, "inReader.good() && (inReader.count() == inReader.size())");
+}
+
+void vuzCheck(bool inHolds, const char* inCondition, const char* inSource, int inLine)
+{
+	if (qvInfoLog::checksEnabled() && !inHolds)
+		qvInfoLog::assertionFailed(inSource, inLine, inCondition);
+}
+
 void vuzCheck(bool inHolds, const char* inCondition, int inLine)
 {
 	if (qvInfoLog::checksEnabled() && !inHolds)

@@ -19,6 +19,8 @@ constexpr un16 kUnexpectedDataError = 772;
 // At debug levels, reports a reply that was not read cleanly to its end; the request still succeeds.
 void vuzCheckEndOfReply(const qvNetReader& inReader, int inLine);
 #define vuzAssertEndOfReply(inReader) vuzCheckEndOfReply(inReader, __LINE__)
+// The same, reported under the source name of another family of requests.
+void vuzCheckEndOfReply(const qvNetReader& inReader, const char* inSource, int inLine);
 
 // 0 when the reply was read cleanly to its end, else 772.
 un16 vuzStrictEndOfReply(const qvNetReader& inReader);
@@ -32,6 +34,8 @@ void vuzWipeWriter(qvNetWriter& ioWriter);
 // At debug levels, reports a required target the caller did not give.
 void vuzCheckTarget(const void* inTarget, const char* inName, int inLine);
 #define vuzAssertTarget(inTarget) vuzCheckTarget(inTarget, #inTarget, __LINE__)
+// The same for a check named by its own text, under the source name of another family.
+void vuzCheck(bool inHolds, const char* inCondition, const char* inSource, int inLine);
 
 // Counted lists appended to a vector (vuzReadList of the wire types serves the records).
 using ::vuzReadList;

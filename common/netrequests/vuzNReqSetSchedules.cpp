@@ -1,0 +1,6 @@
+#include "netrequests/vuzNReqSetSchedules.h"
+
+vuzNReqSetSchedules::vuzNReqSetSchedules(const std::vector<yixSchedule>& inSchedules)
+{
+	vuzWriteList(itsWriter, inSchedules);
+}
