@@ -39,8 +39,8 @@ void xwIPAMRange::updateTitle()
 
 bool xwIPAMRange::isRootRange(const qvIPv6& inFrom, const qvIPv6& inTo)
 {
-	return (inFrom == qvIPv6(kRootIPv6FromAddress) && inTo == qvIPv6(kRootIPv6ToAddress)) ||
-	       (inFrom == qvIPv6(kRootIPv4FromAddress) && inTo == qvIPv6(kRootIPv4ToAddress));
+	return (inFrom == kRootIPv6FromAddress && inTo == kRootIPv6ToAddress) ||
+	       (inFrom == kRootIPv4FromAddress && inTo == kRootIPv4ToAddress);
 }
 
 std::string xwIPAMRange::getCommonPrefix(const qvIPv6& inFrom, const qvIPv6& inTo)

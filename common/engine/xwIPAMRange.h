@@ -5,18 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "qvConstants.h"
 #include "qvTypes.h"
 #include "util/qvIPv6.h"
 #include "voskdns/vuzNetTypes.h"
 
 // The IPAM range kind (0 range, 1 scope).
 typedef un32 ipamRangeType;
-
-// The bounds of the IPv6 root range and of the IPv4 root range (all IPv4-mapped addresses).
-inline const char* const kRootIPv6FromAddress = "0000:0000:0000:0000:0000:0000:0000:0000";
-inline const char* const kRootIPv6ToAddress = "FFFF:FFFF:FFFF:FFFF:FFFF:FFFF:FFFF:FFFF";
-inline const char* const kRootIPv4FromAddress = "0000:0000:0000:0000:0000:FFFF:0000:0000";
-inline const char* const kRootIPv4ToAddress = "0000:0000:0000:0000:0000:FFFF:FFFF:FFFF";
 
 class xwIPAMRange : public ipamRange
 {

@@ -36,7 +36,7 @@ un32 findName(const std::string& inLowerCaseName)
 	return kNoObjectID;
 }
 
-bool equalNoCase(const std::string& inA, const std::string& inB)
+bool equalViewNamesNoCase(const std::string& inA, const std::string& inB)
 {
 	return inA.size() == inB.size() && qvStringUtils::stringCompare(inA.c_str(), inB.c_str(), false) == 0;
 }
@@ -145,7 +145,7 @@ std::string xwView::lookupViewName(un32 inIndex, bool inDisplayDefault)
 
 std::string xwView::getRealViewName(const std::string& inText)
 {
-	return equalNoCase(inText, kUnnamedViewName) ? std::string() : inText;
+	return equalViewNamesNoCase(inText, kUnnamedViewName) ? std::string() : inText;
 }
 
 std::string xwView::getDisplayViewName(const std::string& inText)

@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr int kEndCheckLine = 457;
+constexpr int kSaveOptionsEndCheckLine = 457;
 }
 
 xwNReqSaveZoneOptions::xwNReqSaveZoneOptions(un32 inZoneID, un32 inServerID, bool inFlag,
@@ -27,6 +27,6 @@ un16 xwNReqSaveZoneOptions::doResponse(qvNetReader& inReader)
 {
 	itsReloadFailed = inReader.getBool();
 	itsZoneCategory = static_cast<voskZoneCategory>(inReader.getUn32());
-	vuzCheckEndOfReply(inReader, kZoneRequestSource, kEndCheckLine);
+	vuzCheckEndOfReply(inReader, kZoneRequestSource, kSaveOptionsEndCheckLine);
 	return 0;
 }

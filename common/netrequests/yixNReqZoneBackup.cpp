@@ -5,7 +5,7 @@
 namespace
 {
 // Four texts of one byte, type, aging, flag and ID.
-constexpr un32 kMinRecordBytes = 1 + 1 + 2 + 1 + 1 + 4 + 1 + 4;
+constexpr un32 kMinBackupRecordBytes = 1 + 1 + 2 + 1 + 1 + 4 + 1 + 4;
 }
 
 yixNReqZoneBackup::yixNReqZoneBackup(un32 inZoneID, qvRecordCollection& outCollection) : itsCollection(outCollection)
@@ -21,7 +21,7 @@ un16 yixNReqZoneBackup::doResponse(qvNetReader& inReader)
 
 qvNetReader& operator>>(qvNetReader& ioReader, qvRecordCollection& ioCollection)
 {
-	const un32 theCount = vuzReadListCount(ioReader, kMinRecordBytes);
+	const un32 theCount = vuzReadListCount(ioReader, kMinBackupRecordBytes);
 	qvResourceRecord theRecord;
 	for (un32 i = 0; i < theCount; ++i)
 	{

@@ -5,7 +5,7 @@
 
 namespace
 {
-std::string getText(qvNetReader& ioReader)
+std::string getZoneText(qvNetReader& ioReader)
 {
 	return ioReader.getConstStrPtr();
 }
@@ -24,7 +24,7 @@ qvNetWriter& operator<<(qvNetWriter& ioWriter, const qvZoneTimeStamp& inStamp)
 qvNetReader& operator>>(qvNetReader& ioReader, qvZoneTimeStamp& outStamp)
 {
 	outStamp.time = ioReader.getDateTime();
-	outStamp.text = getText(ioReader);
+	outStamp.text = getZoneText(ioReader);
 	return ioReader;
 }
 
@@ -52,17 +52,17 @@ qvNetReader& operator>>(qvNetReader& ioReader, zxServerInfo& outInfo)
 {
 	ioReader >> outInfo.guid;
 	outInfo.value1 = ioReader.getUn32();
-	outInfo.text1 = getText(ioReader);
+	outInfo.text1 = getZoneText(ioReader);
 	outInfo.address1 = ioReader.getIPv6();
 	outInfo.flag1 = ioReader.getBool();
 	outInfo.byte1 = ioReader.getUn8();
 	outInfo.byte2 = ioReader.getUn8();
 	outInfo.address2 = ioReader.getIPv6();
 	outInfo.address3 = ioReader.getIPv6();
-	outInfo.text2 = getText(ioReader);
-	outInfo.text3 = getText(ioReader);
-	outInfo.text4 = getText(ioReader);
-	outInfo.text5 = getText(ioReader);
+	outInfo.text2 = getZoneText(ioReader);
+	outInfo.text3 = getZoneText(ioReader);
+	outInfo.text4 = getZoneText(ioReader);
+	outInfo.text5 = getZoneText(ioReader);
 	outInfo.flag3 = ioReader.getBool();
 	outInfo.flag2 = ioReader.getBool();
 	return ioReader;
@@ -78,9 +78,9 @@ qvNetWriter& operator<<(qvNetWriter& ioWriter, const zxBindKey& inKey)
 
 qvNetReader& operator>>(qvNetReader& ioReader, zxBindKey& outKey)
 {
-	outKey.text1 = getText(ioReader);
-	outKey.text2 = getText(ioReader);
-	outKey.text3 = getText(ioReader);
+	outKey.text1 = getZoneText(ioReader);
+	outKey.text2 = getZoneText(ioReader);
+	outKey.text3 = getZoneText(ioReader);
 	return ioReader;
 }
 
@@ -118,8 +118,8 @@ qvNetReader& operator>>(qvNetReader& ioReader, zxZone& outZone)
 	outZone.byte2 = ioReader.getUn8();
 	for (bool& theFlag : outZone.flags1)
 		theFlag = ioReader.getBool();
-	outZone.text1 = getText(ioReader);
-	outZone.text2 = getText(ioReader);
+	outZone.text1 = getZoneText(ioReader);
+	outZone.text2 = getZoneText(ioReader);
 	if (ioReader.getBool())
 	{
 		if (!outZone.key)
@@ -132,9 +132,9 @@ qvNetReader& operator>>(qvNetReader& ioReader, zxZone& outZone)
 	vuzReadList(ioReader, outZone.addresses1);
 	vuzReadList(ioReader, outZone.addresses2);
 	outZone.byte3 = ioReader.getUn8();
-	outZone.text3 = getText(ioReader);
+	outZone.text3 = getZoneText(ioReader);
 	outZone.time = ioReader.getDateTime();
-	outZone.text4 = getText(ioReader);
+	outZone.text4 = getZoneText(ioReader);
 	for (bool& theFlag : outZone.flags2)
 		theFlag = ioReader.getBool();
 	const un32 theCount = vuzReadListCount(ioReader, kMinAssociationBytes);
@@ -159,7 +159,7 @@ qvNetReader& operator>>(qvNetReader& ioReader, zxUpdateError& outError)
 {
 	outError.value1 = ioReader.getUn32();
 	outError.code = ioReader.getUn16();
-	outError.text = getText(ioReader);
+	outError.text = getZoneText(ioReader);
 	return ioReader;
 }
 
@@ -198,7 +198,7 @@ qvNetWriter& operator<<(qvNetWriter& ioWriter, const zxSigningKeyDescriptor& inK
 qvNetReader& operator>>(qvNetReader& ioReader, zxSigningKeyDescriptor& outKey)
 {
 	ioReader >> outKey.guid;
-	outKey.keyStorageProvider = getText(ioReader);
+	outKey.keyStorageProvider = getZoneText(ioReader);
 	outKey.storeKeysInDirectory = ioReader.getBool();
 	outKey.isKSK = ioReader.getBool();
 	outKey.signingAlgorithm = ioReader.getUn8();
@@ -252,9 +252,9 @@ qvNetReader& operator>>(qvNetReader& ioReader, zxSKDState& outState)
 	outState.time2 = ioReader.getDateTime();
 	outState.value1 = ioReader.getUn32();
 	outState.value2 = ioReader.getUn32();
-	outState.text1 = getText(ioReader);
-	outState.text2 = getText(ioReader);
-	outState.text3 = getText(ioReader);
+	outState.text1 = getZoneText(ioReader);
+	outState.text2 = getZoneText(ioReader);
+	outState.text3 = getZoneText(ioReader);
 	return ioReader;
 }
 
@@ -272,9 +272,9 @@ qvNetWriter& operator<<(qvNetWriter& ioWriter, const zxCachedDNSEntry& inEntry)
 
 qvNetReader& operator>>(qvNetReader& ioReader, zxCachedDNSEntry& outEntry)
 {
-	outEntry.text1 = getText(ioReader);
-	outEntry.text2 = getText(ioReader);
-	outEntry.text3 = getText(ioReader);
+	outEntry.text1 = getZoneText(ioReader);
+	outEntry.text2 = getZoneText(ioReader);
+	outEntry.text3 = getZoneText(ioReader);
 	outEntry.type = ioReader.getUn16();
 	outEntry.value1 = ioReader.getUn32();
 	outEntry.value2 = ioReader.getUn32();
@@ -293,10 +293,10 @@ qvNetWriter& operator<<(qvNetWriter& ioWriter, const zxZoneError& inError)
 
 qvNetReader& operator>>(qvNetReader& ioReader, zxZoneError& outError)
 {
-	outError.text1 = getText(ioReader);
-	outError.text2 = getText(ioReader);
+	outError.text1 = getZoneText(ioReader);
+	outError.text2 = getZoneText(ioReader);
 	outError.code = ioReader.getUn16();
-	outError.text3 = getText(ioReader);
+	outError.text3 = getZoneText(ioReader);
 	return ioReader;
 }
 
@@ -310,6 +310,6 @@ qvNetWriter& operator<<(qvNetWriter& ioWriter, const zxLocalZoneDataEntry& inEnt
 qvNetReader& operator>>(qvNetReader& ioReader, zxLocalZoneDataEntry& outEntry)
 {
 	outEntry.type = ioReader.getUn16();
-	outEntry.text = getText(ioReader);
+	outEntry.text = getZoneText(ioReader);
 	return ioReader;
 }

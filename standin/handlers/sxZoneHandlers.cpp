@@ -12,8 +12,6 @@
 
 namespace
 {
-using sxWire::putFlag;
-
 // The kinds of change-list entries.
 enum EntryKind : un8
 {
@@ -272,7 +270,7 @@ un16 openZone(sxRequest& ioRequest)
 	const sxZone& theZone = theFound ? *theFound : sNone;
 	qvNetWriter& theWriter = ioRequest.itsWriter;
 	for (const bool theFlag : theZone.itsFlags)
-		putFlag(theWriter, theFlag);
+		sxWire::putFlag(theWriter, theFlag);
 	theWriter.putUn32(static_cast<un32>(theZone.itsRecords.size()));
 	for (const sxRecord& theRecord : theZone.itsRecords)
 		sxWire::putOpenZoneRecord(theWriter, theRecord);
@@ -428,7 +426,7 @@ un16 createSlaveZone(sxRequest& ioRequest)
 	sxWire::addHistory(ioRequest, theZone.itsName, theZone.itsId, kObjectTypeDNSZone, theComment, "create slave zone");
 	const sxDNSContent* const theServer = ioRequest.itsData.findDNSContent(theServerId);
 	ioRequest.itsWriter.putUn32(theZone.itsId);
-	putFlag(ioRequest.itsWriter, theServer && theServer->itsNotifyFails);
+	sxWire::putFlag(ioRequest.itsWriter, theServer && theServer->itsNotifyFails);
 	ioRequest.itsWriter.putUn32(theZone.itsCategory);
 	return 0;
 }
@@ -472,7 +470,7 @@ un16 recordQuery(sxRequest& ioRequest)
 		theWriter.putUn16(theRecord->itsType);
 		theWriter.putString(theRecord->itsData);
 		theWriter.putString(theRecord->itsComment);
-		putFlag(theWriter, theRecord->itsEnabled);
+		sxWire::putFlag(theWriter, theRecord->itsEnabled);
 	}
 	return 0;
 }
@@ -510,7 +508,7 @@ un16 getZoneOptions(sxRequest& ioRequest)
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
 	const sxZone* const theZone = ioRequest.itsData.findZone(theId);
-	putFlag(ioRequest.itsWriter, theZone && theZone->itsOptionsFlag);
+	sxWire::putFlag(ioRequest.itsWriter, theZone && theZone->itsOptionsFlag);
 	sxWire::putProperties(ioRequest.itsWriter, theZone ? theZone->itsOptions : sxTextPairs());
 	return 0;
 }
@@ -535,7 +533,7 @@ un16 saveZoneOptions(sxRequest& ioRequest)
 		theZone->itsOptions = std::move(theOptions);
 		sxWire::addHistory(ioRequest, theZone->itsName, theId, kObjectTypeDNSZone, theComment, "zone options");
 	}
-	putFlag(ioRequest.itsWriter, theZone && theZone->itsReloadFails);
+	sxWire::putFlag(ioRequest.itsWriter, theZone && theZone->itsReloadFails);
 	ioRequest.itsWriter.putUn32(theZone ? theZone->itsCategory : 0);
 	return 0;
 }
