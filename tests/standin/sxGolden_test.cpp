@@ -79,6 +79,8 @@ TEST_F(sxGoldenTest, FilledReplies)
 	    {"GetUsersAndGroups", 0x20A1, "", "getusersandgroups-filled.txt"},
 	    {"SendMessage", 0x20B3, Bytes().text("Maintenance at noon"), "sendmessage-filled.txt"},
 	    {"GetUserConfiguration", 0x20D2, Bytes().u32(7), "getuserconfiguration-filled.txt"},
+	    {"XMLCommand", 10, Bytes().u8(4).text("GetUpdateStatus").u8(0), "xmlcommand-filled.txt"},
+	    {"XMLCommand, an empty answer", 10, Bytes().u8(4).text("GetSNMPProfiles").u8(5).u8(0), "xmlcommand-empty.txt"},
 	};
 	for (const GoldenCase& theCase : theCases)
 		expectGolden(*sAlice, theCase);
@@ -138,6 +140,8 @@ TEST_F(sxGoldenTest, PayloadsMustBeReadExactly)
 	    {"GetUsersAndGroups, a byte more", 0x20A1, Bytes().u8(0)},
 	    {"SendMessage, a byte more", 0x20B3, Bytes().text("hi").u8(0)},
 	    {"SendMessage, without its terminator", 0x20B3, "hi"},
+	    {"XMLCommand, a byte more", 10, Bytes().u8(4).text("GetUpdateStatus").u8(0).u8(0)},
+	    {"XMLCommand, without its end token", 10, Bytes().u8(4).text("GetUpdateStatus")},
 	    {"GetUserConfiguration, a byte more", 0x20D2, Bytes().u32(7).u8(0)},
 	    {"GetUserConfiguration, a byte less", 0x20D2, Bytes().u16(0).u8(7)},
 	};
