@@ -160,10 +160,10 @@ TEST_F(sxGoldenTest, RefusalsOfTheConnectionHandler)
 	qvtest::HandlerPtr theStranger(sFilled->connect(theInfo));
 	ASSERT_TRUE(theStranger);
 	EXPECT_EQ(theInfo.itsProtocolVersion, 4128);
-	for (const un16 theType : {0x2080, 0x2081, 0x2083, 0x20A0, 0x20A1, 0x20B3, 0x20D2})
+	for (const un16 theType : {10, 0x2080, 0x2081, 0x2083, 0x20A0, 0x20A1, 0x20B3, 0x20D2})
 		EXPECT_EQ(sxtest::request(*theStranger, theType, ""), 770) << theType;
 	// Types no caller sends yet, and types of no family, are not answered even after a log-on.
-	for (const un16 theType : {3, 10, 0x2082, 0x2086, 0x20A2, 0x20D3, 0xFFFF})
+	for (const un16 theType : {3, 0x2082, 0x2086, 0x20A2, 0x20D3, 0xFFFF})
 	{
 		EXPECT_EQ(sxtest::request(*theStranger, theType, ""), 771) << theType;
 		EXPECT_EQ(sxtest::request(*sAlice, theType, ""), 771) << theType;
