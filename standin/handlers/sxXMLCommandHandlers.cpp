@@ -120,10 +120,11 @@ const std::vector<sxRequestType>& types()
 bool carriesSession(const std::string& inCommand)
 {
 	static const std::set<std::string> sCommands{
-	    "AddAddressSpace",        "CountFreeAddresses",  "GetAddressSpaces",
-	    "GetCloudAccountSubscriptions", "GetCloudNetworks", "GetCloudServices",
-	    "GetCurrentAddressSpace", "GetDHCPFailoverRelationships", "GetZoneReplicationGroups",
-	    "HasAccess",              "SetCurrentAddressSpace", "qv_GetAppliances"};
+	    "AddAddressSpace",          "CountFreeAddresses",     "GetAddressSpaces",
+	    "GetCloudAccountSubscriptions", "GetCloudNetworks",   "GetCloudServices",
+	    "GetCurrentAddressSpace",   "GetDHCPFailoverRelationships", "GetZoneReplicationGroups",
+	    "HasAccess",                "SetCurrentAddressSpace", "qv_GetAppliances",
+	};
 	return sCommands.count(inCommand) != 0;
 }
 }

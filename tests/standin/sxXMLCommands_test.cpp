@@ -158,7 +158,8 @@ TEST(sxXMLCommands, SessionRefusalsFaultsAndTheJournal)
 	qvtest::HandlerPtr theAlice = sxtest::logOn(theStandin, "alice", "alice-secret-1");
 	ASSERT_TRUE(theAlice);
 	const std::string theToken = "tin cups rattle at seven o'clock";
-	const std::string theAnswer = Bytes().u8(4).text("GetAddressSpacesResponse").u8(4).text("addressSpaces").u8(5).u8(5).u8(0);
+	const std::string theAnswer =
+	    Bytes().u8(4).text("GetAddressSpacesResponse").u8(4).text("addressSpaces").u8(5).u8(5).u8(0);
 	const struct
 	{
 		const char* itsName;
@@ -167,14 +168,18 @@ TEST(sxXMLCommands, SessionRefusalsFaultsAndTheJournal)
 		const char* itsText;
 	} theCases[] = {
 	    {"the session", command("GetAddressSpaces", {{"session", theToken}, {"sortBy", "name"}}), 0, ""},
-	    {"no session", command("GetAddressSpaces", {{"sortBy", "name"}}), 770, "\"GetAddressSpaces\" holds no valid session"},
-	    {"another token", command("GetAddressSpaces", {{"session", "copper owls juggle twelve pears!"}}), 770, "session"},
-	    {"the session not first", command("GetAddressSpaces", {{"sortBy", "name"}, {"session", theToken}}), 770, "session"},
+	    {"no session", command("GetAddressSpaces", {{"sortBy", "name"}}), 770,
+	     "\"GetAddressSpaces\" holds no valid session"},
+	    {"another token", command("GetAddressSpaces", {{"session", "copper owls juggle twelve pears!"}}), 770,
+	     "session"},
+	    {"the session not first", command("GetAddressSpaces", {{"sortBy", "name"}, {"session", theToken}}), 770,
+	     "session"},
 	    {"a command without a session", command("GetUpdateStatus", {}), 0, ""},
 	    {"an unknown command", command("GetNothing", {}), 771, "The XML command \"GetNothing\" is not answered."},
 	    {"an error answer", command("HasAccess", {{"session", theToken}}), 1028, "Access denied."},
 	    {"first call", command("GetCloudNetworks", {{"session", theToken}}), 0, ""},
-	    {"second call: the fault", command("GetCloudNetworks", {{"session", theToken}}), 1028, "No access to cloud networks."},
+	    {"second call: the fault", command("GetCloudNetworks", {{"session", theToken}}), 1028,
+	     "No access to cloud networks."},
 	    {"no command element", Bytes().u8(0), 772, ""},
 	};
 	for (const auto& theCase : theCases)
@@ -190,7 +195,8 @@ TEST(sxXMLCommands, SessionRefusalsFaultsAndTheJournal)
 		}
 	}
 	const std::string theJournal = theStandin.journal();
-	EXPECT_NE(theJournal.find("name=XMLCommand command=\"GetAddressSpaces\" session=yes"), std::string::npos) << theJournal;
+	EXPECT_NE(theJournal.find("name=XMLCommand command=\"GetAddressSpaces\" session=yes"), std::string::npos)
+	    << theJournal;
 	EXPECT_NE(theJournal.find("name=XMLCommand command=\"GetAddressSpaces\" session=no"), std::string::npos);
 	EXPECT_NE(theJournal.find("command=\"GetUpdateStatus\" session=no"), std::string::npos);
 	EXPECT_EQ(theJournal.find("tin cups"), std::string::npos) << theJournal;

@@ -27,7 +27,10 @@ void maskSessions(TiXmlNode& ioNode, bool inInSession)
 }
 }
 
-qvNetRequestXMLCommand::qvNetRequestXMLCommand() : qvXMLNetWriter(qvNetObject::itsWriter), itsAnswerNode(&itsDocument) {}
+qvNetRequestXMLCommand::qvNetRequestXMLCommand()
+    : qvXMLNetWriter(qvNetObject::itsWriter), itsAnswerNode(&itsDocument)
+{
+}
 
 qvNetRequestXMLCommand::qvNetRequestXMLCommand(TiXmlNode& outAnswerNode)
     : qvXMLNetWriter(qvNetObject::itsWriter), itsAnswerNode(&outAnswerNode)
@@ -45,7 +48,8 @@ void qvNetRequestXMLCommand::prepareForWrite()
 {
 	doWriteEndDocument();
 	if (qvInfoLog::wants(kDebugLevel))
-		qvInfoLog::log(kDebugLevel, "XMLCommand sent: " + maskedText(qvNetObject::itsWriter.getBuffer(), qvNetObject::itsWriter.count()));
+		qvInfoLog::log(kDebugLevel, "XMLCommand sent: " +
+		                                maskedText(qvNetObject::itsWriter.getBuffer(), qvNetObject::itsWriter.count()));
 	qvNetRequest::prepareForWrite();
 }
 
