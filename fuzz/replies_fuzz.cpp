@@ -1,5 +1,6 @@
 // The client's reply readers over hostile bytes: the first byte picks a request (or a wire record),
-// the rest is the reply body. A short reply is std::out_of_range; nothing may read outside the body
+// the rest is the reply body. The XML command's answer and the pushed message are among the
+// replies; the structured data tree's wire form among the records. A short reply is std::out_of_range; nothing may read outside the body
 // or allocate for a count the body cannot hold. Wire records must be stable: writing what was read
 // and reading that again writes the same bytes.
 #include <functional>
@@ -10,9 +11,13 @@
 
 #include "datastruct/qvRecordChangeList.h"
 #include "datastruct/qvZoneIdentifier.h"
+#include <tinyxml.h>
+
+#include "datastruct/qvStruct.h"
 #include "messages/qvException.h"
 #include "netobjects/qvDynamicNetWriter.h"
 #include "netobjects/qvNetReader.h"
+#include "netobjects/qvNetRequestXMLCommand.h"
 #include "netrequests/vuzNReqCreateGroup.h"
 #include "netrequests/vuzNReqCreateUser.h"
 #include "netrequests/vuzNReqGetGroupMembers.h"
@@ -45,6 +50,7 @@
 #include "netrequests/xwNReqSetServerOptions.h"
 #include "netrequests/xwNReqUpdateZone.h"
 #include "netrequests/yixNReqZoneBackup.h"
+#include "netrequests/xwNResMessage.h"
 #include "qvFlavour.h"
 #include "qvFuzz.h"
 #include "voskdns/vuzNetTypes.h"
@@ -231,6 +237,17 @@ un16 readReply(un8 inChoice, qvNetReader& ioReader)
 		return vuzNReqGetUserGroups(1, theIds).doResponse(ioReader);
 	case 13:
 		return vuzNReqGetUserConfiguration(1, theProperties).doResponse(ioReader);
+	case 32:
+	{
+		// Two answers into one caller's node, as two commands of one sender.
+		TiXmlDocument theAnswers;
+		qvNetRequestXMLCommand theFirst(theAnswers);
+		qvNetRequestXMLCommand theSecond(theAnswers);
+		theFirst.doResponse(ioReader);
+		return theSecond.doResponse(ioReader);
+	}
+	case 33:
+		return xwNResMessage().doResponse(ioReader);
 	default:
 		return readZoneReply(inChoice, ioReader);
 	}
@@ -287,11 +304,15 @@ const std::vector<std::function<void(qvNetReader&)>>& recordReaders()
 	    stableRecord<voskAdvancedValue>,
 	    stableRecord<xwObjectLogEntry>,
 	    stableRecord<qvRecordChangeList>,
+	    [](qvNetReader& ioReader) {
+		    qvStruct theValue;
+		    ioReader >> theValue;
+	    },
 	};
 	return sReaders;
 }
 
-// Choices 0 to 31 are the requests, 64 onwards the records.
+// Choices 0 to 33 are the requests, 64 onwards the records.
 constexpr un8 kFirstRecord = 64;
 }
 

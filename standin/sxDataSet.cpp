@@ -16,13 +16,16 @@ const sxUser* sxDataSet::findUser(un32 inId) const
 	return nullptr;
 }
 
-const sxFault* sxDataSet::findFault(un16 inType, un32 inCall) const
+namespace
 {
-	// A fault for this call wins over one for every call.
+// Of the faults that hold for a request, the one for this call wins over one for every call.
+template <typename Holds>
+const sxFault* pickFault(const std::vector<sxFault>& inFaults, un32 inCall, Holds inHolds)
+{
 	const sxFault* theEvery = nullptr;
-	for (const sxFault& theFault : itsFaults)
+	for (const sxFault& theFault : inFaults)
 	{
-		if (theFault.itsType != inType)
+		if (!inHolds(theFault))
 			continue;
 		if (theFault.itsCall == inCall)
 			return &theFault;
@@ -31,6 +34,21 @@ const sxFault* sxDataSet::findFault(un16 inType, un32 inCall) const
 	}
 	return theEvery;
 }
+}
+
+const sxFault* sxDataSet::findFault(un16 inType, un32 inCall) const
+{
+	return pickFault(itsFaults, inCall, [inType](const sxFault& inFault) {
+		return inFault.itsType == inType && inFault.itsCommand.empty();
+	});
+}
+
+const sxFault* sxDataSet::findCommandFault(const std::string& inCommand, un32 inCall) const
+{
+	return pickFault(itsFaults, inCall, [&inCommand](const sxFault& inFault) {
+		return !inFault.itsCommand.empty() && inFault.itsCommand == inCommand;
+	});
+}
 
 bool sxDataSet::hasDelay(un16 inType) const
 {
@@ -38,4 +56,15 @@ bool sxDataSet::hasDelay(un16 inType) const
 		if (theFault.itsType == inType && theFault.itsKind == sxFault::fault_delay)
 			return true;
 	return false;
+}
+
+const sxXMLAnswer* sxXMLCommand::find(const std::string* inArgumentText) const
+{
+	if (inArgumentText)
+	{
+		const auto theCase = itsCases.find(*inArgumentText);
+		if (theCase != itsCases.end())
+			return &theCase->second;
+	}
+	return itsHasAnswer ? &itsAnswer : nullptr;
 }

@@ -84,12 +84,46 @@ struct sxFault
 	static constexpr un32 kMaxDelay = 60000;
 
 	un16 itsType = 0;
+	// An XML command's name: the fault holds for that command only (itsType is then 10), and
+	// itsCall counts that command's calls.
+	std::string itsCommand;
 	un32 itsCall = 0;
 	Kind itsKind = fault_error;
 	un16 itsCode = 0;
 	std::string itsMessage;
 	std::map<char, std::string> itsParameters;
 	un32 itsDelay = 0;
+};
+
+// What an XML command is answered with: an answer document (XML text whose top element is the
+// command's name followed by "Response"), or an error.
+struct sxXMLAnswer
+{
+	std::string itsDocument;
+	un16 itsCode = 0;
+	std::string itsMessage;
+	std::map<char, std::string> itsParameters;
+};
+
+// The answers of one XML command: the one chosen by the text of the argument element itsArgument
+// when the command's cases hold that text, else the command's own (none when it has none).
+struct sxXMLCommand
+{
+	bool itsHasAnswer = false;
+	sxXMLAnswer itsAnswer;
+	std::string itsArgument;
+	std::map<std::string, sxXMLAnswer> itsCases;
+
+	const sxXMLAnswer* find(const std::string* inArgumentText) const;
+};
+
+struct sxXMLCommands
+{
+	static constexpr const char* kDefaultSession = "copper owls juggle twelve pears!";
+
+	// The token that the commands which carry a session element must hold.
+	std::string itsSession = kDefaultSession;
+	std::map<std::string, sxXMLCommand> itsCommands;
 };
 
 struct sxDataSet
@@ -106,11 +140,15 @@ struct sxDataSet
 	std::vector<sxZone> itsZones;
 	std::vector<sxHistoryEntry> itsHistory;
 	sxSystemLog itsSystemLog;
+	sxXMLCommands itsXMLCommands;
 
 	const sxUser* findUser(const std::string& inName) const;
 	const sxUser* findUser(un32 inId) const;
-	// The fault for the type's call of that number, or null.
+	// The fault for the type's call of that number, or null; faults of one XML command are not
+	// among them.
 	const sxFault* findFault(un16 inType, un32 inCall) const;
+	// The fault for the XML command's call of that number, or null.
+	const sxFault* findCommandFault(const std::string& inCommand, un32 inCall) const;
 	bool hasDelay(un16 inType) const;
 
 	// ---- the DNS side (sxDNSData.cpp)

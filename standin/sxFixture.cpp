@@ -11,6 +11,8 @@
 #include <set>
 #include <sstream>
 
+#include <tinyxml.h>
+
 #include "messages/qvException.h"
 #include "parser/qvMasterFileParser.h"
 #include "util/qvIPv6.h"
@@ -24,6 +26,8 @@ constexpr un64 kMaxZoneFileSize = 256u * 1024u * 1024u;
 constexpr size_t kMaxZoneRecords = 4u * 1024u * 1024u;
 // The highest object-type code.
 constexpr un32 kMaxObjectType = 40;
+// The type of the XML command request, which the faults of one command hold for.
+constexpr un16 kXMLCommandType = 10;
 
 class Reader
 {
@@ -38,7 +42,7 @@ public:
 		sxDataSet theData;
 		expectObject(inRoot, "");
 		expectKeys(inRoot, "", {"server", "users", "groups", "dnsServers", "dhcpServers", "faults", "ipam", "history",
-		                        "systemLog"});
+		                        "systemLog", "xmlCommands"});
 		if (inRoot.isMember("server"))
 			readServer(inRoot["server"], "server", theData.itsServer);
 		forEach(inRoot, "users", "", [&](const Json::Value& inValue, const std::string& inPath) {
@@ -64,6 +68,8 @@ public:
 		forEach(inRoot, "faults", "", [&](const Json::Value& inValue, const std::string& inPath) {
 			theData.itsFaults.push_back(readFault(inValue, inPath));
 		});
+		if (inRoot.isMember("xmlCommands"))
+			readXMLCommands(inRoot["xmlCommands"], "xmlCommands", theData.itsXMLCommands);
 		checkReferences(theData);
 		checkDNSReferences(theData);
 		return theData;
@@ -281,13 +287,25 @@ private:
 	sxFault readFault(const Json::Value& inValue, const std::string& inPath) const
 	{
 		expectObject(inValue, inPath);
-		expectKeys(inValue, inPath, {"type", "call", "error", "delay", "close"});
-		require(inValue, inPath, "type");
+		expectKeys(inValue, inPath, {"type", "command", "call", "error", "delay", "close"});
 		sxFault theFault;
 		const std::string theTypePath = member(inPath, "type");
 		const Json::Value& theType = inValue["type"];
 		bool theKnown = false;
-		if (theType.isString())
+		if (inValue.isMember("command"))
+		{
+			// A fault of one XML command.
+			if (inValue.isMember("type"))
+				refuse(theTypePath, "no type for the fault of an XML command");
+			theFault.itsCommand = getText(inValue, inPath, "command");
+			if (theFault.itsCommand.empty())
+				refuse(member(inPath, "command"), "an XML command name expected");
+			theFault.itsType = kXMLCommandType;
+			theKnown = true;
+		}
+		else if (!inValue.isMember("type"))
+			refuse(theTypePath, "missing");
+		else if (theType.isString())
 		{
 			const auto theEntry = itsRequestTypes.find(theType.asString());
 			theKnown = theEntry != itsRequestTypes.end();
@@ -311,22 +329,9 @@ private:
 			refuse(inPath, "exactly one of error, delay and close expected");
 		if (inValue.isMember("error"))
 		{
-			const std::string thePath = member(inPath, "error");
-			const Json::Value& theError = inValue["error"];
-			expectObject(theError, thePath);
-			expectKeys(theError, thePath, {"code", "message", "parameters"});
-			require(theError, thePath, "code");
 			theFault.itsKind = sxFault::fault_error;
-			theFault.itsCode = static_cast<un16>(getNumber(theError, thePath, "code", 0, 0xFFFF));
-			if (theFault.itsCode == 0)
-				refuse(member(thePath, "code"), "an error code from 1 expected");
-			theFault.itsMessage = getText(theError, thePath, "message");
-			for (const auto& [theLetter, theValue] : pairs(theError, thePath, "parameters"))
-			{
-				if (theLetter.size() != 1)
-					refuse(member(member(thePath, "parameters"), theLetter), "a parameter name of one character expected");
-				theFault.itsParameters[theLetter[0]] = theValue;
-			}
+			readError(inValue["error"], member(inPath, "error"), theFault.itsCode, theFault.itsMessage,
+			          theFault.itsParameters);
 		}
 		else if (inValue.isMember("delay"))
 		{
@@ -657,6 +662,96 @@ private:
 		for (size_t i = 0; i < ioData.itsIPRanges.size(); ++i)
 			if (!theRangeIds.insert(ioData.itsIPRanges[i].itsId).second)
 				refuse(member(element("ipam.ranges", static_cast<Json::ArrayIndex>(i)), "id"), "the ID of another range");
+	// An error: its code (from 1), its message and the values of its message's parameters.
+	void readError(const Json::Value& inError, const std::string& inPath, un16& outCode, std::string& outMessage,
+	               std::map<char, std::string>& outParameters) const
+	{
+		expectObject(inError, inPath);
+		expectKeys(inError, inPath, {"code", "message", "parameters"});
+		require(inError, inPath, "code");
+		outCode = static_cast<un16>(getNumber(inError, inPath, "code", 0, 0xFFFF));
+		if (outCode == 0)
+			refuse(member(inPath, "code"), "an error code from 1 expected");
+		outMessage = getText(inError, inPath, "message");
+		for (const auto& [theLetter, theValue] : pairs(inError, inPath, "parameters"))
+		{
+			if (theLetter.size() != 1)
+				refuse(member(member(inPath, "parameters"), theLetter), "a parameter name of one character expected");
+			outParameters[theLetter[0]] = theValue;
+		}
+	}
+
+	// Exactly one of "answer" (an XML document whose top element is the command's name followed
+	// by "Response") and "error", in the object's keys.
+	sxXMLAnswer readXMLAnswer(const Json::Value& inValue, const std::string& inPath, const std::string& inCommand) const
+	{
+		sxXMLAnswer theAnswer;
+		if (inValue.isMember("answer") == inValue.isMember("error"))
+			refuse(inPath, "exactly one of answer and error expected");
+		if (inValue.isMember("error"))
+		{
+			readError(inValue["error"], member(inPath, "error"), theAnswer.itsCode, theAnswer.itsMessage,
+			          theAnswer.itsParameters);
+			return theAnswer;
+		}
+		const std::string thePath = member(inPath, "answer");
+		theAnswer.itsDocument = getText(inValue, inPath, "answer");
+		TiXmlDocument theDocument;
+		theDocument.Parse(theAnswer.itsDocument.c_str());
+		if (theDocument.Error())
+			refuse(thePath, std::string("no XML document: ") + theDocument.ErrorDesc());
+		const TiXmlElement* const theTop = theDocument.RootElement();
+		if (!theTop || theTop->ValueStr() != inCommand + "Response" || theTop->NextSiblingElement())
+			refuse(thePath, "one top element " + inCommand + "Response expected");
+		return theAnswer;
+	}
+
+	void readXMLCommands(const Json::Value& inValue, const std::string& inPath, sxXMLCommands& outCommands) const
+	{
+		expectObject(inValue, inPath);
+		expectKeys(inValue, inPath, {"session", "commands"});
+		outCommands.itsSession = getText(inValue, inPath, "session", sxXMLCommands::kDefaultSession);
+		if (outCommands.itsSession.empty())
+			refuse(member(inPath, "session"), "a session token expected");
+		if (!inValue.isMember("commands"))
+			return;
+		const std::string theCommandsPath = member(inPath, "commands");
+		const Json::Value& theCommands = inValue["commands"];
+		expectObject(theCommands, theCommandsPath);
+		for (const std::string& theName : theCommands.getMemberNames())
+		{
+			const std::string thePath = member(theCommandsPath, theName);
+			if (theName.empty() || theName.find('\0') != std::string::npos)
+				refuse(thePath, "an XML command name expected");
+			const Json::Value& theValue = theCommands[theName];
+			expectObject(theValue, thePath);
+			expectKeys(theValue, thePath, {"answer", "error", "argument", "cases"});
+			sxXMLCommand theCommand;
+			theCommand.itsHasAnswer = theValue.isMember("answer") || theValue.isMember("error");
+			if (theCommand.itsHasAnswer)
+				theCommand.itsAnswer = readXMLAnswer(theValue, thePath, theName);
+			if (theValue.isMember("argument") != theValue.isMember("cases"))
+				refuse(thePath, "both argument and cases, or neither, expected");
+			if (theValue.isMember("cases"))
+			{
+				theCommand.itsArgument = getText(theValue, thePath, "argument");
+				if (theCommand.itsArgument.empty())
+					refuse(member(thePath, "argument"), "an element name expected");
+				const std::string theCasesPath = member(thePath, "cases");
+				const Json::Value& theCases = theValue["cases"];
+				expectObject(theCases, theCasesPath);
+				for (const std::string& theText : theCases.getMemberNames())
+				{
+					const std::string theCasePath = member(theCasesPath, theText);
+					expectObject(theCases[theText], theCasePath);
+					expectKeys(theCases[theText], theCasePath, {"answer", "error"});
+					theCommand.itsCases[theText] = readXMLAnswer(theCases[theText], theCasePath, theName);
+				}
+			}
+			else if (!theCommand.itsHasAnswer)
+				refuse(thePath, "an answer, an error or cases expected");
+			outCommands.itsCommands[theName] = std::move(theCommand);
+		}
 	}
 
 	void checkReferences(const sxDataSet& inData) const

@@ -46,7 +46,7 @@ std::string sxJournal::quote(const std::string& inText)
 }
 
 void sxJournal::write(un32 inConnection, const std::string& inUser, un16 inType, const std::string& inName,
-                      un32 inPayloadSize, int inResult, const std::string& inNote)
+                      un32 inPayloadSize, int inResult, const sxRequestDetail& inDetail, const std::string& inNote)
 {
 	const std::time_t theNow = std::time(nullptr);
 	std::tm theTime{};
@@ -56,6 +56,9 @@ void sxJournal::write(un32 inConnection, const std::string& inUser, un16 inType,
 	const std::string theResult = inResult < 0 ? "closed" : std::to_string(inResult);
 	char theType[8];
 	std::snprintf(theType, sizeof(theType), "0x%04X", static_cast<unsigned>(inType));
+	std::string theName = inName;
+	if (!inDetail.itsCommand.empty())
+		theName += " command=" + quote(inDetail.itsCommand) + " session=" + (inDetail.itsSession ? "yes" : "no");
 
 	qvStMutex theLock(itsMutex);
 	if (!itsFile)
@@ -63,7 +66,7 @@ void sxJournal::write(un32 inConnection, const std::string& inUser, un16 inType,
 	const std::string theNote = inNote.empty() ? std::string() : " " + inNote;
 	const int theWritten = std::fprintf(itsFile, "%s connection=%u user=%s type=%s name=%s size=%u result=%s%s\n",
 	                                    theStamp, static_cast<unsigned>(inConnection), quote(inUser).c_str(), theType,
-	                                    inName.c_str(), static_cast<unsigned>(inPayloadSize), theResult.c_str(),
+	                                    theName.c_str(), static_cast<unsigned>(inPayloadSize), theResult.c_str(),
 	                                    theNote.c_str());
 	if ((theWritten < 0 || std::fflush(itsFile) != 0) && !itsFailed)
 	{

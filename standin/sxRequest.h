@@ -60,12 +60,27 @@ struct sxRequest
 	sxLogOn itsLogOn;
 	// Added to the request's journal line ("criteria=1,2"): values the stand-in does not act on.
 	std::string itsNote;
+	// A message to be pushed to every logged-on connection.
+	bool itsPush = false;
+	std::string itsPushText;
 
 	// 0 when the payload was read to its end, else 772 (unexpected data).
 	un16 end() const;
 };
 
 typedef un16 (*sxHandler)(sxRequest& ioRequest);
+
+// What the journal and the faults know of a request before it is served: for an XML command its
+// name and whether it held a session element. The reader is left where it was.
+struct sxRequestDetail
+{
+	std::string itsCommand;
+	bool itsSession = false;
+};
+typedef sxRequestDetail (*sxInspector)(const qvNetReader& inReader);
+
+// Compares the whole of both texts, so that the time taken tells nothing of where they differ.
+bool sxSameSecret(const char* inGiven, const std::string& inStored);
 
 struct sxRequestType
 {
@@ -75,4 +90,5 @@ struct sxRequestType
 	// Refused with 770 before the connection has logged on.
 	bool itsNeedsLogOn;
 	sxHandler itsHandler;
+	sxInspector itsInspect = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "handlers/sxHistoryHandlers.h"
 #include "handlers/sxSessionHandlers.h"
 #include "handlers/sxZoneHandlers.h"
+#include "handlers/sxXMLCommandHandlers.h"
 #include "messages/qvException.h"
 #include "net/qvNetEndpoint.h"
 #include "netobjects/qvNetObjectHandler.h"
@@ -33,7 +34,7 @@ std::vector<sxRequestType> makeTypes()
 {
 	std::vector<sxRequestType> theTypes{{2, "qvNOT_Connect", "Connect", false, &sxConnectResponse::answer}};
 	for (const auto* theFamily : {&sxSessionHandlers::types(), &sxZoneHandlers::types(), &sxDNSServerHandlers::types(),
-	                              &sxHistoryHandlers::types()})
+	                              &sxHistoryHandlers::types(), &sxXMLCommandHandlers::types()})
 		theTypes.insert(theTypes.end(), theFamily->begin(), theFamily->end());
 	std::sort(theTypes.begin(), theTypes.end(),
 	          [](const sxRequestType& inA, const sxRequestType& inB) { return inA.itsType < inB.itsType; });
@@ -175,6 +176,7 @@ void sxServer::preRun()
 		throw qvException(1546, "Unable to open the request journal in \"$f\".", 'f', getDataDirectory());
 	for (const sxRequestType& theType : requestTypes())
 		itsResponseFactory[theType.itsType] = &sxServer::makeResponse;
+	addWorkerThread(new sxMessagePusher(itsPushQueue), "MessagePusher");
 }
 
 // ---- the fixture
@@ -190,6 +192,7 @@ void sxServer::refreshFixture()
 	{
 		itsData = sxFixture::load(itsFixturePath, requestTypeNames());
 		itsCalls.clear();
+		itsCommandCalls.clear();
 		qvInfoLog::slog(3, "Fixture \"%s\" read again.", itsFixturePath.c_str());
 	}
 	catch (const qvException& theException)
@@ -261,6 +264,7 @@ un16 sxServer::run(qvNetResponse& ioResponse, const sxRequestType& inType, qvNet
 {
 	qvNetObjectHandler* const theHandler = ioResponse.getNetObjectHandler();
 	const un32 thePayloadSize = inReader.size();
+	const sxRequestDetail theDetail = inType.itsInspect ? inType.itsInspect(inReader) : sxRequestDetail();
 	un32 theSerial = 0;
 	std::string theUser;
 	sxFault theFault;
@@ -268,7 +272,13 @@ un16 sxServer::run(qvNetResponse& ioResponse, const sxRequestType& inType, qvNet
 	{
 		qvStMutex theLock(itsDataMutex);
 		const un32 theCall = ++itsCalls[inType.itsType];
-		if (const sxFault* const theFound = itsData.findFault(inType.itsType, theCall))
+		const sxFault* theFound = nullptr;
+		// A fault of the XML command wins over one of every XML command.
+		if (!theDetail.itsCommand.empty())
+			theFound = itsData.findCommandFault(theDetail.itsCommand, ++itsCommandCalls[theDetail.itsCommand]);
+		if (!theFound)
+			theFound = itsData.findFault(inType.itsType, theCall);
+		if (theFound)
 		{
 			theFault = *theFound;
 			theHasFault = true;
@@ -298,7 +308,7 @@ un16 sxServer::run(qvNetResponse& ioResponse, const sxRequestType& inType, qvNet
 	}
 	if (theHasFault && theFault.itsKind == sxFault::fault_close)
 	{
-		itsJournal.write(theSerial, theUser, inType.itsType, inType.itsName, thePayloadSize, -1);
+		itsJournal.write(theSerial, theUser, inType.itsType, inType.itsName, thePayloadSize, -1, theDetail);
 		// Closed under the handler: its next read or write fails and the connection ends, with
 		// no reply for this request.
 		if (theHandler && theHandler->getNetEndpoint())
@@ -311,19 +321,23 @@ un16 sxServer::run(qvNetResponse& ioResponse, const sxRequestType& inType, qvNet
 		for (const auto& [theLetter, theValue] : theFault.itsParameters)
 			theMessage.setParam(theLetter, theValue);
 		ioResponse.getErrorMessage() = theMessage;
-		itsJournal.write(theSerial, theUser, inType.itsType, inType.itsName, thePayloadSize, theFault.itsCode);
+		itsJournal.write(theSerial, theUser, inType.itsType, inType.itsName, thePayloadSize, theFault.itsCode,
+		                 theDetail);
 		return theFault.itsCode;
 	}
 
 	un16 theResult = 0;
 	sxLogOn theLogOn;
 	std::string theNote;
+	bool thePush = false;
+	std::string thePushText;
 	{
 		qvStMutex theLock(itsDataMutex);
 		sxConnection& theConnection = itsConnections[theHandler];
 		if (theConnection.itsSerial == 0)
 			theConnection.itsSerial = ++itsLastSerial;
 		sxRequest theRequest{itsData, itsConnections, theConnection, ioResponse, inReader, ioResponse.getWriter(), {}, {}};
+		sxRequest theRequest{itsData, itsConnections, theConnection, ioResponse, inReader, ioResponse.getWriter(), {}, false, {}};
 		try
 		{
 			theResult = inType.itsHandler(theRequest);
@@ -335,6 +349,8 @@ un16 sxServer::run(qvNetResponse& ioResponse, const sxRequestType& inType, qvNet
 		}
 		theLogOn = theRequest.itsLogOn;
 		theNote = theRequest.itsNote;
+		thePush = theRequest.itsPush;
+		thePushText = std::move(theRequest.itsPushText);
 		theSerial = theConnection.itsSerial;
 		if (theConnection.itsLoggedOn)
 			theUser = theConnection.itsSession.itsUserName;
@@ -356,6 +372,34 @@ un16 sxServer::run(qvNetResponse& ioResponse, const sxRequestType& inType, qvNet
 			                             'h', std::to_string(theHandler->getHelloValue()), 't',
 			                             std::to_string(theHandler->getTimeoutValue())));
 	}
-	itsJournal.write(theSerial, theUser, inType.itsType, inType.itsName, thePayloadSize, theResult, theNote);
+	if (thePush && theResult == 0)
+		itsPushQueue.add(thePushText);
+	itsJournal.write(theSerial, theUser, inType.itsType, inType.itsName, thePayloadSize, theResult, theDetail, theNote);
 	return theResult;
+}
+
+// ---- pushed messages
+
+void sxServer::pushToLoggedOn(const std::string& inText)
+{
+	// The server's mutex keeps every listed connection handler alive; the pusher holds no other
+	// lock while it queues on them.
+	qvStMutex theLock(itsServerMutex);
+	for (qvThread* const theThread : qvServer::itsConnections)
+	{
+		auto* const theHandler = dynamic_cast<qvNetObjectHandler*>(theThread);
+		if (!theHandler || !theHandler->connectionAuthenticated() || !theHandler->isConnectionActive())
+			continue;
+		auto* const theMessage = new sxPushedMessage(inText);
+		theMessage->setOnDone(&qvNetObject::netObjectKiller);
+		try
+		{
+			theMessage->execute(theHandler);
+		}
+		catch (const qvException& theException)
+		{
+			// The connection is ending; the handler has let go of the message and freed it.
+			qvInfoLog::slog(5, theException.message());
+		}
+	}
 }

@@ -16,6 +16,7 @@
 #include "netobjects/server/qvServer.h"
 #include "sxDataSet.h"
 #include "sxJournal.h"
+#include "sxMessagePusher.h"
 #include "sxRequest.h"
 #include "threads/qvMemMutex.h"
 
@@ -56,6 +57,10 @@ public:
 
 	static sxServer* getCurrentStandin();
 
+	// Sends the text as a pushed message (0x20B4) to every logged-on connection; called by the
+	// pusher thread only.
+	void pushToLoggedOn(const std::string& inText);
+
 private:
 	static void connectionEnded(qvNetObjectHandler* inHandler);
 	// Re-reads the fixture when its modification time changed (the data mutex held).
@@ -71,6 +76,9 @@ private:
 	sxDataSet itsData;
 	timespec itsFixtureTime{};
 	std::map<un16, un32> itsCalls;
+	// The calls of each XML command since the fixture was read.
+	std::map<std::string, un32> itsCommandCalls;
+	sxPushQueue itsPushQueue;
 	sxConnections itsConnections;
 	un32 itsLastSerial = 0;
 	sxJournal itsJournal;

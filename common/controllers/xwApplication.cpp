@@ -11,6 +11,7 @@
 #include "debug/qvInfoLog.h"
 #include "messages/qvException.h"
 #include "net/qvIPEndpoint.h"
+#include "netrequests/xwXMLSession.h"
 #include "threads/qvStMutex.h"
 #include "threads/qvThread.h"
 #include "util/qvMessageReporter.h"
@@ -43,6 +44,7 @@ void xwApplication::initialize()
 		// Whatever the reader threw, the program goes on without the file.
 		qvMessageReporter::reportMessage(qvMessage("An error occurred while reading the preferences file.  Please delete it."));
 	}
+	xwXMLSession::readPreferences(itsLocalPrefs);
 	itsSkin->restoreWindowPosAndState();
 }
 

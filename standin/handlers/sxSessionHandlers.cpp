@@ -28,21 +28,6 @@ void putPairs(qvNetWriter& outWriter, const sxTextPairs& inPairs)
 	}
 }
 
-// Compares the whole of both texts, so that the time taken tells nothing of where they differ.
-bool samePassword(const char* inGiven, const std::string& inStored)
-{
-	const size_t theGiven = std::strlen(inGiven);
-	const size_t theLength = std::max(theGiven, inStored.size());
-	unsigned char theDifference = theGiven == inStored.size() ? 0 : 1;
-	for (size_t i = 0; i < theLength; ++i)
-	{
-		const unsigned char theA = i < theGiven ? static_cast<unsigned char>(inGiven[i]) : 0;
-		const unsigned char theB = i < inStored.size() ? static_cast<unsigned char>(inStored[i]) : 0;
-		theDifference |= static_cast<unsigned char>(theA ^ theB);
-	}
-	return theDifference == 0;
-}
-
 // One session record: user ID, user name, log-on time, client address, the user's group IDs,
 // their names, the client type, the system-admin flag, the user's session flag, the user's
 // session properties.
@@ -93,7 +78,7 @@ un16 login(sxRequest& ioRequest)
 	const sxUser* const theUser = ioRequest.itsData.findUser(theName);
 	// An unknown user costs the same comparison as a known one.
 	static const std::string sNobody(32, '\x01');
-	const bool theMatch = samePassword(thePassword, theUser ? theUser->itsPassword : sNobody);
+	const bool theMatch = sxSameSecret(thePassword, theUser ? theUser->itsPassword : sNobody);
 	if (!theUser || !theMatch)
 	{
 		ioRequest.itsResponse.setErrorMessage(sxSessionHandlers::kLoginRefusedCode, sxSessionHandlers::kLoginRefused);
@@ -213,11 +198,16 @@ un16 getUsersAndGroups(sxRequest& ioRequest)
 	return 0;
 }
 
-// SendMessage (0x20B3). Payload: the message text. No reply body.
+// SendMessage (0x20B3). Payload: the message text. No reply body; the text is pushed to every
+// logged-on connection (0x20B4).
 un16 sendMessage(sxRequest& ioRequest)
 {
-	ioRequest.itsReader.getConstStrPtr();
-	return ioRequest.end();
+	const char* const theText = ioRequest.itsReader.getConstStrPtr();
+	if (const un16 theEnd = ioRequest.end())
+		return theEnd;
+	ioRequest.itsPush = true;
+	ioRequest.itsPushText = theText;
+	return 0;
 }
 
 // GetUserConfiguration (0x20D2). Payload: user ID (u32). Reply: the user's configuration as

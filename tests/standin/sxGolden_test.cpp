@@ -79,6 +79,8 @@ TEST_F(sxGoldenTest, FilledReplies)
 	    {"GetUsersAndGroups", 0x20A1, "", "getusersandgroups-filled.txt"},
 	    {"SendMessage", 0x20B3, Bytes().text("Maintenance at noon"), "sendmessage-filled.txt"},
 	    {"GetUserConfiguration", 0x20D2, Bytes().u32(7), "getuserconfiguration-filled.txt"},
+	    {"XMLCommand", 10, Bytes().u8(4).text("GetUpdateStatus").u8(0), "xmlcommand-filled.txt"},
+	    {"XMLCommand, an empty answer", 10, Bytes().u8(4).text("GetSNMPProfiles").u8(5).u8(0), "xmlcommand-empty.txt"},
 	};
 	for (const GoldenCase& theCase : theCases)
 		expectGolden(*sAlice, theCase);
@@ -138,6 +140,8 @@ TEST_F(sxGoldenTest, PayloadsMustBeReadExactly)
 	    {"GetUsersAndGroups, a byte more", 0x20A1, Bytes().u8(0)},
 	    {"SendMessage, a byte more", 0x20B3, Bytes().text("hi").u8(0)},
 	    {"SendMessage, without its terminator", 0x20B3, "hi"},
+	    {"XMLCommand, a byte more", 10, Bytes().u8(4).text("GetUpdateStatus").u8(0).u8(0)},
+	    {"XMLCommand, without its end token", 10, Bytes().u8(4).text("GetUpdateStatus")},
 	    {"GetUserConfiguration, a byte more", 0x20D2, Bytes().u32(7).u8(0)},
 	    {"GetUserConfiguration, a byte less", 0x20D2, Bytes().u16(0).u8(7)},
 	};
@@ -156,10 +160,10 @@ TEST_F(sxGoldenTest, RefusalsOfTheConnectionHandler)
 	qvtest::HandlerPtr theStranger(sFilled->connect(theInfo));
 	ASSERT_TRUE(theStranger);
 	EXPECT_EQ(theInfo.itsProtocolVersion, 4128);
-	for (const un16 theType : {0x2080, 0x2081, 0x2083, 0x20A0, 0x20A1, 0x20B3, 0x20D2})
+	for (const un16 theType : {10, 0x2080, 0x2081, 0x2083, 0x20A0, 0x20A1, 0x20B3, 0x20D2})
 		EXPECT_EQ(sxtest::request(*theStranger, theType, ""), 770) << theType;
 	// Types no caller sends yet, and types of no family, are not answered even after a log-on.
-	for (const un16 theType : {3, 10, 0x2082, 0x2086, 0x20A2, 0x20D3, 0xFFFF})
+	for (const un16 theType : {3, 0x2082, 0x2086, 0x20A2, 0x20D3, 0xFFFF})
 	{
 		EXPECT_EQ(sxtest::request(*theStranger, theType, ""), 771) << theType;
 		EXPECT_EQ(sxtest::request(*sAlice, theType, ""), 771) << theType;

@@ -1,0 +1,130 @@
+#include "handlers/sxXMLCommandHandlers.h"
+
+#include <tinyxml.h>
+
+#include <set>
+#include <stdexcept>
+
+#include "netobjects/qvNetReader.h"
+#include "netobjects/qvNetResponse.h"
+#include "netobjects/qvNetWriter.h"
+#include "util/qvXMLNetWriter.h"
+#include "util/qvXMLTinyWriter.h"
+
+namespace
+{
+// The session element, when it is the command element's first child element.
+const TiXmlElement* sessionOf(const TiXmlElement& inCommand)
+{
+	const TiXmlElement* const theFirst = inCommand.FirstChildElement();
+	return theFirst && theFirst->ValueStr() == "session" ? theFirst : nullptr;
+}
+
+sxRequestDetail inspect(const qvNetReader& inReader)
+{
+	qvNetReader theReader(inReader.getCurrentPosition(), inReader.remaining());
+	TiXmlDocument theDocument;
+	try
+	{
+		qvXMLTinyWriter(theDocument).read(theReader);
+	}
+	catch (const std::out_of_range&)
+	{
+		// A cut document: what was read names the command.
+	}
+	sxRequestDetail theDetail;
+	if (const TiXmlElement* const theCommand = theDocument.FirstChildElement())
+	{
+		theDetail.itsCommand = theCommand->ValueStr();
+		theDetail.itsSession = sessionOf(*theCommand) != nullptr;
+	}
+	return theDetail;
+}
+
+// XMLCommand (10). Payload: the command document as compact XML tokens up to the end token.
+// Reply: the answer document as tokens, ended by the end token.
+un16 xmlCommand(sxRequest& ioRequest)
+{
+	TiXmlDocument theDocument;
+	qvXMLTinyWriter(theDocument).read(ioRequest.itsReader);
+	if (const un16 theEnd = ioRequest.end())
+		return theEnd;
+	const TiXmlElement* const theCommand = theDocument.FirstChildElement();
+	if (!theCommand || theCommand->NextSiblingElement())
+		return 772;
+	const std::string theName = theCommand->ValueStr();
+	const sxXMLCommands& theCommands = ioRequest.itsData.itsXMLCommands;
+
+	if (sxXMLCommandHandlers::carriesSession(theName))
+	{
+		const TiXmlElement* const theSession = sessionOf(*theCommand);
+		const char* const theToken = theSession ? theSession->GetText() : nullptr;
+		if (!theToken || !sxSameSecret(theToken, theCommands.itsSession))
+		{
+			ioRequest.itsResponse.setErrorMessage(sxXMLCommandHandlers::kBadSessionCode,
+			                                      sxXMLCommandHandlers::kBadSession, 'c', theName);
+			return sxXMLCommandHandlers::kBadSessionCode;
+		}
+	}
+
+	const auto theEntry = theCommands.itsCommands.find(theName);
+	const sxXMLAnswer* theAnswer = nullptr;
+	if (theEntry != theCommands.itsCommands.end())
+	{
+		const sxXMLCommand& theFixture = theEntry->second;
+		std::string theArgument;
+		bool theHasArgument = false;
+		if (!theFixture.itsArgument.empty())
+			if (const TiXmlElement* const theElement = theCommand->FirstChildElement(theFixture.itsArgument))
+			{
+				theHasArgument = true;
+				theArgument = theElement->GetText() ? theElement->GetText() : "";
+			}
+		theAnswer = theFixture.find(theHasArgument ? &theArgument : nullptr);
+	}
+	if (!theAnswer)
+	{
+		ioRequest.itsResponse.setErrorMessage(sxXMLCommandHandlers::kNotAnsweredCode,
+		                                      sxXMLCommandHandlers::kNotAnswered, 'c', theName);
+		return sxXMLCommandHandlers::kNotAnsweredCode;
+	}
+	if (theAnswer->itsCode != 0)
+	{
+		qvErrorMessage theMessage(theAnswer->itsCode, theAnswer->itsMessage.c_str());
+		for (const auto& [theLetter, theValue] : theAnswer->itsParameters)
+			theMessage.setParam(theLetter, theValue);
+		ioRequest.itsResponse.getErrorMessage() = theMessage;
+		return theAnswer->itsCode;
+	}
+
+	// The fixture loader made sure that the answer parses.
+	TiXmlDocument theAnswerDocument;
+	theAnswerDocument.Parse(theAnswer->itsDocument.c_str());
+	qvXMLNetWriter theWriter(ioRequest.itsWriter);
+	theWriter.writeTinyXMLChildren(theAnswerDocument);
+	theWriter.doWriteEndDocument();
+	return 0;
+}
+}
+
+namespace sxXMLCommandHandlers
+{
+const std::vector<sxRequestType>& types()
+{
+	static const std::vector<sxRequestType> sTypes{
+	    {kType, "qvNOT_XMLCommand", "XMLCommand", true, &xmlCommand, &inspect},
+	};
+	return sTypes;
+}
+
+bool carriesSession(const std::string& inCommand)
+{
+	static const std::set<std::string> sCommands{
+	    "AddAddressSpace",          "CountFreeAddresses",     "GetAddressSpaces",
+	    "GetCloudAccountSubscriptions", "GetCloudNetworks",   "GetCloudServices",
+	    "GetCurrentAddressSpace",   "GetDHCPFailoverRelationships", "GetZoneReplicationGroups",
+	    "HasAccess",                "SetCurrentAddressSpace", "qv_GetAppliances",
+	};
+	return sCommands.count(inCommand) != 0;
+}
+}

@@ -1,0 +1,23 @@
+// XML commands (type 10): the command document is read from its compact XML tokens and answered
+// with the fixture's answer document for that command, sent back as tokens. The commands that
+// carry the session element are refused with 770 unless it holds the fixture's session token; a
+// command that the fixture does not answer is refused with 771 naming it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sxRequest.h"
+
+namespace sxXMLCommandHandlers
+{
+constexpr un16 kType = 10;
+constexpr un16 kBadSessionCode = 770;
+constexpr const char* kBadSession = "The XML command \"$c\" holds no valid session.";
+constexpr un16 kNotAnsweredCode = 771;
+constexpr const char* kNotAnswered = "The XML command \"$c\" is not answered.";
+
+const std::vector<sxRequestType>& types();
+// Whether the client sends the command with the session element.
+bool carriesSession(const std::string& inCommand);
+}

@@ -1,0 +1,2 @@
+// The XML command tests run the library in the client's flavour.
+#include "support/qvClientFlavour.h"

@@ -1,0 +1,205 @@
+// XML commands at the stand-in: the fixture's xmlCommands section, the demo's answers to the
+// commands of the log-on and the reload, and the session check, the refusals, the faults per
+// command and the journal over a connection.
+#include <gtest/gtest.h>
+
+#include <tinyxml.h>
+
+#include <map>
+#include <vector>
+
+#include "messages/qvException.h"
+#include "sxFixture.h"
+#include "sxServer.h"
+#include "sxStandinTest.h"
+
+using sxtest::Bytes;
+
+namespace
+{
+std::string refusal(const std::string& inXMLCommands)
+{
+	try
+	{
+		sxFixture::parse(R"({"xmlCommands": )" + inXMLCommands + "}", "test.json", sxServer::requestTypeNames());
+		return std::string();
+	}
+	catch (const qvException& theException)
+	{
+		EXPECT_EQ(theException.code(), 2049);
+		return theException.what();
+	}
+}
+
+// The payload of a command element with the given children (name, text), ended.
+std::string command(const std::string& inName, const std::vector<std::pair<std::string, std::string>>& inChildren)
+{
+	Bytes theBytes;
+	theBytes.u8(4).text(inName);
+	for (const auto& [theChild, theText] : inChildren)
+		theBytes.u8(4).text(theChild).u8(7).u8(0).text(theText).u8(5);
+	theBytes.u8(5).u8(0);
+	return theBytes;
+}
+}
+
+TEST(sxXMLCommands, TheFixtureSectionIsCheckedWhole)
+{
+	EXPECT_EQ(refusal(R"({"commands": {"A": {"answer": "<AResponse><x/></AResponse>"}, "B": {"error": {"code": 5}},
+	                      "C": {"argument": "k", "cases": {"1": {"answer": "<CResponse/>"}}}}})"),
+	          "");
+	const struct
+	{
+		const char* itsSection;
+		const char* itsRefusal;
+	} theCases[] = {
+	    {R"({"commands": {"A": {"answer": "<AResponse>"}}})", "xmlCommands.commands.A.answer: no XML document"},
+	    {R"({"commands": {"A": {"answer": "<BResponse/>"}}})", "one top element AResponse expected"},
+	    {R"({"commands": {"A": {"answer": "<AResponse/><AResponse/>"}}})", "one top element AResponse expected"},
+	    {R"({"commands": {"A": {"answer": "<AResponse/>", "error": {"code": 5}}}})",
+	     "exactly one of answer and error expected"},
+	    {R"({"commands": {"A": {"error": {"code": 0}}}})", "xmlCommands.commands.A.error.code"},
+	    {R"({"commands": {"A": {"argument": "k"}}})", "both argument and cases, or neither, expected"},
+	    {R"({"commands": {"A": {}}})", "an answer, an error or cases expected"},
+	    {R"({"commands": {"A": {"argument": "k", "cases": {"1": {"answer": "<BResponse/>"}}}}})",
+	     "xmlCommands.commands.A.cases.1.answer"},
+	    {R"({"commands": {"A": {"answers": "<AResponse/>"}}})", "xmlCommands.commands.A.answers: unknown key"},
+	    {R"({"session": ""})", "xmlCommands.session: a session token expected"},
+	};
+	for (const auto& theCase : theCases)
+		EXPECT_NE(refusal(theCase.itsSection).find(theCase.itsRefusal), std::string::npos)
+		    << theCase.itsSection << " -> " << refusal(theCase.itsSection);
+
+	const sxDataSet theDefault = sxFixture::parse("{}", "test.json", sxServer::requestTypeNames());
+	EXPECT_EQ(theDefault.itsXMLCommands.itsSession, "copper owls juggle twelve pears!");
+	EXPECT_NE(refusal(R"({}, "faults": [{"command": "A", "type": 10, "close": true}])")
+	              .find("no type for the fault of an XML command"),
+	          std::string::npos);
+}
+
+// Every answer of the demo holds the element paths that the log-on and the reload read.
+TEST(sxXMLCommands, TheDemoAnswersWhatTheReloadReads)
+{
+	const std::map<std::string, std::vector<std::string>> thePaths = {
+	    {"GetAddressSpaces", {"addressSpaces/addressSpace/ref", "addressSpaces/addressSpace/name",
+	                          "addressSpaces/addressSpace/description"}},
+	    {"GetCurrentAddressSpace", {"addressSpaceRef"}},
+	    {"GetCloudServices", {"totalResults", "cloudServices/cloudService/ref", "cloudServices/cloudService/name",
+	                          "cloudServices/cloudService/type", "cloudServices/cloudService/enableDNS",
+	                          "cloudServices/cloudService/enableIPAM",
+	                          "cloudServices/cloudService/loginInformation/awsLogin/accessKeyID",
+	                          "cloudServices/cloudService/loginInformation/awsLogin/secretAccessKey"}},
+	    {"GetCloudAccountSubscriptions",
+	     {"totalResults", "cloudAccountSubscriptions/cloudAccountSubscription/ref",
+	      "cloudAccountSubscriptions/cloudAccountSubscription/cloudServiceRef",
+	      "cloudAccountSubscriptions/cloudAccountSubscription/name",
+	      "cloudAccountSubscriptions/cloudAccountSubscription/dnsServerRef",
+	      "cloudAccountSubscriptions/cloudAccountSubscription/accountSubscriptionDetails/awsDetails/alias",
+	      "cloudAccountSubscriptions/cloudAccountSubscription/accountSubscriptionDetails/awsDetails/regions/string"}},
+	    {"GetCloudNetworks", {"cloudNetworks/cloudNetwork/ref", "cloudNetworks/cloudNetwork/cloudRef",
+	                          "cloudNetworks/cloudNetwork/name", "cloudNetworks/cloudNetwork/region",
+	                          "cloudNetworks/cloudNetwork/addressBlocks/addressBlock",
+	                          "cloudNetworks/cloudNetwork/resourceGroup"}},
+	    {"HasAccess", {"hasAccessEntries/hasAccessEntry/ref", "hasAccessEntries/hasAccessEntry/hasAccess"}},
+	    {"GetZoneReplicationGroups",
+	     {"zoneReplicationGroups/zoneReplicationGroup/ref", "zoneReplicationGroups/zoneReplicationGroup/name",
+	      "zoneReplicationGroups/zoneReplicationGroup/members/member/zoneRef",
+	      "zoneReplicationGroups/zoneReplicationGroup/members/member/isInSync",
+	      "zoneReplicationGroups/zoneReplicationGroup/members/member/acceptExternalChanges"}},
+	    {"GetUpdateStatus", {"currentVersion"}},
+	    {"GetDHCPFailoverRelationships",
+	     {"dhcpFailoverRelationships/dhcpFailoverRelationship/dhcpServerRef",
+	      "dhcpFailoverRelationships/dhcpFailoverRelationship/name",
+	      "dhcpFailoverRelationships/dhcpFailoverRelationship/primaryServer",
+	      "dhcpFailoverRelationships/dhcpFailoverRelationship/secondaryServer",
+	      "dhcpFailoverRelationships/dhcpFailoverRelationship/secondaryServerRef",
+	      "dhcpFailoverRelationships/dhcpFailoverRelationship/failoverMode",
+	      "dhcpFailoverRelationships/dhcpFailoverRelationship/failoverServerType",
+	      "dhcpFailoverRelationships/dhcpFailoverRelationship/mclt",
+	      "dhcpFailoverRelationships/dhcpFailoverRelationship/safePeriod",
+	      "dhcpFailoverRelationships/dhcpFailoverRelationship/percentage",
+	      "dhcpFailoverRelationships/dhcpFailoverRelationship/sharedSecret",
+	      "dhcpFailoverRelationships/dhcpFailoverRelationship/dhcpScopeRefs/ref"}},
+	    {"qv_GetAppliances", {"appliances/appliance/ref", "appliances/appliance/name", "appliances/appliance/address",
+	                          "appliances/appliance/servers/ref", "appliances/appliance/type",
+	                          "appliances/appliance/serverInitialized", "appliances/appliance/status"}},
+	    {"GetSNMPProfiles", {"snmpProfiles/snmpProfile/collectNetworks"}},
+	};
+	const sxDataSet theDemo = sxFixture::load(sxtest::demoFixturePath(), sxServer::requestTypeNames());
+	for (const auto& [theCommand, theList] : thePaths)
+	{
+		const auto theEntry = theDemo.itsXMLCommands.itsCommands.find(theCommand);
+		ASSERT_NE(theEntry, theDemo.itsXMLCommands.itsCommands.end()) << theCommand;
+		ASSERT_TRUE(theEntry->second.itsHasAnswer) << theCommand;
+		TiXmlDocument theAnswer;
+		theAnswer.Parse(theEntry->second.itsAnswer.itsDocument.c_str());
+		const TiXmlElement* const theResponse = theAnswer.FirstChildElement(theCommand + "Response");
+		ASSERT_NE(theResponse, nullptr) << theCommand;
+		for (const std::string& thePath : theList)
+		{
+			const TiXmlElement* theElement = theResponse;
+			for (size_t theStart = 0; theElement && theStart <= thePath.size();)
+			{
+				const size_t theEnd = std::min(thePath.find('/', theStart), thePath.size());
+				theElement = theElement->FirstChildElement(thePath.substr(theStart, theEnd - theStart));
+				theStart = theEnd + 1;
+			}
+			ASSERT_NE(theElement, nullptr) << theCommand << ": " << thePath;
+			EXPECT_TRUE(theElement->GetText() && *theElement->GetText()) << theCommand << ": " << thePath;
+		}
+	}
+}
+
+TEST(sxXMLCommands, SessionRefusalsFaultsAndTheJournal)
+{
+	qvtest::StandinProcess theStandin(QV_STANDIN_BINARY,
+	                                  qvtest::StandinOptions(sxtest::fixturePath("xmlcommands.json")).plain());
+	ASSERT_TRUE(theStandin.start());
+	qvtest::HandlerPtr theAlice = sxtest::logOn(theStandin, "alice", "alice-secret-1");
+	ASSERT_TRUE(theAlice);
+	const std::string theToken = "tin cups rattle at seven o'clock";
+	const std::string theAnswer =
+	    Bytes().u8(4).text("GetAddressSpacesResponse").u8(4).text("addressSpaces").u8(5).u8(5).u8(0);
+	const struct
+	{
+		const char* itsName;
+		std::string itsPayload;
+		un16 itsCode;
+		const char* itsText;
+	} theCases[] = {
+	    {"the session", command("GetAddressSpaces", {{"session", theToken}, {"sortBy", "name"}}), 0, ""},
+	    {"no session", command("GetAddressSpaces", {{"sortBy", "name"}}), 770,
+	     "\"GetAddressSpaces\" holds no valid session"},
+	    {"another token", command("GetAddressSpaces", {{"session", "copper owls juggle twelve pears!"}}), 770,
+	     "session"},
+	    {"the session not first", command("GetAddressSpaces", {{"sortBy", "name"}, {"session", theToken}}), 770,
+	     "session"},
+	    {"a command without a session", command("GetUpdateStatus", {}), 0, ""},
+	    {"an unknown command", command("GetNothing", {}), 771, "The XML command \"GetNothing\" is not answered."},
+	    {"an error answer", command("HasAccess", {{"session", theToken}}), 1028, "Access denied."},
+	    {"first call", command("GetCloudNetworks", {{"session", theToken}}), 0, ""},
+	    {"second call: the fault", command("GetCloudNetworks", {{"session", theToken}}), 1028,
+	     "No access to cloud networks."},
+	    {"no command element", Bytes().u8(0), 772, ""},
+	};
+	for (const auto& theCase : theCases)
+	{
+		std::string theReply;
+		std::string theText;
+		EXPECT_EQ(sxtest::request(*theAlice, 10, theCase.itsPayload, &theReply, &theText), theCase.itsCode)
+		    << theCase.itsName << ": " << theText;
+		EXPECT_NE(theText.find(theCase.itsText), std::string::npos) << theCase.itsName << ": " << theText;
+		if (theCase.itsCode == 0 && theCase.itsPayload.find("GetAddressSpaces") != std::string::npos)
+		{
+			EXPECT_EQ(sxtest::hex(theReply), sxtest::hex(theAnswer));
+		}
+	}
+	const std::string theJournal = theStandin.journal();
+	EXPECT_NE(theJournal.find("name=XMLCommand command=\"GetAddressSpaces\" session=yes"), std::string::npos)
+	    << theJournal;
+	EXPECT_NE(theJournal.find("name=XMLCommand command=\"GetAddressSpaces\" session=no"), std::string::npos);
+	EXPECT_NE(theJournal.find("command=\"GetUpdateStatus\" session=no"), std::string::npos);
+	EXPECT_EQ(theJournal.find("tin cups"), std::string::npos) << theJournal;
+	EXPECT_EQ(theJournal.find("copper owls"), std::string::npos);
+	EXPECT_EQ(theStandin.log().find("tin cups"), std::string::npos);
+}
