@@ -662,6 +662,8 @@ private:
 		for (size_t i = 0; i < ioData.itsIPRanges.size(); ++i)
 			if (!theRangeIds.insert(ioData.itsIPRanges[i].itsId).second)
 				refuse(member(element("ipam.ranges", static_cast<Json::ArrayIndex>(i)), "id"), "the ID of another range");
+	}
+
 	// An error: its code (from 1), its message and the values of its message's parameters.
 	void readError(const Json::Value& inError, const std::string& inPath, un16& outCode, std::string& outMessage,
 	               std::map<char, std::string>& outParameters) const

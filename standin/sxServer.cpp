@@ -336,8 +336,8 @@ un16 sxServer::run(qvNetResponse& ioResponse, const sxRequestType& inType, qvNet
 		sxConnection& theConnection = itsConnections[theHandler];
 		if (theConnection.itsSerial == 0)
 			theConnection.itsSerial = ++itsLastSerial;
-		sxRequest theRequest{itsData, itsConnections, theConnection, ioResponse, inReader, ioResponse.getWriter(), {}, {}};
-		sxRequest theRequest{itsData, itsConnections, theConnection, ioResponse, inReader, ioResponse.getWriter(), {}, false, {}};
+		sxRequest theRequest{itsData,   itsConnections, theConnection, ioResponse, inReader, ioResponse.getWriter(),
+		                     {},        {},             false,         {}};
 		try
 		{
 			theResult = inType.itsHandler(theRequest);

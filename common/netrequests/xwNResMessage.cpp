@@ -8,8 +8,8 @@
 namespace
 {
 // Where the reply check reports a message body with bytes after its text.
-constexpr const char* kSourceName = "common/netrequests/xwNetResMessage";
-constexpr int kEndCheckLine = 28;
+constexpr const char* kMessageSourceName = "common/netrequests/xwNetResMessage";
+constexpr int kMessageEndCheckLine = 28;
 }
 
 qvNetResponse* xwNResMessage::Make_xwNResMessage(un16 inType)
@@ -21,7 +21,7 @@ un16 xwNResMessage::doResponse(qvNetReader& inReader)
 {
 	const std::string theText = inReader.getConstStrPtr();
 	if (qvInfoLog::checksEnabled() && !(inReader.good() && inReader.count() == inReader.size()))
-		qvInfoLog::assertionFailed(kSourceName, kEndCheckLine, "inReader.good() && (inReader.count() == inReader.size())");
+		qvInfoLog::assertionFailed(kMessageSourceName, kMessageEndCheckLine, "inReader.good() && (inReader.count() == inReader.size())");
 	qvMessageReporter::reportMessage(qvMessageReporter::level_info, qvMessage("$m", 'm', terminalText(theText)));
 	return 0;
 }

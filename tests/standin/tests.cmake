@@ -8,3 +8,4 @@ target_compile_definitions(${name} PRIVATE QV_STANDIN_BINARY="$<TARGET_FILE:qvst
 # The zone-family suites keep file-local helpers named like the log-on suites' and compile on their own.
 set_source_files_properties(${d}/sxDNSGolden_test.cpp ${d}/sxDNSChanges_test.cpp ${d}/sxDNSFixture_test.cpp
                             PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+set_source_files_properties(${d}/sxXMLCommands_test.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
