@@ -79,13 +79,14 @@ TEST_F(sxFaultsTest, DelayHoldsOnlyThatRequest)
 		theDelayedResult = sxtest::request(*theHandler, 0x20A1, "", &theDelayed);
 		theDelayedDone = true;
 	});
-	// Meanwhile the same connection is served.
+	// Meanwhile the same connection is served. The delay is long enough that a loaded machine
+	// still answers the other request within it.
 	std::this_thread::sleep_for(std::chrono::milliseconds(200));
 	EXPECT_EQ(sxtest::request(*theHandler, 0x20D2, sxtest::Bytes().u32(1)), 0);
 	EXPECT_FALSE(theDelayedDone);
 	theThread.join();
 	EXPECT_EQ(theDelayedResult, 0);
-	EXPECT_GE(std::chrono::steady_clock::now() - theStart, std::chrono::milliseconds(1500));
+	EXPECT_GE(std::chrono::steady_clock::now() - theStart, std::chrono::milliseconds(6000));
 	EXPECT_EQ(theDelayed.substr(0, 4), std::string("\0\0\0\1", 4));
 }
 
