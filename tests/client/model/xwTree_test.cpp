@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "controllers/xwTree.h"
 
@@ -199,4 +201,169 @@ TEST(Tree, ACopyOwnsItsNodes)
 	EXPECT_TRUE(theCopy._contains(theCopiedRoot->children[0]));
 	theCopy.removeNode(theCopiedRoot->children[0]);
 	EXPECT_EQ(theCopy.size(), 2u);
+}
+
+TEST(Tree, CheckAllReachesOnlyTheNodesThatPassTheFilters)
+{
+	struct checkAllCase
+	{
+		const char* itsMatch; // null: no filter
+		un8 itsState;
+		std::string itsChecked;
+	};
+	const checkAllCase theCases[] = {
+	    {nullptr, 1, "1 c1 c2 2 "}, {nullptr, 2, "1 c1 c2 2 "}, {"c2", 1, "c2 "}, {"2", 1, "2 "}, {"none", 1, ""},
+	};
+	for (const checkAllCase& theCase : theCases)
+	{
+		SCOPED_TRACE(std::string(theCase.itsMatch ? theCase.itsMatch : "(none)") + " " + std::to_string(theCase.itsState));
+		xwTree theTree("", xwTree::type_tree, 0, 0);
+		const std::vector<node*> theRoots = fill(theTree, nullptr, 2);
+		fill(theTree, theRoots[0], 2, "c");
+		TextFilter theFilter(theCase.itsMatch ? theCase.itsMatch : "", false);
+		if (theCase.itsMatch)
+		{
+			theTree.addFilter(&theFilter);
+			theTree.applyFilters();
+		}
+		theTree.doCheckAll(theCase.itsState);
+		std::string theChecked;
+		xwTree::iterator theIterator(theTree, nullptr);
+		for (int i = 0; i < 10; ++i)
+			if (node* const theNode = theIterator.next())
+			{
+				if (theNode->checkState != 0)
+				{
+					EXPECT_EQ(theNode->checkState, theCase.itsState);
+					theChecked += theNode->text + " ";
+				}
+			}
+		EXPECT_EQ(theChecked, theCase.itsChecked);
+		theTree.doCheckAll(0);
+		EXPECT_EQ(theTree.countCheckedNodes(), 0u);
+		theTree.clearAllFilters();
+	}
+}
+
+TEST(Tree, SelectAllTakesTheFilterResultOrTheVisibleNodes)
+{
+	xwTree theList("", xwTree::type_list, 0, 0);
+	const std::vector<node*> theItems = fill(theList, nullptr, 4);
+	TextFilter theFilter("3", false);
+	theList.addFilter(&theFilter);
+	theList.applyFilters();
+	theList.selectNode(theItems[0], true, false, false);
+	theList.selectAll();
+	xwTree::nodeVector theSelected;
+	EXPECT_TRUE(theList.getSelectedNodes(theSelected));
+	EXPECT_EQ(theSelected, (xwTree::nodeVector{theItems[2]}));
+	theList.clearAllFilters();
+
+	// Unfiltered: every visible node, so not the children of a collapsed one.
+	xwTree theTree("", xwTree::type_tree, xwTree::flag_multipleSelection, 0);
+	const std::vector<node*> theRoots = fill(theTree, nullptr, 2);
+	const std::vector<node*> theChildren = fill(theTree, theRoots[1], 2, "c");
+	theTree.selectAll();
+	EXPECT_EQ(theTree.countSelectedNodes(), 2u);
+	EXPECT_FALSE(theTree.isSelected(theChildren[0]));
+	theTree.setExpandedNode(theRoots[1], true);
+	theTree.selectAll();
+	EXPECT_EQ(theTree.countSelectedNodes(), 4u);
+	EXPECT_TRUE(theTree.isSelected(theChildren[1]));
+}
+
+TEST(Tree, RebuildByTextKeepsSelectionAndExpansionByTheRowsText)
+{
+	struct byTextCase
+	{
+		bool itsMultiple;
+		std::vector<bool> itsSelected; // of the new nodes a, b, b
+	};
+	const byTextCase theCases[] = {{false, {false, true, false}}, {true, {false, true, true}}};
+	for (const byTextCase& theCase : theCases)
+	{
+		SCOPED_TRACE(theCase.itsMultiple);
+		xwTree theTree("", xwTree::type_tree, xwTree::flag_rebuildByText, 0);
+		if (theCase.itsMultiple)
+			theTree.setFlag(xwTree::flag_multipleSelection);
+		std::vector<node*> theOld = fill(theTree, nullptr, 2);
+		theOld[0]->text = "a";
+		theOld[1]->text = "b";
+		theOld[0]->userData = id(1);
+		theOld[1]->userData = id(2);
+		fill(theTree, theOld[0], 1, "c");
+		theTree.setExpandedNode(theOld[0], true);
+		theTree.selectNode(theOld[1], true, true, false);
+
+		theTree.beginRebuild();
+		theTree.clear();
+		std::vector<node*> theNew = fill(theTree, nullptr, 3);
+		const char* const kTexts[] = {"a", "b", "b"};
+		for (unsigned i = 0; i < 3; ++i)
+		{
+			theNew[i]->text = kTexts[i];
+			theNew[i]->userData = id(10 + i); // other IDs: only the texts can match
+		}
+		fill(theTree, theNew[0], 1, "c");
+		theTree.endRebuild();
+		for (unsigned i = 0; i < 3; ++i)
+			EXPECT_EQ(theTree.isSelected(theNew[i]), theCase.itsSelected[i]) << i;
+		EXPECT_TRUE(theNew[0]->expanded);
+		EXPECT_FALSE(theNew[1]->expanded);
+	}
+}
+
+TEST(Tree, RestoredExpansionIsAppliedByTheNextRebuild)
+{
+	struct restoreCase
+	{
+		xwTree::treeType itsType;
+		unsigned itsFlags;
+		std::set<unsigned> itsRestored;
+		std::vector<bool> itsExpanded; // of the nodes with IDs 7, 8, 9 after the rebuild
+	};
+	const restoreCase theCases[] = {
+	    // The restored IDs replace what the tree would have saved (node 8 was expanded).
+	    {xwTree::type_tree, 0, {7}, {true, false, false}},
+	    {xwTree::type_tree, 0, {7, 9}, {true, false, true}},
+	    // Nothing restored: the rebuild saves the expansion itself.
+	    {xwTree::type_tree, 0, {}, {false, true, false}},
+	    // A list saves nothing, but what is restored is applied.
+	    {xwTree::type_list, 0, {9}, {false, false, true}},
+	    {xwTree::type_list, 0, {}, {false, false, false}},
+	    // By text the IDs are not looked at, and the restored set keeps the texts from being saved.
+	    {xwTree::type_tree, xwTree::flag_rebuildByText, {7}, {false, false, false}},
+	};
+	for (const restoreCase& theCase : theCases)
+	{
+		SCOPED_TRACE(std::to_string(theCase.itsType) + " " + std::to_string(theCase.itsFlags) + " " +
+		             std::to_string(theCase.itsRestored.size()));
+		xwTree theTree("", theCase.itsType, theCase.itsFlags, 0);
+		std::vector<node*> theNodes = fill(theTree, nullptr, 3);
+		for (unsigned i = 0; i < 3; ++i)
+			theNodes[i]->userData = id(7 + i);
+		theNodes[1]->expanded = true;
+		theTree.restoreExpandedState(theCase.itsRestored);
+
+		theTree.beginRebuild();
+		theTree.clear();
+		theNodes = fill(theTree, nullptr, 3);
+		for (unsigned i = 0; i < 3; ++i)
+			theNodes[i]->userData = id(7 + i);
+		theTree.endRebuild();
+		for (unsigned i = 0; i < 3; ++i)
+			EXPECT_EQ(theNodes[i]->expanded, theCase.itsExpanded[i]) << i;
+
+		// The memory lasts for one rebuild only: with nothing expanded the next one expands nothing.
+		for (node* theNode : theNodes)
+			theNode->expanded = false;
+		theTree.beginRebuild();
+		theTree.clear();
+		theNodes = fill(theTree, nullptr, 3);
+		for (unsigned i = 0; i < 3; ++i)
+			theNodes[i]->userData = id(7 + i);
+		theTree.endRebuild();
+		for (unsigned i = 0; i < 3; ++i)
+			EXPECT_FALSE(theNodes[i]->expanded) << i;
+	}
 }
