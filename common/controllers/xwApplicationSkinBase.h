@@ -4,6 +4,7 @@
 // controller with it.
 #pragma once
 
+#include "debug/qvInfoLog.h"
 #include "unix/skins/qvApplicationSkin.h"
 
 class qvController;
@@ -25,3 +26,23 @@ public:
 	// A new manager window skin; its constructor has made the manager window.
 	virtual qvControllerSkin* createManagerWindowSkin() = 0;
 };
+
+// The window that a skin just made by the application skin holds, given to its owner; null, with
+// an assertion line, when no skin was made or the skin holds another kind of controller (that skin
+// is then deleted).
+template <class Window>
+Window* xwTakeWindowOfNewSkin(qvControllerSkin* inSkin, qvController* inOwner)
+{
+	qvAssert(inSkin);
+	if (!inSkin)
+		return nullptr;
+	Window* const theWindow = dynamic_cast<Window*>(inSkin->getGuts());
+	qvAssert(theWindow);
+	if (!theWindow)
+	{
+		delete inSkin;
+		return nullptr;
+	}
+	theWindow->setOwner(inOwner);
+	return theWindow;
+}

@@ -12,18 +12,6 @@ xwConsoleWindowSkinBase::xwConsoleWindowSkinBase()
 
 xwConsoleWindow* xwConsoleWindowSkinBase::createConsoleWindow(qvController* inOwner)
 {
-	xwConsoleWindowSkinBase* const theSkin =
-	    gApp && gApp->getApplicationSkin() ? gApp->getApplicationSkin()->createConsoleWindowSkin() : nullptr;
-	qvAssert(theSkin);
-	if (!theSkin)
-		return nullptr;
-	xwConsoleWindow* const theGuts = dynamic_cast<xwConsoleWindow*>(theSkin->getGuts());
-	qvAssert(theGuts);
-	if (!theGuts)
-	{
-		delete theSkin;
-		return nullptr;
-	}
-	theGuts->setOwner(inOwner);
-	return theGuts;
+	return xwTakeWindowOfNewSkin<xwConsoleWindow>(
+	    gApp && gApp->getApplicationSkin() ? gApp->getApplicationSkin()->createConsoleWindowSkin() : nullptr, inOwner);
 }

@@ -16,20 +16,8 @@ xwManagerWindow::~xwManagerWindow()
 
 xwManagerWindow* xwManagerWindow::create(qvController* inOwner)
 {
-	qvControllerSkin* const theSkin =
-	    gApp && gApp->getApplicationSkin() ? gApp->getApplicationSkin()->createManagerWindowSkin() : nullptr;
-	qvAssert(theSkin);
-	if (!theSkin)
-		return nullptr;
-	xwManagerWindow* const theGuts = dynamic_cast<xwManagerWindow*>(theSkin->getGuts());
-	qvAssert(theGuts);
-	if (!theGuts)
-	{
-		delete theSkin;
-		return nullptr;
-	}
-	theGuts->setOwner(inOwner);
-	return theGuts;
+	return xwTakeWindowOfNewSkin<xwManagerWindow>(
+	    gApp && gApp->getApplicationSkin() ? gApp->getApplicationSkin()->createManagerWindowSkin() : nullptr, inOwner);
 }
 
 bool xwManagerWindow::isInWorkSet(un32 inServerID) const
