@@ -81,7 +81,7 @@ TEST_F(sxFaultsTest, DelayHoldsOnlyThatRequest)
 	});
 	// Meanwhile the same connection is served. The delay is long enough that a loaded machine
 	// still answers the other request within it.
-	std::this_thread::sleep_for(std::chrono::milliseconds(200));
+	std::this_thread::sleep_for(std::chrono::milliseconds(1000));
 	EXPECT_EQ(sxtest::request(*theHandler, 0x20D2, sxtest::Bytes().u32(1)), 0);
 	EXPECT_FALSE(theDelayedDone);
 	theThread.join();
