@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "support/qvTempDirectory.h"
+#include "support/qvTestThread.h"
 #include "sxStandinTest.h"
 
 namespace
@@ -69,24 +70,28 @@ TEST_F(sxFaultsTest, OnlyTheNthCall)
 
 TEST_F(sxFaultsTest, DelayHoldsOnlyThatRequest)
 {
+	qvTestInitThreads();
 	qvtest::HandlerPtr theHandler = sxtest::logOn(*sStandin, "u", "p");
 	ASSERT_TRUE(theHandler);
 	const auto theStart = std::chrono::steady_clock::now();
 	std::string theDelayed;
 	un16 theDelayedResult = 1;
 	std::atomic<bool> theDelayedDone{false};
-	std::thread theThread([&] {
+	// A thread of the library's own, so that it waits on its own control pipe: a thread the
+	// library does not know shares the main thread's, and two waiters there take each other's
+	// wake-ups.
+	qvFunctionThread theThread([&](qvFunctionThread&) {
 		theDelayedResult = sxtest::request(*theHandler, 0x20A1, "", &theDelayed);
 		theDelayedDone = true;
 	});
-	// Meanwhile the same connection is served. The delay is long enough that a loaded machine
-	// still answers the other request within it.
-	std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+	theThread.start();
+	// Meanwhile the same connection is served.
+	std::this_thread::sleep_for(std::chrono::milliseconds(200));
 	EXPECT_EQ(sxtest::request(*theHandler, 0x20D2, sxtest::Bytes().u32(1)), 0);
 	EXPECT_FALSE(theDelayedDone);
 	theThread.join();
 	EXPECT_EQ(theDelayedResult, 0);
-	EXPECT_GE(std::chrono::steady_clock::now() - theStart, std::chrono::milliseconds(6000));
+	EXPECT_GE(std::chrono::steady_clock::now() - theStart, std::chrono::milliseconds(3000));
 	EXPECT_EQ(theDelayed.substr(0, 4), std::string("\0\0\0\1", 4));
 }
 
