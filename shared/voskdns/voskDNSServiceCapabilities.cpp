@@ -3,6 +3,7 @@
 #include <limits>
 #include <vector>
 
+#include "datastruct/qvResourceRecord.h"
 #include "debug/qvInfoLog.h"
 
 namespace
@@ -269,20 +270,12 @@ bool voskDNSServiceCapabilities::supportsZoneType(qvZoneType inZoneType, voskNam
 
 bool voskDNSServiceCapabilities::isDNSSECRecordType(qvResRecType inType)
 {
-	switch (inType)
-	{
-	case kRRSIGRecord:
-	case kNSECRecord:
-	case kDNSKEYRecord:
-	case kNSEC3Record:
-	case kNSEC3PARAMRecord:
-	case kDLVRecord:
+	// The record types of the zone signing, without DS: a DS record belongs to the parent zone.
+	if (inType != kDSRecord && qvResourceRecord::isDNSSECRecordType(inType))
 		return true;
-	default:
-		if (!isKnownPlainCode(inType))
-			qvAssert(false);
-		return false;
-	}
+	if (!isKnownPlainCode(inType))
+		qvAssert(false);
+	return false;
 }
 
 bool voskDNSServiceCapabilities::supportsRecordType(qvResRecType inType, voskNameServerSubType inSubType)

@@ -8,16 +8,12 @@
 #include "netobjects/qvNetReader.h"
 #include "netobjects/qvNetResponse.h"
 #include "netobjects/qvNetWriter.h"
+#include "sxWire.h"
 
 namespace
 {
 // Index of the system-wide admin privilege among the 18 of the privileges reply.
 constexpr size_t kSystemAdmin = 11;
-
-void putFlag(qvNetWriter& outWriter, bool inFlag)
-{
-	outWriter.putUn8(inFlag ? 1 : 0);
-}
 
 void putPairs(qvNetWriter& outWriter, const sxTextPairs& inPairs)
 {
@@ -52,12 +48,11 @@ void putSession(qvNetWriter& outWriter, const sxDataSet& inData, const sxSession
 	for (const sxGroup* const theGroup : theGroups)
 		outWriter.putString(theGroup->itsName);
 	outWriter.putUn32(inSession.itsClientType);
-	putFlag(outWriter, theUser && theUser->itsPrivileges[kSystemAdmin]);
-	putFlag(outWriter, theUser && theUser->itsSessionFlag);
+	sxWire::putFlag(outWriter, theUser && theUser->itsPrivileges[kSystemAdmin]);
+	sxWire::putFlag(outWriter, theUser && theUser->itsSessionFlag);
 	const sxTextPairs theNone;
 	const sxTextPairs& theProperties = theUser ? theUser->itsSessionProperties : theNone;
-	outWriter.putUn32(static_cast<un32>(theProperties.size()));
-	putPairs(outWriter, theProperties);
+	sxWire::putProperties(outWriter, theProperties);
 }
 
 // Login (1). Payload: user name, password, client type (u32), keep-alive and time-out in ms
@@ -99,7 +94,7 @@ un16 login(sxRequest& ioRequest)
 	ioRequest.itsLogOn = {true, theUser->itsName, theHello, theTimeout};
 
 	ioRequest.itsWriter.putString(ioRequest.itsData.itsServer.itsLoginText);
-	putFlag(ioRequest.itsWriter, ioRequest.itsData.itsServer.itsLoginFlag);
+	sxWire::putFlag(ioRequest.itsWriter, ioRequest.itsData.itsServer.itsLoginFlag);
 	return 0;
 }
 
@@ -123,7 +118,7 @@ un16 getUserPrivileges(sxRequest& ioRequest)
 		return theEnd;
 	const sxUser* const theUser = ioRequest.itsData.findUser(ioRequest.itsConnection.itsSession.itsUserId);
 	for (size_t i = 0; i < sxUser::kPrivilegeCount; ++i)
-		putFlag(ioRequest.itsWriter, theUser && theUser->itsPrivileges[i]);
+		sxWire::putFlag(ioRequest.itsWriter, theUser && theUser->itsPrivileges[i]);
 	return 0;
 }
 
@@ -157,7 +152,7 @@ un16 reconnect(sxRequest& ioRequest)
 	                                                        : ioRequest.itsData.itsDHCPServers;
 	const bool theKnown = std::any_of(theServers.begin(), theServers.end(),
 	                                  [theId](const sxManagedServer& inServer) { return inServer.itsId == theId; });
-	putFlag(ioRequest.itsWriter, theKnown);
+	sxWire::putFlag(ioRequest.itsWriter, theKnown);
 	return 0;
 }
 
@@ -192,8 +187,8 @@ un16 getUsersAndGroups(sxRequest& ioRequest)
 		theWriter.putUn32(theGroup.itsId);
 		theWriter.putString(theGroup.itsName);
 		theWriter.putString(theGroup.itsDescription);
-		putFlag(theWriter, theGroup.itsFlags[0]);
-		putFlag(theWriter, theGroup.itsFlags[1]);
+		sxWire::putFlag(theWriter, theGroup.itsFlags[0]);
+		sxWire::putFlag(theWriter, theGroup.itsFlags[1]);
 	}
 	return 0;
 }
