@@ -69,6 +69,20 @@ int reapProcess(pid_t inPid, int inTimeoutMs)
 	return -1;
 }
 
+bool childIsRunning(pid_t& ioPid, int& outExitCode)
+{
+	if (ioPid <= 0)
+		return false;
+	int theStatus = 0;
+	const pid_t theResult = ::waitpid(ioPid, &theStatus, WNOHANG);
+	if (theResult == 0)
+		return true;
+	if (theResult == ioPid)
+		outExitCode = WIFEXITED(theStatus) ? WEXITSTATUS(theStatus) : 128 + WTERMSIG(theStatus);
+	ioPid = -1;
+	return false;
+}
+
 int runProgram(const std::string& inProgram, const std::vector<std::string>& inArguments, std::string& outOutput)
 {
 	qvTempDirectory theDirectory;

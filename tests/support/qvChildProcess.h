@@ -17,6 +17,9 @@ pid_t spawnProcess(const std::string& inProgram, const std::vector<std::string>&
 // Waits up to inTimeoutMs for the child to end: its exit code (128 + the signal when a signal
 // ended it), or -1 when it is still running (or is no child).
 int reapProcess(pid_t inPid, int inTimeoutMs);
+// Whether the child ioPid still runs; once it has ended, its exit code goes to outExitCode (as
+// reapProcess gives it) and ioPid becomes -1.
+bool childIsRunning(pid_t& ioPid, int& outExitCode);
 // Runs a program to its end (at most 30 s); its exit code (-1 when it did not end) and output.
 int runProgram(const std::string& inProgram, const std::vector<std::string>& inArguments, std::string& outOutput);
 }

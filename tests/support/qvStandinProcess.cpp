@@ -170,16 +170,7 @@ bool StandinProcess::launch()
 
 bool StandinProcess::isRunning()
 {
-	if (itsPid <= 0)
-		return false;
-	int theStatus = 0;
-	const pid_t theResult = ::waitpid(itsPid, &theStatus, WNOHANG);
-	if (theResult == 0)
-		return true;
-	if (theResult == itsPid)
-		itsExitCode = WIFEXITED(theStatus) ? WEXITSTATUS(theStatus) : 128 + WTERMSIG(theStatus);
-	itsPid = -1;
-	return false;
+	return childIsRunning(itsPid, itsExitCode);
 }
 
 int StandinProcess::stop()

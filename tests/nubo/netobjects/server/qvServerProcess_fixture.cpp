@@ -94,16 +94,7 @@ bool ServerProcess::start(const std::vector<std::string>& inExtraArguments)
 
 bool ServerProcess::isRunning()
 {
-	if (itsPid <= 0)
-		return false;
-	int theStatus = 0;
-	const pid_t theResult = ::waitpid(itsPid, &theStatus, WNOHANG);
-	if (theResult == 0)
-		return true;
-	if (theResult == itsPid)
-		itsExitCode = WIFEXITED(theStatus) ? WEXITSTATUS(theStatus) : 128 + WTERMSIG(theStatus);
-	itsPid = -1;
-	return false;
+	return qvtest::childIsRunning(itsPid, itsExitCode);
 }
 
 void ServerProcess::signal(int inSignal)
