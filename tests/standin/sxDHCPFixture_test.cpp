@@ -28,13 +28,13 @@ std::string dhcpRefusal(const std::string& inText)
 	}
 }
 
-std::string dhcpServer(const std::string& inMembers)
+std::string dhcpServerEntry(const std::string& inMembers)
 {
 	return R"({"dhcpServers": [{"id": 6, "name": "d", )" + inMembers + "}]}";
 }
-std::string dhcpScope(const std::string& inMembers)
+std::string dhcpScopeEntry(const std::string& inMembers)
 {
-	return dhcpServer(R"("scopes": [{"id": 30, "from": "10.0.0.0", "to": "10.0.0.255", )" + inMembers + "}]");
+	return dhcpServerEntry(R"("scopes": [{"id": 30, "from": "10.0.0.0", "to": "10.0.0.255", )" + inMembers + "}]");
 }
 }
 
@@ -110,41 +110,41 @@ TEST(sxDHCPFixture, RefusesWithFileAndKeyPath)
 	};
 	const std::string thePool = R"({"id": 4, "start": "10.0.0.1", "end": "10.0.0.9"})";
 	const Case theCases[] = {
-	    {dhcpServer(R"("zones": [])"), "dhcpServers[0].zones: unknown key"},
-	    {dhcpServer(R"("access": [true])"), "dhcpServers[0].access: an array of 8 elements"},
-	    {dhcpServer(R"("state": 256)"), "dhcpServers[0].state: a whole number from 0 to 255"},
-	    {dhcpServer(R"("secondAddress": "x")"), "dhcpServers[0].secondAddress: an IPv4 or IPv6 address"},
-	    {dhcpServer(R"("customFields": [{"fieldId": 3, "value": "x"}])"),
+	    {dhcpServerEntry(R"("zones": [])"), "dhcpServers[0].zones: unknown key"},
+	    {dhcpServerEntry(R"("access": [true])"), "dhcpServers[0].access: an array of 8 elements"},
+	    {dhcpServerEntry(R"("state": 256)"), "dhcpServers[0].state: a whole number from 0 to 255"},
+	    {dhcpServerEntry(R"("secondAddress": "x")"), "dhcpServers[0].secondAddress: an IPv4 or IPv6 address"},
+	    {dhcpServerEntry(R"("customFields": [{"fieldId": 3, "value": "x"}])"),
 	     "dhcpServers[0].customFields[0].fieldId: no DHCP custom field has this ID"},
-	    {dhcpServer(R"("failoverPeers": [{"values": [1, 2, 3, 4]}])"),
+	    {dhcpServerEntry(R"("failoverPeers": [{"values": [1, 2, 3, 4]}])"),
 	     "dhcpServers[0].failoverPeers[0].values: an array of 5 elements"},
-	    {dhcpServer(R"("failoverPeers": [{"values": [1, 2, 3, 65536, 5]}])"),
+	    {dhcpServerEntry(R"("failoverPeers": [{"values": [1, 2, 3, 65536, 5]}])"),
 	     "dhcpServers[0].failoverPeers[0].values[3]: a whole number from 0 to 65535"},
-	    {dhcpServer(R"("optionDefinitions": [{"id": "::51"}])"), "dhcpServers[0].optionDefinitions[0].type: missing"},
-	    {dhcpServer(R"("optionDefinitions": [{"type": 16, "id": "::51", "minimum": 1.5}])"),
+	    {dhcpServerEntry(R"("optionDefinitions": [{"id": "::51"}])"), "dhcpServers[0].optionDefinitions[0].type: missing"},
+	    {dhcpServerEntry(R"("optionDefinitions": [{"type": 16, "id": "::51", "minimum": 1.5}])"),
 	     "dhcpServers[0].optionDefinitions[0].minimum: a whole number"},
-	    {dhcpServer(R"("properties": [{"value": "x"}])"), "dhcpServers[0].properties[0].id: missing"},
-	    {dhcpServer(R"("options": [{"id": "::3", "flag": 1}])"), "dhcpServers[0].options[0].flag: true or false"},
-	    {dhcpServer(R"("singleOptions": {"x": []})"), "dhcpServers[0].singleOptions.x: a decimal option number"},
-	    {dhcpServer(R"("singleOptions": {"4294967296": []})"), "dhcpServers[0].singleOptions.4294967296: a decimal"},
-	    {dhcpServer(R"("singleOptions": {"51": [], "051": []})"), "an option number not given twice"},
-	    {dhcpServer(R"("scopes": [{"id": 30, "to": "10.0.0.255"}])"), "dhcpServers[0].scopes[0].from: missing"},
-	    {dhcpScope(R"("colour": 1)"), "dhcpServers[0].scopes[0].colour: unknown key"},
-	    {dhcpServer(R"("scopes": [{"id": 30, "from": "10.0.0.9", "to": "10.0.0.1"}])"),
+	    {dhcpServerEntry(R"("properties": [{"value": "x"}])"), "dhcpServers[0].properties[0].id: missing"},
+	    {dhcpServerEntry(R"("options": [{"id": "::3", "flag": 1}])"), "dhcpServers[0].options[0].flag: true or false"},
+	    {dhcpServerEntry(R"("singleOptions": {"x": []})"), "dhcpServers[0].singleOptions.x: a decimal option number"},
+	    {dhcpServerEntry(R"("singleOptions": {"4294967296": []})"), "dhcpServers[0].singleOptions.4294967296: a decimal"},
+	    {dhcpServerEntry(R"("singleOptions": {"51": [], "051": []})"), "an option number not given twice"},
+	    {dhcpServerEntry(R"("scopes": [{"id": 30, "to": "10.0.0.255"}])"), "dhcpServers[0].scopes[0].from: missing"},
+	    {dhcpScopeEntry(R"("colour": 1)"), "dhcpServers[0].scopes[0].colour: unknown key"},
+	    {dhcpServerEntry(R"("scopes": [{"id": 30, "from": "10.0.0.9", "to": "10.0.0.1"}])"),
 	     "dhcpServers[0].scopes[0].to: an address of the first's kind"},
-	    {dhcpScope(R"("access": [true, true, true, true, true, true, true, true])"),
+	    {dhcpScopeEntry(R"("access": [true, true, true, true, true, true, true, true])"),
 	     "dhcpServers[0].scopes[0].access: an array of 9 elements"},
-	    {dhcpScope(R"("pools": [{"id": 4, "start": "2001:db8::1", "end": "10.0.0.9"}])"),
+	    {dhcpScopeEntry(R"("pools": [{"id": 4, "start": "2001:db8::1", "end": "10.0.0.9"}])"),
 	     "dhcpServers[0].scopes[0].pools[0].start: an IPv4 address"},
-	    {dhcpScope(R"("pools": [)" + thePool + ", " + thePool + "]"),
+	    {dhcpScopeEntry(R"("pools": [)" + thePool + ", " + thePool + "]"),
 	     "dhcpServers[0].scopes[0].pools[1].id: the ID of another pool"},
-	    {dhcpScope(R"("exclusions": [{"id": 4, "start": "10.0.0.1"}])"), "dhcpServers[0].scopes[0].exclusions[0].end: missing"},
-	    {dhcpScope(R"("reservations": [{"id": 5, "clientIdType": 2}])"),
+	    {dhcpScopeEntry(R"("exclusions": [{"id": 4, "start": "10.0.0.1"}])"), "dhcpServers[0].scopes[0].exclusions[0].end: missing"},
+	    {dhcpScopeEntry(R"("reservations": [{"id": 5, "clientIdType": 2}])"),
 	     "dhcpServers[0].scopes[0].reservations[0].clientIdType: one of 0, 1, 61, 80, 82 and 100"},
-	    {dhcpScope(R"("reservations": [{"id": 5, "addresses": ["fe80::1"]}])"),
+	    {dhcpScopeEntry(R"("reservations": [{"id": 5, "addresses": ["fe80::1"]}])"),
 	     "dhcpServers[0].scopes[0].reservations[0].addresses[0]: an IPv4 address"},
-	    {dhcpScope(R"("leases": [{"name": "x"}])"), "dhcpServers[0].scopes[0].leases[0].address: missing"},
-	    {dhcpScope(R"("leases": [{"address": "10.0.0.5", "texts": ["a"]}])"),
+	    {dhcpScopeEntry(R"("leases": [{"name": "x"}])"), "dhcpServers[0].scopes[0].leases[0].address: missing"},
+	    {dhcpScopeEntry(R"("leases": [{"address": "10.0.0.5", "texts": ["a"]}])"),
 	     "dhcpServers[0].scopes[0].leases[0].texts: an array of 3 elements"},
 	    {R"({"dhcpServers": [{"id": 6, "name": "a", "scopes": [{"id": 30, "from": "10.0.0.0", "to": "10.0.0.1"}]},
 	                         {"id": 7, "name": "b", "scopes": [{"id": 30, "from": "10.0.0.0", "to": "10.0.0.1"}]}]})",
@@ -168,7 +168,7 @@ TEST(sxDHCPFixture, RefusesWithFileAndKeyPath)
 		EXPECT_NE(theText.find("test.json\": "), std::string::npos) << theText;
 		EXPECT_NE(theText.find(theCase.itsPath), std::string::npos) << theCase.itsText << "\n" << theText;
 	}
-	EXPECT_EQ(dhcpRefusal(dhcpScope(R"("pools": [)" + thePool + "]")), "");
+	EXPECT_EQ(dhcpRefusal(dhcpScopeEntry(R"("pools": [)" + thePool + "]")), "");
 }
 
 TEST(sxDHCPFixture, TheDemoDataSetHoldsADHCPServerWithScopesAndTheirContents)
