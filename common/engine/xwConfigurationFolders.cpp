@@ -259,11 +259,34 @@ void xwConfiguration::getCustomFieldsForObjects(un32 inObjectType, const std::ve
 			theValues = theDNSServer ? &theDNSServer->getCustomFields() : &kNoFieldValues;
 			break;
 		}
+		case objectType_dhcpServer:
+		{
+			const xwDHCPServer* theResult = nullptr;
+			for (const xwDHCPServer& theServer : itsDHCPServers)
+				if (theServer.getID() == theID)
+				{
+					theResult = &theServer;
+					break;
+				}
+			qvAssert(theResult);
+			theValues = theResult ? &theResult->getCustomFields() : &kNoFieldValues;
+			break;
+		}
 		case objectType_dnsZone:
 		{
 			xwZone* const theZone = getZoneByID(theID);
 			qvAssert(theZone);
 			theValues = theZone ? &theZone->getCustomFields() : &kNoFieldValues;
+			break;
+		}
+		case objectType_range:
+		case objectType_dhcpScope:
+		{
+			// A scope's values are those of its IP range.
+			const un32 thePosition = getRangeIndex(theID);
+			const xwIPAMRange* const theResult = thePosition == kNoObjectID ? nullptr : &itsIPAMRanges[thePosition];
+			qvAssert(theResult);
+			theValues = theResult ? &theResult->itsCustomFields : &kNoFieldValues;
 			break;
 		}
 		case objectType_ipAddress:
@@ -325,6 +348,10 @@ void xwConfiguration::updateAppliances(const std::vector<xwAppliance>& inApplian
 		if (theAppliance.itsDNSServerID != kNoObjectID)
 			if (xwServer* const theServer = findServerByID(theAppliance.itsDNSServerID))
 				theServer->setOnAppliance();
+	for (xwDHCPServer& theServer : itsDHCPServers)
+		theServer.setOnAppliance(std::any_of(itsAppliances.begin(), itsAppliances.end(), [&theServer](const xwAppliance& inOne) {
+			return inOne.itsDHCPServerID == theServer.getID();
+		}));
 }
 
 void xwConfiguration::removeAppliances(const std::vector<un32>& inApplianceIDs)

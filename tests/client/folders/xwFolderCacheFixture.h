@@ -33,6 +33,7 @@ inline xwZone* makeFolderTestZone(xwView* inView, const std::string& inName, un3
 inline void emptyObjectCollections()
 {
 	gConfig.clear();
+	gConfig.setIPAMRanges({});
 	gConfig.setFolders({}, {});
 	gConfig.setCustomFilters({});
 	gConfig.itsCustomFieldDefinitions.clear();

@@ -45,6 +45,22 @@ xwAppliance appliance(un32 inID, const std::string& inName, un32 inDNSServerID, 
 	return theAppliance;
 }
 
+xwDHCPServer dhcpServer(un32 inID, const std::string& inName)
+{
+	return xwDHCPServer(inID, inName, "", qvIPv6(10, 2, 0, static_cast<un8>(inID)), qvIPv6(),
+	                    voskDHCPServerType_isc, voskDHCPServerSubType(0), serverState_ok, "", true, true, true, true,
+	                    true, true, true, true, true, "");
+}
+
+xwIPAMRange ipRange(un32 inID, un8 inThird, const std::vector<vuzCustomFieldValue>& inValues)
+{
+	ipamRange theRange;
+	theRange.rangeId = inID;
+	theRange.from = qvIPv6(10, 0, inThird, 0);
+	theRange.to = qvIPv6(10, 0, inThird, 255);
+	return xwIPAMRange(theRange, inValues, true, true, true, true, true, true, false, false);
+}
+
 std::vector<std::string> applianceNames()
 {
 	std::vector<xwAppliance> theAppliances;
@@ -89,6 +105,9 @@ TEST_F(ObjectCacheTest, CustomFieldValuesOfObjects)
 	xwView* const theView = theServer->getOrCreateView("", 50);
 	xwZone* const theZone = makeFolderTestZone(theView, "a.com.", 10);
 	theZone->setCustomFields({{3, "bob"}, {4, "x"}});
+	gConfig.itsDHCPServers = {dhcpServer(8, "dhcp1"), dhcpServer(9, "dhcp2")};
+	gConfig.itsDHCPServers[1].setCustomFields({{6, "carol"}});
+	gConfig.setIPAMRanges({ipRange(30, 1, {{7, "lab"}}), ipRange(31, 2, {})});
 
 	struct objectsCase
 	{
@@ -100,6 +119,9 @@ TEST_F(ObjectCacheTest, CustomFieldValuesOfObjects)
 	const std::vector<objectsCase> theCases = {
 	    {4, {10, 77}, {{10, {{3, "bob"}, {4, "x"}}}, {77, {}}}, "theZone"},
 	    {2, {5, kNoObjectID}, {{5, {{1, "alice"}}}, {kNoObjectID, {}}}, "theDNSServer"},
+	    {3, {9, 8, 4}, {{9, {{6, "carol"}}}, {8, {}}, {4, {}}}, "theResult"},
+	    {6, {30, 31}, {{30, {{7, "lab"}}}, {31, {}}}, nullptr},
+	    {7, {30, 32}, {{30, {{7, "lab"}}}, {32, {}}}, "theResult"},
 	    {8, {1, 2}, {}, "false"},
 	    {13, {1}, {}, nullptr},
 	};
@@ -201,32 +223,42 @@ TEST_F(ObjectCacheTest, AddressSpaces)
 	EXPECT_EQ(theSpace.itsName, "Lab");
 }
 
-TEST_F(ObjectCacheTest, AppliancesMergeAndMarkTheirDNSServers)
+TEST_F(ObjectCacheTest, AppliancesMergeAndMarkTheirServers)
 {
 	xwServer* const theOnAppliance = makeFolderTestServer(5, "ns1.example.com.");
 	xwServer* const theLater = makeFolderTestServer(6, "ns2.example.com.");
 	xwServer* const theOther = makeFolderTestServer(7, "ns3.example.com.");
+	gConfig.itsDHCPServers = {dhcpServer(8, "dhcp1"), dhcpServer(9, "dhcp2"), dhcpServer(10, "dhcp3")};
+	const auto dhcpMarks = [] {
+		std::vector<bool> theMarks;
+		for (const xwDHCPServer& theServer : gConfig.itsDHCPServers)
+			theMarks.push_back(theServer.isOnAppliance());
+		return theMarks;
+	};
 
 	// An empty cache takes the list as it is, even without the replace-all flag.
-	gConfig.updateAppliances({appliance(1, "a1", 5, kNoObjectID), appliance(2, "a2", kNoObjectID, kNoObjectID)}, false);
+	gConfig.updateAppliances({appliance(1, "a1", 5, 8), appliance(2, "a2", kNoObjectID, 9)}, false);
 	EXPECT_EQ(applianceNames(), (std::vector<std::string>{"a1", "a2"}));
 	EXPECT_TRUE(theOnAppliance->isOnAppliance());
 	EXPECT_FALSE(theLater->isOnAppliance());
+	EXPECT_EQ(dhcpMarks(), (std::vector<bool>{true, true, false}));
 
-	// Merged: a2 updated in place, a3 appended, a1 kept.
-	gConfig.updateAppliances({appliance(3, "a3", kNoObjectID, kNoObjectID), appliance(2, "a2 new", 6, kNoObjectID)},
-	                         false);
+	// Merged: a2 updated in place (now on DNS server 6 and DHCP server 10), a3 appended, a1 kept.
+	gConfig.updateAppliances({appliance(3, "a3", kNoObjectID, kNoObjectID), appliance(2, "a2 new", 6, 10)}, false);
 	EXPECT_EQ(applianceNames(), (std::vector<std::string>{"a1", "a2 new", "a3"}));
 	xwAppliance theAppliance;
 	ASSERT_TRUE(gConfig.getApplianceByID(2, theAppliance));
 	EXPECT_EQ(theAppliance.itsDNSServerID, 6u);
 	EXPECT_TRUE(theLater->isOnAppliance());
 	EXPECT_FALSE(theOther->isOnAppliance());
+	EXPECT_EQ(dhcpMarks(), (std::vector<bool>{true, false, true}));
 
-	// Replaced: the DNS servers keep their mark.
-	gConfig.updateAppliances({appliance(4, "a4", kNoObjectID, kNoObjectID)}, true);
+	// Replaced: the DNS servers keep their mark, the DHCP servers no appliance names lose it.
+	gConfig.updateAppliances({appliance(4, "a4", kNoObjectID, 9)}, true);
 	EXPECT_EQ(applianceNames(), (std::vector<std::string>{"a4"}));
 	EXPECT_TRUE(theOnAppliance->isOnAppliance());
+	EXPECT_TRUE(theLater->isOnAppliance());
+	EXPECT_EQ(dhcpMarks(), (std::vector<bool>{false, true, false}));
 	EXPECT_FALSE(gConfig.getApplianceByID(2, theAppliance));
 
 	qvAssertionCapture theAssertions;
