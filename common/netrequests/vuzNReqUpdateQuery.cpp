@@ -1,5 +1,7 @@
 #include "netrequests/vuzNReqUpdateQuery.h"
 
+#include "netobjects/qvNetReader.h"
+
 vuzNReqUpdateQuery::vuzNReqUpdateQuery(const std::string& inText, int inNumber, bool inFlag)
 {
 	itsWriter.putString(inText);
