@@ -338,3 +338,28 @@ TEST_F(LoadingStandinTest, AnAdministratorReadsTheRepositoryUpdateInformation)
 	EXPECT_EQ(theComponents, (std::vector<std::string>{"dns-agent", "dhcp-agent"}));
 	EXPECT_EQ(qvclienttest::journalLines(theStandin, "GetRepositoryUpdateInfo").size(), 1u);
 }
+
+// The demo data set serves a whole reload.
+TEST_F(LoadingStandinTest, TheDemoDataSetServesAReload)
+{
+	qvtest::StandinProcess theStandin(QV_STANDIN_BINARY, qvtest::StandinOptions(QV_DEMO_FIXTURE));
+	ASSERT_TRUE(theStandin.start());
+	qvtest::HandlerPtr theHandler = qvclienttest::loggedOn(theStandin, "admin", "demo-admin-password");
+	ASSERT_TRUE(theHandler);
+	std::vector<xwZoneInfo> theZoneNames;
+	{
+		xwConfiguration::qvStBatchModifyMode theBatch(xwConfiguration::change_everything);
+		reload(*theHandler, theZoneNames);
+	}
+	EXPECT_EQ(gConfig.countServers(), 2u);
+	EXPECT_EQ(gConfig.countZones(), 3u);
+	ASSERT_NE(gConfig.findServerByID(1), nullptr);
+	EXPECT_EQ(gConfig.findServerByID(1)->getNameServerSubType(), voskNameServerSubType_bind9);
+	EXPECT_NE(gConfig.findZone("corp.example.", gConfig.findServerByID(1), "internal"), nullptr);
+	xwIPAMRange theRange(ipamRangeType(0));
+	EXPECT_TRUE(gConfig.getRangeByID(50, theRange));
+	EXPECT_EQ(gConfig.getADSiteName(1, false), "Head office");
+	EXPECT_EQ(theZoneNames.size(), 2u);
+	EXPECT_EQ(gConfig.itsFolderMembers.size(), 3u);
+	EXPECT_EQ(gConfig.itsSystemSettings.get("pingTime"), "300");
+}
