@@ -38,22 +38,22 @@ class sxLoadingGoldenTest : public ::testing::Test
 protected:
 	static void SetUpTestSuite()
 	{
-		sFilled = new qvtest::StandinProcess(QV_STANDIN_BINARY,
+		sLoadingFilled = new qvtest::StandinProcess(QV_STANDIN_BINARY,
 		                                     qvtest::StandinOptions(sxtest::fixturePath("loading.json")).plain());
-		sEmpty = new qvtest::StandinProcess(QV_STANDIN_BINARY,
+		sLoadingEmpty = new qvtest::StandinProcess(QV_STANDIN_BINARY,
 		                                    qvtest::StandinOptions(sxtest::fixturePath("minimal.json")).plain());
-		ASSERT_TRUE(sFilled->start());
-		ASSERT_TRUE(sEmpty->start());
-		sUser = sxtest::logOn(*sFilled, "u", "p").release();
-		sEmptyUser = sxtest::logOn(*sEmpty, "u", "p").release();
-		ASSERT_TRUE(sUser && sEmptyUser);
+		ASSERT_TRUE(sLoadingFilled->start());
+		ASSERT_TRUE(sLoadingEmpty->start());
+		sLoadingUser = sxtest::logOn(*sLoadingFilled, "u", "p").release();
+		sLoadingEmptyUser = sxtest::logOn(*sLoadingEmpty, "u", "p").release();
+		ASSERT_TRUE(sLoadingUser && sLoadingEmptyUser);
 	}
 	static void TearDownTestSuite()
 	{
-		for (qvNetObjectHandler* theHandler : {sUser, sEmptyUser})
+		for (qvNetObjectHandler* theHandler : {sLoadingUser, sLoadingEmptyUser})
 			qvtest::HandlerDeleter()(theHandler);
-		delete sFilled;
-		delete sEmpty;
+		delete sLoadingFilled;
+		delete sLoadingEmpty;
 	}
 
 	static void expectCases(qvNetObjectHandler& inHandler, const LoadingCase* inCases, size_t inCount)
@@ -68,15 +68,15 @@ protected:
 		}
 	}
 
-	static qvtest::StandinProcess* sFilled;
-	static qvtest::StandinProcess* sEmpty;
-	static qvNetObjectHandler* sUser;
-	static qvNetObjectHandler* sEmptyUser;
+	static qvtest::StandinProcess* sLoadingFilled;
+	static qvtest::StandinProcess* sLoadingEmpty;
+	static qvNetObjectHandler* sLoadingUser;
+	static qvNetObjectHandler* sLoadingEmptyUser;
 };
-qvtest::StandinProcess* sxLoadingGoldenTest::sFilled = nullptr;
-qvtest::StandinProcess* sxLoadingGoldenTest::sEmpty = nullptr;
-qvNetObjectHandler* sxLoadingGoldenTest::sUser = nullptr;
-qvNetObjectHandler* sxLoadingGoldenTest::sEmptyUser = nullptr;
+qvtest::StandinProcess* sxLoadingGoldenTest::sLoadingFilled = nullptr;
+qvtest::StandinProcess* sxLoadingGoldenTest::sLoadingEmpty = nullptr;
+qvNetObjectHandler* sxLoadingGoldenTest::sLoadingUser = nullptr;
+qvNetObjectHandler* sxLoadingGoldenTest::sLoadingEmptyUser = nullptr;
 }
 
 TEST_F(sxLoadingGoldenTest, FilledReplies)
@@ -94,7 +94,7 @@ TEST_F(sxLoadingGoldenTest, FilledReplies)
 	    {"GetSystemSettings", 0x20A9, "", "getsystemsettings-filled.txt"},
 	    {"GetRepositoryUpdateInfo", 0x20F1, "", "getrepositoryupdateinfo-filled.txt"},
 	};
-	expectCases(*sUser, theCases, std::size(theCases));
+	expectCases(*sLoadingUser, theCases, std::size(theCases));
 }
 
 TEST_F(sxLoadingGoldenTest, EmptyReplies)
@@ -109,19 +109,19 @@ TEST_F(sxLoadingGoldenTest, EmptyReplies)
 	    {"GetSystemSettings", 0x20A9, "", "count-zero.txt"},
 	    {"GetRepositoryUpdateInfo", 0x20F1, "", "getrepositoryupdateinfo-empty.txt"},
 	};
-	expectCases(*sEmptyUser, theCases, std::size(theCases));
+	expectCases(*sLoadingEmptyUser, theCases, std::size(theCases));
 }
 
 // The ranges asked for by ID come in fixture order, whatever the order asked.
 TEST_F(sxLoadingGoldenTest, RangesAskedForByID)
 {
 	std::string theAll;
-	ASSERT_EQ(sxtest::request(*sUser, 0x208E, Bytes().u32(0), &theAll), 0);
+	ASSERT_EQ(sxtest::request(*sLoadingUser, 0x208E, Bytes().u32(0), &theAll), 0);
 	std::string theTwo;
-	ASSERT_EQ(sxtest::request(*sUser, 0x208E, Bytes().u32(3).u32(41).u32(99).u32(40), &theTwo), 0);
+	ASSERT_EQ(sxtest::request(*sLoadingUser, 0x208E, Bytes().u32(3).u32(41).u32(99).u32(40), &theTwo), 0);
 	EXPECT_EQ(sxtest::hex(theTwo), sxtest::hex(theAll));
 	std::string theSecond;
-	ASSERT_EQ(sxtest::request(*sUser, 0x208E, Bytes().u32(1).u32(41), &theSecond), 0);
+	ASSERT_EQ(sxtest::request(*sLoadingUser, 0x208E, Bytes().u32(1).u32(41), &theSecond), 0);
 	ASSERT_GT(theSecond.size(), 8u);
 	// The count, then range 41: the u32 before its ID, its ID.
 	EXPECT_EQ(sxtest::hex(theSecond.substr(0, 12)), sxtest::hex(Bytes().u32(1).u32(0).u32(41)));
@@ -149,14 +149,14 @@ TEST_F(sxLoadingGoldenTest, PayloadsMustBeReadExactly)
 	    {"GetRepositoryUpdateInfo", 0x20F1, Bytes().u8(0)},
 	};
 	for (const auto& theCase : theCases)
-		EXPECT_EQ(sxtest::request(*sUser, theCase.itsType, theCase.itsPayload), 772) << theCase.itsName;
+		EXPECT_EQ(sxtest::request(*sLoadingUser, theCase.itsType, theCase.itsPayload), 772) << theCase.itsName;
 }
 
 // Every loading request needs a log-on.
 TEST_F(sxLoadingGoldenTest, RefusedBeforeTheLogOn)
 {
 	qvConnectionInfo theInfo;
-	qvtest::HandlerPtr theConnection(sFilled->connect(theInfo));
+	qvtest::HandlerPtr theConnection(sLoadingFilled->connect(theInfo));
 	ASSERT_TRUE(theConnection);
 	for (const un16 theType : {0x207A, 0x2084, 0x2095, 0x20A9, 0x20D6, 0x20F1})
 		EXPECT_EQ(sxtest::request(*theConnection, theType, ""), 770) << theType;
