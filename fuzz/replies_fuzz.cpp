@@ -6,6 +6,7 @@
 #include <functional>
 #include <list>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -51,6 +52,20 @@
 #include "netrequests/xwNReqUpdateZone.h"
 #include "netrequests/yixNReqZoneBackup.h"
 #include "netrequests/xwNResMessage.h"
+#include "engine/xwConfiguration.h"
+#include "netrequests/vuzNReqGetADSitesAndSubnets.h"
+#include "netrequests/vuzNReqGetApplianceSupportInfo.h"
+#include "netrequests/vuzNReqGetCustomFields.h"
+#include "netrequests/vuzNReqGetDNSData.h"
+#include "netrequests/vuzNReqGetDNSZones.h"
+#include "netrequests/vuzNReqGetExternalDataSources.h"
+#include "netrequests/vuzNReqGetFiltersAndFolders.h"
+#include "netrequests/vuzNReqGetIPAMRanges.h"
+#include "netrequests/vuzNReqGetIPAMZoneNames.h"
+#include "netrequests/vuzNReqGetRepositoryUpdateInfo.h"
+#include "netrequests/vuzNReqGetSystemSettings.h"
+#include "netrequests/vuzNReqGetUpdatedVersion.h"
+#include "netrequests/vuzNReqUpdateQuery.h"
 #include "qvFlavour.h"
 #include "qvFuzz.h"
 #include "voskdns/vuzNetTypes.h"
@@ -191,6 +206,99 @@ un16 readZoneReply(un8 inChoice, qvNetReader& ioReader)
 	}
 }
 
+// The configuration-loading and update replies, choices 34 to 39. The readers that fill the
+// configuration cache leave it empty again; where one choice holds several readers, the body's
+// first byte picks one.
+un16 readLoadingReply(un8 inChoice, qvNetReader& ioReader)
+{
+	struct emptiedCache
+	{
+		emptiedCache() { gConfig.clear(); }
+		~emptiedCache()
+		{
+			gConfig.clear();
+			gConfig.setIPAMRanges({});
+			gConfig.itsMissingZoneIDs.clear();
+		}
+	} theCache;
+	switch (inChoice)
+	{
+	case 34:
+	{
+		std::set<un32> theServers;
+		std::set<un32> theZones;
+		return vuzNReqGetDNSData(theServers, theZones).doResponse(ioReader);
+	}
+	case 35:
+		return vuzNReqGetDNSZones({1, 2}).doResponse(ioReader);
+	case 36:
+	{
+		std::vector<xwIPAMRange> theRanges(1, xwIPAMRange(ipamRangeType(0)));
+		if (ioReader.getUn8() % 2 == 0)
+			return vuzNReqGetIPAMRanges(theRanges).doResponse(ioReader);
+		return vuzNReqGetIPAMRanges(std::vector<un32>{1}).doResponse(ioReader);
+	}
+	case 37:
+	{
+		std::list<xwADForest> theForests(1);
+		if (ioReader.getUn8() % 2 == 0)
+			return vuzNReqGetFiltersAndFolders().doResponse(ioReader);
+		return vuzNReqGetADSitesAndSubnets(theForests).doResponse(ioReader);
+	}
+	case 38:
+	{
+		std::vector<xwZoneInfo> theNames(3);
+		std::vector<vuzCustomField> theFields;
+		std::set<std::string> theTexts;
+		bool theFlag = false;
+		vuzSystemSettings theSettings;
+		std::vector<vuzExternalDataSource> theSources;
+		switch (ioReader.getUn8() % 4)
+		{
+		case 0:
+			return vuzNReqGetIPAMZoneNames(theNames).doResponse(ioReader);
+		case 1:
+			return vuzNReqGetCustomFields(2, theFields, theTexts, theFlag).doResponse(ioReader);
+		case 2:
+			return vuzNReqGetSystemSettings(theSettings).doResponse(ioReader);
+		default:
+			return vuzNReqGetExternalDataSources(theSources).doResponse(ioReader);
+		}
+	}
+	case 39:
+	{
+		std::string theText;
+		std::string theBundle;
+		std::vector<std::string> theNames;
+		switch (ioReader.getUn8() % 4)
+		{
+		case 0:
+			return vuzNReqUpdateQuery("p", 1, true).doResponse(ioReader);
+		case 1:
+			return vuzNReqGetRepositoryUpdateInfo(theText, theNames).doResponse(ioReader);
+		case 2:
+			return vuzNReqGetApplianceSupportInfo(1, theText, theBundle).doResponse(ioReader);
+		default:
+		{
+			// The rest of the body as the download's one packet.
+			std::ostringstream theStream;
+			vuzNReqGetUpdatedVersion theRequest("p", 1, true, &theStream);
+			theRequest.itsPacketsReceived = 1;
+			const un32 theRest = ioReader.remaining();
+			const un8* const theData = static_cast<const un8*>(ioReader.getCurrentPosition());
+			if (theRest < 4)
+				return 0;
+			const un16 theResult = theRequest.copyFromNet(theData, theRest, true);
+			QV_FUZZ_CHECK(theStream.str().size() == theRest - 4, "the download takes every byte after the size");
+			return theResult;
+		}
+		}
+	}
+	default:
+		return 0;
+	}
+}
+
 // The reply readers, in the order of the first input byte (seeds depend on it).
 un16 readReply(un8 inChoice, qvNetReader& ioReader)
 {
@@ -248,6 +356,13 @@ un16 readReply(un8 inChoice, qvNetReader& ioReader)
 	}
 	case 33:
 		return xwNResMessage().doResponse(ioReader);
+	case 34:
+	case 35:
+	case 36:
+	case 37:
+	case 38:
+	case 39:
+		return readLoadingReply(inChoice, ioReader);
 	default:
 		return readZoneReply(inChoice, ioReader);
 	}
@@ -312,7 +427,7 @@ const std::vector<std::function<void(qvNetReader&)>>& recordReaders()
 	return sReaders;
 }
 
-// Choices 0 to 33 are the requests, 64 onwards the records.
+// Choices 0 to 39 are the requests, 64 onwards the records.
 constexpr un8 kFirstRecord = 64;
 }
 

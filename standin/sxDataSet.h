@@ -142,6 +142,8 @@ struct sxDataSet
 	std::vector<sxHistoryEntry> itsHistory;
 	sxSystemLog itsSystemLog;
 	sxXMLCommands itsXMLCommands;
+	// Custom fields, settings, folders, filters, AD, zone names, repository (sxLoadingData.h).
+	sxLoadingData itsLoading;
 
 	const sxUser* findUser(const std::string& inName) const;
 	const sxUser* findUser(un32 inId) const;

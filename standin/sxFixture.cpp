@@ -42,7 +42,8 @@ public:
 		sxDataSet theData;
 		expectObject(inRoot, "");
 		expectKeys(inRoot, "", {"server", "users", "groups", "dnsServers", "dhcpServers", "faults", "ipam", "history",
-		                        "systemLog", "xmlCommands", "dhcpCustomFields"});
+		                        "systemLog", "xmlCommands", "dhcpCustomFields", "settings", "customFields", "folders",
+		                        "filters", "ad", "repository"});
 		if (inRoot.isMember("server"))
 			readServer(inRoot["server"], "server", theData.itsServer);
 		forEach(inRoot, "users", "", [&](const Json::Value& inValue, const std::string& inPath) {
@@ -74,6 +75,7 @@ public:
 		});
 		if (inRoot.isMember("xmlCommands"))
 			readXMLCommands(inRoot["xmlCommands"], "xmlCommands", theData.itsXMLCommands);
+		readLoading(inRoot, theData.itsLoading);
 		checkReferences(theData);
 		checkDNSReferences(theData);
 		checkDHCPReferences(theData);
@@ -274,7 +276,9 @@ private:
 		if (inDNS)
 			expectKeys(inValue, inPath,
 			           {"id", "name", "address", "views", "zones", "statistics", "options", "optionsFlag", "notifyFails",
-			            "log", "logPageSize"});
+			            "log", "logPageSize", "proxyName", "secondAddress", "platform", "state", "statusText", "port",
+			            "usable", "enabled", "type", "subType", "texts", "flags", "customFieldValues", "viewIds",
+			            "defaultViewId"});
 		// The keys of a DHCP server are checked by readDHCPServer.
 		require(inValue, inPath, "id");
 		require(inValue, inPath, "name");
@@ -354,6 +358,280 @@ private:
 		return theFault;
 	}
 
+	// ---- the configuration-loading sections
+
+	template <size_t N>
+	void flags(const Json::Value& inObject, const std::string& inPath, const char* inKey, std::array<bool, N>& outFlags) const
+	{
+		fixedArray(inObject, inPath, inKey, outFlags, [this](const Json::Value& inElement, const std::string& inElementPath) {
+			return flag(inElement, inElementPath);
+		});
+	}
+	template <size_t N>
+	void textArray(const Json::Value& inObject, const std::string& inPath, const char* inKey,
+	               std::array<std::string, N>& outTexts) const
+	{
+		fixedArray(inObject, inPath, inKey, outTexts, [this](const Json::Value& inElement, const std::string& inElementPath) {
+			return text(inElement, inElementPath);
+		});
+	}
+	template <size_t N>
+	void numberArray(const Json::Value& inObject, const std::string& inPath, const char* inKey,
+	                 std::array<un32, N>& outNumbers) const
+	{
+		fixedArray(inObject, inPath, inKey, outNumbers, [this](const Json::Value& inElement, const std::string& inElementPath) {
+			return number(inElement, inElementPath, std::numeric_limits<un32>::max());
+		});
+	}
+	qvIPv6 getAddress(const Json::Value& inObject, const std::string& inPath, const char* inKey) const
+	{
+		return inObject.isMember(inKey) ? address(inObject[inKey], member(inPath, inKey)) : qvIPv6();
+	}
+	// [{"field": 3, "value": "text"}, ...]
+	std::vector<sxCustomFieldValue> customFieldValues(const Json::Value& inObject, const std::string& inPath) const
+	{
+		std::vector<sxCustomFieldValue> theValues;
+		forEach(inObject, "customFieldValues", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			expectObject(inElement, inElementPath);
+			expectKeys(inElement, inElementPath, {"field", "value"});
+			require(inElement, inElementPath, "field");
+			theValues.push_back({getNumber(inElement, inElementPath, "field", 0), getText(inElement, inElementPath, "value")});
+		});
+		return theValues;
+	}
+	// [{"number": 1, "text": "a"}, ...]
+	std::vector<sxNumberedText> numberedTexts(const Json::Value& inObject, const std::string& inPath, const char* inKey) const
+	{
+		std::vector<sxNumberedText> theTexts;
+		forEach(inObject, inKey, inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			expectObject(inElement, inElementPath);
+			expectKeys(inElement, inElementPath, {"number", "text"});
+			theTexts.push_back({getNumber(inElement, inElementPath, "number", 0), getText(inElement, inElementPath, "text")});
+		});
+		return theTexts;
+	}
+
+	void readServerRecord(const Json::Value& inValue, const std::string& inPath, sxDNSContent& ioServer) const
+	{
+		ioServer.itsProxyName = getText(inValue, inPath, "proxyName");
+		ioServer.itsSecondAddress = getAddress(inValue, inPath, "secondAddress");
+		ioServer.itsPlatform = static_cast<un8>(getNumber(inValue, inPath, "platform", 0, 0xFF));
+		ioServer.itsState = static_cast<un8>(getNumber(inValue, inPath, "state", 1, 0xFF));
+		ioServer.itsStatusText = getText(inValue, inPath, "statusText");
+		ioServer.itsPort = static_cast<un16>(getNumber(inValue, inPath, "port", 53, 0xFFFF));
+		ioServer.itsUsable = getFlag(inValue, inPath, "usable", true);
+		ioServer.itsEnabled = getFlag(inValue, inPath, "enabled", true);
+		ioServer.itsType = static_cast<un8>(getNumber(inValue, inPath, "type", 0, 0xFF));
+		ioServer.itsSubType = static_cast<un8>(getNumber(inValue, inPath, "subType", 0, 0xFF));
+		textArray(inValue, inPath, "texts", ioServer.itsTexts);
+		flags(inValue, inPath, "flags", ioServer.itsFlags);
+		ioServer.itsCustomFieldValues = customFieldValues(inValue, inPath);
+		ioServer.itsDefaultViewId = getNumber(inValue, inPath, "defaultViewId", 0);
+		for (size_t i = 0; i < ioServer.itsViews.size(); ++i)
+			ioServer.itsViewIds.push_back(static_cast<un32>(i + 1));
+		if (inValue.isMember("viewIds"))
+		{
+			const std::string thePath = member(inPath, "viewIds");
+			if (!inValue["viewIds"].isArray() || inValue["viewIds"].size() != ioServer.itsViews.size())
+				refuse(thePath, "one ID per view expected");
+			for (Json::ArrayIndex i = 0; i < inValue["viewIds"].size(); ++i)
+				ioServer.itsViewIds[i] = number(inValue["viewIds"][i], element(thePath, i), 0xFFFFFFFEu);
+		}
+	}
+
+	void readZoneRecord(const Json::Value& inValue, const std::string& inPath, sxZone& ioZone) const
+	{
+		ioZone.itsZoneScope = getText(inValue, inPath, "zoneScope");
+		ioZone.itsReplicationGroup = getText(inValue, inPath, "replicationGroup");
+		ioZone.itsADIntegrated = getFlag(inValue, inPath, "adIntegrated", false);
+		ioZone.itsSigned = getFlag(inValue, inPath, "signed", false);
+		ioZone.itsKSK = getText(inValue, inPath, "ksk");
+		ioZone.itsZSK = getText(inValue, inPath, "zsk");
+		flags(inValue, inPath, "access", ioZone.itsAccess);
+		ioZone.itsCustomFieldValues = customFieldValues(inValue, inPath);
+	}
+
+	void readRangeRecord(const Json::Value& inValue, const std::string& inPath, sxIPRange& ioRange) const
+	{
+		numberArray(inValue, inPath, "numbers", ioRange.itsNumbers);
+		forEach(inValue, "blocks", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			expectObject(inElement, inElementPath);
+			expectKeys(inElement, inElementPath, {"first", "last"});
+			require(inElement, inElementPath, "first");
+			require(inElement, inElementPath, "last");
+			ioRange.itsBlocks.emplace_back(getAddress(inElement, inElementPath, "first"),
+			                               getAddress(inElement, inElementPath, "last"));
+		});
+		ioRange.itsRangeType = getNumber(inValue, inPath, "rangeType", 0);
+		flags(inValue, inPath, "rangeFlags", ioRange.itsRangeFlags);
+		if (inValue.isMember("number64"))
+		{
+			if (!inValue["number64"].isUInt64())
+				refuse(member(inPath, "number64"), "a whole number from 0 expected");
+			ioRange.itsNumber64 = inValue["number64"].asUInt64();
+		}
+		ioRange.itsFlag5 = getFlag(inValue, inPath, "flag5", false);
+		numberArray(inValue, inPath, "utilization", ioRange.itsUtilization);
+		forEach(inValue, "discovery", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			expectObject(inElement, inElementPath);
+			expectKeys(inElement, inElementPath, {"texts", "address", "numbers"});
+			std::array<std::string, 4> theTexts;
+			std::array<un32, 2> theNumbers{0, 0};
+			textArray(inElement, inElementPath, "texts", theTexts);
+			numberArray(inElement, inElementPath, "numbers", theNumbers);
+			ioRange.itsDiscovery.push_back({theTexts[0], getAddress(inElement, inElementPath, "address"), theTexts[1],
+			                                theTexts[2], theNumbers[0], theNumbers[1], theTexts[3]});
+		});
+		ioRange.itsTime = getNumber(inValue, inPath, "time", 0);
+		flags(inValue, inPath, "flags", ioRange.itsFlags);
+		ioRange.itsCustomFieldValues = customFieldValues(inValue, inPath);
+	}
+
+	void readZoneNames(const Json::Value& inValue, const std::string& inPath, sxLoadingData& ioData) const
+	{
+		forEach(inValue, "zoneNames", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			expectObject(inElement, inElementPath);
+			expectKeys(inElement, inElementPath, {"zoneId", "texts", "flag"});
+			require(inElement, inElementPath, "zoneId");
+			sxZoneName theName;
+			theName.itsZoneId = getNumber(inElement, inElementPath, "zoneId", 0, 0xFFFFFFFEu);
+			textArray(inElement, inElementPath, "texts", theName.itsTexts);
+			theName.itsFlag = getFlag(inElement, inElementPath, "flag", false);
+			ioData.itsZoneNames.push_back(theName);
+		});
+	}
+
+	sxCustomField readCustomField(const Json::Value& inValue, const std::string& inPath) const
+	{
+		expectObject(inValue, inPath);
+		expectKeys(inValue, inPath,
+		           {"id", "name", "fieldType", "flag", "mandatory", "readOnly", "default", "multiLine", "strictList",
+		            "number", "text", "cloudTags", "listItems"});
+		require(inValue, inPath, "id");
+		require(inValue, inPath, "name");
+		sxCustomField theField;
+		theField.itsId = getNumber(inValue, inPath, "id", 0, 0xFFFFFFFEu);
+		theField.itsName = getText(inValue, inPath, "name");
+		theField.itsFieldType = getNumber(inValue, inPath, "fieldType", 0);
+		theField.itsFlag = getFlag(inValue, inPath, "flag", false);
+		theField.itsMandatory = getFlag(inValue, inPath, "mandatory", false);
+		theField.itsReadOnly = getNumber(inValue, inPath, "readOnly", 0);
+		theField.itsDefault = getText(inValue, inPath, "default");
+		theField.itsMultiLine = getFlag(inValue, inPath, "multiLine", false);
+		theField.itsStrictList = getFlag(inValue, inPath, "strictList", false);
+		theField.itsNumber = getNumber(inValue, inPath, "number", 0);
+		theField.itsText = getText(inValue, inPath, "text");
+		theField.itsCloudTags = numberedTexts(inValue, inPath, "cloudTags");
+		theField.itsListItems = numberedTexts(inValue, inPath, "listItems");
+		return theField;
+	}
+
+	sxADForest readForest(const Json::Value& inValue, const std::string& inPath) const
+	{
+		expectObject(inValue, inPath);
+		expectKeys(inValue, inPath, {"id", "texts", "flag", "sites"});
+		require(inValue, inPath, "id");
+		sxADForest theForest;
+		theForest.itsId = getNumber(inValue, inPath, "id", 0, 0xFFFFFFFEu);
+		textArray(inValue, inPath, "texts", theForest.itsTexts);
+		theForest.itsFlag = getFlag(inValue, inPath, "flag", false);
+		forEach(inValue, "sites", inPath, [&](const Json::Value& inSite, const std::string& inSitePath) {
+			expectObject(inSite, inSitePath);
+			expectKeys(inSite, inSitePath, {"id", "name", "description", "location", "subnets"});
+			require(inSite, inSitePath, "id");
+			sxADSite theSite;
+			theSite.itsId = getNumber(inSite, inSitePath, "id", 0, 0xFFFFFFFEu);
+			theSite.itsName = getText(inSite, inSitePath, "name");
+			theSite.itsDescription = getText(inSite, inSitePath, "description");
+			theSite.itsLocation = getText(inSite, inSitePath, "location");
+			forEach(inSite, "subnets", inSitePath, [&](const Json::Value& inSubnet, const std::string& inSubnetPath) {
+				expectObject(inSubnet, inSubnetPath);
+				expectKeys(inSubnet, inSubnetPath, {"numbers", "texts"});
+				sxADSubnet theSubnet;
+				numberArray(inSubnet, inSubnetPath, "numbers", theSubnet.itsNumbers);
+				textArray(inSubnet, inSubnetPath, "texts", theSubnet.itsTexts);
+				theSite.itsSubnets.push_back(theSubnet);
+			});
+			theForest.itsSites.push_back(std::move(theSite));
+		});
+		return theForest;
+	}
+
+	void readLoading(const Json::Value& inRoot, sxLoadingData& outData) const
+	{
+		// Names the client does not know are allowed: the stand-in hands out what it is given.
+		outData.itsSettings = pairs(inRoot, "", "settings");
+		std::sort(outData.itsSettings.begin(), outData.itsSettings.end());
+		std::set<un32> theKinds;
+		forEach(inRoot, "customFields", "", [&](const Json::Value& inValue, const std::string& inPath) {
+			expectObject(inValue, inPath);
+			expectKeys(inValue, inPath, {"objectType", "fields", "texts", "flag"});
+			require(inValue, inPath, "objectType");
+			sxCustomFields theKind;
+			theKind.itsObjectType = getNumber(inValue, inPath, "objectType", 0, kMaxObjectType);
+			if (!theKinds.insert(theKind.itsObjectType).second)
+				refuse(member(inPath, "objectType"), "the object kind of another entry");
+			std::set<un32> theIds;
+			forEach(inValue, "fields", inPath, [&](const Json::Value& inField, const std::string& inFieldPath) {
+				theKind.itsFields.push_back(readCustomField(inField, inFieldPath));
+				if (!theIds.insert(theKind.itsFields.back().itsId).second)
+					refuse(member(inFieldPath, "id"), "the ID of another field");
+			});
+			theKind.itsTexts = texts(inValue, inPath, "texts");
+			theKind.itsFlag = getFlag(inValue, inPath, "flag", false);
+			outData.itsCustomFields.push_back(std::move(theKind));
+		});
+		std::set<un32> theFilterIds;
+		forEach(inRoot, "filters", "", [&](const Json::Value& inValue, const std::string& inPath) {
+			expectObject(inValue, inPath);
+			expectKeys(inValue, inPath, {"id", "flag", "filter"});
+			require(inValue, inPath, "id");
+			sxFilter theFilter{getNumber(inValue, inPath, "id", 0, 0xFFFFFFFEu), getFlag(inValue, inPath, "flag", false),
+			                   getText(inValue, inPath, "filter")};
+			if (!theFilterIds.insert(theFilter.itsId).second)
+				refuse(member(inPath, "id"), "the ID of another filter");
+			outData.itsFilters.push_back(theFilter);
+		});
+		std::set<un32> theFolderIds;
+		forEach(inRoot, "folders", "", [&](const Json::Value& inValue, const std::string& inPath) {
+			expectObject(inValue, inPath);
+			expectKeys(inValue, inPath, {"id", "parentId", "objectType", "name", "members"});
+			require(inValue, inPath, "id");
+			require(inValue, inPath, "name");
+			sxFolder theFolder;
+			theFolder.itsId = getNumber(inValue, inPath, "id", 0, 0xFFFFFFFEu);
+			theFolder.itsParentId = getNumber(inValue, inPath, "parentId", 0xFFFFFFFFu);
+			theFolder.itsObjectType = getNumber(inValue, inPath, "objectType", 0, kMaxObjectType);
+			theFolder.itsName = getText(inValue, inPath, "name");
+			forEach(inValue, "members", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+				theFolder.itsMembers.push_back(number(inElement, inElementPath, 0xFFFFFFFEu));
+			});
+			if (!theFolderIds.insert(theFolder.itsId).second)
+				refuse(member(inPath, "id"), "the ID of another folder");
+			outData.itsFolders.push_back(std::move(theFolder));
+		});
+		for (size_t i = 0; i < outData.itsFolders.size(); ++i)
+			if (outData.itsFolders[i].itsParentId != 0xFFFFFFFFu && theFolderIds.count(outData.itsFolders[i].itsParentId) == 0)
+				refuse(member(element("folders", static_cast<Json::ArrayIndex>(i)), "parentId"), "no folder has this ID");
+		if (inRoot.isMember("ad"))
+		{
+			const Json::Value& theAD = inRoot["ad"];
+			expectObject(theAD, "ad");
+			expectKeys(theAD, "ad", {"forests"});
+			forEach(theAD, "forests", "ad", [&](const Json::Value& inValue, const std::string& inPath) {
+				outData.itsADForests.push_back(readForest(inValue, inPath));
+			});
+		}
+		if (inRoot.isMember("repository"))
+		{
+			const Json::Value& theRepository = inRoot["repository"];
+			expectObject(theRepository, "repository");
+			expectKeys(theRepository, "repository", {"version", "components"});
+			outData.itsRepository.itsVersion = getText(theRepository, "repository", "version");
+			outData.itsRepository.itsComponents = texts(theRepository, "repository", "components");
+		}
+	}
+
 	// ---- the DNS side
 
 	qvIPv6 address(const Json::Value& inValue, const std::string& inPath) const
@@ -405,6 +683,7 @@ private:
 		theContent.itsNotifyFails = getFlag(inValue, inPath, "notifyFails", false);
 		theContent.itsLog = getText(inValue, inPath, "log");
 		theContent.itsLogPageSize = getNumber(inValue, inPath, "logPageSize", 0);
+		readServerRecord(inValue, inPath, theContent);
 		forEach(inValue, "zones", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
 			sxZone theZone = readZone(inElement, inElementPath, theContent);
 			theZone.itsServerId = theServerId;
@@ -420,7 +699,8 @@ private:
 		expectObject(inValue, inPath);
 		expectKeys(inValue, inPath,
 		           {"id", "name", "view", "type", "category", "enabled", "flags", "locked", "options", "optionsFlag",
-		            "reloadFails", "saveErrors", "zoneFile", "firstRecordId", "records"});
+		            "reloadFails", "saveErrors", "zoneFile", "firstRecordId", "records", "zoneScope", "replicationGroup",
+		            "adIntegrated", "signed", "ksk", "zsk", "access", "customFieldValues"});
 		require(inValue, inPath, "id");
 		require(inValue, inPath, "name");
 		sxZone theZone;
@@ -446,6 +726,7 @@ private:
 		theZone.itsOptionsFlag = getFlag(inValue, inPath, "optionsFlag", true);
 		theZone.itsReloadFails = getFlag(inValue, inPath, "reloadFails", false);
 		theZone.itsSaveErrors = texts(inValue, inPath, "saveErrors");
+		readZoneRecord(inValue, inPath, theZone);
 
 		if (inValue.isMember("zoneFile") && inValue.isMember("records"))
 			refuse(inPath, "zoneFile or records expected, not both");
@@ -539,10 +820,13 @@ private:
 	void readIPAM(const Json::Value& inValue, const std::string& inPath, sxDataSet& ioData) const
 	{
 		expectObject(inValue, inPath);
-		expectKeys(inValue, inPath, {"ranges"});
+		expectKeys(inValue, inPath, {"ranges", "zoneNames"});
+		readZoneNames(inValue, inPath, ioData.itsLoading);
 		forEach(inValue, "ranges", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
 			expectObject(inElement, inElementPath);
-			expectKeys(inElement, inElementPath, {"id", "first", "last"});
+			expectKeys(inElement, inElementPath,
+			           {"id", "first", "last", "numbers", "blocks", "rangeType", "rangeFlags", "number64", "flag5",
+			            "utilization", "discovery", "time", "flags", "customFieldValues"});
 			require(inElement, inElementPath, "id");
 			require(inElement, inElementPath, "first");
 			require(inElement, inElementPath, "last");
@@ -553,6 +837,7 @@ private:
 			if (theRange.itsFirst.isIPv4() != theRange.itsLast.isIPv4() ||
 			    std::memcmp(theRange.itsFirst.getAddress(), theRange.itsLast.getAddress(), 16) > 0)
 				refuse(member(inElementPath, "last"), "an address of the first's kind, not below it, expected");
+			readRangeRecord(inElement, inElementPath, theRange);
 			ioData.itsIPRanges.push_back(theRange);
 		});
 	}
