@@ -30,7 +30,6 @@ vuzNReqIPAMGetDeviceList::vuzNReqIPAMGetDeviceList(xwIPAMRangeListInterface* inR
 
 un16 vuzNReqIPAMGetDeviceList::doResponse(qvNetReader& inReader)
 {
-	vuzAssertTarget(itsReceiver);
 	const un32 theCount = vuzReadListCount(inReader, kDeviceRowMinBytes);
 	for (un32 i = 0; i < theCount; ++i)
 	{

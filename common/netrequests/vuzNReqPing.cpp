@@ -9,19 +9,16 @@ vuzNReqPing::vuzNReqPing(const std::vector<qvIPv6>& inAddresses, responseDelegat
 
 un16 vuzNReqPing::doResponse(qvNetReader& inReader)
 {
-	vuzAssertTarget(itsDelegate);
-	vuzReadToEnd(inReader,
-	             [&]
-	             {
-		             const qvIPv6 theAddress = inReader.getIPv6();
-		             const bool theReached = inReader.getBool();
-		             // Three numbers of the server's that the client does not use.
-		             inReader.getUn32();
-		             inReader.getUn16();
-		             inReader.getUn16();
-		             if (itsDelegate)
-			             itsDelegate->addPingReply(theAddress, theReached);
-	             });
+	vuzReadToEnd(inReader, [&] {
+		const qvIPv6 theAddress = inReader.getIPv6();
+		const bool theReached = inReader.getBool();
+		// Three numbers of the server's that the client does not use.
+		inReader.getUn32();
+		inReader.getUn16();
+		inReader.getUn16();
+		if (itsDelegate)
+			itsDelegate->addPingReply(theAddress, theReached);
+	});
 	vuzAssertEndOfReply(inReader);
 	return 0;
 }
