@@ -334,6 +334,20 @@ TEST(vuzIPAMRequests, DeviceRowsReachTheReceiverInWireOrder)
 		expectDeviceRow(theReceiver.itsEntries[0], 1);
 	}
 	{
+		// The smallest row (empty texts and lists) is not taken for too short.
+		KeepingReceiver theReceiver;
+		vuzNReqIPAMGetDeviceList theRequest(&theReceiver, 12u);
+		WireBytes theRow;
+		theRow.u32(5).ipv4(10, 0, 0, 5).flag(false).u32(0).u8(0).u32(0).u32(0).text("").u8(0).text("").text("");
+		theRow.u32(kNoObjectID).u32(kNoObjectID).u32(0).flag(false).text("").u32(0).text("").text("").text("");
+		theRow.raw(std::string(16, '\0')).u32(0);
+		EXPECT_EQ(theRow.str().size(), 79u);
+		EXPECT_EQ(qvtest::feedReply(theRequest, WireBytes().u32(1).raw(theRow)), 0);
+		ASSERT_EQ(theReceiver.itsEntries.size(), 1u);
+		EXPECT_EQ(theReceiver.itsEntries[0].id, 5u);
+		EXPECT_TRUE(theReceiver.itsEntries[0].empty());
+	}
+	{
 		// A count the reply cannot hold fails before any row is read.
 		KeepingReceiver theReceiver;
 		vuzNReqIPAMGetDeviceList theRequest(&theReceiver, 12u);
