@@ -12,6 +12,7 @@
 
 #include "datastruct/qvRecordChangeList.h"
 #include "datastruct/qvZoneIdentifier.h"
+#include "engine/xwConfiguration.h"
 #include <tinyxml.h>
 
 #include "datastruct/qvStruct.h"
@@ -19,6 +20,34 @@
 #include "netobjects/qvDynamicNetWriter.h"
 #include "netobjects/qvNetReader.h"
 #include "netobjects/qvNetRequestXMLCommand.h"
+#include "netrequests/vuzNReqAddDHCPServer.h"
+#include "netrequests/vuzNReqCreateFilter.h"
+#include "netrequests/vuzNReqGetCustomFieldValues.h"
+#include "netrequests/vuzNReqGetIPAddressInfo.h"
+#include "netrequests/vuzNReqGetObjectAccess.h"
+#include "netrequests/vuzNReqGetPreferredServers.h"
+#include "netrequests/vuzNReqGetScopeContainingRange.h"
+#include "netrequests/vuzNReqGetScopeMonitors.h"
+#include "netrequests/vuzNReqIPAMBulkAddDevice.h"
+#include "netrequests/vuzNReqIPAMBulkCreateRange.h"
+#include "netrequests/vuzNReqIPAMCreateIPAddress.h"
+#include "netrequests/vuzNReqIPAMCreateRange.h"
+#include "netrequests/vuzNReqIPAMDeleteAddresses.h"
+#include "netrequests/vuzNReqIPAMGetDeviceList.h"
+#include "netrequests/vuzNReqIPAMGetHostCustomFields.h"
+#include "netrequests/vuzNReqIPAMGetRangeAccessBits.h"
+#include "netrequests/vuzNReqIPAMGetRangeBlocks.h"
+#include "netrequests/vuzNReqIPAMGetRangeUtilization.h"
+#include "netrequests/vuzNReqIPAMModifyRanges.h"
+#include "netrequests/vuzNReqIPAMMoveDevice.h"
+#include "netrequests/vuzNReqIPAMRemoveRanges.h"
+#include "netrequests/vuzNReqIPAMSplitRange.h"
+#include "netrequests/vuzNReqModifyDHCPServer.h"
+#include "netrequests/vuzNReqPasteCustomFieldValues.h"
+#include "netrequests/vuzNReqPing.h"
+#include "netrequests/vuzNReqRemoveDHCPServer.h"
+#include "netrequests/vuzNReqSetCustomFieldValues.h"
+#include "netrequests/vuzNReqSetIPAddressInfo.h"
 #include "netrequests/vuzNReqCreateGroup.h"
 #include "netrequests/vuzNReqCreateUser.h"
 #include "netrequests/vuzNReqGetGroupMembers.h"
@@ -33,6 +62,7 @@
 #include "netrequests/vuzNReqModifyUsers.h"
 #include "netrequests/vuzNReqReconnect.h"
 #include "netrequests/vuzNReqWho.h"
+#include "netrequests/vuzNetRequest.h"
 #include "netrequests/vuzNReqAnalyzeZone.h"
 #include "netrequests/vuzNReqGetObjectLog.h"
 #include "netrequests/vuzNReqGetScheduledScripts.h"
@@ -68,6 +98,7 @@
 #include "netrequests/vuzNReqUpdateQuery.h"
 #include "qvFlavour.h"
 #include "qvFuzz.h"
+#include "util/qvMessageReporter.h"
 #include "voskdns/vuzNetTypes.h"
 #include "voskdns/zxNetTypes.h"
 
@@ -105,6 +136,189 @@ public:
 			inReader.getConstStrPtr();
 	}
 };
+
+// Counts the device and ping rows it is given, and checks that none is invented.
+class CountingReceiver : public xwIPAMRangeListInterface, public vuzNReqPing::responseDelegate
+{
+public:
+	void addIPAMEntry(const entry&) override { ++itsRows; }
+	void addPingReply(const qvIPv6&, bool) override { ++itsRows; }
+	un32 itsRows = 0;
+};
+
+// The address-management replies, grouped under choice 54 by a second byte.
+un16 readIPAMReply(un8 inWhich, qvNetReader& ioReader)
+{
+	std::vector<un32> theIDs;
+	std::vector<vuzImportDataCreateFailure> theFailures;
+	bool theFlag = false;
+	un32 theID = 0;
+	switch (inWhich % 13)
+	{
+	case 0:
+		return vuzNReqIPAMMoveDevice(1, qvIPv6(), "", false).doResponse(ioReader);
+	case 1:
+		return vuzNReqIPAMCreateRange(xwIPAMRange(0), "").doResponse(ioReader);
+	case 2:
+		return vuzNReqIPAMSplitRange(1, 2, false, false, false, yixSchedule(), {}, "", theIDs).doResponse(ioReader);
+	case 3:
+		return vuzNReqIPAMModifyRanges({}, {}, "").doResponse(ioReader);
+	case 4:
+		return vuzNReqIPAMRemoveRanges({1}, "", false, theIDs).doResponse(ioReader);
+	case 5:
+		return vuzNReqIPAMDeleteAddresses({1}, "", theFlag).doResponse(ioReader);
+	case 6:
+	{
+		std::vector<xwAddrBlock> theBlocks(5);
+		const un16 theResult = vuzNReqIPAMGetRangeBlocks(1, theFlag, theBlocks).doResponse(ioReader);
+		QV_FUZZ_CHECK(theBlocks.size() * 32 <= ioReader.size(), "range blocks beyond the reply");
+		return theResult;
+	}
+	case 7:
+		return vuzNReqIPAMGetRangeUtilization(1).doResponse(ioReader);
+	case 8:
+	{
+		std::vector<qvIPv6> theAddresses;
+		std::vector<std::vector<vuzCustomFieldValue>> theValues;
+		const un16 theResult = vuzNReqIPAMGetHostCustomFields(1, theAddresses, theValues).doResponse(ioReader);
+		QV_FUZZ_CHECK(theAddresses.size() == theValues.size(), "host values not parallel to the addresses");
+		return theResult;
+	}
+	case 9:
+	{
+		xwIPAMRangeAccessBits theBits;
+		return vuzNReqIPAMGetRangeAccessBits(1, theBits).doResponse(ioReader);
+	}
+	case 10:
+		return vuzNReqIPAMBulkCreateRange({}, theFailures).doResponse(ioReader);
+	case 11:
+		return vuzNReqIPAMBulkAddDevice({}, theFailures).doResponse(ioReader);
+	default:
+		return vuzNReqIPAMCreateIPAddress(qvIPv6(), theID).doResponse(ioReader);
+	}
+}
+
+// The server-registration and address replies, grouped under choice 55 by a second byte.
+un16 readServerReply(un8 inWhich, qvNetReader& ioReader)
+{
+	std::vector<std::string> theLines;
+	std::vector<un32> theIDs;
+	bool theFlag = false;
+	switch (inWhich % 9)
+	{
+	case 0:
+	{
+		// One DHCP server in the cache, so that scopes of it are kept.
+		static const bool sServer = [] {
+			gConfig.itsDHCPServers.push_back(xwDHCPServer(1, "dhcp", "", qvIPv6(), qvIPv6(), voskDHCPServerType_isc,
+			                                              voskDHCPServerSubType_isc, static_cast<vuzServerState>(1),
+			                                              "", true, true, true, true, true, true, true, true, true,
+			                                              ""));
+			return true;
+		}();
+		(void)sServer;
+		std::vector<xwScope> theScopes;
+		return vuzNReqGetScopeContainingRange(1, theScopes).doResponse(ioReader);
+	}
+	case 1:
+	{
+		std::vector<vuzHostInfo> theHosts;
+		std::vector<vuzCustomFieldValue> theValues;
+		std::vector<vuzReservationInfo> theReservations;
+		return vuzNReqGetIPAddressInfo(1, theHosts, theFlag, theValues, theReservations).doResponse(ioReader);
+	}
+	case 2:
+		return vuzNReqSetIPAddressInfo(1, {}, {}, {}, {}, false, "").doResponse(ioReader);
+	case 3:
+		return vuzNReqAddDHCPServer("", "", qvIPv6(), voskDHCPServerType_isc, "", "", "",
+		                            static_cast<voskDHCPServerSecurity>(0), {})
+		    .doResponse(ioReader);
+	case 4:
+		return vuzNReqAddDHCPServer("", "", qvIPv6(), voskDHCPServerType_isc, "", "", "",
+		                            static_cast<voskDHCPServerSecurity>(0), {}, &theLines)
+		    .doResponse(ioReader);
+	case 5:
+		return vuzNReqModifyDHCPServer(1, "", "", qvIPv6(), theLines).doResponse(ioReader);
+	case 6:
+		return vuzNReqRemoveDHCPServer(1, "", theIDs).doResponse(ioReader);
+	case 7:
+		return vuzNReqGetPreferredServers({1}, theIDs, theFlag).doResponse(ioReader);
+	default:
+	{
+		std::map<un32, vuzScopeMonitor> theMonitors;
+		return vuzNReqGetScopeMonitors({1}, theMonitors).doResponse(ioReader);
+	}
+	}
+}
+
+// The folder, custom-field and access replies, grouped under choice 56 by a second byte.
+un16 readOrganisationReply(un8 inWhich, qvNetReader& ioReader)
+{
+	std::vector<vuzCustomFieldValuesObjectID> theValues(2);
+	switch (inWhich % 5)
+	{
+	case 0:
+	{
+		std::vector<std::string> theTexts;
+		un32 theValue = 0;
+		std::vector<vuzIdentityAccess> theAccess;
+		return vuzNReqGetObjectAccess(objectType_dhcpServer, 1, theTexts, theValue, theAccess).doResponse(ioReader);
+	}
+	case 1:
+		return vuzNReqCreateFilter("").doResponse(ioReader);
+	case 2:
+		return vuzNReqGetCustomFieldValues(objectType_dhcpServer, {1}, theValues).doResponse(ioReader);
+	case 3:
+		return vuzNReqSetCustomFieldValues(objectType_dhcpServer, theValues, "").doResponse(ioReader);
+	default:
+	{
+		struct drainReports
+		{
+			~drainReports()
+			{
+				qvMessageReporter::messageLevel theLevel;
+				qvMessage theMessage;
+				for (int i = 0; i < 16 && qvMessageReporter::getFirstMessage(theLevel, theMessage); ++i)
+				{
+				}
+			}
+		} theDrain;
+		return vuzNReqPasteCustomFieldValues(objectType_dhcpServer, {}, {}, "", theValues).doResponse(ioReader);
+	}
+	}
+}
+
+// Choices 52 to 63: address management, servers and organisation; the groups take a second byte.
+un16 readAddressReply(un8 inChoice, qvNetReader& ioReader)
+{
+	switch (inChoice)
+	{
+	case 52:
+	{
+		CountingReceiver theReceiver;
+		const un16 theResult = vuzNReqIPAMGetDeviceList(&theReceiver, 1u).doResponse(ioReader);
+		QV_FUZZ_CHECK(static_cast<un64>(theReceiver.itsRows) * kDeviceRowMinBytes <= ioReader.size(),
+		              "more device rows than the reply holds");
+		return theResult;
+	}
+	case 53:
+	{
+		CountingReceiver theReceiver;
+		const un16 theResult = vuzNReqPing({}, &theReceiver).doResponse(ioReader);
+		QV_FUZZ_CHECK(static_cast<un64>(theReceiver.itsRows) * 25 <= ioReader.size(),
+		              "more ping rows than the reply holds");
+		return theResult;
+	}
+	case 54:
+		return readIPAMReply(ioReader.getUn8(), ioReader);
+	case 55:
+		return readServerReply(ioReader.getUn8(), ioReader);
+	case 56:
+		return readOrganisationReply(ioReader.getUn8(), ioReader);
+	default:
+		return 0;
+	}
+}
 
 // The zone, DNS-server and query replies, choices 14 onwards.
 un16 readZoneReply(un8 inChoice, qvNetReader& ioReader)
@@ -364,6 +578,8 @@ un16 readReply(un8 inChoice, qvNetReader& ioReader)
 	case 39:
 		return readLoadingReply(inChoice, ioReader);
 	default:
+		if (inChoice >= 52)
+			return readAddressReply(inChoice, ioReader);
 		return readZoneReply(inChoice, ioReader);
 	}
 }
@@ -427,7 +643,7 @@ const std::vector<std::function<void(qvNetReader&)>>& recordReaders()
 	return sReaders;
 }
 
-// Choices 0 to 39 are the requests, 64 onwards the records.
+// Choices 0 to 63 are the requests, 64 onwards the records.
 constexpr un8 kFirstRecord = 64;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "datastruct/qvTree.h"
+#include "support/qvAssertionCapture.h"
 
 namespace
 {
@@ -99,6 +100,7 @@ TEST(qvTree, InvalidIteratorThrows)
 	Tree theTree;
 	const Tree::iterator theInvalid = theTree.end();
 	EXPECT_FALSE(theInvalid.valid());
+	qvAssertionCapture theAssertions;
 	try
 	{
 		(void)*theInvalid;
@@ -108,6 +110,10 @@ TEST(qvTree, InvalidIteratorThrows)
 	{
 		EXPECT_STREQ(inError.what(), "Dereferenced invalid tree iterator");
 	}
+	// The failed check is reported before the throw.
+	EXPECT_TRUE(theAssertions.saw("false"));
+	EXPECT_THROW(theInvalid.parent(), std::out_of_range);
+	EXPECT_THROW(theInvalid.countChildren(), std::out_of_range);
 	EXPECT_THROW(theTree.insert_children(theInvalid, "x"), std::out_of_range);
 	EXPECT_THROW(theInvalid.nextSibling(), std::out_of_range);
 }
