@@ -15,8 +15,12 @@
 #include "qvTypes.h"
 #include "threads/qvMemMutex.h"
 #include "engine/xwAddressSpace.h"
+#include "engine/xwDHCPServer.h"
+#include "engine/xwIPAMRange.h"
+#include "engine/xwScope.h"
 #include "engine/xwZone.h"
 #include "engine/xwZoneReplicationGroup.h"
+#include "voskdns/qdNetTypes.h"
 #include "voskdns/vuzSystemSettings.h"
 
 // The name of the custom field that holds a range's description.
@@ -159,6 +163,88 @@ public:
 	void getZoneReplicationGroupMembers(const std::string& inGroupName, std::vector<un32>& outZoneIDs) const;
 	bool getZoneReplicationGroup(un32 inGroupID, xwZoneReplicationGroup& outGroup) const;
 	bool getZoneReplicationGroup(const std::string& inName, xwZoneReplicationGroup& outGroup) const;
+
+	// ---- IP ranges, scope instances, DHCP servers and failover relationships
+	// The ranges are kept in sortByAddress order: nested or disjoint, a range before the ranges
+	// inside it. The lookups take no lock: the main thread reads while no worker changes the ranges.
+	struct sortByAddress
+	{
+		bool operator()(const xwIPAMRange& inA, const xwIPAMRange& inB) const;
+	};
+
+	// The position of the range, 0xFFFFFFFF when it is not cached; rebuilds the ID index when needed.
+	un32 getRangeIndex(un32 inRangeID);
+	bool getRangeByID(un32 inRangeID, xwIPAMRange& outRange);
+	// The known ranges in the order of the IDs; unknown IDs are skipped.
+	void getRangesByID(const std::vector<un32>& inIDs, std::vector<xwIPAMRange>& outRanges);
+	// The first range with exactly the addresses of the text.
+	bool getRangeByTitle(const std::string& inText, xwIPAMRange& outRange) const;
+	// The ID of the innermost range that holds [from, to], 0xFFFFFFFF when none does.
+	un32 getRangeContaining(const qvIPv6& inAddressA, const qvIPv6& inAddressB) const;
+	bool hasChildren(un32 inRangeID);
+	// Whether the range or a range that holds it is the range of a scope instance.
+	bool isAncestorOrSelfScope(un32 inRangeID);
+	// Appends the ranges of scopes, in address order.
+	void getRangesWithScopes(std::vector<xwIPAMRange>& outRanges);
+	// Merges ranges from the central server; announces only a change.
+	void updateIPAMRanges(const std::vector<xwIPAMRange>& inRanges);
+	// Replaces all ranges with ones taken whole from a reply, put in address order.
+	void setIPAMRanges(const std::vector<xwIPAMRange>& inRanges);
+	void removeIPAMRanges(const std::vector<un32>& inRangeIDs);
+	void removeIPAMRange(un32 inRangeID);
+	void setIPAMRangeCustomFields(un32 inRangeID, const std::vector<vuzCustomFieldValue>& inValues);
+	// Stores the two utilization counters; with inRefresh the manager window updates the range later.
+	void updateRangeUtilization(un32 inRangeID, un32 inFirst, un32 inSecond, bool inRefresh);
+	// Rebuilds the auto-assign list and the inherited AD sites.
+	void updateIPAMRangesWithAutoAssign();
+	bool canIPAMAutoAssign() const { return !itsAutoAssignRanges.empty(); }
+	// Gives the subtree rooted at the position its inherited AD sites; returns the position after it.
+	un32 updateInheritedADSiteIDs(un32 inPosition);
+
+	bool getScope(un32 inInstanceID, xwScope& outScope) const;
+	bool getScope(const qvIPv6& inServerAddress, qvIPAddress inScopeAddress, xwScope& outScope) const;
+	// Throws qvException 5379 when the server has no such scope.
+	un32 getScopeInstanceID(const qvIPv6& inServerAddress, const qvIPAddress& inScopeAddress) const;
+	bool hasScopeContaining(const qvIPAddress& inAddress) const;
+	void getScopesByRangeID(un32 inRangeID, std::vector<xwScope>& outScopes) const;
+	void getScopesByRangeIDs(const std::vector<un32>& inRangeIDs, std::vector<xwScope>& outScopes) const;
+	void getScopesByServerID(un32 inServerID, std::vector<xwScope>& outScopes) const;
+	// All instances of the scope's range; true for a scope served by several servers.
+	bool getSplitScopeInstances(const xwScope& inScope, std::vector<xwScope>& outScopes) const;
+	void getRangeIDsOfScopesOnServer(un32 inServerID, std::set<un32>& outRangeIDs) const;
+	// The distinct superscope names, letter case ignored, in that order.
+	bool getSuperscopes(std::vector<std::string>& outNames) const;
+	void addScopeInstance(const xwScope& inScope);
+	// Replaces the instances with known IDs in place and appends the others.
+	void updateScopes(const std::vector<xwScope>& inScopes);
+	void removeScopesByInstanceID(const std::vector<un32>& inInstanceIDs);
+
+	bool getDHCPServerByID(un32 inID, xwDHCPServer& outServer) const;
+	bool getDHCPServerByName(const std::string& inName, xwDHCPServer& outServer) const;
+	bool getDHCPServerByAddress(const qvIPv6& inAddress, xwDHCPServer& outServer) const;
+	std::string getDHCPServerName(un32 inID) const;
+	void setDHCPServerCustomFields(un32 inID, const std::vector<vuzCustomFieldValue>& inValues);
+	void setDHCPServerEnabled(un32 inID, bool inEnabled);
+	bool canCreateScopes() const;
+	// Whether a server of the type has an ID outside the set; with inKeaCountsAsISC a Kea server
+	// (type 4) counts for ISC (type 2).
+	bool hasRemainingServersOfType(voskDHCPServerType inType, const std::set<un32>& inExcludedIDs,
+	                               bool inKeaCountsAsISC) const;
+
+	bool getFailoverRelationships(un32 inDHCPServerID, std::vector<qdFailoverRelationship>& outRelationships) const;
+	bool getScopeFailoverRelationshipName(un32 inScopeInstanceID, std::string& outName) const;
+
+	std::vector<xwIPAMRange> itsIPAMRanges;
+	// Copies of the ranges that allow automatic assignment and are not locked, in address order.
+	std::vector<xwIPAMRange> itsAutoAssignRanges;
+	// Range ID to position; valid only while it has as many entries as there are ranges.
+	std::map<un32, un32> itsRangeIndex;
+	std::vector<xwScope> itsScopes;
+	std::vector<xwDHCPServer> itsDHCPServers;
+	// DHCP server ID to its failover relationships.
+	std::map<un32, std::vector<qdFailoverRelationship>> itsFailoverRelationships;
+	// Scope instance ID to the name of the relationship that covers it.
+	std::map<un32, std::string> itsScopeFailoverRelationshipNames;
 
 	// Guards the folder, filter, appliance, range and DHCP parts.
 	qvMemMutex itsMutex;
