@@ -11,6 +11,7 @@
 #include "netrequests/qdNReqDeleteLease.h"
 #include "netrequests/qdNReqDeleteReservation.h"
 #include "netrequests/qdNReqGetScopeContents.h"
+#include "netrequests/qdNReqSaveAddressPool.h"
 #include "netrequests/qdNReqSaveExcludeRange.h"
 #include "netrequests/qdNReqSaveReservation.h"
 #include "support/qvAssertionCapture.h"
@@ -166,6 +167,19 @@ TEST(qdScopeContents, ReservationsAreCreatedSavedAndDeleted)
 
 TEST(qdScopeContents, PoolExclusionAndLeasePayloads)
 {
+	qdNReqSaveAddressPool theSave(aPool(kNoObjectID), qdFailoverPeer("peer-a"), true, true, "pool");
+	EXPECT_EQ(qvtest::payloadOf(theSave), WireBytes()
+	                                          .raw(qdtest::recordBytes(aPool(kNoObjectID)))
+	                                          .text("peer-a").flag(true).text("").u16(647).text("").u16(647)
+	                                          .u32(30).u32(10).u32(225).u16(128).u32(3)
+	                                          .u8(1).u8(1).text("pool")
+	                                          .str());
+	EXPECT_EQ(theSave.getPoolID(), kNoObjectID);
+	qvAssertionCapture theChecks;
+	EXPECT_EQ(qvtest::feedReply(theSave, WireBytes().u32(401).u8(0)), 0);
+	EXPECT_EQ(theChecks.count(), 0u) << "no end-of-reply check";
+	EXPECT_EQ(theSave.getPoolID(), 401u);
+
 	EXPECT_EQ(qvtest::payloadOf(*std::make_unique<qdNReqDeleteAddressPool>(12, true, "pool")),
 	          WireBytes().u32(12).u8(1).text("pool").str());
 	const vuzExclusionInfo theExclusion(kNoObjectID, 7, qvIPAddress(10, 0, 0, 30), qvIPAddress(10, 0, 0, 31));

@@ -1,4 +1,4 @@
-// The DHCP server requests: restarts and the DHCP groups of an object.
+// The DHCP server requests: restarts, failover peers and the DHCP groups of an object.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -6,9 +6,12 @@
 
 #include "netrequests/qdNReqCreateDHCPGroup.h"
 #include "netrequests/qdNReqDeleteDHCPGroup.h"
+#include "netrequests/qdNReqDeleteFailoverPeer.h"
+#include "netrequests/qdNReqGetFailoverPeers.h"
 #include "netrequests/qdNReqGetGroupList.h"
 #include "netrequests/qdNReqRestartServers.h"
 #include "netrequests/qdNReqUpdateDHCPGroup.h"
+#include "netrequests/qdNReqUpdateFailoverPeer.h"
 #include "support/qvAssertionCapture.h"
 #include "support/qvRequestHarness.h"
 #include "support/qvWireBytes.h"
@@ -18,6 +21,12 @@ using qvtest::WireBytes;
 
 namespace
 {
+// A peer built from a name, field by field in wire order.
+std::string namedPeerBytes(const std::string& inName)
+{
+	return WireBytes().text(inName).flag(true).text("").u16(647).text("").u16(647).u32(30).u32(10).u32(225).u16(128).u32(3);
+}
+
 class GroupRows : public qdNReqGetGroupList::responseDelegate
 {
 public:
@@ -94,4 +103,42 @@ TEST(qdGroups, CreateUpdateDeleteAndRestart)
 	          WireBytes().u32(12).u8(1).text("gone").str());
 	EXPECT_EQ(qvtest::payloadOf(*std::make_unique<qdNReqRestartServers>(std::vector<un32>{4, 5})),
 	          WireBytes().u32(2).u32(4).u32(5).str());
+}
+
+TEST(qdFailoverPeers, APeerFromANameCarriesTheDefaults)
+{
+	EXPECT_EQ(qdtest::recordBytes(qdFailoverPeer("peer-a")), namedPeerBytes("peer-a"));
+
+	qdFailoverPeer theNew("peer-a");
+	theNew.port = 847;
+	qdNReqUpdateFailoverPeer theUpdate(6, qdFailoverPeer("peer-a"), theNew, "port");
+	const std::string theChanged = WireBytes().text("peer-a").flag(true).text("").u16(847).text("").u16(647)
+	                                   .u32(30).u32(10).u32(225).u16(128).u32(3);
+	EXPECT_EQ(qvtest::payloadOf(theUpdate),
+	          WireBytes().u32(6).raw(namedPeerBytes("peer-a")).raw(theChanged).text("port").str());
+	qdNReqDeleteFailoverPeer theDelete(6, theNew, theNew, "gone");
+	EXPECT_EQ(qvtest::payloadOf(theDelete), WireBytes().u32(6).raw(theChanged).raw(theChanged).text("gone").str());
+}
+
+TEST(qdFailoverPeers, GetFailoverPeersReplacesTheCallersVector)
+{
+	std::vector<qdFailoverPeer> thePeers{qdFailoverPeer("old")};
+	qdNReqGetFailoverPeers theRequest(6, thePeers);
+	EXPECT_EQ(qvtest::payloadOf(theRequest), WireBytes().u32(6).str());
+	EXPECT_EQ(qvtest::feedReply(theRequest, WireBytes().u32(0)), 0);
+	EXPECT_TRUE(thePeers.empty());
+
+	const std::string theOther = WireBytes().text("peer-b").flag(false).text("192.0.2.68").u16(847).text("192.0.2.67")
+	                                 .u16(647).u32(3600).u32(5).u32(60).u16(50).u32(7);
+	EXPECT_EQ(qvtest::feedReply(theRequest, WireBytes().u32(2).raw(namedPeerBytes("peer-a")).raw(theOther)), 0);
+	ASSERT_EQ(thePeers.size(), 2u);
+	EXPECT_EQ(thePeers[0], qdFailoverPeer("peer-a"));
+	EXPECT_EQ(thePeers[1].name, "peer-b");
+	EXPECT_FALSE(thePeers[1].role);
+	EXPECT_EQ(thePeers[1].port, 847);
+	EXPECT_EQ(thePeers[1].mclt, 60u);
+	EXPECT_EQ(thePeers[1].split, 50);
+	EXPECT_EQ(thePeers[1].loadBalanceMaxSeconds, 7u);
+	EXPECT_THROW(qvtest::feedReply(theRequest, WireBytes().u32(1000).raw(theOther)), std::out_of_range);
+	EXPECT_TRUE(thePeers.empty());
 }
