@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qvTypes.h"
+#include "sxDHCPData.h"
 #include "sxDNSData.h"
 
 // Text pairs in the order the fixture gives them.
@@ -161,4 +162,7 @@ struct sxDataSet
 	un32 newRecordId() { return ++itsLastRecordId; }
 	un32 itsLastZoneId = 0;
 	un32 itsLastRecordId = 0;
+
+	// ---- the DHCP side (sxDHCPData.h)
+	sxDHCPData itsDHCP;
 };

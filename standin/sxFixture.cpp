@@ -42,7 +42,7 @@ public:
 		sxDataSet theData;
 		expectObject(inRoot, "");
 		expectKeys(inRoot, "", {"server", "users", "groups", "dnsServers", "dhcpServers", "faults", "ipam", "history",
-		                        "systemLog", "xmlCommands"});
+		                        "systemLog", "xmlCommands", "dhcpCustomFields"});
 		if (inRoot.isMember("server"))
 			readServer(inRoot["server"], "server", theData.itsServer);
 		forEach(inRoot, "users", "", [&](const Json::Value& inValue, const std::string& inPath) {
@@ -57,6 +57,10 @@ public:
 		});
 		forEach(inRoot, "dhcpServers", "", [&](const Json::Value& inValue, const std::string& inPath) {
 			theData.itsDHCPServers.push_back(readServerEntry(inValue, inPath, false));
+			readDHCPServer(inValue, inPath, theData.itsDHCP);
+		});
+		forEach(inRoot, "dhcpCustomFields", "", [&](const Json::Value& inValue, const std::string& inPath) {
+			theData.itsDHCP.itsCustomFields.push_back(readCustomField(inValue, inPath));
 		});
 		if (inRoot.isMember("ipam"))
 			readIPAM(inRoot["ipam"], "ipam", theData);
@@ -72,6 +76,7 @@ public:
 			readXMLCommands(inRoot["xmlCommands"], "xmlCommands", theData.itsXMLCommands);
 		checkReferences(theData);
 		checkDNSReferences(theData);
+		checkDHCPReferences(theData);
 		return theData;
 	}
 
@@ -270,8 +275,7 @@ private:
 			expectKeys(inValue, inPath,
 			           {"id", "name", "address", "views", "zones", "statistics", "options", "optionsFlag", "notifyFails",
 			            "log", "logPageSize"});
-		else
-			expectKeys(inValue, inPath, {"id", "name", "address"});
+		// The keys of a DHCP server are checked by readDHCPServer.
 		require(inValue, inPath, "id");
 		require(inValue, inPath, "name");
 		sxManagedServer theServer;
@@ -756,6 +760,390 @@ private:
 		}
 	}
 
+	// ---- the DHCP side
+
+	// The addresses of pools, exclusions and reservations travel as IPv4 addresses.
+	qvIPv6 ipv4Address(const Json::Value& inValue, const std::string& inPath) const
+	{
+		const qvIPv6 theAddress = address(inValue, inPath);
+		if (!theAddress.isIPv4())
+			refuse(inPath, "an IPv4 address expected");
+		return theAddress;
+	}
+	qvIPv6 getAddress(const Json::Value& inObject, const std::string& inPath, const char* inKey) const
+	{
+		return inObject.isMember(inKey) ? address(inObject[inKey], member(inPath, inKey)) : qvIPv6();
+	}
+	int64 getInt64(const Json::Value& inObject, const std::string& inPath, const char* inKey, int64 inDefault) const
+	{
+		if (!inObject.isMember(inKey))
+			return inDefault;
+		if (!inObject[inKey].isInt64())
+			refuse(member(inPath, inKey), "a whole number from -9223372036854775808 to 9223372036854775807 expected");
+		return inObject[inKey].asInt64();
+	}
+	// The type byte of a client identifier: generic, DUID, client-ID, MAC, circuit-ID or flex-ID.
+	un8 clientIdType(const Json::Value& inObject, const std::string& inPath) const
+	{
+		const un32 theType = getNumber(inObject, inPath, "clientIdType", 80, 0xFF);
+		if (theType != 0 && theType != 1 && theType != 61 && theType != 80 && theType != 82 && theType != 100)
+			refuse(member(inPath, "clientIdType"), "one of 0, 1, 61, 80, 82 and 100 expected");
+		return static_cast<un8>(theType);
+	}
+
+	sxCustomField readCustomField(const Json::Value& inValue, const std::string& inPath) const
+	{
+		expectObject(inValue, inPath);
+		expectKeys(inValue, inPath,
+		           {"id", "name", "fieldType", "flag", "mandatory", "readOnly", "default", "multiLine", "strictList",
+		            "number", "text", "cloudTags", "listItems"});
+		require(inValue, inPath, "id");
+		require(inValue, inPath, "name");
+		sxCustomField theField;
+		theField.itsId = getNumber(inValue, inPath, "id", 0, 0xFFFFFFFEu);
+		theField.itsName = getText(inValue, inPath, "name");
+		theField.itsFieldType = getNumber(inValue, inPath, "fieldType", 0, 3);
+		theField.itsFlag = getFlag(inValue, inPath, "flag", false);
+		theField.itsMandatory = getFlag(inValue, inPath, "mandatory", false);
+		theField.itsReadOnly = getNumber(inValue, inPath, "readOnly", 0);
+		theField.itsDefault = getText(inValue, inPath, "default");
+		theField.itsMultiLine = getFlag(inValue, inPath, "multiLine", false);
+		theField.itsStrictList = getFlag(inValue, inPath, "strictList", false);
+		theField.itsNumber = getNumber(inValue, inPath, "number", 0);
+		theField.itsText = getText(inValue, inPath, "text");
+		for (const auto& [theKey, theList] : {std::make_pair("cloudTags", &theField.itsCloudTags),
+		                                      std::make_pair("listItems", &theField.itsListItems)})
+			forEach(inValue, theKey, inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+				expectObject(inElement, inElementPath);
+				expectKeys(inElement, inElementPath, {"number", "text"});
+				theList->push_back({getNumber(inElement, inElementPath, "number", 0),
+				                    getText(inElement, inElementPath, "text")});
+			});
+		return theField;
+	}
+
+	std::vector<sxCustomFieldValue> customFieldValues(const Json::Value& inObject, const std::string& inPath) const
+	{
+		std::vector<sxCustomFieldValue> theValues;
+		forEach(inObject, "customFields", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			expectObject(inElement, inElementPath);
+			expectKeys(inElement, inElementPath, {"fieldId", "value"});
+			require(inElement, inElementPath, "fieldId");
+			theValues.push_back({getNumber(inElement, inElementPath, "fieldId", 0, 0xFFFFFFFEu),
+			                     getText(inElement, inElementPath, "value")});
+		});
+		return theValues;
+	}
+
+	sxFieldValues fieldValues(const Json::Value& inObject, const std::string& inPath, const char* inKey) const
+	{
+		sxFieldValues theValues;
+		forEach(inObject, inKey, inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			expectObject(inElement, inElementPath);
+			expectKeys(inElement, inElementPath, {"id", "value", "flag"});
+			require(inElement, inElementPath, "id");
+			theValues.push_back({getText(inElement, inElementPath, "id"), getText(inElement, inElementPath, "value"),
+			                     getFlag(inElement, inElementPath, "flag", false)});
+		});
+		return theValues;
+	}
+
+	sxFieldDefs fieldDefs(const Json::Value& inObject, const std::string& inPath, const char* inKey) const
+	{
+		sxFieldDefs theDefs;
+		forEach(inObject, inKey, inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			expectObject(inElement, inElementPath);
+			expectKeys(inElement, inElementPath,
+			           {"type", "id", "label", "auxText1", "auxFlag", "mandatory", "default", "minimum", "maximum",
+			            "arrayMinimum", "arrayMaximum", "textOption", "requireFQDN", "auxText2", "picklist"});
+			require(inElement, inElementPath, "type");
+			require(inElement, inElementPath, "id");
+			sxFieldDef theDef;
+			theDef.itsType = getNumber(inElement, inElementPath, "type", 0);
+			theDef.itsId = getText(inElement, inElementPath, "id");
+			theDef.itsLabel = getText(inElement, inElementPath, "label");
+			theDef.itsAuxText1 = getText(inElement, inElementPath, "auxText1");
+			theDef.itsAuxFlag = getFlag(inElement, inElementPath, "auxFlag", false);
+			theDef.itsMandatory = getFlag(inElement, inElementPath, "mandatory", false);
+			theDef.itsDefault = getText(inElement, inElementPath, "default");
+			theDef.itsMinimum = getInt64(inElement, inElementPath, "minimum", theDef.itsMinimum);
+			theDef.itsMaximum = getInt64(inElement, inElementPath, "maximum", theDef.itsMaximum);
+			theDef.itsArrayMinimum = getNumber(inElement, inElementPath, "arrayMinimum", theDef.itsArrayMinimum);
+			theDef.itsArrayMaximum = getNumber(inElement, inElementPath, "arrayMaximum", theDef.itsArrayMaximum);
+			theDef.itsTextOption = getFlag(inElement, inElementPath, "textOption", false);
+			theDef.itsRequireFQDN = getFlag(inElement, inElementPath, "requireFQDN", false);
+			theDef.itsAuxText2 = getText(inElement, inElementPath, "auxText2");
+			theDef.itsPicklist = texts(inElement, inElementPath, "picklist");
+			theDefs.push_back(std::move(theDef));
+		});
+		return theDefs;
+	}
+
+	// The options of a server, scope or reservation: "options", "optionsTag" and "singleOptions"
+	// (value lists by decimal option number).
+	void readOptions(const Json::Value& inObject, const std::string& inPath, sxOptionHolder& outHolder) const
+	{
+		outHolder.itsOptions = fieldValues(inObject, inPath, "options");
+		outHolder.itsOptionsTag = getNumber(inObject, inPath, "optionsTag", 0);
+		if (!inObject.isMember("singleOptions"))
+			return;
+		const std::string thePath = member(inPath, "singleOptions");
+		const Json::Value& theOptions = inObject["singleOptions"];
+		expectObject(theOptions, thePath);
+		for (const std::string& theKey : theOptions.getMemberNames())
+		{
+			un32 theNumber = 0;
+			if (theKey.empty() || theKey.size() > 10 || theKey.find_first_not_of("0123456789") != std::string::npos ||
+			    std::stoull(theKey) > 0xFFFFFFFFull)
+				refuse(member(thePath, theKey), "a decimal option number expected");
+			theNumber = static_cast<un32>(std::stoull(theKey));
+			if (outHolder.itsSingleOptions.count(theNumber) != 0)
+				refuse(member(thePath, theKey), "an option number not given twice expected");
+			outHolder.itsSingleOptions[theNumber] = fieldValues(theOptions, thePath, theKey.c_str());
+		}
+	}
+
+	sxFailoverPeer readFailoverPeer(const Json::Value& inValue, const std::string& inPath) const
+	{
+		expectObject(inValue, inPath);
+		expectKeys(inValue, inPath, {"name", "role", "address", "port", "peerAddress", "peerPort", "values"});
+		sxFailoverPeer thePeer;
+		thePeer.itsName = getText(inValue, inPath, "name");
+		thePeer.itsRole = getFlag(inValue, inPath, "role", thePeer.itsRole);
+		thePeer.itsAddress = getText(inValue, inPath, "address");
+		thePeer.itsPort = static_cast<un16>(getNumber(inValue, inPath, "port", thePeer.itsPort, 0xFFFF));
+		thePeer.itsPeerAddress = getText(inValue, inPath, "peerAddress");
+		thePeer.itsPeerPort = static_cast<un16>(getNumber(inValue, inPath, "peerPort", thePeer.itsPeerPort, 0xFFFF));
+		fixedArray(inValue, inPath, "values", thePeer.itsValues,
+		           [this](const Json::Value& inElement, const std::string& inElementPath) {
+			           return number(inElement, inElementPath, std::numeric_limits<un32>::max());
+		           });
+		// The fourth of them travels as a u16.
+		if (thePeer.itsValues[3] > 0xFFFF)
+			refuse(element(member(inPath, "values"), 3), "a whole number from 0 to 65535 expected");
+		return thePeer;
+	}
+
+	template <size_t N>
+	void accessFlags(const Json::Value& inObject, const std::string& inPath, std::array<bool, N>& outFlags) const
+	{
+		fixedArray(inObject, inPath, "access", outFlags,
+		           [this](const Json::Value& inElement, const std::string& inElementPath) {
+			           return flag(inElement, inElementPath);
+		           });
+	}
+
+	void readDHCPServer(const Json::Value& inValue, const std::string& inPath, sxDHCPData& ioData) const
+	{
+		expectKeys(inValue, inPath,
+		           {"id", "name", "address", "secondAddress", "texts", "port", "serverType", "serverSubType", "numbers",
+		            "state", "flag", "access", "customFields", "failoverPeers", "optionDefinitions",
+		            "propertyDefinitions", "scopePropertyDefinitions", "properties", "propertiesReload", "options",
+		            "optionsTag", "singleOptions", "scopes"});
+		sxDHCPServer theServer;
+		theServer.itsId = getNumber(inValue, inPath, "id", 0, 0xFFFFFFFEu);
+		theServer.itsName = getText(inValue, inPath, "name");
+		theServer.itsAddress = getAddress(inValue, inPath, "address");
+		theServer.itsSecondAddress = getAddress(inValue, inPath, "secondAddress");
+		fixedArray(inValue, inPath, "texts", theServer.itsTexts,
+		           [this](const Json::Value& inElement, const std::string& inElementPath) {
+			           return text(inElement, inElementPath);
+		           });
+		theServer.itsPort = static_cast<un16>(getNumber(inValue, inPath, "port", 0, 0xFFFF));
+		theServer.itsServerType = getNumber(inValue, inPath, "serverType", 0);
+		theServer.itsServerSubType = getNumber(inValue, inPath, "serverSubType", 0);
+		fixedArray(inValue, inPath, "numbers", theServer.itsNumbers,
+		           [this](const Json::Value& inElement, const std::string& inElementPath) {
+			           return number(inElement, inElementPath, std::numeric_limits<un32>::max());
+		           });
+		theServer.itsState = static_cast<un8>(getNumber(inValue, inPath, "state", 0, 0xFF));
+		theServer.itsFlag = getFlag(inValue, inPath, "flag", false);
+		accessFlags(inValue, inPath, theServer.itsAccess);
+		theServer.itsCustomFields = customFieldValues(inValue, inPath);
+		forEach(inValue, "failoverPeers", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			theServer.itsFailoverPeers.push_back(readFailoverPeer(inElement, inElementPath));
+		});
+		theServer.itsOptionDefinitions = fieldDefs(inValue, inPath, "optionDefinitions");
+		theServer.itsPropertyDefinitions = fieldDefs(inValue, inPath, "propertyDefinitions");
+		theServer.itsScopePropertyDefinitions = fieldDefs(inValue, inPath, "scopePropertyDefinitions");
+		theServer.itsProperties = fieldValues(inValue, inPath, "properties");
+		theServer.itsPropertiesReload = getFlag(inValue, inPath, "propertiesReload", false);
+		readOptions(inValue, inPath, theServer);
+		forEach(inValue, "scopes", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			readScope(inElement, inElementPath, theServer, ioData);
+		});
+		ioData.itsServers.push_back(std::move(theServer));
+	}
+
+	void readScope(const Json::Value& inValue, const std::string& inPath, const sxDHCPServer& inServer,
+	               sxDHCPData& ioData) const
+	{
+		expectObject(inValue, inPath);
+		expectKeys(inValue, inPath,
+		           {"id", "rangeId", "from", "to", "name", "description", "enabled", "superscope", "poolSize",
+		            "freeAddresses", "lastValue", "access", "customFields", "properties", "options", "optionsTag",
+		            "singleOptions", "pools", "exclusions", "reservations", "leases"});
+		require(inValue, inPath, "id");
+		require(inValue, inPath, "from");
+		require(inValue, inPath, "to");
+		sxScope theScope;
+		theScope.itsId = getNumber(inValue, inPath, "id", 0, 0xFFFFFFFEu);
+		theScope.itsRangeId = getNumber(inValue, inPath, "rangeId", kNoID);
+		theScope.itsFrom = address(inValue["from"], member(inPath, "from"));
+		theScope.itsTo = address(inValue["to"], member(inPath, "to"));
+		if (theScope.itsFrom.isIPv4() != theScope.itsTo.isIPv4() || theScope.itsTo < theScope.itsFrom)
+			refuse(member(inPath, "to"), "an address of the first's kind, not below it, expected");
+		theScope.itsServerId = inServer.itsId;
+		theScope.itsServerAddress = inServer.itsAddress;
+		theScope.itsName = getText(inValue, inPath, "name");
+		theScope.itsDescription = getText(inValue, inPath, "description");
+		theScope.itsEnabled = getNumber(inValue, inPath, "enabled", 1);
+		theScope.itsSuperscope = getText(inValue, inPath, "superscope");
+		theScope.itsPoolSize = getNumber(inValue, inPath, "poolSize", 0);
+		theScope.itsFreeAddresses = getNumber(inValue, inPath, "freeAddresses", 0);
+		theScope.itsLastValue = getNumber(inValue, inPath, "lastValue", 0);
+		accessFlags(inValue, inPath, theScope.itsAccess);
+		theScope.itsCustomFields = customFieldValues(inValue, inPath);
+		theScope.itsProperties = fieldValues(inValue, inPath, "properties");
+		readOptions(inValue, inPath, theScope);
+
+		forEach(inValue, "pools", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			expectObject(inElement, inElementPath);
+			expectKeys(inElement, inElementPath, {"id", "start", "end", "texts"});
+			require(inElement, inElementPath, "id");
+			require(inElement, inElementPath, "start");
+			require(inElement, inElementPath, "end");
+			sxPool thePool;
+			thePool.itsId = getNumber(inElement, inElementPath, "id", 0, 0xFFFFFFFEu);
+			thePool.itsScopeId = theScope.itsId;
+			thePool.itsStart = ipv4Address(inElement["start"], member(inElementPath, "start"));
+			thePool.itsEnd = ipv4Address(inElement["end"], member(inElementPath, "end"));
+			fixedArray(inElement, inElementPath, "texts", thePool.itsTexts,
+			           [this](const Json::Value& inText, const std::string& inTextPath) { return text(inText, inTextPath); });
+			ioData.itsPools.push_back(std::move(thePool));
+		});
+		forEach(inValue, "exclusions", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			expectObject(inElement, inElementPath);
+			expectKeys(inElement, inElementPath, {"id", "start", "end"});
+			require(inElement, inElementPath, "id");
+			require(inElement, inElementPath, "start");
+			require(inElement, inElementPath, "end");
+			sxExclusion theExclusion;
+			theExclusion.itsId = getNumber(inElement, inElementPath, "id", 0, 0xFFFFFFFEu);
+			theExclusion.itsScopeId = theScope.itsId;
+			theExclusion.itsStart = ipv4Address(inElement["start"], member(inElementPath, "start"));
+			theExclusion.itsEnd = ipv4Address(inElement["end"], member(inElementPath, "end"));
+			ioData.itsExclusions.push_back(theExclusion);
+		});
+		forEach(inValue, "reservations", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			ioData.itsReservations.push_back(readReservation(inElement, inElementPath, theScope));
+		});
+		forEach(inValue, "leases", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			expectObject(inElement, inElementPath);
+			expectKeys(inElement, inElementPath, {"address", "name", "expiry", "texts", "clientIdType", "clientId"});
+			require(inElement, inElementPath, "address");
+			sxLease theLease;
+			theLease.itsScopeId = theScope.itsId;
+			theLease.itsAddress = address(inElement["address"], member(inElementPath, "address"));
+			theLease.itsTexts[0] = getText(inElement, inElementPath, "name");
+			theLease.itsTexts[2] = getText(inElement, inElementPath, "expiry");
+			std::array<std::string, 3> theOthers;
+			fixedArray(inElement, inElementPath, "texts", theOthers,
+			           [this](const Json::Value& inText, const std::string& inTextPath) { return text(inText, inTextPath); });
+			theLease.itsTexts[1] = theOthers[0];
+			theLease.itsTexts[3] = theOthers[1];
+			theLease.itsTexts[4] = theOthers[2];
+			theLease.itsClientIdType = clientIdType(inElement, inElementPath);
+			theLease.itsClientId = getText(inElement, inElementPath, "clientId");
+			ioData.itsLeases.push_back(std::move(theLease));
+		});
+		ioData.itsScopes.push_back(std::move(theScope));
+		itsScopePaths.push_back(inPath);
+	}
+
+	sxReservation readReservation(const Json::Value& inValue, const std::string& inPath, const sxScope& inScope) const
+	{
+		expectObject(inValue, inPath);
+		expectKeys(inValue, inPath,
+		           {"id", "number", "name", "clientIdType", "clientId", "addresses", "description", "protocol",
+		            "ddnsHostName", "filename", "serverName", "nextServer", "options", "optionsTag", "singleOptions"});
+		require(inValue, inPath, "id");
+		sxReservation theReservation;
+		theReservation.itsId = getNumber(inValue, inPath, "id", 0, 0xFFFFFFFEu);
+		theReservation.itsServerId = inScope.itsServerId;
+		theReservation.itsScopeId = inScope.itsId;
+		theReservation.itsNumber = getNumber(inValue, inPath, "number", kNoID);
+		theReservation.itsName = getText(inValue, inPath, "name");
+		theReservation.itsClientIdType = clientIdType(inValue, inPath);
+		theReservation.itsClientId = getText(inValue, inPath, "clientId");
+		forEach(inValue, "addresses", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			theReservation.itsAddresses.push_back(ipv4Address(inElement, inElementPath));
+		});
+		theReservation.itsDescription = getText(inValue, inPath, "description");
+		theReservation.itsProtocol = getText(inValue, inPath, "protocol");
+		theReservation.itsDDNSHostName = getText(inValue, inPath, "ddnsHostName");
+		theReservation.itsFilename = getText(inValue, inPath, "filename");
+		theReservation.itsServerName = getText(inValue, inPath, "serverName");
+		theReservation.itsNextServer = getText(inValue, inPath, "nextServer");
+		readOptions(inValue, inPath, theReservation);
+		return theReservation;
+	}
+
+	// IDs given once per kind; custom-field values of servers name a DHCP custom field; new IDs
+	// continue above the highest (new range IDs also above the IPAM ranges').
+	void checkDHCPReferences(sxDataSet& ioData) const
+	{
+		sxDHCPData& theDHCP = ioData.itsDHCP;
+		std::set<un32> theFieldIds;
+		for (size_t i = 0; i < theDHCP.itsCustomFields.size(); ++i)
+			if (!theFieldIds.insert(theDHCP.itsCustomFields[i].itsId).second)
+				refuse(member(element("dhcpCustomFields", static_cast<Json::ArrayIndex>(i)), "id"),
+				       "the ID of another custom field");
+		for (size_t i = 0; i < theDHCP.itsServers.size(); ++i)
+		{
+			const std::vector<sxCustomFieldValue>& theValues = theDHCP.itsServers[i].itsCustomFields;
+			for (size_t j = 0; j < theValues.size(); ++j)
+				if (theFieldIds.count(theValues[j].itsFieldId) == 0)
+					refuse(member(element(member(element("dhcpServers", static_cast<Json::ArrayIndex>(i)), "customFields"),
+					                      static_cast<Json::ArrayIndex>(j)),
+					              "fieldId"),
+					       "no DHCP custom field has this ID");
+		}
+		std::set<un32> theScopeIds;
+		for (size_t i = 0; i < theDHCP.itsScopes.size(); ++i)
+		{
+			const sxScope& theScope = theDHCP.itsScopes[i];
+			if (!theScopeIds.insert(theScope.itsId).second)
+				refuse(member(itsScopePaths[i], "id"), "the ID of another scope");
+			theDHCP.itsLastScopeId = std::max(theDHCP.itsLastScopeId, theScope.itsId);
+			if (theScope.itsRangeId != kNoID)
+				theDHCP.itsLastRangeId = std::max(theDHCP.itsLastRangeId, theScope.itsRangeId);
+		}
+		for (const sxIPRange& theRange : ioData.itsIPRanges)
+			theDHCP.itsLastRangeId = std::max(theDHCP.itsLastRangeId, theRange.itsId);
+		// The path of an element is found again by its position among its scope's elements.
+		const auto theUnique = [this, &theDHCP](const auto& inList, const char* inKey, const char* inWhat, un32& outLast) {
+			std::set<un32> theIds;
+			std::map<un32, Json::ArrayIndex> thePositions;
+			for (const auto& theEntry : inList)
+			{
+				const Json::ArrayIndex thePosition = thePositions[theEntry.itsScopeId]++;
+				if (!theIds.insert(theEntry.itsId).second)
+				{
+					size_t theScope = 0;
+					while (theScope < theDHCP.itsScopes.size() && theDHCP.itsScopes[theScope].itsId != theEntry.itsScopeId)
+						++theScope;
+					refuse(member(element(member(itsScopePaths.at(theScope), inKey), thePosition), "id"),
+					       std::string("the ID of another ") + inWhat);
+				}
+				outLast = std::max(outLast, theEntry.itsId);
+			}
+		};
+		theUnique(theDHCP.itsPools, "pools", "pool", theDHCP.itsLastPoolId);
+		theUnique(theDHCP.itsExclusions, "exclusions", "exclusion", theDHCP.itsLastExclusionId);
+		theUnique(theDHCP.itsReservations, "reservations", "reservation", theDHCP.itsLastReservationId);
+	}
+
 	void checkReferences(const sxDataSet& inData) const
 	{
 		std::set<un32> theIds;
@@ -794,6 +1182,8 @@ private:
 	// The key path of each zone read, in data-set order, and whether its records came from a file.
 	mutable std::vector<std::string> itsZonePaths;
 	mutable std::vector<bool> itsZoneFromFile;
+	// The key path of each DHCP scope read, in data-set order.
+	mutable std::vector<std::string> itsScopePaths;
 };
 }
 
