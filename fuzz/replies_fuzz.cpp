@@ -52,12 +52,15 @@
 #include "netrequests/yixNReqZoneBackup.h"
 #include "netrequests/xwNResMessage.h"
 #include "netrequests/qdNReqCreateReservation.h"
+#include "netrequests/qdNReqCreateScope.h"
 #include "netrequests/qdNReqDeleteScopes.h"
+#include "netrequests/qdNReqGetFailoverPeers.h"
 #include "netrequests/qdNReqGetGroupList.h"
 #include "netrequests/qdNReqGetOptions.h"
 #include "netrequests/qdNReqGetOptionsInfo.h"
 #include "netrequests/qdNReqGetScopeContents.h"
 #include "netrequests/qdNReqGetScopeProperties.h"
+#include "netrequests/qdNReqGetScopes.h"
 #include "netrequests/qdNReqGetSingleOption.h"
 #include "qvFlavour.h"
 #include "qvFuzz.h"
@@ -220,6 +223,13 @@ un16 readDHCPReply(un8 inChoice, qvNetReader& ioReader)
 	qvFieldValueList theOptionValues;
 	switch (inChoice)
 	{
+	case 41:
+	{
+		std::vector<xwScope> theScopes(3);
+		return qdNReqGetScopes({1}, theScopes).doResponse(ioReader);
+	}
+	case 42:
+		return qdNReqCreateScope(xwScope(), kNoObjectID, {}, "").doResponse(ioReader);
 	case 43:
 		return qdNReqDeleteScopes({1}, 0, 0, "", theFirstIDs, theSecondIDs).doResponse(ioReader);
 	case 44:
@@ -241,6 +251,11 @@ un16 readDHCPReply(un8 inChoice, qvNetReader& ioReader)
 		return qdNReqGetOptions(objectType_dhcpScope, {1}, false, theNumbers, theValues, "").doResponse(ioReader);
 	case 49:
 		return qdNReqGetSingleOption(51, 1, 2, kNoObjectID, theOptionValues).doResponse(ioReader);
+	case 50:
+	{
+		std::vector<qdFailoverPeer> thePeers(1);
+		return qdNReqGetFailoverPeers(1, thePeers).doResponse(ioReader);
+	}
 	case 51:
 	{
 		GroupSink theGroups;
