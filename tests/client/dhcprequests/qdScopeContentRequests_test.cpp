@@ -114,7 +114,9 @@ TEST(qdScopeContents, WantedFlagsFollowTheGivenVectorsAndOnlyThoseKindsAreRead)
 			EXPECT_EQ(theLeases[0].address.asIPAddress(), qvIPAddress(10, 0, 0, 5));
 		}
 		if (theCase.itsReservations)
+		{
 			EXPECT_EQ(theReservations[0].name, "printer");
+		}
 	}
 }
 
