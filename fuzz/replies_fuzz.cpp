@@ -96,6 +96,17 @@
 #include "netrequests/vuzNReqGetSystemSettings.h"
 #include "netrequests/vuzNReqGetUpdatedVersion.h"
 #include "netrequests/vuzNReqUpdateQuery.h"
+#include "netrequests/qdNReqCreateReservation.h"
+#include "netrequests/qdNReqCreateScope.h"
+#include "netrequests/qdNReqDeleteScopes.h"
+#include "netrequests/qdNReqGetFailoverPeers.h"
+#include "netrequests/qdNReqGetGroupList.h"
+#include "netrequests/qdNReqGetOptions.h"
+#include "netrequests/qdNReqGetOptionsInfo.h"
+#include "netrequests/qdNReqGetScopeContents.h"
+#include "netrequests/qdNReqGetScopeProperties.h"
+#include "netrequests/qdNReqGetScopes.h"
+#include "netrequests/qdNReqGetSingleOption.h"
 #include "qvFlavour.h"
 #include "qvFuzz.h"
 #include "util/qvMessageReporter.h"
@@ -513,6 +524,70 @@ un16 readLoadingReply(un8 inChoice, qvNetReader& ioReader)
 	}
 }
 
+// A DHCP group list that takes every row.
+class GroupSink : public qdNReqGetGroupList::responseDelegate
+{
+public:
+	void beginGroups(bool) override {}
+	void addGroup(un32, const std::string&, un32, bool, bool, bool, bool, const std::vector<vuzReservationInfo>&) override
+	{
+	}
+};
+
+// The DHCP replies, choices 40 to 51.
+un16 readDHCPReply(un8 inChoice, qvNetReader& ioReader)
+{
+	std::vector<un32> theFirstIDs;
+	std::vector<un32> theSecondIDs;
+	qvFieldDefList theDefs;
+	qdFieldValueMap theValues;
+	qdNumberMap theNumbers;
+	qvFieldValueList theOptionValues;
+	switch (inChoice)
+	{
+	case 41:
+	{
+		std::vector<xwScope> theScopes(3);
+		return qdNReqGetScopes({1}, theScopes).doResponse(ioReader);
+	}
+	case 42:
+		return qdNReqCreateScope(xwScope(), kNoObjectID, {}, "").doResponse(ioReader);
+	case 43:
+		return qdNReqDeleteScopes({1}, 0, 0, "", theFirstIDs, theSecondIDs).doResponse(ioReader);
+	case 44:
+	{
+		std::vector<vuzAddressPoolInfo> thePools(1);
+		std::vector<vuzExclusionInfo> theExclusions(1);
+		std::vector<vuzReservationInfo> theReservations;
+		std::vector<qvLease> theLeases;
+		return qdNReqGetScopeContents(1, false, &thePools, &theExclusions, &theReservations, &theLeases)
+		    .doResponse(ioReader);
+	}
+	case 45:
+		return qdNReqCreateReservation({}, "", theFirstIDs).doResponse(ioReader);
+	case 46:
+		return qdNReqGetOptionsInfo(1, true, false, theDefs).doResponse(ioReader);
+	case 47:
+		return qdNReqGetScopeProperties({1}, theValues).doResponse(ioReader);
+	case 48:
+		return qdNReqGetOptions(objectType_dhcpScope, {1}, false, theNumbers, theValues, "").doResponse(ioReader);
+	case 49:
+		return qdNReqGetSingleOption(51, 1, 2, kNoObjectID, theOptionValues).doResponse(ioReader);
+	case 50:
+	{
+		std::vector<qdFailoverPeer> thePeers(1);
+		return qdNReqGetFailoverPeers(1, thePeers).doResponse(ioReader);
+	}
+	case 51:
+	{
+		GroupSink theGroups;
+		return qdNReqGetGroupList(objectType_dhcpServer, 1, &theGroups).doResponse(ioReader);
+	}
+	default:
+		return 0;
+	}
+}
+
 // The reply readers, in the order of the first input byte (seeds depend on it).
 un16 readReply(un8 inChoice, qvNetReader& ioReader)
 {
@@ -578,6 +653,8 @@ un16 readReply(un8 inChoice, qvNetReader& ioReader)
 	case 39:
 		return readLoadingReply(inChoice, ioReader);
 	default:
+		if (inChoice >= 40 && inChoice <= 51)
+			return readDHCPReply(inChoice, ioReader);
 		if (inChoice >= 52)
 			return readAddressReply(inChoice, ioReader);
 		return readZoneReply(inChoice, ioReader);
