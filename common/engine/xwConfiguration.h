@@ -14,9 +14,17 @@
 #include "qvConstants.h"
 #include "qvTypes.h"
 #include "threads/qvMemMutex.h"
+#include "engine/xwADForest.h"
 #include "engine/xwAddressSpace.h"
+#include "engine/xwAppliance.h"
+#include "engine/xwCloudAccountSubscription.h"
+#include "engine/xwCloudNetwork.h"
+#include "engine/xwCloudService.h"
+#include "engine/xwFolder.h"
+#include "engine/xwNameIDEntry.h"
 #include "engine/xwZone.h"
 #include "engine/xwZoneReplicationGroup.h"
+#include "voskdns/vuzNetTypes.h"
 #include "voskdns/vuzSystemSettings.h"
 
 // The name of the custom field that holds a range's description.
@@ -177,6 +185,104 @@ public:
 	vuzSystemSettings itsSystemSettings;
 	std::string itsUmbrellaVersion;
 	bool itsSubnetDiscoveryEnabled = false;
+
+	// ---- Folders, saved filters, custom-field definitions, appliances, AD sites, address spaces and clouds
+	// Folders. Every operation holds itsMutex; the changes are announced after it is released, so
+	// that a receiver may read the folders from any thread.
+	void setFolders(const std::vector<xwFolder>& inFolders, const std::multimap<un32, un32>& inMembers);
+	// Replaces the folder with the same ID; an unknown ID changes nothing.
+	void updateFolder(const xwFolder& inFolder);
+	// One membership entry per object, after the folder's existing ones (duplicates are kept).
+	void addToFolder(un32 inFolderID, const std::vector<un32>& inObjectIDs);
+	void getFolders(std::vector<xwFolder>& outFolders);
+	bool getFolderByID(un32 inFolderID, xwFolder& outFolder);
+	// The first folder of the kind under the parent whose name equals, letter case ignored.
+	bool getFolderByName(un32 inObjectType, const std::string& inName, un32 inParentID, xwFolder& outFolder);
+	// Whether the ancestor is the folder itself or on its parent chain.
+	bool isParentFolder(un32 inAncestorID, un32 inFolderID);
+	// The member objects of the folder and the folders directly under it (for 0xFFFFFFFF no
+	// objects and the root folders).
+	void getObjectsInFolder(un32 inFolderID, std::set<un32>& outObjects, std::set<un32>& outSubfolders);
+	// The first folder of the kind, in folder order, that holds the object; 0xFFFFFFFF when none.
+	un32 getContainingFolder(un32 inObjectType, un32 inObjectID);
+	// Puts every folder after its parent and drops those whose parent chain does not reach the root
+	// (a missing parent or a cycle). Requires itsMutex.
+	void sortFolders();
+
+	// Saved filters, under itsMutex.
+	void setCustomFilters(const std::vector<vuzFilterInfo>& inFilters);
+	void getCustomFilters(std::vector<vuzFilterInfo>& outFilters);
+	// The output's ID stays 0xFFFFFFFF for an unknown filter.
+	void getCustomFilter(un32 inFilterID, vuzFilterInfo& outFilter);
+	void updateCustomFilter(const vuzFilterInfo& inFilter);
+
+	// Custom-field definitions per object kind; written by the reload only, so no lock.
+	void setCustomFieldDefinition(un32 inObjectType, const std::vector<vuzCustomField>& inDefinitions);
+	bool getCustomFieldDefinition(un32 inObjectType, std::vector<vuzCustomField>& outDefinitions) const;
+	bool hasCustomFieldDefinition(un32 inObjectType) const;
+	// Appends {ID, values} per object of the kinds 2, 3, 4, 6 and 7 (empty values for an object
+	// that is not cached); other kinds append nothing.
+	void getCustomFieldsForObjects(un32 inObjectType, const std::vector<un32>& inObjectIDs,
+	                               std::vector<vuzCustomFieldValuesObjectID>& outValues);
+
+	// Appliances, under itsMutex.
+	void getAppliances(std::vector<xwAppliance>& outAppliances);
+	bool getApplianceByID(un32 inApplianceID, xwAppliance& outAppliance);
+	// Replaces the list (with the flag, or when none is cached) or merges by ID, then marks the DNS
+	// and DHCP servers that run on an appliance.
+	void updateAppliances(const std::vector<xwAppliance>& inAppliances, bool inReplaceAll);
+	void removeAppliances(const std::vector<un32>& inApplianceIDs);
+	void removeAppliance(un32 inApplianceID);
+
+	// Active Directory forests and sites; written by the reload only, so no lock.
+	typedef std::list<xwADForest> adForestList;
+	typedef std::map<un32, std::list<xwADSite>::iterator> adSiteIndex;
+	bool getADForest(un32 inForestID, xwADForest& outForest) const;
+	bool getADForestName(un32 inForestID, std::string& outName) const;
+	bool getADSite(un32 inSiteID, xwADSite& outSite) const;
+	bool getADForestBySiteID(un32 inSiteID, xwADForest& outForest) const;
+	// The site's name, with " [forest]" when asked for and more than one forest is cached.
+	std::string getADSiteName(un32 inSiteID, bool inWithForest) const;
+	bool getADSites(std::vector<xwNameIDEntry>& outSites, bool inWithForest) const;
+	// Maps every site of itsADForests to its entry; of two sites with one ID the later wins.
+	void rebuildADSiteIndex();
+
+	// Address spaces (itsAddressSpaces, itsCurrentAddressSpace); no lock.
+	un32 getAddressSpaces(std::vector<xwAddressSpace>& outSpaces) const;
+	// The space whose reference text is that of (25, ID), letter case ignored.
+	bool getAddressSpace(un32 inAddressSpaceID, xwAddressSpace& outSpace) const;
+	void getCurrentAddressSpace(xwAddressSpace& outSpace) const;
+
+	// Clouds; written by the reload only, so no lock.
+	bool getCloudService(un32 inServiceID, xwCloudService& outService) const;
+	un32 getCloudServices(std::vector<xwCloudService>& outServices) const;
+	bool getCloudAccountSubscription(un32 inSubscriptionID, xwCloudAccountSubscription& outSubscription) const;
+	un32 getCloudAccountSubscriptions(std::vector<xwCloudAccountSubscription>& outSubscriptions) const;
+	bool getCloudNetwork(un32 inNetworkID, xwCloudNetwork& outNetwork) const;
+	un32 getCloudNetworks(std::vector<xwCloudNetwork>& outNetworks) const;
+	un32 getCloudNetworks(un32 inSubscriptionID, std::vector<xwCloudNetwork>& outNetworks) const;
+	// {ID, name} of every network whose subscription is cached, the name followed by
+	// " [subscription]" when asked for and more than one subscription is cached.
+	bool getCloudNetworks(std::vector<xwNameIDEntry>& outNetworks, bool inWithSubscriptionName) const;
+	std::string getCloudNetworkName(un32 inNetworkID, bool inWithSubscriptionName) const;
+	// The kind of the network's subscription; unknown (0) without a cached network or subscription.
+	vuzCloudType getCloudNetworkType(un32 inNetworkID) const;
+	bool hasCloudServices() const { return !itsCloudServices.empty(); }
+	bool hasCloudNetworks() const { return !itsCloudNetworks.empty(); }
+
+	std::vector<xwCloudService> itsCloudServices;
+	std::vector<xwCloudAccountSubscription> itsCloudAccountSubscriptions;
+	std::vector<xwCloudNetwork> itsCloudNetworks;
+	std::vector<xwAppliance> itsAppliances;
+	adForestList itsADForests;
+	adSiteIndex itsADSiteIndex;
+	// Object kind to its definitions, in definition order.
+	std::map<un32, std::vector<vuzCustomField>> itsCustomFieldDefinitions;
+	std::vector<vuzFilterInfo> itsCustomFilters;
+	// Parents before children.
+	std::vector<xwFolder> itsFolders;
+	// Folder ID to object ID; a folder's entries keep their insertion order.
+	std::multimap<un32, un32> itsFolderMembers;
 
 private:
 	// Refreshes the same-name links of the zone at that place of the name index.
