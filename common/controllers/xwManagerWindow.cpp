@@ -4,6 +4,7 @@
 
 #include "controllers/xwApplication.h"
 #include "controllers/xwApplicationSkinBase.h"
+#include "controllers/xwManagerList.h"
 #include "debug/qvInfoLog.h"
 #include "util/qvMessageReporter.h"
 
@@ -35,4 +36,13 @@ void xwManagerWindow::zoneCategoryHasChanged(xwZone* inZone)
 	{
 		qvExceptionHandler::displayException(theException);
 	}
+}
+
+xwManagerList* xwManagerWindow::getList(const xwTree* inTree) const
+{
+	for (xwManagerList* theList : itsLists)
+		if (theList->getTree() == inTree)
+			return theList;
+	qvAssert(false);
+	return nullptr;
 }

@@ -56,6 +56,10 @@ TEST(qvTree, InsertionKeepsDocumentOrder)
 	EXPECT_EQ(children(theTree.r), "ab");
 	EXPECT_EQ(children(theTree.a), "cd");
 	EXPECT_EQ(theTree.t.size(), 5u);
+	EXPECT_EQ(theTree.c.parent(), theTree.a);
+	EXPECT_FALSE(theTree.r.parent().valid());
+	EXPECT_EQ(theTree.r.countChildren(), 2u);
+	EXPECT_EQ(&theTree.c.tree(), &theTree.t);
 
 	// Several copies at once, after a node with a subtree and as last children.
 	const Tree::iterator theFirst = theTree.t.insert_after(theTree.a, "x", 2);
