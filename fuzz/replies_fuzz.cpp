@@ -82,7 +82,6 @@
 #include "netrequests/xwNReqUpdateZone.h"
 #include "netrequests/yixNReqZoneBackup.h"
 #include "netrequests/xwNResMessage.h"
-#include "engine/xwConfiguration.h"
 #include "netrequests/vuzNReqGetADSitesAndSubnets.h"
 #include "netrequests/vuzNReqGetApplianceSupportInfo.h"
 #include "netrequests/vuzNReqGetCustomFields.h"
@@ -99,6 +98,7 @@
 #include "netrequests/qdNReqCreateReservation.h"
 #include "netrequests/qdNReqCreateScope.h"
 #include "netrequests/qdNReqDeleteScopes.h"
+#include "netrequests/qdNReqGetDHCPData.h"
 #include "netrequests/qdNReqGetFailoverPeers.h"
 #include "netrequests/qdNReqGetGroupList.h"
 #include "netrequests/qdNReqGetOptions.h"
@@ -545,6 +545,14 @@ un16 readDHCPReply(un8 inChoice, qvNetReader& ioReader)
 	qvFieldValueList theOptionValues;
 	switch (inChoice)
 	{
+	case 40:
+	{
+		std::vector<xwDHCPServer> theServers(1);
+		std::vector<xwScope> theScopes(2);
+		const un16 theResult = qdNReqGetDHCPData(theServers, theScopes).doResponse(ioReader);
+		gConfig.setCustomFieldDefinition(objectType_dhcpServer, {});
+		return theResult;
+	}
 	case 41:
 	{
 		std::vector<xwScope> theScopes(3);

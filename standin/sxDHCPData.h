@@ -52,40 +52,6 @@ struct sxFieldDef
 };
 typedef std::vector<sxFieldDef> sxFieldDefs;
 
-// A number and a text: a custom field's cloud tag or list item.
-struct sxNumberedText
-{
-	un32 itsNumber = 0;
-	std::string itsText;
-};
-
-// A custom-field definition of DHCP servers.
-struct sxCustomField
-{
-	un32 itsId = 0;
-	std::string itsName;
-	// 0 text, 1 yes/no, 2 IP address, 3 number.
-	un32 itsFieldType = 0;
-	// The flag after the field type.
-	bool itsFlag = false;
-	bool itsMandatory = false;
-	un32 itsReadOnly = 0;
-	std::string itsDefault;
-	bool itsMultiLine = false;
-	bool itsStrictList = false;
-	// The number and the text after the two flags.
-	un32 itsNumber = 0;
-	std::string itsText;
-	std::vector<sxNumberedText> itsCloudTags;
-	std::vector<sxNumberedText> itsListItems;
-};
-
-struct sxCustomFieldValue
-{
-	un32 itsFieldId = 0;
-	std::string itsValue;
-};
-
 // What a server, a scope or a reservation holds of DHCP options: the values the options requests
 // read and store, the number the options reply pairs with the object (sent back by an options
 // save), and the values of single options by option number.
@@ -212,7 +178,6 @@ struct sxLease
 
 struct sxDHCPData
 {
-	std::vector<sxCustomField> itsCustomFields;
 	std::vector<sxDHCPServer> itsServers;
 	std::vector<sxScope> itsScopes;
 	std::vector<sxPool> itsPools;

@@ -6,16 +6,6 @@
 
 namespace
 {
-void putNumberedTexts(qvNetWriter& outWriter, const std::vector<sxNumberedText>& inList)
-{
-	outWriter.putUn32(static_cast<un32>(inList.size()));
-	for (const sxNumberedText& theEntry : inList)
-	{
-		outWriter.putUn32(theEntry.itsNumber);
-		outWriter.putString(theEntry.itsText);
-	}
-}
-
 std::string wireText(qvNetReader& inReader)
 {
 	return inReader.getConstStrPtr();
@@ -36,40 +26,12 @@ qvIPv6 getAddress(qvNetReader& inReader)
 	return qvIPv6(theBytes);
 }
 
-void putCustomField(qvNetWriter& outWriter, const sxCustomField& inField)
-{
-	outWriter.putUn32(inField.itsId);
-	outWriter.putUn32(kObjectTypeDHCPServer);
-	outWriter.putString(inField.itsName);
-	outWriter.putUn32(inField.itsFieldType);
-	sxWire::putFlag(outWriter, inField.itsFlag);
-	sxWire::putFlag(outWriter, inField.itsMandatory);
-	outWriter.putUn32(inField.itsReadOnly);
-	outWriter.putString(inField.itsDefault);
-	sxWire::putFlag(outWriter, inField.itsMultiLine);
-	sxWire::putFlag(outWriter, inField.itsStrictList);
-	outWriter.putUn32(inField.itsNumber);
-	outWriter.putString(inField.itsText);
-	putNumberedTexts(outWriter, inField.itsCloudTags);
-	putNumberedTexts(outWriter, inField.itsListItems);
-}
-
-void putCustomFieldValues(qvNetWriter& outWriter, const std::vector<sxCustomFieldValue>& inValues)
-{
-	outWriter.putUn32(static_cast<un32>(inValues.size()));
-	for (const sxCustomFieldValue& theValue : inValues)
-	{
-		outWriter.putUn32(theValue.itsFieldId);
-		outWriter.putString(theValue.itsValue);
-	}
-}
-
 std::vector<sxCustomFieldValue> getCustomFieldValues(qvNetReader& inReader)
 {
 	std::vector<sxCustomFieldValue> theValues(sxWire::getCount(inReader, kMinCustomFieldValueSize));
 	for (sxCustomFieldValue& theValue : theValues)
 	{
-		theValue.itsFieldId = inReader.getUn32();
+		theValue.itsField = inReader.getUn32();
 		theValue.itsValue = wireText(inReader);
 	}
 	return theValues;

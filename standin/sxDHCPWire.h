@@ -24,11 +24,7 @@ constexpr un32 kMinValueMapEntrySize = 8;
 void putAddress(qvNetWriter& outWriter, const qvIPv6& inAddress);
 qvIPv6 getAddress(qvNetReader& inReader);
 
-// ID, object type (3), name, field type, flag, mandatory, read-only, default, multi-line,
-// strict list, number, text, cloud tags and list items (counted number and text pairs).
-void putCustomField(qvNetWriter& outWriter, const sxCustomField& inField);
 // Counted field ID and text pairs.
-void putCustomFieldValues(qvNetWriter& outWriter, const std::vector<sxCustomFieldValue>& inValues);
 std::vector<sxCustomFieldValue> getCustomFieldValues(qvNetReader& inReader);
 
 // ID, name, two addresses, text, u16, type, subtype, two u32, text, state (u8), two texts, flag.

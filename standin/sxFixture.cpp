@@ -42,8 +42,8 @@ public:
 		sxDataSet theData;
 		expectObject(inRoot, "");
 		expectKeys(inRoot, "", {"server", "users", "groups", "dnsServers", "dhcpServers", "faults", "ipam", "history",
-		                        "systemLog", "xmlCommands", "dhcpCustomFields", "settings", "customFields", "folders",
-		                        "filters", "ad", "repository"});
+		                        "systemLog", "xmlCommands", "settings", "customFields", "folders", "filters", "ad",
+		                        "repository"});
 		if (inRoot.isMember("server"))
 			readServer(inRoot["server"], "server", theData.itsServer);
 		forEach(inRoot, "users", "", [&](const Json::Value& inValue, const std::string& inPath) {
@@ -59,9 +59,6 @@ public:
 		forEach(inRoot, "dhcpServers", "", [&](const Json::Value& inValue, const std::string& inPath) {
 			theData.itsDHCPServers.push_back(readServerEntry(inValue, inPath, false));
 			readDHCPServer(inValue, inPath, theData.itsDHCP);
-		});
-		forEach(inRoot, "dhcpCustomFields", "", [&](const Json::Value& inValue, const std::string& inPath) {
-			theData.itsDHCP.itsCustomFields.push_back(readCustomField(inValue, inPath));
 		});
 		if (inRoot.isMember("ipam"))
 			readIPAM(inRoot["ipam"], "ipam", theData);
@@ -1055,10 +1052,6 @@ private:
 			refuse(inPath, "an IPv4 address expected");
 		return theAddress;
 	}
-	qvIPv6 getAddress(const Json::Value& inObject, const std::string& inPath, const char* inKey) const
-	{
-		return inObject.isMember(inKey) ? address(inObject[inKey], member(inPath, inKey)) : qvIPv6();
-	}
 	int64 getInt64(const Json::Value& inObject, const std::string& inPath, const char* inKey, int64 inDefault) const
 	{
 		if (!inObject.isMember(inKey))
@@ -1074,50 +1067,6 @@ private:
 		if (theType != 0 && theType != 1 && theType != 61 && theType != 80 && theType != 82 && theType != 100)
 			refuse(member(inPath, "clientIdType"), "one of 0, 1, 61, 80, 82 and 100 expected");
 		return static_cast<un8>(theType);
-	}
-
-	sxCustomField readCustomField(const Json::Value& inValue, const std::string& inPath) const
-	{
-		expectObject(inValue, inPath);
-		expectKeys(inValue, inPath,
-		           {"id", "name", "fieldType", "flag", "mandatory", "readOnly", "default", "multiLine", "strictList",
-		            "number", "text", "cloudTags", "listItems"});
-		require(inValue, inPath, "id");
-		require(inValue, inPath, "name");
-		sxCustomField theField;
-		theField.itsId = getNumber(inValue, inPath, "id", 0, 0xFFFFFFFEu);
-		theField.itsName = getText(inValue, inPath, "name");
-		theField.itsFieldType = getNumber(inValue, inPath, "fieldType", 0, 3);
-		theField.itsFlag = getFlag(inValue, inPath, "flag", false);
-		theField.itsMandatory = getFlag(inValue, inPath, "mandatory", false);
-		theField.itsReadOnly = getNumber(inValue, inPath, "readOnly", 0);
-		theField.itsDefault = getText(inValue, inPath, "default");
-		theField.itsMultiLine = getFlag(inValue, inPath, "multiLine", false);
-		theField.itsStrictList = getFlag(inValue, inPath, "strictList", false);
-		theField.itsNumber = getNumber(inValue, inPath, "number", 0);
-		theField.itsText = getText(inValue, inPath, "text");
-		for (const auto& [theKey, theList] : {std::make_pair("cloudTags", &theField.itsCloudTags),
-		                                      std::make_pair("listItems", &theField.itsListItems)})
-			forEach(inValue, theKey, inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
-				expectObject(inElement, inElementPath);
-				expectKeys(inElement, inElementPath, {"number", "text"});
-				theList->push_back({getNumber(inElement, inElementPath, "number", 0),
-				                    getText(inElement, inElementPath, "text")});
-			});
-		return theField;
-	}
-
-	std::vector<sxCustomFieldValue> customFieldValues(const Json::Value& inObject, const std::string& inPath) const
-	{
-		std::vector<sxCustomFieldValue> theValues;
-		forEach(inObject, "customFields", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
-			expectObject(inElement, inElementPath);
-			expectKeys(inElement, inElementPath, {"fieldId", "value"});
-			require(inElement, inElementPath, "fieldId");
-			theValues.push_back({getNumber(inElement, inElementPath, "fieldId", 0, 0xFFFFFFFEu),
-			                     getText(inElement, inElementPath, "value")});
-		});
-		return theValues;
 	}
 
 	sxFieldValues fieldValues(const Json::Value& inObject, const std::string& inPath, const char* inKey) const
@@ -1222,7 +1171,7 @@ private:
 	{
 		expectKeys(inValue, inPath,
 		           {"id", "name", "address", "secondAddress", "texts", "port", "serverType", "serverSubType", "numbers",
-		            "state", "flag", "access", "customFields", "failoverPeers", "optionDefinitions",
+		            "state", "flag", "access", "customFieldValues", "failoverPeers", "optionDefinitions",
 		            "propertyDefinitions", "scopePropertyDefinitions", "properties", "propertiesReload", "options",
 		            "optionsTag", "singleOptions", "scopes"});
 		sxDHCPServer theServer;
@@ -1266,7 +1215,7 @@ private:
 		expectObject(inValue, inPath);
 		expectKeys(inValue, inPath,
 		           {"id", "rangeId", "from", "to", "name", "description", "enabled", "superscope", "poolSize",
-		            "freeAddresses", "lastValue", "access", "customFields", "properties", "options", "optionsTag",
+		            "freeAddresses", "lastValue", "access", "customFieldValues", "properties", "options", "optionsTag",
 		            "singleOptions", "pools", "exclusions", "reservations", "leases"});
 		require(inValue, inPath, "id");
 		require(inValue, inPath, "from");
@@ -1374,24 +1323,23 @@ private:
 		return theReservation;
 	}
 
-	// IDs given once per kind; custom-field values of servers name a DHCP custom field; new IDs
+	// IDs given once per kind; custom-field values of servers name a custom field of DHCP servers; new IDs
 	// continue above the highest (new range IDs also above the IPAM ranges').
 	void checkDHCPReferences(sxDataSet& ioData) const
 	{
 		sxDHCPData& theDHCP = ioData.itsDHCP;
 		std::set<un32> theFieldIds;
-		for (size_t i = 0; i < theDHCP.itsCustomFields.size(); ++i)
-			if (!theFieldIds.insert(theDHCP.itsCustomFields[i].itsId).second)
-				refuse(member(element("dhcpCustomFields", static_cast<Json::ArrayIndex>(i)), "id"),
-				       "the ID of another custom field");
+		if (const sxCustomFields* theKind = ioData.itsLoading.findCustomFields(kObjectTypeDHCPServer))
+			for (const sxCustomField& theField : theKind->itsFields)
+				theFieldIds.insert(theField.itsId);
 		for (size_t i = 0; i < theDHCP.itsServers.size(); ++i)
 		{
 			const std::vector<sxCustomFieldValue>& theValues = theDHCP.itsServers[i].itsCustomFields;
 			for (size_t j = 0; j < theValues.size(); ++j)
-				if (theFieldIds.count(theValues[j].itsFieldId) == 0)
-					refuse(member(element(member(element("dhcpServers", static_cast<Json::ArrayIndex>(i)), "customFields"),
+				if (theFieldIds.count(theValues[j].itsField) == 0)
+					refuse(member(element(member(element("dhcpServers", static_cast<Json::ArrayIndex>(i)), "customFieldValues"),
 					                      static_cast<Json::ArrayIndex>(j)),
-					              "fieldId"),
+					              "field"),
 					       "no DHCP custom field has this ID");
 		}
 		std::set<un32> theScopeIds;

@@ -76,16 +76,14 @@ un16 getDHCPData(sxRequest& ioRequest)
 		return theEnd;
 	const sxDHCPData& theData = ioRequest.itsData.itsDHCP;
 	qvNetWriter& theWriter = ioRequest.itsWriter;
-	theWriter.putUn32(static_cast<un32>(theData.itsCustomFields.size()));
-	for (const sxCustomField& theField : theData.itsCustomFields)
-		sxDHCPWire::putCustomField(theWriter, theField);
+	sxWire::putCustomFields(theWriter, ioRequest.itsData.itsLoading, kObjectTypeDHCPServer);
 	theWriter.putUn32(static_cast<un32>(theData.itsServers.size()));
 	for (const sxDHCPServer& theServer : theData.itsServers)
 	{
 		sxDHCPWire::putServerInfo(theWriter, theServer);
 		for (const bool theFlag : theServer.itsAccess)
 			sxWire::putFlag(theWriter, theFlag);
-		sxDHCPWire::putCustomFieldValues(theWriter, theServer.itsCustomFields);
+		sxWire::putCustomFieldValues(theWriter, theServer.itsCustomFields);
 		const auto theOwn = [&theServer](const sxScope& inScope) { return inScope.itsServerId == theServer.itsId; };
 		theWriter.putUn32(static_cast<un32>(std::count_if(theData.itsScopes.begin(), theData.itsScopes.end(), theOwn)));
 		for (const sxScope& theScope : theData.itsScopes)

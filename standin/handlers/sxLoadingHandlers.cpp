@@ -17,60 +17,11 @@ void putCount(qvNetWriter& outWriter, size_t inCount)
 	outWriter.putUn32(static_cast<un32>(inCount));
 }
 
-// Field ID, value text.
-void putValues(qvNetWriter& outWriter, const std::vector<sxCustomFieldValue>& inValues)
-{
-	putCount(outWriter, inValues.size());
-	for (const sxCustomFieldValue& theValue : inValues)
-	{
-		outWriter.putUn32(theValue.itsField);
-		outWriter.putString(theValue.itsValue);
-	}
-}
-
-void putNumberedTexts(qvNetWriter& outWriter, const std::vector<sxNumberedText>& inTexts)
-{
-	putCount(outWriter, inTexts.size());
-	for (const sxNumberedText& theText : inTexts)
-	{
-		outWriter.putUn32(theText.itsNumber);
-		outWriter.putString(theText.itsText);
-	}
-}
-
 void putTexts(qvNetWriter& outWriter, const std::vector<std::string>& inTexts)
 {
 	putCount(outWriter, inTexts.size());
 	for (const std::string& theText : inTexts)
 		outWriter.putString(theText);
-}
-
-// The definitions of an object kind: field ID, object kind, name, field type, flag, mandatory,
-// read-only (u32), default, multi-line, strict list, u32, text, cloud tags, list items. None for
-// a kind the fixture does not define.
-void putCustomFields(qvNetWriter& outWriter, const sxLoadingData& inData, un32 inObjectType)
-{
-	const sxCustomFields* const theKind = inData.findCustomFields(inObjectType);
-	putCount(outWriter, theKind ? theKind->itsFields.size() : 0);
-	if (!theKind)
-		return;
-	for (const sxCustomField& theField : theKind->itsFields)
-	{
-		outWriter.putUn32(theField.itsId);
-		outWriter.putUn32(inObjectType);
-		outWriter.putString(theField.itsName);
-		outWriter.putUn32(theField.itsFieldType);
-		sxWire::putFlag(outWriter, theField.itsFlag);
-		sxWire::putFlag(outWriter, theField.itsMandatory);
-		outWriter.putUn32(theField.itsReadOnly);
-		outWriter.putString(theField.itsDefault);
-		sxWire::putFlag(outWriter, theField.itsMultiLine);
-		sxWire::putFlag(outWriter, theField.itsStrictList);
-		outWriter.putUn32(theField.itsNumber);
-		outWriter.putString(theField.itsText);
-		putNumberedTexts(outWriter, theField.itsCloudTags);
-		putNumberedTexts(outWriter, theField.itsListItems);
-	}
 }
 
 qvIPv6 addressOf(const std::string& inText)
@@ -98,7 +49,7 @@ void putZone(qvNetWriter& outWriter, const sxZone& inZone)
 	outWriter.putString(inZone.itsZSK);
 	for (const bool theFlag : inZone.itsAccess)
 		sxWire::putFlag(outWriter, theFlag);
-	putValues(outWriter, inZone.itsCustomFieldValues);
+	sxWire::putCustomFieldValues(outWriter, inZone.itsCustomFieldValues);
 }
 
 // One view: ID, name, then its zones counted.
@@ -140,7 +91,7 @@ void putServer(qvNetWriter& outWriter, const sxDataSet& inData, const sxManagedS
 		outWriter.putString(theText);
 	for (const bool theFlag : theContent.itsFlags)
 		sxWire::putFlag(outWriter, theFlag);
-	putValues(outWriter, theContent.itsCustomFieldValues);
+	sxWire::putCustomFieldValues(outWriter, theContent.itsCustomFieldValues);
 
 	const bool theUnnamed = theContent.itsViews.empty() ||
 	                        std::any_of(inData.itsZones.begin(), inData.itsZones.end(), [&](const sxZone& inZone) {
@@ -191,7 +142,7 @@ void putRange(qvNetWriter& outWriter, const sxIPRange& inRange)
 	outWriter.putUn32(inRange.itsTime);
 	for (const bool theFlag : inRange.itsFlags)
 		sxWire::putFlag(outWriter, theFlag);
-	putValues(outWriter, inRange.itsCustomFieldValues);
+	sxWire::putCustomFieldValues(outWriter, inRange.itsCustomFieldValues);
 }
 
 // GetCustomFields (0x20DA). Payload: object kind. Reply: the kind's definitions, its texts
@@ -203,7 +154,7 @@ un16 getCustomFields(sxRequest& ioRequest)
 		return theEnd;
 	const sxLoadingData& theData = ioRequest.itsData.itsLoading;
 	const sxCustomFields* const theFields = theData.findCustomFields(theKind);
-	putCustomFields(ioRequest.itsWriter, theData, theKind);
+	sxWire::putCustomFields(ioRequest.itsWriter, theData, theKind);
 	putTexts(ioRequest.itsWriter, theFields ? theFields->itsTexts : std::vector<std::string>());
 	sxWire::putFlag(ioRequest.itsWriter, theFields && theFields->itsFlag);
 	ioRequest.itsNote = "objectType=" + std::to_string(theKind);
@@ -217,8 +168,8 @@ un16 getDNSData(sxRequest& ioRequest)
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
 	const sxDataSet& theData = ioRequest.itsData;
-	putCustomFields(ioRequest.itsWriter, theData.itsLoading, kDNSServerKind);
-	putCustomFields(ioRequest.itsWriter, theData.itsLoading, kDNSZoneKind);
+	sxWire::putCustomFields(ioRequest.itsWriter, theData.itsLoading, kDNSServerKind);
+	sxWire::putCustomFields(ioRequest.itsWriter, theData.itsLoading, kDNSZoneKind);
 	putCount(ioRequest.itsWriter, theData.itsDNSServers.size());
 	for (const sxManagedServer& theServer : theData.itsDNSServers)
 		putServer(ioRequest.itsWriter, theData, theServer);

@@ -42,9 +42,11 @@ TEST(sxDHCPFixture, ReadsServersScopesAndTheirContents)
 {
 	const sxDataSet theData = loadDHCP(sxtest::fixturePath("dhcp.json"));
 	const sxDHCPData& theDHCP = theData.itsDHCP;
-	ASSERT_EQ(theDHCP.itsCustomFields.size(), 2u);
-	EXPECT_EQ(theDHCP.itsCustomFields[0].itsListItems.at(1).itsText, "Lab");
-	EXPECT_EQ(theDHCP.itsCustomFields[1].itsReadOnly, 1u);
+	const sxCustomFields* theDefinitions = theData.itsLoading.findCustomFields(kObjectTypeDHCPServer);
+	ASSERT_NE(theDefinitions, nullptr);
+	ASSERT_EQ(theDefinitions->itsFields.size(), 2u);
+	EXPECT_EQ(theDefinitions->itsFields[0].itsListItems.at(1).itsText, "Lab");
+	EXPECT_EQ(theDefinitions->itsFields[1].itsReadOnly, 1u);
 
 	// The servers are also what the reconnect request knows.
 	ASSERT_EQ(theData.itsDHCPServers.size(), 2u);
@@ -75,7 +77,7 @@ TEST(sxDHCPFixture, ReadsServersScopesAndTheirContents)
 	EXPECT_EQ(theOffice.itsServerAddress.dottedFormat(), "192.0.2.67");
 	EXPECT_EQ(theOffice.itsEnabled, 1u);
 	EXPECT_FALSE(theOffice.itsAccess[2]);
-	EXPECT_EQ(theOffice.itsCustomFields.at(0).itsFieldId, 11u);
+	EXPECT_EQ(theOffice.itsCustomFields.at(0).itsField, 11u);
 	const sxScope& theLab = theDHCP.itsScopes[1];
 	EXPECT_EQ(theLab.itsRangeId, 0xFFFFFFFFu);
 	EXPECT_EQ(theLab.itsEnabled, 0u);
@@ -114,8 +116,8 @@ TEST(sxDHCPFixture, RefusesWithFileAndKeyPath)
 	    {dhcpServerEntry(R"("access": [true])"), "dhcpServers[0].access: an array of 8 elements"},
 	    {dhcpServerEntry(R"("state": 256)"), "dhcpServers[0].state: a whole number from 0 to 255"},
 	    {dhcpServerEntry(R"("secondAddress": "x")"), "dhcpServers[0].secondAddress: an IPv4 or IPv6 address"},
-	    {dhcpServerEntry(R"("customFields": [{"fieldId": 3, "value": "x"}])"),
-	     "dhcpServers[0].customFields[0].fieldId: no DHCP custom field has this ID"},
+	    {dhcpServerEntry(R"("customFieldValues": [{"field": 3, "value": "x"}])"),
+	     "dhcpServers[0].customFieldValues[0].field: no DHCP custom field has this ID"},
 	    {dhcpServerEntry(R"("failoverPeers": [{"values": [1, 2, 3, 4]}])"),
 	     "dhcpServers[0].failoverPeers[0].values: an array of 5 elements"},
 	    {dhcpServerEntry(R"("failoverPeers": [{"values": [1, 2, 3, 65536, 5]}])"),
@@ -153,13 +155,11 @@ TEST(sxDHCPFixture, RefusesWithFileAndKeyPath)
 	                           "reservations": [{"id": 5}]}, {"id": 31, "from": "10.0.1.0", "to": "10.0.1.1",
 	                           "reservations": [{"id": 5}]}]}]})",
 	     "dhcpServers[0].scopes[1].reservations[0].id: the ID of another reservation"},
-	    {R"({"dhcpCustomFields": [{"id": 1}]})", "dhcpCustomFields[0].name: missing"},
-	    {R"({"dhcpCustomFields": [{"id": 1, "name": "a", "fieldType": 4}]})",
-	     "dhcpCustomFields[0].fieldType: a whole number from 0 to 3"},
-	    {R"({"dhcpCustomFields": [{"id": 1, "name": "a", "listItems": [{"text": "x", "extra": 1}]}]})",
-	     "dhcpCustomFields[0].listItems[0].extra: unknown key"},
-	    {R"({"dhcpCustomFields": [{"id": 1, "name": "a"}, {"id": 1, "name": "b"}]})",
-	     "dhcpCustomFields[1].id: the ID of another custom field"},
+	    {R"({"customFields": [{"objectType": 3, "fields": [{"id": 1}]}]})", "customFields[0].fields[0].name: missing"},
+	    {R"({"customFields": [{"objectType": 3, "fields": [{"id": 1, "name": "a", "listItems": [{"text": "x", "extra": 1}]}]}]})",
+	     "customFields[0].fields[0].listItems[0].extra: unknown key"},
+	    {R"({"customFields": [{"objectType": 3, "fields": [{"id": 1, "name": "a"}, {"id": 1, "name": "b"}]}]})",
+	     "customFields[0].fields[1].id: the ID of another field"},
 	};
 	for (const Case& theCase : theCases)
 	{

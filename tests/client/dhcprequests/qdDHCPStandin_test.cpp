@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "client/support/qvStandinSession.h"
+#include "engine/xwConfiguration.h"
 #include "netrequests/qdNReqCreateReservation.h"
 #include "netrequests/qdNReqCreateScope.h"
 #include "netrequests/qdNReqDeleteLease.h"
 #include "netrequests/qdNReqDeleteReservation.h"
 #include "netrequests/qdNReqDeleteScopes.h"
 #include "netrequests/qdNReqEnableScopes.h"
+#include "netrequests/qdNReqGetDHCPData.h"
 #include "netrequests/qdNReqGetFailoverPeers.h"
 #include "netrequests/qdNReqGetOptions.h"
 #include "netrequests/qdNReqGetOptionsInfo.h"
@@ -32,6 +34,7 @@
 #include "netrequests/qdNReqSetScopeProperties.h"
 #include "netrequests/qdNReqSetServerProperties.h"
 #include "netrequests/qdNReqSetSingleOption.h"
+#include "support/qvRequestHarness.h"
 
 namespace
 {
@@ -129,6 +132,42 @@ protected:
 	std::unique_ptr<qvtest::StandinProcess> itsStandin;
 	qvtest::HandlerPtr itsHandler;
 };
+}
+
+TEST_F(qdDHCPReading, DHCPDataFillsServersScopesAndTheServerDefinitionsAndLogsTheChecks)
+{
+	std::vector<xwDHCPServer> theServers(1);
+	std::vector<xwScope> theScopes(1);
+	qdNReqGetDHCPData theRequest(theServers, theScopes);
+	{
+		qvtest::LogCapture theLog(6);
+		expectRuns(*itsHandler, theRequest);
+		EXPECT_TRUE(theLog.contains("Offending command: \"!canWriteOptions || canReadOptions\""));
+		EXPECT_TRUE(theLog.contains(
+		    "Offending command: \"!rep_scopes[n+i].canWriteOptions || rep_scopes[n+i].canReadOptions\""));
+		EXPECT_FALSE(theLog.contains("!canWriteClassData || canReadClassData"));
+	}
+	ASSERT_EQ(theServers.size(), 2u);
+	EXPECT_EQ(theServers[0].getID(), kServerID);
+	EXPECT_EQ(theServers[0].getName(), "dhcp1.example.com.");
+	EXPECT_TRUE(theServers[0].getAccessFlag(1));
+	EXPECT_TRUE(theServers[0].canCreateScopes());
+	EXPECT_FALSE(theServers[0].canReadOptions());
+	EXPECT_TRUE(theServers[0].canWriteOptions());
+	ASSERT_EQ(theServers[0].getCustomFields().size(), 1u);
+	EXPECT_EQ(theServers[0].getCustomFields()[0].value, "Lab");
+	EXPECT_TRUE(theServers[1].canReadOptions());
+	ASSERT_EQ(theScopes.size(), 2u);
+	EXPECT_EQ(theScopes[0].scopeInstanceID, kOfficeID);
+	EXPECT_EQ(theScopes[0].poolSize, 100u);
+	EXPECT_TRUE(theScopes[0].accessFlag9);
+	EXPECT_FALSE(theScopes[1].canReadOptions);
+	EXPECT_TRUE(theScopes[1].canWriteOptions);
+	std::vector<vuzCustomField> theDefinitions;
+	gConfig.getCustomFieldDefinition(objectType_dhcpServer, theDefinitions);
+	ASSERT_EQ(theDefinitions.size(), 2u);
+	EXPECT_EQ(theDefinitions[0].name, "Location");
+	EXPECT_EQ(theDefinitions[1].fieldType, 3u);
 }
 
 TEST_F(qdDHCPReading, ScopesByIDWithTheirAccessFlagsAndPoolCounts)
