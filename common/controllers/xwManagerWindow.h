@@ -1,6 +1,6 @@
 // The manager window: the window of the object lists, created by the application under the
-// progress window. This form has no lists yet: it announces zone category changes and keeps an
-// empty work set of DNS servers.
+// progress window. This form has no lists yet: it announces zone category changes, keeps an empty
+// work set of DNS servers, and logs the user off when it closes after a login.
 #pragma once
 
 #include <set>
@@ -22,11 +22,23 @@ public:
 
 	// Its share of the application's idle step.
 	void doIdle() {}
-	void userHasLoggedIn() {}
+	void userHasLoggedIn() { itsUserHasLoggedIn = true; }
+	bool hasUserLoggedIn() const { return itsUserHasLoggedIn; }
 	void requestDeferredUpdate(const qvObjReference& inObject) {}
 	void cleanUpMissingServersAndZones() {}
 	// True when the work set is empty or holds the server.
 	bool isInWorkSet(un32 inServerID) const;
+	// Asks every owned window whether it may close and closes them all when they agree.
+	bool closeAllWindows(bool inQuitting, unsigned inSaveOption);
+	// Closes the windows and starts the disconnect thread; false when a window refused. True at
+	// once when nobody is logged on.
+	bool closeWindowsAndDisconnect();
+	qvProgressThread* getDisconnectThread() const { return itsDisconnectThread; }
+
+	void doCleanup() override;
+	void ownedControllerIsClosing(qvController* inController, bool inLast) override;
+	void threadIsDone(qvProgressThread* inThread) override;
+
 	// Sends notification 10 with the zone to the controller tree (queued from a worker thread).
 	void zoneCategoryHasChanged(xwZone* inZone);
 
@@ -37,4 +49,8 @@ public:
 	bool itsRememberLayout = false;
 	// The IDs of the DNS servers the window works with; empty: all.
 	std::set<un32> itsWorkSet;
+
+private:
+	bool itsUserHasLoggedIn = false;
+	qvProgressThread* itsDisconnectThread = nullptr;
 };
