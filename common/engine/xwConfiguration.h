@@ -14,9 +14,21 @@
 #include "qvConstants.h"
 #include "qvTypes.h"
 #include "threads/qvMemMutex.h"
+#include "engine/xwADForest.h"
 #include "engine/xwAddressSpace.h"
+#include "engine/xwAppliance.h"
+#include "engine/xwCloudAccountSubscription.h"
+#include "engine/xwCloudNetwork.h"
+#include "engine/xwCloudService.h"
+#include "engine/xwDHCPServer.h"
+#include "engine/xwFolder.h"
+#include "engine/xwIPAMRange.h"
+#include "engine/xwNameIDEntry.h"
+#include "engine/xwScope.h"
 #include "engine/xwZone.h"
 #include "engine/xwZoneReplicationGroup.h"
+#include "voskdns/qdNetTypes.h"
+#include "voskdns/vuzNetTypes.h"
 #include "voskdns/vuzSystemSettings.h"
 
 // The name of the custom field that holds a range's description.
@@ -171,6 +183,88 @@ public:
 	bool getZoneReplicationGroup(un32 inGroupID, xwZoneReplicationGroup& outGroup) const;
 	bool getZoneReplicationGroup(const std::string& inName, xwZoneReplicationGroup& outGroup) const;
 
+	// ---- IP ranges, scope instances, DHCP servers and failover relationships
+	// The ranges are kept in sortByAddress order: nested or disjoint, a range before the ranges
+	// inside it. The lookups take no lock: the main thread reads while no worker changes the ranges.
+	struct sortByAddress
+	{
+		bool operator()(const xwIPAMRange& inA, const xwIPAMRange& inB) const;
+	};
+
+	// The position of the range, 0xFFFFFFFF when it is not cached; rebuilds the ID index when needed.
+	un32 getRangeIndex(un32 inRangeID);
+	bool getRangeByID(un32 inRangeID, xwIPAMRange& outRange);
+	// The known ranges in the order of the IDs; unknown IDs are skipped.
+	void getRangesByID(const std::vector<un32>& inIDs, std::vector<xwIPAMRange>& outRanges);
+	// The first range with exactly the addresses of the text.
+	bool getRangeByTitle(const std::string& inText, xwIPAMRange& outRange) const;
+	// The ID of the innermost range that holds [from, to], 0xFFFFFFFF when none does.
+	un32 getRangeContaining(const qvIPv6& inAddressA, const qvIPv6& inAddressB) const;
+	bool hasChildren(un32 inRangeID);
+	// Whether the range or a range that holds it is the range of a scope instance.
+	bool isAncestorOrSelfScope(un32 inRangeID);
+	// Appends the ranges of scopes, in address order.
+	void getRangesWithScopes(std::vector<xwIPAMRange>& outRanges);
+	// Merges ranges from the central server; announces only a change.
+	void updateIPAMRanges(const std::vector<xwIPAMRange>& inRanges);
+	// Replaces all ranges with ones taken whole from a reply, put in address order.
+	void setIPAMRanges(const std::vector<xwIPAMRange>& inRanges);
+	void removeIPAMRanges(const std::vector<un32>& inRangeIDs);
+	void removeIPAMRange(un32 inRangeID);
+	void setIPAMRangeCustomFields(un32 inRangeID, const std::vector<vuzCustomFieldValue>& inValues);
+	// Stores the two utilization counters; with inRefresh the manager window updates the range later.
+	void updateRangeUtilization(un32 inRangeID, un32 inFirst, un32 inSecond, bool inRefresh);
+	// Rebuilds the auto-assign list and the inherited AD sites.
+	void updateIPAMRangesWithAutoAssign();
+	bool canIPAMAutoAssign() const { return !itsAutoAssignRanges.empty(); }
+	// Gives the subtree rooted at the position its inherited AD sites; returns the position after it.
+	un32 updateInheritedADSiteIDs(un32 inPosition);
+
+	bool getScope(un32 inInstanceID, xwScope& outScope) const;
+	bool getScope(const qvIPv6& inServerAddress, qvIPAddress inScopeAddress, xwScope& outScope) const;
+	// Throws qvException 5379 when the server has no such scope.
+	un32 getScopeInstanceID(const qvIPv6& inServerAddress, const qvIPAddress& inScopeAddress) const;
+	bool hasScopeContaining(const qvIPAddress& inAddress) const;
+	void getScopesByRangeID(un32 inRangeID, std::vector<xwScope>& outScopes) const;
+	void getScopesByRangeIDs(const std::vector<un32>& inRangeIDs, std::vector<xwScope>& outScopes) const;
+	void getScopesByServerID(un32 inServerID, std::vector<xwScope>& outScopes) const;
+	// All instances of the scope's range; true for a scope served by several servers.
+	bool getSplitScopeInstances(const xwScope& inScope, std::vector<xwScope>& outScopes) const;
+	void getRangeIDsOfScopesOnServer(un32 inServerID, std::set<un32>& outRangeIDs) const;
+	// The distinct superscope names, letter case ignored, in that order.
+	bool getSuperscopes(std::vector<std::string>& outNames) const;
+	void addScopeInstance(const xwScope& inScope);
+	// Replaces the instances with known IDs in place and appends the others.
+	void updateScopes(const std::vector<xwScope>& inScopes);
+	void removeScopesByInstanceID(const std::vector<un32>& inInstanceIDs);
+
+	bool getDHCPServerByID(un32 inID, xwDHCPServer& outServer) const;
+	bool getDHCPServerByName(const std::string& inName, xwDHCPServer& outServer) const;
+	bool getDHCPServerByAddress(const qvIPv6& inAddress, xwDHCPServer& outServer) const;
+	std::string getDHCPServerName(un32 inID) const;
+	void setDHCPServerCustomFields(un32 inID, const std::vector<vuzCustomFieldValue>& inValues);
+	void setDHCPServerEnabled(un32 inID, bool inEnabled);
+	bool canCreateScopes() const;
+	// Whether a server of the type has an ID outside the set; with inKeaCountsAsISC a Kea server
+	// (type 4) counts for ISC (type 2).
+	bool hasRemainingServersOfType(voskDHCPServerType inType, const std::set<un32>& inExcludedIDs,
+	                               bool inKeaCountsAsISC) const;
+
+	bool getFailoverRelationships(un32 inDHCPServerID, std::vector<qdFailoverRelationship>& outRelationships) const;
+	bool getScopeFailoverRelationshipName(un32 inScopeInstanceID, std::string& outName) const;
+
+	std::vector<xwIPAMRange> itsIPAMRanges;
+	// Copies of the ranges that allow automatic assignment and are not locked, in address order.
+	std::vector<xwIPAMRange> itsAutoAssignRanges;
+	// Range ID to position; valid only while it has as many entries as there are ranges.
+	std::map<un32, un32> itsRangeIndex;
+	std::vector<xwScope> itsScopes;
+	std::vector<xwDHCPServer> itsDHCPServers;
+	// DHCP server ID to its failover relationships.
+	std::map<un32, std::vector<qdFailoverRelationship>> itsFailoverRelationships;
+	// Scope instance ID to the name of the relationship that covers it.
+	std::map<un32, std::string> itsScopeFailoverRelationshipNames;
+
 	// Guards the folder, filter, appliance, range and DHCP parts.
 	qvMemMutex itsMutex;
 	// True while the DNS and DHCP part is being emptied.
@@ -188,6 +282,104 @@ public:
 	vuzSystemSettings itsSystemSettings;
 	std::string itsUmbrellaVersion;
 	bool itsSubnetDiscoveryEnabled = false;
+
+	// ---- Folders, saved filters, custom-field definitions, appliances, AD sites, address spaces and clouds
+	// Folders. Every operation holds itsMutex; the changes are announced after it is released, so
+	// that a receiver may read the folders from any thread.
+	void setFolders(const std::vector<xwFolder>& inFolders, const std::multimap<un32, un32>& inMembers);
+	// Replaces the folder with the same ID; an unknown ID changes nothing.
+	void updateFolder(const xwFolder& inFolder);
+	// One membership entry per object, after the folder's existing ones (duplicates are kept).
+	void addToFolder(un32 inFolderID, const std::vector<un32>& inObjectIDs);
+	void getFolders(std::vector<xwFolder>& outFolders);
+	bool getFolderByID(un32 inFolderID, xwFolder& outFolder);
+	// The first folder of the kind under the parent whose name equals, letter case ignored.
+	bool getFolderByName(un32 inObjectType, const std::string& inName, un32 inParentID, xwFolder& outFolder);
+	// Whether the ancestor is the folder itself or on its parent chain.
+	bool isParentFolder(un32 inAncestorID, un32 inFolderID);
+	// The member objects of the folder and the folders directly under it (for 0xFFFFFFFF no
+	// objects and the root folders).
+	void getObjectsInFolder(un32 inFolderID, std::set<un32>& outObjects, std::set<un32>& outSubfolders);
+	// The first folder of the kind, in folder order, that holds the object; 0xFFFFFFFF when none.
+	un32 getContainingFolder(un32 inObjectType, un32 inObjectID);
+	// Puts every folder after its parent and drops those whose parent chain does not reach the root
+	// (a missing parent or a cycle). Requires itsMutex.
+	void sortFolders();
+
+	// Saved filters, under itsMutex.
+	void setCustomFilters(const std::vector<vuzFilterInfo>& inFilters);
+	void getCustomFilters(std::vector<vuzFilterInfo>& outFilters);
+	// The output's ID stays 0xFFFFFFFF for an unknown filter.
+	void getCustomFilter(un32 inFilterID, vuzFilterInfo& outFilter);
+	void updateCustomFilter(const vuzFilterInfo& inFilter);
+
+	// Custom-field definitions per object kind; written by the reload only, so no lock.
+	void setCustomFieldDefinition(un32 inObjectType, const std::vector<vuzCustomField>& inDefinitions);
+	bool getCustomFieldDefinition(un32 inObjectType, std::vector<vuzCustomField>& outDefinitions) const;
+	bool hasCustomFieldDefinition(un32 inObjectType) const;
+	// Appends {ID, values} per object of the kinds 2, 3, 4, 6 and 7 (empty values for an object
+	// that is not cached); other kinds append nothing.
+	void getCustomFieldsForObjects(un32 inObjectType, const std::vector<un32>& inObjectIDs,
+	                               std::vector<vuzCustomFieldValuesObjectID>& outValues);
+
+	// Appliances, under itsMutex.
+	void getAppliances(std::vector<xwAppliance>& outAppliances);
+	bool getApplianceByID(un32 inApplianceID, xwAppliance& outAppliance);
+	// Replaces the list (with the flag, or when none is cached) or merges by ID, then marks the DNS
+	// and DHCP servers that run on an appliance.
+	void updateAppliances(const std::vector<xwAppliance>& inAppliances, bool inReplaceAll);
+	void removeAppliances(const std::vector<un32>& inApplianceIDs);
+	void removeAppliance(un32 inApplianceID);
+
+	// Active Directory forests and sites; written by the reload only, so no lock.
+	typedef std::list<xwADForest> adForestList;
+	typedef std::map<un32, std::list<xwADSite>::iterator> adSiteIndex;
+	bool getADForest(un32 inForestID, xwADForest& outForest) const;
+	bool getADForestName(un32 inForestID, std::string& outName) const;
+	bool getADSite(un32 inSiteID, xwADSite& outSite) const;
+	bool getADForestBySiteID(un32 inSiteID, xwADForest& outForest) const;
+	// The site's name, with " [forest]" when asked for and more than one forest is cached.
+	std::string getADSiteName(un32 inSiteID, bool inWithForest) const;
+	bool getADSites(std::vector<xwNameIDEntry>& outSites, bool inWithForest) const;
+	// Maps every site of itsADForests to its entry; of two sites with one ID the later wins.
+	void rebuildADSiteIndex();
+
+	// Address spaces (itsAddressSpaces, itsCurrentAddressSpace); no lock.
+	un32 getAddressSpaces(std::vector<xwAddressSpace>& outSpaces) const;
+	// The space whose reference text is that of (25, ID), letter case ignored.
+	bool getAddressSpace(un32 inAddressSpaceID, xwAddressSpace& outSpace) const;
+	void getCurrentAddressSpace(xwAddressSpace& outSpace) const;
+
+	// Clouds; written by the reload only, so no lock.
+	bool getCloudService(un32 inServiceID, xwCloudService& outService) const;
+	un32 getCloudServices(std::vector<xwCloudService>& outServices) const;
+	bool getCloudAccountSubscription(un32 inSubscriptionID, xwCloudAccountSubscription& outSubscription) const;
+	un32 getCloudAccountSubscriptions(std::vector<xwCloudAccountSubscription>& outSubscriptions) const;
+	bool getCloudNetwork(un32 inNetworkID, xwCloudNetwork& outNetwork) const;
+	un32 getCloudNetworks(std::vector<xwCloudNetwork>& outNetworks) const;
+	un32 getCloudNetworks(un32 inSubscriptionID, std::vector<xwCloudNetwork>& outNetworks) const;
+	// {ID, name} of every network whose subscription is cached, the name followed by
+	// " [subscription]" when asked for and more than one subscription is cached.
+	bool getCloudNetworks(std::vector<xwNameIDEntry>& outNetworks, bool inWithSubscriptionName) const;
+	std::string getCloudNetworkName(un32 inNetworkID, bool inWithSubscriptionName) const;
+	// The kind of the network's subscription; unknown (0) without a cached network or subscription.
+	vuzCloudType getCloudNetworkType(un32 inNetworkID) const;
+	bool hasCloudServices() const { return !itsCloudServices.empty(); }
+	bool hasCloudNetworks() const { return !itsCloudNetworks.empty(); }
+
+	std::vector<xwCloudService> itsCloudServices;
+	std::vector<xwCloudAccountSubscription> itsCloudAccountSubscriptions;
+	std::vector<xwCloudNetwork> itsCloudNetworks;
+	std::vector<xwAppliance> itsAppliances;
+	adForestList itsADForests;
+	adSiteIndex itsADSiteIndex;
+	// Object kind to its definitions, in definition order.
+	std::map<un32, std::vector<vuzCustomField>> itsCustomFieldDefinitions;
+	std::vector<vuzFilterInfo> itsCustomFilters;
+	// Parents before children.
+	std::vector<xwFolder> itsFolders;
+	// Folder ID to object ID; a folder's entries keep their insertion order.
+	std::multimap<un32, un32> itsFolderMembers;
 
 private:
 	// The steps of the reload.

@@ -146,6 +146,8 @@ void xwConfiguration::clear()
 	itsZoneOrderedIndex.clear();
 	itsZones.clear();
 	itsZoneCount = 0;
+	itsScopes.clear();
+	itsDHCPServers.clear();
 	itsZoneReplicationGroupMembers.clear();
 	itsZoneReplicationGroups.clear();
 	itsIsClearing = false;
