@@ -2,6 +2,7 @@
 // request thread, in one batch that ends with one change of everything.
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <set>
 
 #include "controllers/qvController.h"
@@ -161,6 +162,110 @@ void xwConfiguration::loadSubnetDiscoveryStatus(xwRequestThread* inThread)
 		// Without an answer the discovery is offered; nothing stays recorded as an error.
 		itsSubnetDiscoveryEnabled = true;
 		inThread->clearThreadError();
+	}
+}
+
+void xwConfiguration::loadFailoverRelationships(xwRequestThread* inThread)
+{
+	itsFailoverRelationships.clear();
+	itsScopeFailoverRelationshipNames.clear();
+	TiXmlDocument theAnswer;
+	qvNetRequestXMLCommand theRequest(theAnswer);
+	xwReloadXML::begin(theRequest, "GetDHCPFailoverRelationships");
+	const TiXmlElement* const theResponse =
+	    xwReloadXML::run(inThread, theRequest, theAnswer, "GetDHCPFailoverRelationships");
+	const TiXmlElement* const theList = theResponse ? theResponse->FirstChildElement("dhcpFailoverRelationships") : nullptr;
+	if (!theList)
+		return;
+	for (const TiXmlElement* theEntry = theList->FirstChildElement("dhcpFailoverRelationship"); theEntry;
+	     theEntry = theEntry->NextSiblingElement("dhcpFailoverRelationship"))
+	{
+		const qvObjReference theServer = xwReloadXML::reference(theEntry, "dhcpServerRef");
+		if (!xwReloadXML::isValid(theServer) && qvInfoLog::wants(7))
+			qvInfoLog::slog(7, "A failover relationship names the DHCP server \"%s\".", theServer.asString().c_str());
+		std::vector<qdFailoverRelationship>& theRelationships = itsFailoverRelationships[theServer.getID()];
+
+		qdFailoverRelationship theNew;
+		theNew.name = xwReloadXML::text(theEntry, "name");
+		theNew.primaryServer = xwReloadXML::text(theEntry, "primaryServer");
+		theNew.secondaryServer = xwReloadXML::text(theEntry, "secondaryServer");
+		theNew.secondaryServerID = xwReloadXML::reference(theEntry, "secondaryServerRef").getID();
+		theNew.failoverMode = xwReloadXML::text(theEntry, "failoverMode") == "HotStandby" ? 1 : 0;
+		theNew.failoverServerType = xwReloadXML::text(theEntry, "failoverServerType") == "PrimaryServer" ? 0 : 1;
+		theNew.mclt = xwReloadXML::number(theEntry, "mclt", 0);
+		theNew.safePeriod = xwReloadXML::number(theEntry, "safePeriod", 0);
+		theNew.percentage = static_cast<un8>(xwReloadXML::number(theEntry, "percentage", 0));
+		// From the central server, kept in memory only.
+		theNew.sharedSecret = xwReloadXML::text(theEntry, "sharedSecret");
+		theNew.value1 = 0;
+		if (const TiXmlElement* const theScopes = theEntry->FirstChildElement("dhcpScopeRefs"))
+			for (const TiXmlElement* theRef = theScopes->FirstChildElement("ref"); theRef;
+			     theRef = theRef->NextSiblingElement("ref"))
+			{
+				unsigned theInstance = 0;
+				const char* const theText = theRef->GetText();
+				if (!theText || !stringToObjectReference(objectType_dhcpScope, theText, theInstance))
+					continue;
+				const auto theScope = std::find_if(itsScopes.begin(), itsScopes.end(), [theInstance](const xwScope& inScope) {
+					return inScope.scopeInstanceID == theInstance;
+				});
+				if (theScope == itsScopes.end())
+					continue;
+				theNew.scopeAddresses.push_back(qvIPv6(theScope->fromAddress));
+				itsScopeFailoverRelationshipNames[theInstance] = theNew.name;
+			}
+		theRelationships.push_back(theNew);
+	}
+}
+
+void xwConfiguration::eraseUnusedScopeRanges()
+{
+	qvStMutex theLock(itsMutex);
+	std::set<un32> theUsed;
+	for (const xwScope& theScope : itsScopes)
+		theUsed.insert(theScope.ipRangeID);
+	for (size_t i = itsIPAMRanges.size(); i-- > 0;)
+		if (itsIPAMRanges[i].rangeType == 1 && theUsed.count(itsIPAMRanges[i].rangeId) == 0)
+			itsIPAMRanges.erase(itsIPAMRanges.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void xwConfiguration::loadAppliances(xwRequestThread* inThread)
+{
+	itsAppliancesEnabled = true;
+	TiXmlDocument theAnswer;
+	qvNetRequestXMLCommand theRequest(theAnswer);
+	xwReloadXML::begin(theRequest, "qv_GetAppliances");
+	const TiXmlElement* theResponse = nullptr;
+	try
+	{
+		theResponse = xwReloadXML::run(inThread, theRequest, theAnswer, "qv_GetAppliances");
+	}
+	catch (const qvException& theException)
+	{
+		if (theException.code() == 1028)
+		{
+			// No access to appliances: the list stays as it was, and is not offered.
+			itsAppliancesEnabled = false;
+			inThread->clearThreadError();
+			return;
+		}
+		updateAppliances(std::vector<xwAppliance>(), true);
+		throw;
+	}
+	try
+	{
+		std::vector<xwAppliance> theAppliances;
+		const TiXmlElement* const theList = theResponse ? theResponse->FirstChildElement("appliances") : nullptr;
+		if (theList)
+			for (const TiXmlElement* theAppliance = theList->FirstChildElement("appliance"); theAppliance;
+			     theAppliance = theAppliance->NextSiblingElement("appliance"))
+				theAppliances.push_back(xwAppliance(theAppliance));
+		updateAppliances(theAppliances, true);
+	}
+	catch (const std::exception& theException)
+	{
+		if (qvInfoLog::wants(7))
+			qvInfoLog::slog(7, "The appliances could not be read: %s", theException.what());
 	}
 }
 
