@@ -1,0 +1,9 @@
+#include "skins/xwApplicationSkin.h"
+
+xwApplicationSkin::xwApplicationSkin() = default;
+
+xwApplicationSkin::~xwApplicationSkin() = default;
+
+void xwApplicationSkin::run()
+{
+}
