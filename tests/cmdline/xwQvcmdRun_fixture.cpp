@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "support/qvChildProcess.h"
+#include "support/qvClientFlavour.h"
 
 namespace xwcmdtest
 {
