@@ -17,6 +17,7 @@
 #include "util/qvMessageReporter.h"
 #include "util/qvStream.h"
 #include "util/qvStringUtils.h"
+#include "xwConsoleDialogManager.h"
 
 namespace
 {
@@ -36,6 +37,8 @@ void logOptionError(const qvMessage& inMessage)
 xwApplicationSkin::xwApplicationSkin() : itsTimer(qvTimer::init_start)
 {
 	itsFullVersion += "[16.32]";
+	// The controllers' questions and errors go to the console.
+	xwConsoleDialogManager::install();
 	xwApplication* const theApplication = new xwApplication(this);
 	setGuts(theApplication);
 	// The command line keeps no console window.
