@@ -144,7 +144,9 @@ TEST_F(xwSessionCommands, SendMessageReachesTheOtherConsoles)
 	theConsole->setConnectionAuthenticated(true);
 
 	const QvcmdResult theResult = runAs("admin", kAdminPassword, "", "sendMessage   Maintenance at noon; back at one\n");
-	EXPECT_EQ(theResult.itsOutput, "");
+	// The sender is a logged-on console too: the pushed text may reach it before it ends.
+	for (const std::string& theLine : xwcmdtest::linesOf(theResult.itsOutput))
+		EXPECT_NE(theLine.find("Maintenance at noon; back at one"), std::string::npos) << theLine;
 	EXPECT_EQ(theResult.itsExitCode, 0);
 	EXPECT_EQ(qvclienttest::journalLines(*itsStandin, "SendMessage").size(), 1u);
 	bool theFound = false;
