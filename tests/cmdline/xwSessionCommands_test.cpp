@@ -115,6 +115,11 @@ TEST_F(xwSessionCommands, ARefusedPasswordPrintsTheLoginMessageAndTheCommandSucc
 	// Neither the typed password nor the refused one reaches an output or the log.
 	EXPECT_EQ(theResult.itsOutput.find("not-the-password"), std::string::npos);
 	EXPECT_EQ(theResult.itsError.find("not-the-password"), std::string::npos);
+	// Nor does a password that logs on, with the log at the debug level.
+	const QvcmdResult theDebug = itsRunner.run(
+	    {"-q", "-ll", "7", "-s", itsServer, "-u", "admin", "-p", kAdminPassword, "isConnected;who"});
+	EXPECT_EQ(theDebug.itsOutput.rfind("true\n", 0), 0u) << theDebug.itsOutput;
+	EXPECT_EQ((theDebug.itsOutput + theDebug.itsError).find(kAdminPassword), std::string::npos);
 	// A login typed later with the right password works.
 	const QvcmdResult theLater =
 	    itsRunner.run({"-q"}, "login " + itsServer + " \"admin\" " + kAdminPassword + "\nisConnected\n");
@@ -213,4 +218,52 @@ TEST_F(xwSessionCommands, CommandsNotCarriedYetFailAfterTheirGates)
 	const QvcmdResult theGated = runAs("dnsadmin", "demo-dns-password", "ipRanges;zones");
 	EXPECT_EQ(theGated.itsOutput,
 	          "65535 You do not have access to this command.\n65535 The command \"zones\" is not available yet.\n");
+}
+
+// The server's key is recorded at the run's first connection and checked at every re-login: a
+// stand-in restarted with its key answers the silent re-login, one with another key is refused.
+TEST_F(xwSessionCommands, AReloginChecksTheKeyRecordedAtTheFirstConnection)
+{
+	for (const bool theSameKey : {true, false})
+	{
+		SCOPED_TRACE(theSameKey ? "the same key" : "another key");
+		QvcmdRunner theRunner;
+		const pid_t thePid = theRunner.start(
+		    {"-q", "-s", itsServer, "-u", "admin", "-p", kAdminPassword, "isConnected;sleep 6;who;echo end"});
+		ASSERT_GT(thePid, 0);
+		ASSERT_TRUE(theRunner.waitForOutput("true", 30000)) << theRunner.output();
+		const un16 thePort = itsStandin->port();
+		std::unique_ptr<qvtest::StandinProcess> theOther;
+		if (theSameKey)
+			ASSERT_TRUE(itsStandin->restart());
+		else
+		{
+			itsStandin->stop();
+			theOther = std::make_unique<qvtest::StandinProcess>(
+			    QV_STANDIN_BINARY,
+			    qvtest::StandinOptions(std::string(QV_STANDIN_FIXTURE_DIR) + "/demo.json").port(thePort).keyBits(1024));
+			ASSERT_TRUE(theOther->start());
+		}
+		int theExitCode = qvtest::reapProcess(thePid, 40000);
+		if (theExitCode < 0)
+		{
+			::kill(thePid, SIGKILL);
+			qvtest::reapProcess(thePid, 5000);
+		}
+		const std::string theOutput = theRunner.output();
+		if (theSameKey)
+		{
+			EXPECT_EQ(theExitCode, 0) << theOutput;
+			EXPECT_NE(theOutput.find("admin               127.0.0.1"), std::string::npos) << theOutput;
+		}
+		else
+		{
+			EXPECT_EQ(theExitCode, 255) << theOutput;
+			EXPECT_EQ(theOutput.find("admin               127.0.0.1"), std::string::npos) << theOutput;
+			EXPECT_EQ(qvclienttest::journalLines(*theOther, "Login").size(), 0u) << theOther->journal();
+			theOther->stop();
+			ASSERT_TRUE(itsStandin->restart());
+		}
+		EXPECT_EQ(theOutput.substr(theOutput.size() - 4), "end\n") << theOutput;
+	}
 }
