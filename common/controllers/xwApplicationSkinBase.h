@@ -25,6 +25,8 @@ public:
 	virtual xwConsoleWindowSkinBase* createConsoleWindowSkin() = 0;
 	// A new manager window skin; its constructor has made the manager window.
 	virtual qvControllerSkin* createManagerWindowSkin() = 0;
+	// A new login window skin with its window; a front end without a login dialog makes none.
+	virtual qvControllerSkin* createLoginWindowSkin() { return nullptr; }
 };
 
 // The window that a skin just made by the application skin holds, given to its owner; null, with

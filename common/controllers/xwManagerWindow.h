@@ -1,7 +1,7 @@
 // The manager window: the window of the object lists, created by the application under the
 // progress window. This form builds no lists of its own yet: it finds the list that owns a tree
-// among those entered into it, announces zone category changes and keeps an empty work set of DNS
-// servers.
+// among those entered into it, announces zone category changes, keeps an empty work set of DNS
+// servers, and logs the user off when it closes after a login.
 #pragma once
 
 #include <set>
@@ -26,11 +26,23 @@ public:
 
 	// Its share of the application's idle step.
 	void doIdle() {}
-	void userHasLoggedIn() {}
+	void userHasLoggedIn() { itsUserHasLoggedIn = true; }
+	bool hasUserLoggedIn() const { return itsUserHasLoggedIn; }
 	void requestDeferredUpdate(const qvObjReference& inObject) {}
 	void cleanUpMissingServersAndZones() {}
 	// True when the work set is empty or holds the server.
 	bool isInWorkSet(un32 inServerID) const;
+	// Asks every owned window whether it may close and closes them all when they agree.
+	bool closeAllWindows(bool inQuitting, unsigned inSaveOption);
+	// Closes the windows and starts the disconnect thread; false when a window refused. True at
+	// once when nobody is logged on.
+	bool closeWindowsAndDisconnect();
+	qvProgressThread* getDisconnectThread() const { return itsDisconnectThread; }
+
+	void doCleanup() override;
+	void ownedControllerIsClosing(qvController* inController, bool inLast) override;
+	void threadIsDone(qvProgressThread* inThread) override;
+
 	// Sends notification 10 with the zone to the controller tree (queued from a worker thread).
 	void zoneCategoryHasChanged(xwZone* inZone);
 	// The list whose tree this is; null (a failed check) when none.
@@ -45,4 +57,8 @@ public:
 	std::set<un32> itsWorkSet;
 	// The object lists the window shows, in their fixed order.
 	std::vector<xwManagerList*> itsLists;
+
+private:
+	bool itsUserHasLoggedIn = false;
+	qvProgressThread* itsDisconnectThread = nullptr;
 };

@@ -34,6 +34,9 @@
 // The name of the custom field that holds a range's description.
 inline const std::string kRangeDescriptionCustomFieldName = "Description";
 
+class TiXmlElement;
+class qvNetRequestXMLCommand;
+class xwRequestThread;
 class xwServer;
 class xwView;
 class xwZoneFilter;
@@ -165,6 +168,14 @@ public:
 	bool getMissingDNSServerAndZones(std::set<un32>& outServers, std::set<un32>& outZones) const;
 	void clearMissingDNSServerAndZones();
 	void setMissingDNSZones(const std::vector<un32>& inZoneIDs);
+
+	// ---- The reload from the central server (xwConfigurationReload.cpp)
+	// On a request thread only: refills the cache step by step, in one batch that ends with one
+	// change of everything. A failed step throws; the steps before it keep what they loaded.
+	void reloadFromWexhold();
+	// The object's flag of every reference text the server answers for that access name.
+	static void checkObjectAccess(xwRequestThread* inThread, const std::string& inAccessName,
+	                              std::map<std::string, bool*>& ioObjects);
 
 	// ---- Zone replication groups
 	void addToZoneReplicationGroupMemberRegistry(const std::string& inGroupName, un32 inZoneID);
@@ -371,6 +382,18 @@ public:
 	std::multimap<un32, un32> itsFolderMembers;
 
 private:
+	// The steps of the reload.
+	void loadAddressSpaces(xwRequestThread* inThread);
+	void loadCustomFieldDef(un32 inObjectType, xwRequestThread* inThread);
+	void loadClouds(xwRequestThread* inThread);
+	void loadZoneReplicationGroups(xwRequestThread* inThread);
+	void loadUpdateStatusAndUmbrellaVersion(xwRequestThread* inThread);
+	void loadDHCPData(xwRequestThread* inThread);
+	void loadFailoverRelationships(xwRequestThread* inThread);
+	void eraseUnusedScopeRanges();
+	void loadAppliances(xwRequestThread* inThread);
+	void loadSubnetDiscoveryStatus(xwRequestThread* inThread);
+
 	// Refreshes the same-name links of the zone at that place of the name index.
 	void updatePrevNextPtrs(zoneOrderedIndex::iterator inPosition);
 	// The ID index entry of this very instance, or the end.

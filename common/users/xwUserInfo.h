@@ -1,24 +1,56 @@
-// The user logged on to the central server: the session record the server returned and the user's
-// privileges.
+// The user logged on to the central server: whether anybody is logged on, the central connection
+// that carries every request, what a silent re-login needs (host, port, password, client type,
+// single sign-on), the session record the server returned and the user's privileges.
+//
+// The connection is shared by every worker thread. Its guard is taken shared by a thread for as
+// long as it uses the connection, and exclusively by the one thread that checks and replaces it
+// (the silent re-login), closes it after a refusal or closes it at log-off, so that no thread goes
+// on using a connection that another is deleting.
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <shared_mutex>
 #include <string>
 
+#include "netrequests/vuzNReqLogin.h"
+#include "qvPlatform.h"
 #include "voskdns/vuzNetTypes.h"
+
+class qvNetObjectHandler;
+class xwRequestThread;
 
 class xwUserInfo
 {
 public:
+	// The port of the central server unless the server text names another.
+	static constexpr un16 kDefaultPort = 1231;
+
+	xwUserInfo() = default;
+	xwUserInfo(const xwUserInfo&) = delete;
+	xwUserInfo& operator=(const xwUserInfo&) = delete;
+	// Leaves a connection that is still open alone: its thread may be past the point of joining.
+	~xwUserInfo();
+
+	bool isLoggedIn() const { return itsLoggedIn.load(); }
+	// After a successful login: stores everything a re-login needs and the connection, and marks
+	// the user logged on. The password stays in memory only.
+	void userHasLoggedIn(qvPlatform inPlatform, const std::string& inHost, un16 inPort, const std::string& inPassword,
+	                     vuzClientType inClientType, bool inSingleSignOn, qvNetObjectHandler* inConnection);
+
 	const vuzSessionInfo& getSessionInfo() const { return itsSessionInfo; }
 	vuzSessionInfo& getSessionInfo() { return itsSessionInfo; }
 	void setSessionInfo(const vuzSessionInfo& inInfo) { itsSessionInfo = inInfo; }
 	const std::string& getCurrentUserName() const { return itsSessionInfo.userName; }
 
+	// The privileges reply: admin flags arrive combined with the access flag of their part.
 	void setUserPriv(bool inFlag1, bool inFlag2, bool inFlag3, bool inFlag4, bool inDNSAccess, bool inIPAMAccess,
 	                 bool inDHCPAccess, bool inDNSAdmin, bool inDHCPAdmin, bool inIPAMAdmin, bool inAdmin,
 	                 bool inApplianceAdmin, bool inFurther1, bool inFurther2, bool inFurther3, bool inFurther4,
 	                 bool inFurther5);
+	// On the worker thread: the session record (into this object) and the privileges. Request
+	// errors are thrown.
+	void requestSessionInfo(xwRequestThread* inThread, bool inRefresh);
 
 	bool canAccessDNS() const { return itsDNSAccess; }
 	bool canAccessIPAM() const { return itsIPAMAccess; }
@@ -29,8 +61,39 @@ public:
 	bool isAdmin() const { return itsAdmin; }
 	bool canAdminAppliances() const { return itsApplianceAdmin; }
 	const std::array<bool, 5>& getFurtherPrivileges() const { return itsFurtherPrivileges; }
+	// Logged on with every admin privilege: central, DNS, IPAM, DHCP and appliances.
+	bool canAdminAll() const;
+	// DNS admins may; others only when the system setting "OnlyDNSAdminCanAnalyzeZones" is 0.
+	bool canAnalyzeZones() const;
+	// Throws 1032 when nobody is logged on.
+	void throwIfNotLoggedIn() const;
+
+	// ---- the central connection
+	qvNetObjectHandler* getWexholdConnection() const { return itsWexholdHandler.load(); }
+	bool isWexholdConnectionActive() const;
+	// Stops, joins and deletes the connection (the given one, or the stored one with null) and
+	// marks the user logged off. What a re-login needs is kept. A caller that closes the stored
+	// connection while other threads may use it holds the guard exclusively.
+	void closeWexholdConnection(qvNetObjectHandler* inConnection);
+	std::shared_mutex& getConnectionGuard() { return itsConnectionGuard; }
+
+	// ---- what a silent re-login uses
+	const std::string& getHost() const { return itsHost; }
+	un16 getPort() const { return itsPort; }
+	const std::string& getPassword() const { return itsPassword; }
+	vuzClientType getClientType() const { return itsClientType; }
+	bool getSingleSignOn() const { return itsSingleSignOn; }
+	qvPlatform getPlatform() const { return itsPlatform; }
 
 private:
+	std::atomic<bool> itsLoggedIn{false};
+	qvPlatform itsPlatform = platform_unknown;
+	std::atomic<qvNetObjectHandler*> itsWexholdHandler{nullptr};
+	std::string itsHost;
+	un16 itsPort = kDefaultPort;
+	std::string itsPassword;
+	bool itsSingleSignOn = false;
+	vuzClientType itsClientType = vuzClientType_commandLine;
 	vuzSessionInfo itsSessionInfo;
 	std::array<bool, 4> itsUnusedFlags{};
 	bool itsDNSAccess = false;
@@ -42,6 +105,7 @@ private:
 	bool itsAdmin = false;
 	bool itsApplianceAdmin = false;
 	std::array<bool, 5> itsFurtherPrivileges{};
+	std::shared_mutex itsConnectionGuard;
 };
 
 extern xwUserInfo gUser;

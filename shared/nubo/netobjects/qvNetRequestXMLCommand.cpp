@@ -9,7 +9,17 @@
 
 namespace
 {
-// Every text below a session element, at any depth, is replaced.
+// The elements whose texts are secrets: the session token, a DHCP failover relationship's shared
+// secret and a cloud service's login details.
+bool isSecretElement(const TiXmlNode* inNode)
+{
+	if (!inNode->ToElement())
+		return false;
+	const std::string& theName = inNode->ValueStr();
+	return theName == qvNetRequestXMLCommand::kSessionElement || theName == "sharedSecret" || theName == "awsLogin";
+}
+
+// Every text below a secret element, at any depth, is replaced.
 void maskSessions(TiXmlNode& ioNode, bool inInSession)
 {
 	for (TiXmlNode* theChild = ioNode.FirstChild(); theChild; theChild = theChild->NextSibling())
@@ -20,9 +30,7 @@ void maskSessions(TiXmlNode& ioNode, bool inInSession)
 				theText->SetValue(qvNetRequestXMLCommand::kMaskedText);
 			continue;
 		}
-		const bool theSession = inInSession || (theChild->ToElement() &&
-		                                        theChild->ValueStr() == qvNetRequestXMLCommand::kSessionElement);
-		maskSessions(*theChild, theSession);
+		maskSessions(*theChild, inInSession || isSecretElement(theChild));
 	}
 }
 }

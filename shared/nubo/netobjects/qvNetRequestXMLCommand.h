@@ -5,7 +5,7 @@
 // tokens and is built under a TinyXML node: the caller's, or the request's own document.
 //
 // At log level 7 the command and its answer are logged as XML text, with the text of every
-// "session" element masked.
+// secret element masked: "session", "sharedSecret" and everything below "awsLogin".
 #pragma once
 
 #include <tinyxml.h>
@@ -53,7 +53,7 @@ public:
 	TiXmlNode& getAnswerNode() const { return *itsAnswerNode; }
 	TiXmlDocument& getDocument() { return itsDocument; }
 
-	// Compact XML tokens as XML text, with the text of every session element masked; a stream
+	// Compact XML tokens as XML text, with the text of every secret element masked; a stream
 	// that is cut short shows the nodes before the cut.
 	static std::string maskedText(const void* inTokens, un32 inSize);
 

@@ -1,0 +1,187 @@
+// The process object of qvcmd and the text skin of its application controller: the program's
+// options and usage text, the command loop that reads lines from the log-on line, script files,
+// the command line and standard input, the command table's lookup and gates, and every command.
+// It lives on main's stack; the application controller it makes is its own.
+#pragma once
+
+#include <iosfwd>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controllers/xwApplicationSkinBase.h"
+#include "qvTypes.h"
+#include "threads/qvProcess.h"
+#include "util/qvProperties.h"
+#include "util/qvTimer.h"
+
+class xwApplication;
+class xwManagerWindowSkin;
+class xwZoneWindow;
+
+class xwApplicationSkin : public xwApplicationSkinBase, public qvProcess
+{
+public:
+	// A command handler: the rest of its line in, success out.
+	typedef bool (xwApplicationSkin::*commandHandler)(std::istream& inArguments);
+
+	// One row of the command table (gCommands).
+	struct commandEntry
+	{
+		// The aliases, separated by '|'; the first is the name help lists.
+		const char* names;
+		un32 commandID;
+		bool requiresLogin;
+		// Module bits of the access check: 1 DNS, 2 DHCP, 4 IPAM, 8 address spaces and data.
+		un32 moduleMask;
+		// Null or empty: not listed by help.
+		const char* shortDescription;
+		// Null or empty: help has no text for the command.
+		const char* helpText;
+		// Null: the command does nothing and succeeds.
+		commandHandler handler;
+	};
+
+	// One pending source of command lines.
+	struct inputSource
+	{
+		// Owned; null for a script file until its first line is read.
+		std::unique_ptr<std::istream> stream;
+		// Empty for a source made from text.
+		std::string fileName;
+		// Incremented before each line is read.
+		un32 lineNumber = 0;
+	};
+
+	// The identifiers of the rows the loop itself knows.
+	static constexpr un32 kEmptyCommandID = 0;
+	static constexpr un32 kRemarkCommandID = 2;
+	// The longest line the loop runs; a longer one is cut to this and ends its source.
+	static constexpr size_t kLineBufferSize = 10240;
+	// Rows of the command table.
+	static constexpr size_t kCommandCount = 75;
+	// The number that stands before the text of every message line.
+	static constexpr un32 kMessageLineNumber = 65535;
+	static constexpr const char* kPrompt = "qvcmd> ";
+	static constexpr const char* kDeprecationNote =
+	    "Please note that the Corvane command line is no longer being maintained\n"
+	    "and will be deprecated in a future version of the Corvane Suite.";
+
+	xwApplicationSkin();
+	~xwApplicationSkin() override;
+
+	// ---- the process
+	bool parseMainArgs(std::vector<argument>& ioArguments) override;
+	void print_help() override;
+	bool initialize() override;
+	void run() override;
+
+	// ---- the command loop's services
+	// The row of a command word: the empty word gives row 0, a word beginning with '#' the remark
+	// row, any other word its lower-cased alias's row; null when there is none.
+	const commandEntry* findCommand(const std::string& inWord) const;
+	// Runs the application's idle step until no worker thread is registered.
+	static void waitOnRunningThreads();
+	// Prints every queued message as a message line; whether there was one.
+	bool showMessages();
+	// Writes the application's console lines to standard output and clears them.
+	void printConsoleToStdout();
+	// Whether drastic changes are to be confirmed.
+	bool shouldPromptUser() const;
+	// Whether input comes from the terminal and quiet mode is off.
+	bool shouldDoOutput() const;
+
+	// ---- console input and output of the handlers
+	// The next word; double quotes group blanks and are dropped. An open quote throws 1793.
+	static std::string getNextWord(std::istream& inStream);
+	// Asks on standard output and reads the answer from standard input; hidden input is not echoed.
+	static void promptUser(const std::string& inPrompt, std::string& outAnswer, bool inHidden);
+	// The text in a field of the width (or followed by one blank when it does not fit).
+	static void leftAlignString(std::ostream& outStream, const std::string& inText, int inWidth, bool inTruncate);
+
+	// ---- what the framework asks of the application skin
+	qvController* createProgressWindow() override;
+	xwConsoleWindowSkinBase* createConsoleWindowSkin() override;
+	qvControllerSkin* createManagerWindowSkin() override;
+	void revertToStandardLayout() override {}
+	void doSplashScreen() {}
+	void openWexholdLoginWindow() {}
+	void rememberWindowPosAndState() override {}
+	void restoreWindowPosAndState() override {}
+	void setMultiuserMode(bool inMultiuser, bool inFlag) {}
+	// The command line keeps no local preference file.
+	void readLocalPrefs(qvProperties& outPrefs) override {}
+	void writeLocalPrefs(const qvProperties& inPrefs) override {}
+
+	// The skin's controller as the application controller.
+	static xwApplication* guts(xwApplicationSkin* inSkin);
+
+	// ---- the commands (rows of gCommands)
+	bool doCmdHelp(std::istream& inArguments);
+	bool doCmdQuit(std::istream& inArguments);
+	bool doCmdSleep(std::istream& inArguments);
+	bool doCmdEcho(std::istream& inArguments);
+	bool doCmdTimer(std::istream& inArguments);
+	bool doCmdVersion(std::istream& inArguments);
+	bool doCmdIsConnected(std::istream& inArguments);
+	bool doCmdPrompt(std::istream& inArguments);
+	bool doCmdExecute(std::istream& inArguments);
+	bool doCmdLogin(std::istream& inArguments);
+	bool doCmdSendMessage(std::istream& inArguments);
+	bool doCmdUsers(std::istream& inArguments);
+	bool doCmdWho(std::istream& inArguments);
+	bool doCmdTest(std::istream& inArguments);
+	// The rows whose commands this program does not carry yet: reports so and fails.
+	bool doCmdNotAvailable(std::istream& inArguments);
+
+	// Read by the tests.
+	bool isQuietMode() const { return itsQuietMode; }
+	bool isPromptingOff() const { return itsPromptingOff; }
+	const std::list<inputSource>& getSources() const { return itsSources; }
+	const std::string& getCommandsString() const { return itsCommandsString; }
+	const std::string& getServerName() const { return itsServerName; }
+	const std::string& getLogonUserName() const { return itsUserName; }
+	bool hasPassword() const { return !itsPassword.empty(); }
+
+	// The command-line commands as lines: every ';' outside double quotes ends a command.
+	static std::string splitCommands(const std::string& inCommands);
+	// The access check of a row's module mask for a user with these module rights.
+	static bool passesAccessCheck(un32 inMask, bool inDNS, bool inDHCP, bool inIPAM);
+
+private:
+	// One round's line: finds, gates and runs its command; whether it succeeded.
+	bool runLine(const std::string& inLine);
+	// Reads the next line from the front source or standard input (see run).
+	std::string readNextLine();
+	// The log-on line and the two messages of a log-on without server or user.
+	void queueLogonLine();
+	// At the end of input or a stop: asks the controllers to close.
+	void tryToClose();
+	void buildCommandMaps();
+	// Appends a script file to the end of the sources.
+	void queueScriptFile(const std::string& inFileName);
+
+	bool itsPromptingOff = false;
+	bool itsQuietMode = false;
+	std::string itsServerName;
+	std::string itsUserName;
+	// Never logged and never echoed.
+	std::string itsPassword;
+	bool itsEndOfInput = false;
+	const commandEntry* itsCurrentCommand = nullptr;
+	xwManagerWindowSkin* itsManagerWinSkin = nullptr;
+	xwZoneWindow* itsCurrentZoneWindow = nullptr;
+	std::string itsCurrentZoneName;
+	qvProperties itsServerStats;
+	std::list<inputSource> itsSources;
+	bool itsReadingFile = false;
+	std::string itsCommandsString;
+	qvTimer itsTimer;
+	std::map<un32, const commandEntry*> itsCommands;
+	std::map<std::string, un32> itsCommandStrings;
+};
+
+// The command table: 75 rows in ascending commandID.
+extern const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount];

@@ -1,0 +1,141 @@
+// The console input and output operations of the application skin that the command handlers use,
+// and the text skins it makes for the framework's own windows.
+#include <termios.h>
+#include <unistd.h>
+
+#include <iostream>
+#include <limits>
+
+#include "messages/qvException.h"
+#include "skins/xwApplicationSkin.h"
+#include "skins/xwConsoleWindowSkin.h"
+#include "skins/xwProgressWindowSkin.h"
+
+namespace
+{
+// The longest answer line, without its line end.
+constexpr std::streamsize kPromptBufferSize = 256;
+constexpr int kBackspace = 8;
+
+bool isWordBlank(int inChar)
+{
+	return inChar == ' ' || inChar == '\t';
+}
+
+// Turns the terminal's echo off on standard input for its lifetime and puts the settings back, and
+// ends the hidden answer's line, however the reading ends.
+class xwHiddenInput
+{
+public:
+	xwHiddenInput() = default;
+	xwHiddenInput(const xwHiddenInput&) = delete;
+	xwHiddenInput& operator=(const xwHiddenInput&) = delete;
+	~xwHiddenInput()
+	{
+		if (!itsActive)
+			return;
+		::tcsetattr(STDIN_FILENO, TCSANOW, &itsSaved);
+		std::cout << std::endl;
+	}
+
+	// False when standard input is no terminal or its settings cannot be changed.
+	bool start()
+	{
+		if (::tcgetattr(STDIN_FILENO, &itsSaved) != 0)
+			return false;
+		termios theQuiet = itsSaved;
+		theQuiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+		if (::tcsetattr(STDIN_FILENO, TCSANOW, &theQuiet) != 0)
+			return false;
+		itsActive = true;
+		return true;
+	}
+
+private:
+	termios itsSaved{};
+	bool itsActive = false;
+};
+}
+
+std::string xwApplicationSkin::getNextWord(std::istream& inStream)
+{
+	while (isWordBlank(inStream.peek()))
+		inStream.get();
+	std::string theWord;
+	bool theQuoted = false;
+	for (int theChar = inStream.get(); theChar != std::char_traits<char>::eof(); theChar = inStream.get())
+	{
+		if (theChar == '"')
+			theQuoted = !theQuoted;
+		else if (!theQuoted && isWordBlank(theChar))
+			break;
+		else
+			theWord += static_cast<char>(theChar);
+	}
+	if (inStream.eof())
+		inStream.clear(std::ios::eofbit);
+	if (theQuoted)
+		throw qvException(1793, "Command missing an argument.");
+	return theWord;
+}
+
+void xwApplicationSkin::promptUser(const std::string& inPrompt, std::string& outAnswer, bool inHidden)
+{
+	outAnswer.clear();
+	std::cout << inPrompt << std::flush;
+	std::cin.clear();
+	if (!inHidden)
+	{
+		char theBuffer[kPromptBufferSize] = {};
+		std::cin.getline(theBuffer, kPromptBufferSize);
+		// A longer line is cut; its rest is dropped so that it is not read as the next command.
+		if (std::cin.fail() && !std::cin.eof() && std::cin.gcount() == kPromptBufferSize - 1)
+		{
+			std::cin.clear();
+			std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+		}
+		outAnswer = theBuffer;
+		return;
+	}
+
+	xwHiddenInput theHidden;
+	if (!theHidden.start())
+		return;
+	for (int theChar = std::cin.get(); theChar != std::char_traits<char>::eof() && theChar != '\n' && theChar != '\r';
+	     theChar = std::cin.get())
+	{
+		if (theChar == kBackspace)
+		{
+			if (!outAnswer.empty())
+				outAnswer.pop_back();
+		}
+		else
+			outAnswer += static_cast<char>(theChar);
+	}
+}
+
+void xwApplicationSkin::leftAlignString(std::ostream& outStream, const std::string& inText, int inWidth,
+                                        bool inTruncate)
+{
+	const size_t theWidth = inWidth < 0 ? 0 : static_cast<size_t>(inWidth);
+	if (inTruncate && inText.size() >= theWidth)
+	{
+		outStream << inText.substr(0, theWidth);
+		return;
+	}
+	outStream << inText;
+	if (inText.size() >= theWidth)
+		outStream << ' ';
+	else
+		outStream << std::string(theWidth - inText.size(), ' ');
+}
+
+qvController* xwApplicationSkin::createProgressWindow()
+{
+	return (new xwProgressWindowSkin())->getGuts();
+}
+
+xwConsoleWindowSkinBase* xwApplicationSkin::createConsoleWindowSkin()
+{
+	return new xwConsoleWindowSkin();
+}

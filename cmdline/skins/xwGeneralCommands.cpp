@@ -1,0 +1,326 @@
+// The commands of qvcmd that belong to no object family: ending the program, pausing, echo, the
+// stopwatch, the version, the connection state, the prompting mode, script files, and the
+// session commands login, sendMessage, who and users.
+#include <climits>
+#include <iostream>
+#include <limits>
+#include <map>
+#include <vector>
+
+#include "controllers/qvProgressThread.h"
+#include "controllers/xwApplication.h"
+#include "controllers/xwManagerWindow.h"
+#include "controllers/xwWexholdLoginWindow.h"
+#include "engine/xwThreadLauncher.h"
+#include "messages/qvErrorMessage.h"
+#include "messages/qvMessage.h"
+#include "netrequests/vuzNReqGetUsersAndGroups.h"
+#include "netrequests/vuzNReqSendMessage.h"
+#include "netrequests/vuzNReqWho.h"
+#include "skins/xwApplicationSkin.h"
+#include "threads/qvThread.h"
+#include "threads/xwCommandThread.h"
+#include "threads/xwWexholdLoginThread.h"
+#include "users/xwUserInfo.h"
+#include "util/qvMessageReporter.h"
+#include "util/qvStream.h"
+#include "util/qvStringUtils.h"
+
+namespace
+{
+constexpr const char* kMissingArgument = "Command missing an argument.";
+constexpr const char* kIncorrectArgument = "Incorrect argument for a command.";
+constexpr const char* kNoPrivileges = "You do not have the correct access privileges.";
+// The longest texts of echo and sendMessage.
+constexpr size_t kEchoLimit = 1023;
+constexpr size_t kMessageLimit = 2047;
+// The count of execute's "cont".
+constexpr un32 kContinuousCount = 65535;
+// The longest sleep: 0xFFFFFFFF would be no limit at all to the wait underneath.
+constexpr un64 kLongestSleep = 0xFFFFFFFEu;
+
+void skipBlanks(std::istream& ioStream)
+{
+	while (ioStream.peek() == ' ' || ioStream.peek() == '\t')
+		ioStream.get();
+}
+
+// The rest of the line after the blanks, at most inLimit characters.
+std::string restOfLine(std::istream& ioStream, size_t inLimit)
+{
+	skipBlanks(ioStream);
+	std::string theText;
+	for (int theChar = ioStream.get(); theChar != std::char_traits<char>::eof() && theText.size() < inLimit;
+	     theChar = ioStream.get())
+		theText += static_cast<char>(theChar);
+	return theText;
+}
+
+// One plain word: ends at a blank, no quote handling.
+std::string plainWord(std::istream& ioStream)
+{
+	std::string theWord;
+	ioStream >> theWord;
+	return theWord;
+}
+
+void reportText(const char* inText)
+{
+	qvMessageReporter::reportMessage(qvMessage(inText));
+}
+
+std::string dateTimeText(const qvDateTime& inTime)
+{
+	return inTime.asString(static_cast<qvDate::dateFormat>(0), true, false, true);
+}
+
+// Starts a worker thread of a command and waits for it and any other; whether it succeeded and
+// left no message.
+bool runAndWait(xwCommandThread* inThread)
+{
+	qvProgressThread* const theThread =
+	    xwThreadLauncher::launchThread(inThread, qvMessage(""), gApp, xwThreadLauncher::flags_commandHandler);
+	// The thread is deleted by an idle step of the wait; the watch keeps its outcome.
+	qvProgressThread::waiter theWaiter(theThread);
+	xwApplicationSkin::waitOnRunningThreads();
+	return theWaiter.wasSuccessful() && qvMessageReporter::queuedCount() == 0;
+}
+}
+
+bool xwApplicationSkin::doCmdQuit(std::istream& inArguments)
+{
+	skipBlanks(inArguments);
+	if (inArguments.peek() != std::char_traits<char>::eof())
+	{
+		// A number beyond an int gives the nearest limit, a word that is no number 0.
+		int theCode = 0;
+		inArguments >> theCode;
+		itsExitCode = theCode;
+	}
+	itsEndOfInput = true;
+	return true;
+}
+
+bool xwApplicationSkin::doCmdSleep(std::istream& inArguments)
+{
+	un32 theSeconds = 0;
+	inArguments >> theSeconds;
+	if (inArguments.fail() && theSeconds != std::numeric_limits<un32>::max())
+		theSeconds = 0;
+	if (theSeconds == 0)
+		return true;
+	const un32 theMilliseconds = static_cast<un32>(std::min<un64>(un64(theSeconds) * 1000u, kLongestSleep));
+	// Until the time is up or SIGINT or SIGTERM raise the stop event.
+	qvEvent* const theStop = getStopEvent();
+	const qvTimer theStart(qvTimer::init_start);
+	for (un32 theElapsed = 0; theElapsed < theMilliseconds && !theStop->isRaised(); theElapsed = theStart.msecElapsed())
+		qvThread::sleep(theMilliseconds - theElapsed, theStop);
+	return true;
+}
+
+bool xwApplicationSkin::doCmdEcho(std::istream& inArguments)
+{
+	std::cout << restOfLine(inArguments, kEchoLimit) << std::endl;
+	return true;
+}
+
+bool xwApplicationSkin::doCmdTimer(std::istream& inArguments)
+{
+	if (qvStringUtils::lowercase(plainWord(inArguments)) == "start")
+		itsTimer.markTime();
+	else
+		std::cout << "Time elapsed: " << itsTimer.msecElapsed() << " ms." << std::endl;
+	return true;
+}
+
+bool xwApplicationSkin::doCmdVersion(std::istream& inArguments)
+{
+	std::cout << getFullVersion() << std::endl;
+	return true;
+}
+
+bool xwApplicationSkin::doCmdIsConnected(std::istream& inArguments)
+{
+	std::cout << (gUser.isLoggedIn() ? "true" : "false") << std::endl;
+	return true;
+}
+
+bool xwApplicationSkin::doCmdPrompt(std::istream& inArguments)
+{
+	const std::string theWord = qvStringUtils::lowercase(plainWord(inArguments));
+	if (theWord.empty())
+		std::cout << "prompting " << (itsPromptingOff ? "off" : "on") << std::endl;
+	else if (theWord == "on")
+		itsPromptingOff = false;
+	else if (theWord == "off")
+		itsPromptingOff = true;
+	else
+	{
+		reportText(kMissingArgument);
+		return false;
+	}
+	return true;
+}
+
+bool xwApplicationSkin::doCmdTest(std::istream& inArguments)
+{
+	return true;
+}
+
+bool xwApplicationSkin::doCmdExecute(std::istream& inArguments)
+{
+	const std::string theFile = getNextWord(inArguments);
+	if (theFile.empty())
+	{
+		reportText(kMissingArgument);
+		return false;
+	}
+	if (!qvStream::fileExist(theFile))
+	{
+		qvMessageReporter::reportMessage(qvMessage("Error opening file \"$f\".", 'f', theFile));
+		return false;
+	}
+	un32 theCount = 1;
+	const std::string theWord = plainWord(inArguments);
+	if (qvStringUtils::lowercase(theWord) == "cont")
+		theCount = kContinuousCount;
+	else if (!theWord.empty() && !qvStringUtils::strToUn32(theWord.c_str(), theCount))
+	{
+		reportText(kIncorrectArgument);
+		theCount = 1;
+	}
+	// After everything already queued: inside a script the file runs when the script is done.
+	for (un32 i = 0; i < theCount; ++i)
+		queueScriptFile(theFile);
+	return true;
+}
+
+bool xwApplicationSkin::doCmdLogin(std::istream& inArguments)
+{
+	std::string theServer = plainWord(inArguments);
+	std::string theUser = getNextWord(inArguments);
+	std::string thePassword = plainWord(inArguments);
+	bool theSingleSignOn = false;
+	if (theUser == "-")
+	{
+		thePassword = "-";
+		theSingleSignOn = true;
+	}
+	if (theServer.empty())
+		promptUser("Server: ", theServer, false);
+	if (theUser.empty())
+		promptUser("User: ", theUser, false);
+	if (thePassword.empty())
+		promptUser("Password: ", thePassword, true);
+	if (theUser.empty())
+	{
+		reportText("Login failed. User name is missing.");
+		return false;
+	}
+	if (theServer.empty())
+	{
+		reportText("Login failed. Server name is missing.");
+		return false;
+	}
+	if (gUser.isLoggedIn())
+	{
+		qvMessageReporter::reportMessage(qvErrorMessage(1029, "You are already connected to \"$s\".", 's', gUser.getHost()));
+		return true;
+	}
+	xwWexholdLoginThread* const theThread =
+	    new xwWexholdLoginThread(theServer, theUser, thePassword, vuzClientType_commandLine,
+	                             xwWexholdLoginWindow::sLoginResult, theSingleSignOn, false, true);
+	xwThreadLauncher::launchThread(theThread, qvMessage("Connecting to Corvane Central on \"$s\"", 's', theServer), gApp,
+	                               xwThreadLauncher::flags_window);
+	waitOnRunningThreads();
+	if (gUser.isLoggedIn() && gApp->getManagerWindow())
+		gApp->getManagerWindow()->userHasLoggedIn();
+	showMessages();
+	// Whether or not the log-on worked: its message says what happened.
+	return true;
+}
+
+bool xwApplicationSkin::doCmdSendMessage(std::istream& inArguments)
+{
+	if (!gUser.getSessionInfo().isAdmin)
+	{
+		reportText(kNoPrivileges);
+		return false;
+	}
+	const std::string theText = restOfLine(inArguments, kMessageLimit);
+	if (theText.empty())
+	{
+		reportText(kMissingArgument);
+		return false;
+	}
+	// Waited for here, so that a message that could not be sent fails the command.
+	return runAndWait(new xwCommandThread(new vuzNReqSendMessage(theText), true, false, std::string(), 0));
+}
+
+bool xwApplicationSkin::doCmdWho(std::istream& inArguments)
+{
+	std::vector<vuzSessionInfo> theSessions;
+	vuzNReqWho theRequest(theSessions);
+	if (!runAndWait(new xwCommandThread(&theRequest, false, false, std::string(), 0)))
+		return false;
+	for (const vuzSessionInfo& theSession : theSessions)
+	{
+		leftAlignString(std::cout, theSession.userName, 20, false);
+		leftAlignString(std::cout, theSession.clientAddress.dottedFormat(true), 17, false);
+		std::cout << dateTimeText(theSession.loginTime) << '\n';
+	}
+	std::cout.flush();
+	return true;
+}
+
+bool xwApplicationSkin::doCmdUsers(std::istream& inArguments)
+{
+	if (!gUser.getSessionInfo().isAdmin)
+	{
+		reportText(kNoPrivileges);
+		return false;
+	}
+	bool theDetails = false;
+	for (std::string theWord = plainWord(inArguments); !theWord.empty(); theWord = plainWord(inArguments))
+	{
+		if (qvStringUtils::lowercase(theWord) != "-d")
+		{
+			reportText(kIncorrectArgument);
+			return false;
+		}
+		theDetails = true;
+	}
+	std::vector<vuzUserInfo> theUsers;
+	std::vector<vuzGroupInfo> theGroups;
+	std::vector<vuzSessionInfo> theSessions;
+	xwCommandThread* const theThread =
+	    new xwCommandThread(new vuzNReqGetUsersAndGroups(&theUsers, &theGroups), true, false, std::string(), 0);
+	theThread->addRequest(new vuzNReqWho(theSessions), false, true);
+	if (!runAndWait(theThread))
+		return false;
+	for (const vuzUserInfo& theUser : theUsers)
+	{
+		const vuzSessionInfo* theSession = nullptr;
+		for (const vuzSessionInfo& theCandidate : theSessions)
+			if (theCandidate.userId == theUser.userId)
+			{
+				theSession = &theCandidate;
+				break;
+			}
+		std::cout << (theSession ? '*' : ' ');
+		leftAlignString(std::cout, theUser.name, 20, false);
+		if (theUser.lastLogin.getTimeAsSecSince1970() == 0)
+			std::cout << "never logged in";
+		else
+			std::cout << dateTimeText(theUser.lastLogin);
+		if (theSession)
+			std::cout << " from " << theSession->clientAddress.dottedFormat(true);
+		std::cout << '\n';
+		if (theDetails)
+			std::cout << "      Full name: " << theUser.fullName << '\n'
+			          << "    Description: " << theUser.description << '\n'
+			          << '\n';
+	}
+	std::cout.flush();
+	return true;
+}

@@ -1,0 +1,302 @@
+// The reload of the configuration cache from the central server, step by step on the calling
+// request thread, in one batch that ends with one change of everything.
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <set>
+
+#include "controllers/qvController.h"
+#include "debug/qvInfoLog.h"
+#include "engine/xwConfiguration.h"
+#include "engine/xwReloadXML.h"
+#include "messages/qvException.h"
+#include "netobjects/qvNetRequestXMLCommand.h"
+#include "threads/qvStMutex.h"
+#include "threads/xwRequestThread.h"
+#include "users/xwUserInfo.h"
+
+namespace
+{
+// The controller notification that a reload has finished.
+constexpr unsigned kReloadFinishedNotification = 11;
+
+xwRequestThread* reloadingThread()
+{
+	xwRequestThread* const theThread = dynamic_cast<xwRequestThread*>(qvThread::getCurrentThread());
+	if (qvInfoLog::checksEnabled() && (!theThread || qvThread::getCurrentThread() == qvThread::getMainThread()))
+		qvInfoLog::assertionFailed(__FILE__, __LINE__, "curThread && (curThread != qvThread::getMainThread())");
+	if (!theThread)
+		throw qvException(261, "The configuration can only be reloaded on a request thread.");
+	return theThread;
+}
+
+}
+
+void xwConfiguration::reloadFromWexhold()
+{
+	xwRequestThread* const theThread = reloadingThread();
+	qvStBatchModifyMode theBatch(change_everything);
+
+	loadAddressSpaces(theThread);
+	if (gUser.canAdminDNS())
+		loadZoneReplicationGroups(theThread);
+	loadUpdateStatusAndUmbrellaVersion(theThread);
+	qvController::sendNotification(kReloadFinishedNotification, nullptr);
+	loadSubnetDiscoveryStatus(theThread);
+}
+
+void xwConfiguration::loadAddressSpaces(xwRequestThread* inThread)
+{
+	itsAddressSpaces.clear();
+	TiXmlDocument theAnswer;
+	{
+		qvNetRequestXMLCommand theRequest(theAnswer);
+		xwReloadXML::begin(theRequest, "GetAddressSpaces");
+		theRequest.writeElementString("sortBy", "name");
+		const TiXmlElement* const theResponse = xwReloadXML::run(inThread, theRequest, theAnswer, "GetAddressSpaces");
+		const TiXmlElement* const theList = theResponse ? theResponse->FirstChildElement("addressSpaces") : nullptr;
+		if (!theList)
+			throw qvException(2049, "No address spaces found.");
+		for (const TiXmlElement* theSpace = theList->FirstChildElement("addressSpace"); theSpace;
+		     theSpace = theSpace->NextSiblingElement("addressSpace"))
+			itsAddressSpaces.push_back({xwReloadXML::text(theSpace, "ref"), xwReloadXML::text(theSpace, "name"),
+			                            xwReloadXML::text(theSpace, "description")});
+	}
+
+	TiXmlDocument theCurrentAnswer;
+	qvNetRequestXMLCommand theCurrent(theCurrentAnswer);
+	xwReloadXML::begin(theCurrent, "GetCurrentAddressSpace");
+	const TiXmlElement* const theResponse =
+	    xwReloadXML::run(inThread, theCurrent, theCurrentAnswer, "GetCurrentAddressSpace");
+	const std::string theReference = xwReloadXML::text(theResponse, "addressSpaceRef");
+	if (theReference.empty())
+		throw qvException(2049, "No current address space found.");
+	for (const xwAddressSpace& theSpace : itsAddressSpaces)
+		if (theSpace.itsReference == theReference)
+		{
+			itsCurrentAddressSpace = theSpace;
+			break;
+		}
+}
+
+void xwConfiguration::loadZoneReplicationGroups(xwRequestThread* inThread)
+{
+	itsZoneReplicationGroups.clear();
+	itsZoneReplicationGroupMembers.clear();
+	TiXmlDocument theAnswer;
+	qvNetRequestXMLCommand theRequest(theAnswer);
+	xwReloadXML::begin(theRequest, "GetZoneReplicationGroups");
+	const TiXmlElement* const theResponse = xwReloadXML::run(inThread, theRequest, theAnswer, "GetZoneReplicationGroups");
+	const TiXmlElement* const theList = theResponse ? theResponse->FirstChildElement("zoneReplicationGroups") : nullptr;
+	if (!theList)
+		return;
+	for (const TiXmlElement* theGroup = theList->FirstChildElement("zoneReplicationGroup"); theGroup;
+	     theGroup = theGroup->NextSiblingElement("zoneReplicationGroup"))
+	{
+		const qvObjReference theReference = xwReloadXML::reference(theGroup, "ref");
+		const std::string theName = xwReloadXML::text(theGroup, "name");
+		if (!xwReloadXML::isValid(theReference) || theName.empty())
+			qvInfoLog::slog(7, "A zone redundancy group with reference \"%s\" and name \"%s\".",
+			                theReference.asString().c_str(), theName.c_str());
+		const TiXmlElement* const theMembers = theGroup->FirstChildElement("members");
+		// A group without members is left out; the groups after it are still read.
+		if (!theMembers)
+			continue;
+		std::vector<xwZoneReplicationGroupMember> theZones;
+		for (const TiXmlElement* theMember = theMembers->FirstChildElement("member"); theMember;
+		     theMember = theMember->NextSiblingElement("member"))
+		{
+			const qvObjReference theZone = xwReloadXML::reference(theMember, "zoneRef");
+			const bool theInSync = xwReloadXML::flag(theMember, "isInSync", true);
+			const bool theAccept = xwReloadXML::flag(theMember, "acceptExternalChanges", true);
+			if (!xwReloadXML::isValid(theZone) || !getZoneByID(theZone.getID()))
+				continue;
+			theZones.push_back({theZone.getID(), theInSync, theAccept});
+			addToZoneReplicationGroupMemberRegistry(theName, theZone.getID());
+		}
+		xwZoneReplicationGroup theNew(theName, theReference);
+		theNew.addZones(theZones);
+		itsZoneReplicationGroups.push_back(theNew);
+	}
+}
+
+void xwConfiguration::loadUpdateStatusAndUmbrellaVersion(xwRequestThread* inThread)
+{
+	TiXmlDocument theAnswer;
+	qvNetRequestXMLCommand theRequest(theAnswer);
+	xwReloadXML::begin(theRequest, "GetUpdateStatus", false);
+	const TiXmlElement* theResponse = nullptr;
+	try
+	{
+		theResponse = xwReloadXML::run(inThread, theRequest, theAnswer, "GetUpdateStatus");
+	}
+	catch (const qvException& theException)
+	{
+		// The version is only shown: the reload goes on without it.
+		if (theException.code() == 257)
+			throw;
+		theResponse = nullptr;
+		inThread->clearThreadError();
+	}
+	itsUmbrellaVersion = xwReloadXML::text(theResponse, "currentVersion", "Unknown");
+}
+
+void xwConfiguration::loadSubnetDiscoveryStatus(xwRequestThread* inThread)
+{
+	try
+	{
+		TiXmlDocument theAnswer;
+		qvNetRequestXMLCommand theRequest(theAnswer);
+		xwReloadXML::begin(theRequest, "GetSNMPProfiles", false);
+		const TiXmlElement* const theResponse = xwReloadXML::run(inThread, theRequest, theAnswer, "GetSNMPProfiles");
+		const TiXmlElement* const theProfiles = theResponse ? theResponse->FirstChildElement("snmpProfiles") : nullptr;
+		bool theEnabled = false;
+		if (theProfiles)
+			for (const TiXmlElement* theProfile = theProfiles->FirstChildElement("snmpProfile"); theProfile && !theEnabled;
+			     theProfile = theProfile->NextSiblingElement("snmpProfile"))
+				theEnabled = xwReloadXML::flag(theProfile, "collectNetworks", true);
+		itsSubnetDiscoveryEnabled = theEnabled;
+	}
+	catch (const std::exception&)
+	{
+		// Without an answer the discovery is offered; nothing stays recorded as an error.
+		itsSubnetDiscoveryEnabled = true;
+		inThread->clearThreadError();
+	}
+}
+
+void xwConfiguration::loadFailoverRelationships(xwRequestThread* inThread)
+{
+	itsFailoverRelationships.clear();
+	itsScopeFailoverRelationshipNames.clear();
+	TiXmlDocument theAnswer;
+	qvNetRequestXMLCommand theRequest(theAnswer);
+	xwReloadXML::begin(theRequest, "GetDHCPFailoverRelationships");
+	const TiXmlElement* const theResponse =
+	    xwReloadXML::run(inThread, theRequest, theAnswer, "GetDHCPFailoverRelationships");
+	const TiXmlElement* const theList = theResponse ? theResponse->FirstChildElement("dhcpFailoverRelationships") : nullptr;
+	if (!theList)
+		return;
+	for (const TiXmlElement* theEntry = theList->FirstChildElement("dhcpFailoverRelationship"); theEntry;
+	     theEntry = theEntry->NextSiblingElement("dhcpFailoverRelationship"))
+	{
+		const qvObjReference theServer = xwReloadXML::reference(theEntry, "dhcpServerRef");
+		if (!xwReloadXML::isValid(theServer) && qvInfoLog::wants(7))
+			qvInfoLog::slog(7, "A failover relationship names the DHCP server \"%s\".", theServer.asString().c_str());
+		std::vector<qdFailoverRelationship>& theRelationships = itsFailoverRelationships[theServer.getID()];
+
+		qdFailoverRelationship theNew;
+		theNew.name = xwReloadXML::text(theEntry, "name");
+		theNew.primaryServer = xwReloadXML::text(theEntry, "primaryServer");
+		theNew.secondaryServer = xwReloadXML::text(theEntry, "secondaryServer");
+		theNew.secondaryServerID = xwReloadXML::reference(theEntry, "secondaryServerRef").getID();
+		theNew.failoverMode = xwReloadXML::text(theEntry, "failoverMode") == "HotStandby" ? 1 : 0;
+		theNew.failoverServerType = xwReloadXML::text(theEntry, "failoverServerType") == "PrimaryServer" ? 0 : 1;
+		theNew.mclt = xwReloadXML::number(theEntry, "mclt", 0);
+		theNew.safePeriod = xwReloadXML::number(theEntry, "safePeriod", 0);
+		theNew.percentage = static_cast<un8>(xwReloadXML::number(theEntry, "percentage", 0));
+		// From the central server, kept in memory only.
+		theNew.sharedSecret = xwReloadXML::text(theEntry, "sharedSecret");
+		theNew.value1 = 0;
+		if (const TiXmlElement* const theScopes = theEntry->FirstChildElement("dhcpScopeRefs"))
+			for (const TiXmlElement* theRef = theScopes->FirstChildElement("ref"); theRef;
+			     theRef = theRef->NextSiblingElement("ref"))
+			{
+				unsigned theInstance = 0;
+				const char* const theText = theRef->GetText();
+				if (!theText || !stringToObjectReference(objectType_dhcpScope, theText, theInstance))
+					continue;
+				const auto theScope = std::find_if(itsScopes.begin(), itsScopes.end(), [theInstance](const xwScope& inScope) {
+					return inScope.scopeInstanceID == theInstance;
+				});
+				if (theScope == itsScopes.end())
+					continue;
+				theNew.scopeAddresses.push_back(qvIPv6(theScope->fromAddress));
+				itsScopeFailoverRelationshipNames[theInstance] = theNew.name;
+			}
+		theRelationships.push_back(theNew);
+	}
+}
+
+void xwConfiguration::eraseUnusedScopeRanges()
+{
+	qvStMutex theLock(itsMutex);
+	std::set<un32> theUsed;
+	for (const xwScope& theScope : itsScopes)
+		theUsed.insert(theScope.ipRangeID);
+	for (size_t i = itsIPAMRanges.size(); i-- > 0;)
+		if (itsIPAMRanges[i].rangeType == 1 && theUsed.count(itsIPAMRanges[i].rangeId) == 0)
+			itsIPAMRanges.erase(itsIPAMRanges.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void xwConfiguration::loadAppliances(xwRequestThread* inThread)
+{
+	itsAppliancesEnabled = true;
+	TiXmlDocument theAnswer;
+	qvNetRequestXMLCommand theRequest(theAnswer);
+	xwReloadXML::begin(theRequest, "qv_GetAppliances");
+	const TiXmlElement* theResponse = nullptr;
+	try
+	{
+		theResponse = xwReloadXML::run(inThread, theRequest, theAnswer, "qv_GetAppliances");
+	}
+	catch (const qvException& theException)
+	{
+		if (theException.code() == 1028)
+		{
+			// No access to appliances: the list stays as it was, and is not offered.
+			itsAppliancesEnabled = false;
+			inThread->clearThreadError();
+			return;
+		}
+		updateAppliances(std::vector<xwAppliance>(), true);
+		throw;
+	}
+	try
+	{
+		std::vector<xwAppliance> theAppliances;
+		const TiXmlElement* const theList = theResponse ? theResponse->FirstChildElement("appliances") : nullptr;
+		if (theList)
+			for (const TiXmlElement* theAppliance = theList->FirstChildElement("appliance"); theAppliance;
+			     theAppliance = theAppliance->NextSiblingElement("appliance"))
+				theAppliances.push_back(xwAppliance(theAppliance));
+		updateAppliances(theAppliances, true);
+	}
+	catch (const std::exception& theException)
+	{
+		if (qvInfoLog::wants(7))
+			qvInfoLog::slog(7, "The appliances could not be read: %s", theException.what());
+	}
+}
+
+void xwConfiguration::checkObjectAccess(xwRequestThread* inThread, const std::string& inAccessName,
+                                        std::map<std::string, bool*>& ioObjects)
+{
+	if (ioObjects.empty())
+		return;
+	TiXmlDocument theAnswer;
+	qvNetRequestXMLCommand theRequest(theAnswer);
+	xwReloadXML::begin(theRequest, "HasAccess");
+	theRequest.writeElementString("accessName", inAccessName.c_str());
+	theRequest.doWriteStartElement("objRefs");
+	for (const auto& theEntry : ioObjects)
+		theRequest.writeElementString("ref", theEntry.first.c_str());
+	theRequest.doWriteEndElement();
+	const TiXmlElement* const theResponse = xwReloadXML::run(inThread, theRequest, theAnswer, "HasAccess");
+	const TiXmlElement* const theEntries = theResponse ? theResponse->FirstChildElement("hasAccessEntries") : nullptr;
+	if (!theEntries)
+		return;
+	for (const TiXmlElement* theEntry = theEntries->FirstChildElement("hasAccessEntry"); theEntry;
+	     theEntry = theEntry->NextSiblingElement("hasAccessEntry"))
+	{
+		// Both sides in the reference's own text form, whatever form the answer wrote.
+		const std::string theText = xwReloadXML::reference(theEntry, "ref").asString();
+		const auto theFound = ioObjects.find(theText);
+		if (theFound == ioObjects.end())
+		{
+			qvInfoLog::slog(7, "HasAccess answered for \"%s\", which was not asked about.", theText.c_str());
+			continue;
+		}
+		*theFound->second = xwReloadXML::flag(theEntry, "hasAccess", false);
+	}
+}

@@ -1,0 +1,230 @@
+// The request and command threads against the stand-in: the retry after a refusal, a stop while a
+// reply is slow, the queue's error rules, and the silent re-login after the connection dropped.
+#include <atomic>
+#include <chrono>
+
+#include "net/qvServerKeyStore.h"
+#include "engine/xwThreadLauncher.h"
+#include "netobjects/qvNetObjectHandler.h"
+#include "netrequests/vuzNReqGetSessionInfo.h"
+#include "netrequests/vuzNReqGetUserConfiguration.h"
+#include "netrequests/vuzNReqGetUserPrivileges.h"
+#include "threads/xwCommandThread.h"
+#include "users/xwUserInfo.h"
+#include "xwSessionTest.h"
+
+using namespace sessiontest;
+
+namespace
+{
+class RequestThreadTest : public SessionTest
+{
+protected:
+	// A stand-in of its own with the fixture, and alice logged on to it with her session record
+	// (which names the user of a re-login).
+	void startAndLogIn(qvtest::StandinProcess& ioStandin)
+	{
+		ASSERT_TRUE(ioStandin.start());
+		const loginRun theRun = logIn(serverText(ioStandin), "alice", "alice-pw-7", false);
+		ASSERT_TRUE(theRun.itsOutcome.itsSuccess) << theRun.itsOutcome.itsText;
+		const outcome theSession = runThread(new FunctionRequestThread([](FunctionRequestThread& inThread) {
+			un32 theFirst = 0, theSecond = 0;
+			vuzNReqGetSessionInfo theRequest(false, gUser.getSessionInfo(), theFirst, theSecond);
+			inThread.doRequest(theRequest, true, nullptr, true);
+		}));
+		ASSERT_TRUE(theSession.itsSuccess) << theSession.itsText;
+		ASSERT_EQ(gUser.getCurrentUserName(), "alice");
+	}
+	static size_t count(const qvtest::StandinProcess& inStandin, const std::string& inName)
+	{
+		return qvclienttest::journalLines(inStandin, inName).size();
+	}
+	// Until the client has seen its connection end (the stand-in went away).
+	static bool connectionDropped()
+	{
+		return xwtest::idleUntil([] { return !gUser.isWexholdConnectionActive(); }, 10000);
+	}
+};
+
+// A command thread with one request of the privileges, owned by the thread.
+xwCommandThread* privilegesThread()
+{
+	return new xwCommandThread(new vuzNReqGetUserPrivileges(), true);
+}
+}
+
+TEST_F(RequestThreadTest, ARefusalIsRetriedOnceAfterASilentReconnect)
+{
+	qvtest::StandinProcess theStandin(QV_STANDIN_BINARY, standinOptions("refused-once.json"));
+	startAndLogIn(theStandin);
+	qvNetObjectHandler* const theFirst = gUser.getWexholdConnection();
+	const outcome theOutcome = runThread(privilegesThread());
+	EXPECT_TRUE(theOutcome.itsSuccess) << theOutcome.itsText;
+	EXPECT_EQ(theOutcome.itsCode, 0);
+	EXPECT_TRUE(gUser.isWexholdConnectionActive());
+	EXPECT_NE(gUser.getWexholdConnection(), theFirst);
+	const auto theLines = qvclienttest::journalLines(theStandin, "GetUserPrivileges");
+	ASSERT_EQ(theLines.size(), 2u) << theStandin.journal();
+	EXPECT_NE(theLines[0].find("result=1037"), std::string::npos);
+	EXPECT_NE(theLines[1].find("result=0"), std::string::npos);
+	EXPECT_EQ(count(theStandin, "Login"), 2u);
+	EXPECT_TRUE(gUser.canAdminDNS());
+}
+
+TEST_F(RequestThreadTest, ARefusalTwiceIsTheError)
+{
+	qvtest::StandinProcess theStandin(QV_STANDIN_BINARY, standinOptions("refused-twice.json"));
+	startAndLogIn(theStandin);
+	const outcome theOutcome = runThread(privilegesThread());
+	EXPECT_FALSE(theOutcome.itsSuccess);
+	EXPECT_EQ(theOutcome.itsCode, 1037);
+	EXPECT_EQ(theOutcome.itsText, "The server does not take requests now.");
+	EXPECT_EQ(count(theStandin, "GetUserPrivileges"), 2u);
+	// The connection that refused is closed.
+	EXPECT_FALSE(gUser.isLoggedIn());
+}
+
+TEST_F(RequestThreadTest, WithoutRetryARefusalFailsAtOnceAndKeepsTheConnection)
+{
+	qvtest::StandinProcess theStandin(QV_STANDIN_BINARY, standinOptions("refused-once.json"));
+	startAndLogIn(theStandin);
+	qvNetObjectHandler* const theConnection = gUser.getWexholdConnection();
+	bool theAnswer = true;
+	const outcome theOutcome = runThread(new FunctionRequestThread([&theAnswer](FunctionRequestThread& inThread) {
+		vuzNReqGetUserPrivileges theRequest;
+		theAnswer = inThread.doRequest(theRequest, false, nullptr, false);
+	}));
+	EXPECT_FALSE(theAnswer);
+	EXPECT_EQ(theOutcome.itsCode, 1037);
+	EXPECT_EQ(gUser.getWexholdConnection(), theConnection);
+	EXPECT_TRUE(gUser.isWexholdConnectionActive());
+	EXPECT_EQ(count(theStandin, "GetUserPrivileges"), 1u);
+	EXPECT_EQ(count(theStandin, "Login"), 1u);
+}
+
+TEST_F(RequestThreadTest, AStopDuringASlowReplyCancelsTheRequest)
+{
+	qvtest::StandinProcess theStandin(QV_STANDIN_BINARY, standinOptions("slow-privileges.json"));
+	startAndLogIn(theStandin);
+	std::atomic<bool> theSent{false};
+	auto* const theThread = new FunctionRequestThread([&theSent](FunctionRequestThread& inThread) {
+		// On this thread's stack: the handler must be done with it before the frame goes.
+		vuzNReqGetUserPrivileges theRequest;
+		theSent = true;
+		inThread.doRequest(theRequest, true, nullptr, true);
+	});
+	const auto theStart = std::chrono::steady_clock::now();
+	ThreadOwner* const theOwner = launch(theThread);
+	ASSERT_TRUE(xwtest::idleUntil([&] { return theSent.load(); }));
+	qvThread::sleep(300);
+	theThread->stop(qvThread::stopReason_requested, false);
+	const outcome theOutcome = waitForEnd(theOwner);
+	EXPECT_FALSE(theOutcome.itsSuccess);
+	EXPECT_EQ(theOutcome.itsCode, 257);
+	// Well before the reply's delay of 20 s.
+	EXPECT_LT(std::chrono::steady_clock::now() - theStart, std::chrono::seconds(15));
+	// The connection goes on serving.
+	EXPECT_TRUE(gUser.isWexholdConnectionActive());
+}
+
+TEST_F(RequestThreadTest, AQueueWhoseSecondEntryFails)
+{
+	qvtest::StandinProcess theStandin(QV_STANDIN_BINARY, standinOptions("privileges-fail.json"));
+	startAndLogIn(theStandin);
+	for (const bool theContinue : {true, false})
+	{
+		SCOPED_TRACE(theContinue ? "continue on error" : "stop at the error");
+		const size_t theBefore = count(theStandin, "GetUserConfiguration");
+		vuzSessionInfo theSession;
+		un32 theFirst = 0, theSecond = 0;
+		qvProperties theConfiguration;
+		auto* const theThread = new xwCommandThread(new vuzNReqGetSessionInfo(false, theSession, theFirst, theSecond));
+		theThread->addRequest(new vuzNReqGetUserPrivileges(), theContinue, true);
+		theThread->addRequest(new vuzNReqGetUserConfiguration(7, theConfiguration), false, true);
+		const outcome theOutcome = runThread(theThread);
+		EXPECT_FALSE(theOutcome.itsSuccess);
+		EXPECT_EQ(theOutcome.itsCode, 4711);
+		EXPECT_EQ(theOutcome.itsText, "Privileges are locked.");
+		EXPECT_EQ(theSession.userName, "alice");
+		EXPECT_EQ(count(theStandin, "GetUserConfiguration"), theBefore + (theContinue ? 1 : 0));
+	}
+	// An empty queue succeeds at once.
+	const outcome theEmpty = runThread(new xwCommandThread());
+	EXPECT_TRUE(theEmpty.itsSuccess);
+	EXPECT_EQ(theEmpty.itsCode, 0);
+}
+
+TEST_F(RequestThreadTest, TheNextRequestReLogsInAfterTheConnectionDropped)
+{
+	qvtest::StandinProcess theStandin(QV_STANDIN_BINARY, standinOptions("session.json"));
+	startAndLogIn(theStandin);
+	ASSERT_TRUE(theStandin.restart());
+	ASSERT_TRUE(connectionDropped());
+	const outcome theOutcome = runThread(privilegesThread());
+	EXPECT_TRUE(theOutcome.itsSuccess) << theOutcome.itsText;
+	EXPECT_TRUE(gUser.isLoggedIn());
+	// The restarted stand-in's journal goes on in the same file.
+	const auto theLogins = qvclienttest::journalLines(theStandin, "Login");
+	ASSERT_EQ(theLogins.size(), 2u) << theStandin.journal();
+	EXPECT_NE(theLogins[1].find("user=\"alice\""), std::string::npos) << theLogins[1];
+	EXPECT_NE(theLogins[1].find("result=0"), std::string::npos) << theLogins[1];
+	EXPECT_EQ(gUser.getPort(), theStandin.port());
+}
+
+TEST_F(RequestThreadTest, AFailedReLoginIsTheClosedConnection)
+{
+	qvtest::StandinProcess theStandin(QV_STANDIN_BINARY, standinOptions("session.json"));
+	startAndLogIn(theStandin);
+	theStandin.stop();
+	ASSERT_TRUE(connectionDropped());
+	const outcome theOutcome = runThread(privilegesThread());
+	EXPECT_FALSE(theOutcome.itsSuccess);
+	EXPECT_EQ(theOutcome.itsCode, 514);
+	EXPECT_EQ(theOutcome.itsText,
+	          "Connection to Corvane Central has been closed.  Please check your network connection and try again.");
+	EXPECT_FALSE(gUser.isLoggedIn());
+}
+
+TEST_F(RequestThreadTest, AServerWithAnotherKeyGetsNoPassword)
+{
+	qvtest::StandinProcess theStandin(QV_STANDIN_BINARY, standinOptions("session.json"));
+	startAndLogIn(theStandin);
+	const std::string theServer = qvServerKeyStore::serverName("127.0.0.1", theStandin.port());
+	const std::string theTrusted = qvServerKeyStore::defaultStore().getFingerprint(theServer);
+	ASSERT_FALSE(theTrusted.empty());
+	theStandin.stop();
+	ASSERT_TRUE(connectionDropped());
+	// Another server on the same port, with a key of its own and a fresh data directory.
+	qvtest::StandinProcess theOther(QV_STANDIN_BINARY, standinOptions("session.json").port(theStandin.port()).keyBits(1024));
+	ASSERT_TRUE(theOther.start());
+	// Its helper forgot the key recorded for the port; the client still trusts the first one.
+	ASSERT_TRUE(qvServerKeyStore::defaultStore().trustKey(theServer, theTrusted));
+
+	const outcome theOutcome = runThread(privilegesThread());
+	EXPECT_EQ(theOutcome.itsCode, 514);
+	EXPECT_FALSE(gUser.isLoggedIn());
+	// The same login with the saved data fails at the key check.
+	const loginRun theRun = logIn(serverText(theOther), "alice", gUser.getPassword(), false);
+	EXPECT_EQ(theRun.itsOutcome.itsCode, 515) << theRun.itsOutcome.itsText;
+	EXPECT_TRUE(qvclienttest::journalLines(theOther, "Login").empty()) << theOther.journal();
+	qvServerKeyStore::defaultStore().forget(theServer);
+}
+
+TEST_F(RequestThreadTest, TwoThreadsMeetingTheDroppedConnectionLogInOnce)
+{
+	qvtest::StandinProcess theStandin(QV_STANDIN_BINARY, standinOptions("session.json"));
+	startAndLogIn(theStandin);
+	ASSERT_TRUE(theStandin.restart());
+	ASSERT_TRUE(connectionDropped());
+	ThreadOwner* const theOwner = xwtest::makeWindow<ThreadOwner>(xwtest::app());
+	for (int i = 0; i < 2; ++i)
+		xwThreadLauncher::launchThread(privilegesThread(), qvMessage("privileges"), theOwner, 9);
+	std::vector<outcome> theOutcomes;
+	const outcome theLast = waitForEnd(theOwner, 2, &theOutcomes);
+	ASSERT_EQ(theOutcomes.size(), 2u);
+	for (const outcome& theOutcome : theOutcomes)
+		EXPECT_TRUE(theOutcome.itsSuccess) << theOutcome.itsText;
+	EXPECT_TRUE(theLast.itsSuccess);
+	EXPECT_EQ(count(theStandin, "Login"), 2u) << theStandin.journal();
+	EXPECT_EQ(count(theStandin, "GetUserPrivileges"), 2u);
+}
