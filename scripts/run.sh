@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the project and runs the main job: until the command-line
-# client exists, the stand-in central server qvstandin in the foreground on 127.0.0.1:1231,
-# answering from the demo data set (standin/fixtures/demo.json). Ctrl-C stops it. Further
-# arguments go to qvstandin (for example -ll 5 for a fuller log).
+# Installs what is missing, builds the project and runs the main job: the qvcmd demo. It starts
+# the stand-in central server qvstandin on a free loopback port with the demo data set
+# (standin/fixtures/demo.json), runs qvcmd on the demo script scripts/demo.qvcmd, prints its
+# output, stops the stand-in and returns qvcmd's exit code (scripts/demo.sh). Further arguments
+# replace the demo script and go to qvcmd, each @SERVER@ replaced by the stand-in's address:
+#   scripts/run.sh -s @SERVER@ -u admin "who;users -d;quit"
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${QV_BUILD_DIR:-$root/build}"
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
-data="$build/standin-data"
-mkdir -p "$data"
-exec "$build/standin/qvstandin" -f -x "$root/standin/fixtures/demo.json" -p 1231 -a 127.0.0.1 -d "$data" "$@"
+exec "$root/scripts/demo.sh" "$@"

@@ -10,6 +10,7 @@
 
 #include "qvTypes.h"
 #include "sxDNSData.h"
+#include "util/qvIPv6.h"
 
 // Text pairs in the order the fixture gives them.
 typedef std::vector<std::pair<std::string, std::string>> sxTextPairs;
@@ -26,6 +27,18 @@ struct sxServerSettings
 	bool itsLoginFlag = false;
 	// The two numbers behind the session record of the session-information reply.
 	std::array<un32, 2> itsSessionNumbers{0, 0};
+	// The log-on time of every session that logs on, in seconds since 1970; 0: the clock's.
+	un32 itsLoginTime = 0;
+};
+
+// A session of another console that the fixture gives: listed before the live sessions.
+struct sxConsoleSession
+{
+	un32 itsUserId = 0;
+	qvIPv6 itsAddress;
+	// Seconds since 1970.
+	un32 itsLoginTime = 0;
+	un32 itsClientType = 1;
 };
 
 struct sxUser
@@ -131,6 +144,7 @@ struct sxDataSet
 	sxServerSettings itsServer;
 	std::vector<sxUser> itsUsers;
 	std::vector<sxGroup> itsGroups;
+	std::vector<sxConsoleSession> itsConsoleSessions;
 	std::vector<sxManagedServer> itsDNSServers;
 	std::vector<sxManagedServer> itsDHCPServers;
 	std::vector<sxFault> itsFaults;

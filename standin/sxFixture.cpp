@@ -41,7 +41,7 @@ public:
 	{
 		sxDataSet theData;
 		expectObject(inRoot, "");
-		expectKeys(inRoot, "", {"server", "users", "groups", "dnsServers", "dhcpServers", "faults", "ipam", "history",
+		expectKeys(inRoot, "", {"server", "users", "groups", "sessions", "dnsServers", "dhcpServers", "faults", "ipam", "history",
 		                        "systemLog", "xmlCommands"});
 		if (inRoot.isMember("server"))
 			readServer(inRoot["server"], "server", theData.itsServer);
@@ -50,6 +50,9 @@ public:
 		});
 		forEach(inRoot, "groups", "", [&](const Json::Value& inValue, const std::string& inPath) {
 			theData.itsGroups.push_back(readGroup(inValue, inPath));
+		});
+		forEach(inRoot, "sessions", "", [&](const Json::Value& inValue, const std::string& inPath) {
+			theData.itsConsoleSessions.push_back(readConsoleSession(inValue, inPath));
 		});
 		forEach(inRoot, "dnsServers", "", [&](const Json::Value& inValue, const std::string& inPath) {
 			theData.itsDNSServers.push_back(readServerEntry(inValue, inPath, true));
@@ -196,7 +199,8 @@ private:
 	void readServer(const Json::Value& inValue, const std::string& inPath, sxServerSettings& outServer) const
 	{
 		expectObject(inValue, inPath);
-		expectKeys(inValue, inPath, {"protocolVersion", "build", "initialState", "loginText", "loginFlag", "sessionNumbers"});
+		expectKeys(inValue, inPath, {"protocolVersion", "build", "initialState", "loginText", "loginFlag", "sessionNumbers",
+		                              "loginTime"});
 		outServer.itsProtocolVersion = static_cast<un16>(getNumber(inValue, inPath, "protocolVersion", 4128, 0xFFFF));
 		outServer.itsBuild = getText(inValue, inPath, "build");
 		outServer.itsInitialState = getFlag(inValue, inPath, "initialState", false);
@@ -206,6 +210,21 @@ private:
 		           [this](const Json::Value& inElement, const std::string& inElementPath) {
 			           return number(inElement, inElementPath, std::numeric_limits<un32>::max());
 		           });
+		outServer.itsLoginTime = getNumber(inValue, inPath, "loginTime", 0);
+	}
+
+	sxConsoleSession readConsoleSession(const Json::Value& inValue, const std::string& inPath) const
+	{
+		expectObject(inValue, inPath);
+		expectKeys(inValue, inPath, {"user", "address", "loginTime", "clientType"});
+		require(inValue, inPath, "user");
+		require(inValue, inPath, "address");
+		sxConsoleSession theSession;
+		theSession.itsUserId = getNumber(inValue, inPath, "user", 0, 0xFFFFFFFEu);
+		theSession.itsAddress = address(inValue["address"], member(inPath, "address"));
+		theSession.itsLoginTime = getNumber(inValue, inPath, "loginTime", 0);
+		theSession.itsClientType = getNumber(inValue, inPath, "clientType", 1);
+		return theSession;
 	}
 
 	sxUser readUser(const Json::Value& inValue, const std::string& inPath) const
@@ -779,6 +798,9 @@ private:
 				if (theIds.count(theMembers[j]) == 0)
 					refuse(element(member(thePath, "members"), static_cast<Json::ArrayIndex>(j)), "no user has this ID");
 		}
+		for (size_t i = 0; i < inData.itsConsoleSessions.size(); ++i)
+			if (theIds.count(inData.itsConsoleSessions[i].itsUserId) == 0)
+				refuse(member(element("sessions", static_cast<Json::ArrayIndex>(i)), "user"), "no user has this ID");
 		for (const auto& [theKey, theList] : {std::make_pair("dnsServers", &inData.itsDNSServers),
 		                                       std::make_pair("dhcpServers", &inData.itsDHCPServers)})
 		{

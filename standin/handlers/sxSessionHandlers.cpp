@@ -85,7 +85,8 @@ un16 login(sxRequest& ioRequest)
 	sxSession& theSession = theConnection.itsSession;
 	theSession.itsUserId = theUser->itsId;
 	theSession.itsUserName = theUser->itsName;
-	theSession.itsLoginTime = static_cast<un32>(std::time(nullptr));
+	const un32 theFixedTime = ioRequest.itsData.itsServer.itsLoginTime;
+	theSession.itsLoginTime = theFixedTime != 0 ? theFixedTime : static_cast<un32>(std::time(nullptr));
 	if (const qvNetObjectHandler* const theHandler = ioRequest.itsResponse.getNetObjectHandler())
 		theSession.itsAddress = theHandler->getPeerAddress();
 	theSession.itsClientType = theClientType;
@@ -122,8 +123,8 @@ un16 getUserPrivileges(sxRequest& ioRequest)
 	return 0;
 }
 
-// Who (0x2080). Payload: empty. Reply: a counted list of the session records of all logged-on
-// connections, in the order they connected.
+// Who (0x2080). Payload: empty. Reply: a counted list of session records: those of the other
+// consoles the fixture gives, then those of all logged-on connections, in the order they connected.
 un16 who(sxRequest& ioRequest)
 {
 	if (const un16 theEnd = ioRequest.end())
@@ -134,7 +135,19 @@ un16 who(sxRequest& ioRequest)
 			theSessions.push_back(&theConnection);
 	std::sort(theSessions.begin(), theSessions.end(),
 	          [](const sxConnection* inA, const sxConnection* inB) { return inA->itsSerial < inB->itsSerial; });
-	ioRequest.itsWriter.putUn32(static_cast<un32>(theSessions.size()));
+	const std::vector<sxConsoleSession>& theConsoles = ioRequest.itsData.itsConsoleSessions;
+	ioRequest.itsWriter.putUn32(static_cast<un32>(theConsoles.size() + theSessions.size()));
+	for (const sxConsoleSession& theConsole : theConsoles)
+	{
+		sxSession theSession;
+		theSession.itsUserId = theConsole.itsUserId;
+		if (const sxUser* const theUser = ioRequest.itsData.findUser(theConsole.itsUserId))
+			theSession.itsUserName = theUser->itsName;
+		theSession.itsLoginTime = theConsole.itsLoginTime;
+		theSession.itsAddress = theConsole.itsAddress;
+		theSession.itsClientType = theConsole.itsClientType;
+		putSession(ioRequest.itsWriter, ioRequest.itsData, theSession);
+	}
 	for (const sxConnection* const theConnection : theSessions)
 		putSession(ioRequest.itsWriter, ioRequest.itsData, theConnection->itsSession);
 	return 0;

@@ -62,6 +62,11 @@ TEST(sxFixture, ReadsEverySection)
 	EXPECT_EQ(theData.itsGroups[1].itsMembers, (std::vector<un32>{7, 9}));
 	EXPECT_EQ(theData.itsDNSServers.at(0).itsId, 5u);
 	EXPECT_EQ(theData.itsDHCPServers.at(0).itsId, 6u);
+	ASSERT_EQ(theData.itsConsoleSessions.size(), 1u);
+	EXPECT_EQ(theData.itsConsoleSessions[0].itsUserId, 9u);
+	EXPECT_EQ(theData.itsConsoleSessions[0].itsAddress.dottedFormat(), "192.0.2.20");
+	EXPECT_EQ(theData.itsConsoleSessions[0].itsLoginTime, 1700003600u);
+	EXPECT_EQ(theData.itsServer.itsLoginTime, 0u);
 
 	const sxDataSet theFaults = sxFixture::load(sxtest::fixturePath("faults.json"), sxServer::requestTypeNames());
 	ASSERT_EQ(theFaults.itsFaults.size(), 4u);
@@ -100,6 +105,10 @@ TEST(sxFixture, RefusesWithFileAndKeyPath)
 	    {"{\"users\": [" + theUser + ", " + theUser + "]}", "users[1].id: the ID of another user"},
 	    {R"({"groups": [{"id": 1, "name": "g", "members": [5]}]})", "groups[0].members[0]: no user has this ID"},
 	    {R"({"dnsServers": [{"id": 1, "name": "a", "address": "not an address"}]})", "dnsServers[0].address"},
+	    {R"({"sessions": [{"user": 5, "address": "192.0.2.1"}]})", "sessions[0].user: no user has this ID"},
+	    {"{\"users\": [" + theUser + "], \"sessions\": [{\"user\": 1}]}", "sessions[0].address: missing"},
+	    {R"({"sessions": [{"user": 1, "address": "x"}]})", "sessions[0].address: an IPv4 or IPv6 address expected"},
+	    {R"({"server": {"loginTime": -1}})", "server.loginTime: a whole number"},
 	    {R"({"faults": [{"type": "NoSuchRequest", "close": true}]})", "faults[0].type"},
 	    {R"({"faults": [{"type": 3, "close": true}]})", "faults[0].type"},
 	    {R"({"faults": [{"type": "Who", "delay": 60001}]})", "faults[0].delay: a whole number from 0 to 60000"},

@@ -1,6 +1,7 @@
 #include "support/qvChildProcess.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +28,14 @@ std::vector<char*> pointers(std::vector<std::string>& ioTexts)
 pid_t spawnProcess(const std::string& inProgram, const std::vector<std::string>& inArguments,
                    const std::map<std::string, std::string>& inEnvironment, const std::string& inOutput)
 {
+	ChildStreams theStreams;
+	theStreams.itsOutput = inOutput;
+	return spawnProcess(inProgram, inArguments, inEnvironment, theStreams);
+}
+
+pid_t spawnProcess(const std::string& inProgram, const std::vector<std::string>& inArguments,
+                   const std::map<std::string, std::string>& inEnvironment, const ChildStreams& inStreams)
+{
 	std::vector<std::string> theArguments{inProgram};
 	theArguments.insert(theArguments.end(), inArguments.begin(), inArguments.end());
 	std::vector<std::string> theEnvironment;
@@ -36,21 +45,56 @@ pid_t spawnProcess(const std::string& inProgram, const std::vector<std::string>&
 		theEnvironment.push_back(theName + "=" + theValue);
 	std::vector<char*> theArgv = pointers(theArguments);
 	std::vector<char*> theEnvp = pointers(theEnvironment);
-	const int theFD = ::open(inOutput.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-	if (theFD < 0)
+	// Opened before the fork: the child only duplicates descriptors.
+	std::vector<int> theOpened;
+	auto theOpen = [&theOpened](const std::string& inPath, int inFlags) {
+		if (inPath.empty())
+			return -2;
+		const int theFD = ::open(inPath.c_str(), inFlags | O_CLOEXEC, 0644);
+		if (theFD >= 0)
+			theOpened.push_back(theFD);
+		return theFD;
+	};
+	int theInput = -2, theOutput = -2, theError = -2;
+	if (inStreams.itsTerminal < 0)
+	{
+		theInput = theOpen(inStreams.itsInput, O_RDONLY);
+		theOutput = theOpen(inStreams.itsOutput, O_WRONLY | O_CREAT | O_APPEND);
+		theError = inStreams.itsError.empty() ? theOutput : theOpen(inStreams.itsError, O_WRONLY | O_CREAT | O_APPEND);
+	}
+	auto theCloseAll = [&theOpened] {
+		for (int theFD : theOpened)
+			::close(theFD);
+	};
+	if (theInput == -1 || theOutput == -1 || theError == -1)
+	{
+		theCloseAll();
 		return -1;
+	}
 	const pid_t thePid = ::fork();
 	if (thePid == 0)
 	{
 		sigset_t theSet;
 		sigemptyset(&theSet);
 		::sigprocmask(SIG_SETMASK, &theSet, nullptr);
-		::dup2(theFD, 1);
-		::dup2(theFD, 2);
+		if (inStreams.itsTerminal >= 0)
+		{
+			::setsid();
+			::ioctl(inStreams.itsTerminal, TIOCSCTTY, 0);
+			theInput = theOutput = theError = inStreams.itsTerminal;
+		}
+		if (theInput >= 0)
+			::dup2(theInput, 0);
+		if (theOutput >= 0)
+			::dup2(theOutput, 1);
+		if (theError >= 0)
+			::dup2(theError, 2);
+		if (!inStreams.itsDirectory.empty() && ::chdir(inStreams.itsDirectory.c_str()) != 0)
+			::_exit(126);
 		::execve(theArgv[0], theArgv.data(), theEnvp.data());
 		::_exit(127);
 	}
-	::close(theFD);
+	theCloseAll();
 	return thePid;
 }
 

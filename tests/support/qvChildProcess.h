@@ -14,6 +14,24 @@ namespace qvtest
 // output and error appended to inOutput; the child's id, or -1.
 pid_t spawnProcess(const std::string& inProgram, const std::vector<std::string>& inArguments,
                    const std::map<std::string, std::string>& inEnvironment, const std::string& inOutput);
+
+// Where a child's standard streams go, and where it runs.
+struct ChildStreams
+{
+	// Standard input read from this file; empty: inherited.
+	std::string itsInput;
+	// Standard output appended to this file; empty: inherited.
+	std::string itsOutput;
+	// Standard error appended to this file; empty: to the standard output.
+	std::string itsError;
+	// The working directory; empty: the test's.
+	std::string itsDirectory;
+	// A terminal (the slave side of a pseudo-terminal): the child's controlling terminal and all
+	// three of its streams, in place of the files above; -1: none.
+	int itsTerminal = -1;
+};
+pid_t spawnProcess(const std::string& inProgram, const std::vector<std::string>& inArguments,
+                   const std::map<std::string, std::string>& inEnvironment, const ChildStreams& inStreams);
 // Waits up to inTimeoutMs for the child to end: its exit code (128 + the signal when a signal
 // ended it), or -1 when it is still running (or is no child).
 int reapProcess(pid_t inPid, int inTimeoutMs);

@@ -1,0 +1,214 @@
+// The session commands of the real qvcmd against the real stand-in central server, which serves
+// the demo data set: the automatic log-on, who and users, a second login, a refused password,
+// sendMessage, a user without the admin privilege, and quit closing the connection.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "client/support/qvStandinSession.h"
+#include "messages/qvMessage.h"
+#include "netrequests/vuzNReqWho.h"
+#include "netrequests/xwNResMessage.h"
+#include "support/qvChildProcess.h"
+#include "support/qvStandinProcess.h"
+#include "threads/qvThread.h"
+#include "util/qvMessageReporter.h"
+#include "xwQvcmdRun.h"
+
+using xwcmdtest::QvcmdResult;
+using xwcmdtest::QvcmdRunner;
+
+namespace
+{
+constexpr const char* kAdminPassword = "demo-admin-password";
+constexpr const char* kViewerPassword = "demo-viewer-password";
+
+class xwSessionCommands : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		itsStandin = std::make_unique<qvtest::StandinProcess>(
+		    QV_STANDIN_BINARY, qvtest::StandinOptions(std::string(QV_STANDIN_FIXTURE_DIR) + "/demo.json"));
+		ASSERT_TRUE(itsStandin->start());
+		itsServer = "127.0.0.1:" + std::to_string(itsStandin->port());
+	}
+
+	// qvcmd logged on by its options, running the commands.
+	QvcmdResult runAs(const std::string& inUser, const std::string& inPassword, const std::string& inCommands,
+	                  const std::string& inInput = std::string()) const
+	{
+		std::vector<std::string> theArguments{"-q", "-s", itsServer, "-u", inUser, "-p", inPassword};
+		if (!inCommands.empty())
+			theArguments.push_back(inCommands);
+		return itsRunner.run(theArguments, inInput);
+	}
+
+	// The users of the sessions the stand-in lists, asked on a connection of the test's own.
+	std::vector<std::string> sessionUsers(qvNetObjectHandler& inConnection) const
+	{
+		std::vector<vuzSessionInfo> theSessions;
+		vuzNReqWho theWho(theSessions);
+		EXPECT_EQ(qvtest::runRequest(inConnection, theWho), 0);
+		std::vector<std::string> theUsers;
+		for (const vuzSessionInfo& theSession : theSessions)
+			theUsers.push_back(theSession.userName + "@" + theSession.clientAddress.dottedFormat());
+		return theUsers;
+	}
+
+	std::unique_ptr<qvtest::StandinProcess> itsStandin;
+	std::string itsServer;
+	QvcmdRunner itsRunner;
+};
+}
+
+TEST_F(xwSessionCommands, TheAutomaticLogonThenWhoUsersAndQuit3)
+{
+	const QvcmdResult theResult = runAs("admin", kAdminPassword, "who;users -d;quit 3");
+	// Fixed log-on times: the demo data set's (printed in UTC).
+	EXPECT_EQ(theResult.itsOutput,
+	          "viewer              192.0.2.20       Nov 14, 2023 23:13:20\n"
+	          "admin               127.0.0.1        Nov 15, 2023 00:13:20\n"
+	          "*admin               Nov 14, 2023 22:13:20 from 127.0.0.1\n"
+	          "      Full name: Demo Administrator\n"
+	          "    Description: Has every privilege\n"
+	          "\n"
+	          " dnsadmin            never logged in\n"
+	          "      Full name: DNS Administrator\n"
+	          "    Description: DNS access and DNS admin\n"
+	          "\n"
+	          "*viewer              Nov 14, 2023 23:13:20 from 192.0.2.20\n"
+	          "      Full name: Read-only User\n"
+	          "    Description: DNS, IPAM and DHCP access, no admin\n"
+	          "\n");
+	EXPECT_EQ(theResult.itsExitCode, 3);
+	// users: blanks after the last word are no word; any word but -d is refused.
+	const QvcmdResult theWords = runAs("admin", kAdminPassword, "users -D -d   ;users -x;users -d x");
+	const std::vector<std::string> theLines = xwcmdtest::linesOf(theWords.itsOutput);
+	ASSERT_EQ(theLines.size(), 14u) << theWords.itsOutput;
+	EXPECT_EQ(theLines[12], "65535 Incorrect argument for a command.");
+	EXPECT_EQ(theLines[13], "65535 Incorrect argument for a command.");
+	EXPECT_EQ(theWords.itsExitCode, 255);
+}
+
+TEST_F(xwSessionCommands, ASecondLoginReportsTheConnectionAndSucceeds)
+{
+	const QvcmdResult theResult =
+	    runAs("admin", kAdminPassword, "isConnected;login " + itsServer + " admin " + kAdminPassword + ";isConnected");
+	EXPECT_EQ(theResult.itsOutput, "true\n65535 You are already connected to \"127.0.0.1\".\ntrue\n");
+	EXPECT_EQ(theResult.itsExitCode, 0);
+	// The log-on ran once.
+	EXPECT_EQ(qvclienttest::journalLines(*itsStandin, "Login").size(), 1u) << itsStandin->journal();
+}
+
+TEST_F(xwSessionCommands, ARefusedPasswordPrintsTheLoginMessageAndTheCommandSucceeds)
+{
+	const QvcmdResult theResult = runAs("admin", "not-the-password", "isConnected");
+	EXPECT_NE(theResult.itsOutput.find("The user name or the password is not valid."), std::string::npos)
+	    << theResult.itsOutput;
+	EXPECT_EQ(xwcmdtest::linesOf(theResult.itsOutput).back(), "false");
+	EXPECT_EQ(theResult.itsExitCode, 0);
+	// Neither the typed password nor the refused one reaches an output or the log.
+	EXPECT_EQ(theResult.itsOutput.find("not-the-password"), std::string::npos);
+	EXPECT_EQ(theResult.itsError.find("not-the-password"), std::string::npos);
+	// A login typed later with the right password works.
+	const QvcmdResult theLater =
+	    itsRunner.run({"-q"}, "login " + itsServer + " \"admin\" " + kAdminPassword + "\nisConnected\n");
+	EXPECT_EQ(theLater.itsOutput, "true\n");
+}
+
+TEST_F(xwSessionCommands, AUserWithoutTheAdminPrivilegeMayNotListUsersOrSendMessages)
+{
+	const QvcmdResult theResult = runAs("viewer", kViewerPassword, "users;sendMessage hello;who");
+	EXPECT_EQ(theResult.itsOutput,
+	          "65535 You do not have the correct access privileges.\n"
+	          "65535 You do not have the correct access privileges.\n"
+	          "viewer              192.0.2.20       Nov 14, 2023 23:13:20\n"
+	          "viewer              127.0.0.1        Nov 15, 2023 00:13:20\n");
+	EXPECT_EQ(theResult.itsExitCode, 255);
+	EXPECT_TRUE(qvclienttest::journalLines(*itsStandin, "SendMessage").empty());
+	EXPECT_TRUE(qvclienttest::journalLines(*itsStandin, "GetUsersAndGroups").empty());
+}
+
+TEST_F(xwSessionCommands, SendMessageReachesTheOtherConsoles)
+{
+	// A console of the test's own receives the pushed message.
+	qvtest::HandlerPtr theConsole = qvclienttest::connect(*itsStandin);
+	ASSERT_TRUE(theConsole);
+	theConsole->setResponseFactory({{xwNResMessage::kType, &xwNResMessage::Make_xwNResMessage}});
+	ASSERT_EQ(qvclienttest::logOn(*theConsole, "viewer", kViewerPassword), 0);
+	theConsole->setConnectionAuthenticated(true);
+
+	const QvcmdResult theResult = runAs("admin", kAdminPassword, "", "sendMessage   Maintenance at noon; back at one\n");
+	EXPECT_EQ(theResult.itsOutput, "");
+	EXPECT_EQ(theResult.itsExitCode, 0);
+	EXPECT_EQ(qvclienttest::journalLines(*itsStandin, "SendMessage").size(), 1u);
+	bool theFound = false;
+	for (int i = 0; i < 100 && !theFound; ++i)
+	{
+		qvMessageReporter::messageLevel theLevel = 0;
+		qvMessage theMessage;
+		while (qvMessageReporter::getFirstMessage(theLevel, theMessage))
+			theFound = theFound || theMessage.buildMessage() == "Maintenance at noon; back at one";
+		if (!theFound)
+			qvThread::sleep(50);
+	}
+	EXPECT_TRUE(theFound);
+
+	const QvcmdResult theEmpty = runAs("admin", kAdminPassword, "sendMessage   ");
+	EXPECT_EQ(theEmpty.itsOutput, "65535 Command missing an argument.\n");
+	EXPECT_EQ(theEmpty.itsExitCode, 255);
+}
+
+TEST_F(xwSessionCommands, QuitWhileLoggedOnClosesTheConnection)
+{
+	qvtest::HandlerPtr theConsole = qvclienttest::loggedOn(*itsStandin, "viewer", kViewerPassword);
+	ASSERT_TRUE(theConsole);
+	theConsole->setConnectionAuthenticated(true);
+	const pid_t thePid =
+	    itsRunner.start({"-q", "-s", itsServer, "-u", "admin", "-p", kAdminPassword, "isConnected;sleep 30"});
+	ASSERT_GT(thePid, 0);
+	ASSERT_TRUE(itsRunner.waitForOutput("true", 30000)) << itsRunner.output();
+	const std::vector<std::string> theDuring = sessionUsers(*theConsole);
+	EXPECT_NE(std::find(theDuring.begin(), theDuring.end(), "admin@127.0.0.1"), theDuring.end());
+	// SIGINT ends the sleep; the program closes as after quit.
+	::kill(thePid, SIGINT);
+	int theExitCode = qvtest::reapProcess(thePid, 20000);
+	if (theExitCode < 0)
+	{
+		::kill(thePid, SIGKILL);
+		qvtest::reapProcess(thePid, 5000);
+	}
+	EXPECT_EQ(theExitCode, 0);
+
+	const QvcmdResult theQuit = runAs("admin", kAdminPassword, "isConnected;quit;echo never");
+	EXPECT_EQ(theQuit.itsOutput, "true\n");
+	// The stand-in saw both sessions end: only the viewer's are left.
+	std::vector<std::string> theAfter;
+	for (int i = 0; i < 100; ++i)
+	{
+		theAfter = sessionUsers(*theConsole);
+		if (std::find(theAfter.begin(), theAfter.end(), "admin@127.0.0.1") == theAfter.end())
+			break;
+		std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	}
+	EXPECT_EQ(theAfter, (std::vector<std::string>{"viewer@192.0.2.20", "viewer@127.0.0.1"}));
+}
+
+TEST_F(xwSessionCommands, CommandsNotCarriedYetFailAfterTheirGates)
+{
+	const QvcmdResult theResult = runAs("admin", kAdminPassword, "zones;ipRanges -d;isConnected");
+	EXPECT_EQ(theResult.itsOutput,
+	          "65535 The command \"zones\" is not available yet.\n"
+	          "65535 The command \"ipRanges\" is not available yet.\n"
+	          "true\n");
+	EXPECT_EQ(theResult.itsExitCode, 255);
+	// dnsadmin has no IPAM access: the module gate answers first.
+	const QvcmdResult theGated = runAs("dnsadmin", "demo-dns-password", "ipRanges;zones");
+	EXPECT_EQ(theGated.itsOutput,
+	          "65535 You do not have access to this command.\n65535 The command \"zones\" is not available yet.\n");
+}
