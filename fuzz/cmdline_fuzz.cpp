@@ -1,0 +1,202 @@
+// Script lines of qvcmd: the command-line text split into commands as the loop splits it, each line
+// read as the loop reads it (at most one buffer), its first word taken off, and the rest through the
+// argument parser, the one-word readers, getNextWord and the converters of single arguments.
+// Only qvException may leave them (2049, 1793 for getNextWord); every reader must move on through
+// its input, and what the parser accepts must satisfy the counts and the specification it checked.
+#include <istream>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "messages/qvException.h"
+#include "qvFlavour.h"
+#include "qvFuzz.h"
+#include "skins/xwApplicationSkin.h"
+#include "util/qvStringUtils.h"
+#include "xwCmdlineParser.h"
+
+namespace
+{
+struct cmdlineSpecification
+{
+	un32 required;
+	un32 maximum;
+	const char* names;
+	std::set<std::string> allowed;
+};
+
+const cmdlineSpecification kCmdlineSpecifications[] = {
+    {1, 1, "name|comment,sc", {"name", "comment", "sc"}},
+    {0, 3, "|sc", {"sc"}},
+    {2, 4, "|c,sc", {"c", "sc"}},
+    {0, 0xFFFFFFFF, "", {}},
+    {1, 2, "zone,view|ttl", {"zone", "view", "ttl"}},
+};
+
+template <class Call>
+void expectArgumentErrorsOnly(Call inCall, un16 inCode, const std::string& inLine)
+{
+	try
+	{
+		inCall();
+	}
+	catch (const qvException& inError)
+	{
+		QV_FUZZ_CHECK(inError.code() == inCode, inLine + " -> " + inError.what());
+	}
+	catch (const std::exception& inError)
+	{
+		qvFuzzFailed(__FILE__, __LINE__, "only qvException", inLine + " -> " + inError.what());
+	}
+}
+
+void parseArguments(const std::string& inRest, const std::string& inLine, size_t inPick)
+{
+	const cmdlineSpecification& theSpecification =
+	    kCmdlineSpecifications[inPick % (sizeof kCmdlineSpecifications / sizeof kCmdlineSpecifications[0])];
+	xwCmdlineParser::argVector theArgs;
+	xwCmdlineParser::itemMap theItems;
+	bool theAccepted = false;
+	expectArgumentErrorsOnly(
+	    [&] {
+		    xwCmdlineParser::parse(inRest, theSpecification.required, theSpecification.maximum,
+		                           theSpecification.names, theArgs, theItems);
+		    theAccepted = true;
+	    },
+	    xwCmdlineParser::kArgumentError, inLine);
+	if (theAccepted)
+	{
+		QV_FUZZ_CHECK(theArgs.size() >= theSpecification.required && theArgs.size() <= theSpecification.maximum,
+		              inLine);
+		for (const std::string& theArg : theArgs)
+			QV_FUZZ_CHECK(!theArg.empty(), inLine);
+		for (const auto& theItem : theItems)
+			QV_FUZZ_CHECK(theSpecification.allowed.count(theItem.first) == 1 &&
+			                  theItem.first == qvStringUtils::lowercase(theItem.first),
+			              inLine + " item " + theItem.first);
+	}
+
+	// The converters, on every word the line holds.
+	xwCmdlineParser::argVector theWords;
+	try
+	{
+		xwCmdlineParser::parse(inRest, 0, 0xFFFFFFFF, theWords);
+	}
+	catch (const qvException&)
+	{
+		theWords.clear();
+	}
+	for (const std::string& theWord : theWords)
+	{
+		expectArgumentErrorsOnly(
+		    [&] {
+			    const std::string theServer = xwCmdlineParser::argAsServerNameOrIP(theWord);
+			    // Unchanged, or the word with one '.' put in.
+			    QV_FUZZ_CHECK(theServer == theWord || (theServer.size() == theWord.size() + 1 &&
+			                                           theServer.find('.') != std::string::npos),
+			                  theWord + " -> " + theServer);
+		    },
+		    xwCmdlineParser::kArgumentError, inLine);
+		expectArgumentErrorsOnly([&] { xwCmdlineParser::argAsIP(theWord); }, xwCmdlineParser::kArgumentError, inLine);
+		expectArgumentErrorsOnly(
+		    [&] {
+			    qvIPv6 theFirst;
+			    un16 theLength = 0;
+			    xwCmdlineParser::argAsSubnet(theWord, theFirst, theLength, (inPick & 1) != 0);
+			    QV_FUZZ_CHECK(theLength <= 129, theWord);
+		    },
+		    xwCmdlineParser::kArgumentError, inLine);
+		expectArgumentErrorsOnly([&] { xwCmdlineParser::argAsDate(theWord, qvDate::format_auto); },
+		                         xwCmdlineParser::kArgumentError, inLine);
+	}
+	xwCmdlineParser::extractOption("-d", theWords);
+}
+
+void readOneWordReaders(const std::string& inRest, const std::string& inLine)
+{
+	// getNextWord moves on with every call until the line is used up.
+	std::istringstream theWords(inRest);
+	for (size_t theCalls = 0;; ++theCalls)
+	{
+		QV_FUZZ_CHECK(theCalls <= inRest.size() + 1, inLine);
+		const std::streampos theBefore = theWords.tellg();
+		std::string theWord;
+		bool theOpenQuote = false;
+		try
+		{
+			theWord = xwApplicationSkin::getNextWord(theWords);
+		}
+		catch (const qvException& inError)
+		{
+			QV_FUZZ_CHECK(inError.code() == 1793, inLine);
+			theOpenQuote = true;
+		}
+		if (theOpenQuote || theWords.peek() == std::char_traits<char>::eof())
+			break;
+		QV_FUZZ_CHECK(theWords.tellg() > theBefore || !theWord.empty(), inLine);
+	}
+
+	std::istringstream theItems(inRest);
+	for (size_t theCalls = 0; theItems.peek() != std::char_traits<char>::eof(); ++theCalls)
+	{
+		QV_FUZZ_CHECK(theCalls <= inRest.size() + 1, inLine);
+		std::string theName;
+		std::string theValue;
+		if (!xwCmdlineParser::parseItem(theItems, theName))
+			break;
+		if (!xwCmdlineParser::parseItemValue(theItems, theName, theValue) &&
+		    theItems.peek() == '=' && theName.empty())
+			theItems.get();
+	}
+
+	std::istringstream theVector(inRest);
+	std::string theName;
+	std::string theValue;
+	if (xwCmdlineParser::parseSaveCommentOrItemVector(theVector, theName, theValue))
+		QV_FUZZ_CHECK(theName == qvStringUtils::lowercase(theName), inLine);
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
+{
+	qvFuzzSetUp();
+	static const bool sClient = (qvSetLibraryFlavour(qvLibraryFlavour::client), true);
+	(void)sClient;
+
+	const std::string theCommands(reinterpret_cast<const char*>(inData), inSize);
+	const std::string theLines = xwApplicationSkin::splitCommands(theCommands);
+	QV_FUZZ_CHECK(theLines.size() == theCommands.size(), theCommands);
+	bool theQuoted = false;
+	for (size_t i = 0; i < theLines.size(); ++i)
+	{
+		if (theLines[i] == '"')
+			theQuoted = !theQuoted;
+		QV_FUZZ_CHECK(theQuoted || theLines[i] == ';' ? theLines[i] == theCommands[i]
+		                                              : theLines[i] == theCommands[i] || theCommands[i] == ';',
+		              theCommands);
+		QV_FUZZ_CHECK(theQuoted || theLines[i] != ';', theCommands);
+	}
+
+	// The lines as the loop reads them: one buffer each, an over-long line ends the source.
+	std::istringstream theSource(theLines);
+	for (size_t theLineNumber = 0; theLineNumber <= theLines.size(); ++theLineNumber)
+	{
+		char theBuffer[xwApplicationSkin::kLineBufferSize] = {};
+		theSource.getline(theBuffer, xwApplicationSkin::kLineBufferSize);
+		const std::string theLine = theBuffer;
+		QV_FUZZ_CHECK(theLine.size() < xwApplicationSkin::kLineBufferSize, theCommands);
+		size_t theStart = 0;
+		while (theStart < theLine.size() && (theLine[theStart] == ' ' || theLine[theStart] == '\t'))
+			++theStart;
+		size_t theEnd = theStart;
+		while (theEnd < theLine.size() && theLine[theEnd] != ' ' && theLine[theEnd] != '\t')
+			++theEnd;
+		const std::string theWord = theLine.substr(theStart, theEnd - theStart);
+		const std::string theRest = theLine.substr(theEnd);
+		parseArguments(theRest, theLine, theWord.size());
+		readOneWordReaders(theRest, theLine);
+		if (!theSource.good())
+			break;
+	}
+	return 0;
+}
