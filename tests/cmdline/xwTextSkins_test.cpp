@@ -62,7 +62,7 @@ TEST(TextSkinTest, WindowSkinFieldsReadBackEmpty)
 	EXPECT_FALSE(theSkin->canDetermineWindowPos());
 
 	// The selection is the tree's, whatever the order of its rows.
-	xwTree theTree("TextSkinTree", xwTree::type_list, xwTree::flag_multipleSelection, 0);
+	xwTree theTree("TextSkinTree", xwTree::type_list, nullptr, xwTree::flag_multipleSelection, 0);
 	theTree.addNodes(nullptr, 3);
 	xwTree::node* const theFirst = theTree.getRootNodes()[0];
 	xwTree::node* const theLast = theTree.getRootNodes()[2];
