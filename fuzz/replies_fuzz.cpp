@@ -6,11 +6,13 @@
 #include <functional>
 #include <list>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
 #include "datastruct/qvRecordChangeList.h"
 #include "datastruct/qvZoneIdentifier.h"
+#include "engine/xwConfiguration.h"
 #include <tinyxml.h>
 
 #include "datastruct/qvStruct.h"
@@ -18,6 +20,34 @@
 #include "netobjects/qvDynamicNetWriter.h"
 #include "netobjects/qvNetReader.h"
 #include "netobjects/qvNetRequestXMLCommand.h"
+#include "netrequests/vuzNReqAddDHCPServer.h"
+#include "netrequests/vuzNReqCreateFilter.h"
+#include "netrequests/vuzNReqGetCustomFieldValues.h"
+#include "netrequests/vuzNReqGetIPAddressInfo.h"
+#include "netrequests/vuzNReqGetObjectAccess.h"
+#include "netrequests/vuzNReqGetPreferredServers.h"
+#include "netrequests/vuzNReqGetScopeContainingRange.h"
+#include "netrequests/vuzNReqGetScopeMonitors.h"
+#include "netrequests/vuzNReqIPAMBulkAddDevice.h"
+#include "netrequests/vuzNReqIPAMBulkCreateRange.h"
+#include "netrequests/vuzNReqIPAMCreateIPAddress.h"
+#include "netrequests/vuzNReqIPAMCreateRange.h"
+#include "netrequests/vuzNReqIPAMDeleteAddresses.h"
+#include "netrequests/vuzNReqIPAMGetDeviceList.h"
+#include "netrequests/vuzNReqIPAMGetHostCustomFields.h"
+#include "netrequests/vuzNReqIPAMGetRangeAccessBits.h"
+#include "netrequests/vuzNReqIPAMGetRangeBlocks.h"
+#include "netrequests/vuzNReqIPAMGetRangeUtilization.h"
+#include "netrequests/vuzNReqIPAMModifyRanges.h"
+#include "netrequests/vuzNReqIPAMMoveDevice.h"
+#include "netrequests/vuzNReqIPAMRemoveRanges.h"
+#include "netrequests/vuzNReqIPAMSplitRange.h"
+#include "netrequests/vuzNReqModifyDHCPServer.h"
+#include "netrequests/vuzNReqPasteCustomFieldValues.h"
+#include "netrequests/vuzNReqPing.h"
+#include "netrequests/vuzNReqRemoveDHCPServer.h"
+#include "netrequests/vuzNReqSetCustomFieldValues.h"
+#include "netrequests/vuzNReqSetIPAddressInfo.h"
 #include "netrequests/vuzNReqCreateGroup.h"
 #include "netrequests/vuzNReqCreateUser.h"
 #include "netrequests/vuzNReqGetGroupMembers.h"
@@ -32,6 +62,7 @@
 #include "netrequests/vuzNReqModifyUsers.h"
 #include "netrequests/vuzNReqReconnect.h"
 #include "netrequests/vuzNReqWho.h"
+#include "netrequests/vuzNetRequest.h"
 #include "netrequests/vuzNReqAnalyzeZone.h"
 #include "netrequests/vuzNReqGetObjectLog.h"
 #include "netrequests/vuzNReqGetScheduledScripts.h"
@@ -51,8 +82,34 @@
 #include "netrequests/xwNReqUpdateZone.h"
 #include "netrequests/yixNReqZoneBackup.h"
 #include "netrequests/xwNResMessage.h"
+#include "netrequests/vuzNReqGetADSitesAndSubnets.h"
+#include "netrequests/vuzNReqGetApplianceSupportInfo.h"
+#include "netrequests/vuzNReqGetCustomFields.h"
+#include "netrequests/vuzNReqGetDNSData.h"
+#include "netrequests/vuzNReqGetDNSZones.h"
+#include "netrequests/vuzNReqGetExternalDataSources.h"
+#include "netrequests/vuzNReqGetFiltersAndFolders.h"
+#include "netrequests/vuzNReqGetIPAMRanges.h"
+#include "netrequests/vuzNReqGetIPAMZoneNames.h"
+#include "netrequests/vuzNReqGetRepositoryUpdateInfo.h"
+#include "netrequests/vuzNReqGetSystemSettings.h"
+#include "netrequests/vuzNReqGetUpdatedVersion.h"
+#include "netrequests/vuzNReqUpdateQuery.h"
+#include "netrequests/qdNReqCreateReservation.h"
+#include "netrequests/qdNReqCreateScope.h"
+#include "netrequests/qdNReqDeleteScopes.h"
+#include "netrequests/qdNReqGetDHCPData.h"
+#include "netrequests/qdNReqGetFailoverPeers.h"
+#include "netrequests/qdNReqGetGroupList.h"
+#include "netrequests/qdNReqGetOptions.h"
+#include "netrequests/qdNReqGetOptionsInfo.h"
+#include "netrequests/qdNReqGetScopeContents.h"
+#include "netrequests/qdNReqGetScopeProperties.h"
+#include "netrequests/qdNReqGetScopes.h"
+#include "netrequests/qdNReqGetSingleOption.h"
 #include "qvFlavour.h"
 #include "qvFuzz.h"
+#include "util/qvMessageReporter.h"
 #include "voskdns/vuzNetTypes.h"
 #include "voskdns/zxNetTypes.h"
 
@@ -90,6 +147,189 @@ public:
 			inReader.getConstStrPtr();
 	}
 };
+
+// Counts the device and ping rows it is given, and checks that none is invented.
+class CountingReceiver : public xwIPAMRangeListInterface, public vuzNReqPing::responseDelegate
+{
+public:
+	void addIPAMEntry(const entry&) override { ++itsRows; }
+	void addPingReply(const qvIPv6&, bool) override { ++itsRows; }
+	un32 itsRows = 0;
+};
+
+// The address-management replies, grouped under choice 54 by a second byte.
+un16 readIPAMReply(un8 inWhich, qvNetReader& ioReader)
+{
+	std::vector<un32> theIDs;
+	std::vector<vuzImportDataCreateFailure> theFailures;
+	bool theFlag = false;
+	un32 theID = 0;
+	switch (inWhich % 13)
+	{
+	case 0:
+		return vuzNReqIPAMMoveDevice(1, qvIPv6(), "", false).doResponse(ioReader);
+	case 1:
+		return vuzNReqIPAMCreateRange(xwIPAMRange(0), "").doResponse(ioReader);
+	case 2:
+		return vuzNReqIPAMSplitRange(1, 2, false, false, false, yixSchedule(), {}, "", theIDs).doResponse(ioReader);
+	case 3:
+		return vuzNReqIPAMModifyRanges({}, {}, "").doResponse(ioReader);
+	case 4:
+		return vuzNReqIPAMRemoveRanges({1}, "", false, theIDs).doResponse(ioReader);
+	case 5:
+		return vuzNReqIPAMDeleteAddresses({1}, "", theFlag).doResponse(ioReader);
+	case 6:
+	{
+		std::vector<xwAddrBlock> theBlocks(5);
+		const un16 theResult = vuzNReqIPAMGetRangeBlocks(1, theFlag, theBlocks).doResponse(ioReader);
+		QV_FUZZ_CHECK(theBlocks.size() * 32 <= ioReader.size(), "range blocks beyond the reply");
+		return theResult;
+	}
+	case 7:
+		return vuzNReqIPAMGetRangeUtilization(1).doResponse(ioReader);
+	case 8:
+	{
+		std::vector<qvIPv6> theAddresses;
+		std::vector<std::vector<vuzCustomFieldValue>> theValues;
+		const un16 theResult = vuzNReqIPAMGetHostCustomFields(1, theAddresses, theValues).doResponse(ioReader);
+		QV_FUZZ_CHECK(theAddresses.size() == theValues.size(), "host values not parallel to the addresses");
+		return theResult;
+	}
+	case 9:
+	{
+		xwIPAMRangeAccessBits theBits;
+		return vuzNReqIPAMGetRangeAccessBits(1, theBits).doResponse(ioReader);
+	}
+	case 10:
+		return vuzNReqIPAMBulkCreateRange({}, theFailures).doResponse(ioReader);
+	case 11:
+		return vuzNReqIPAMBulkAddDevice({}, theFailures).doResponse(ioReader);
+	default:
+		return vuzNReqIPAMCreateIPAddress(qvIPv6(), theID).doResponse(ioReader);
+	}
+}
+
+// The server-registration and address replies, grouped under choice 55 by a second byte.
+un16 readServerReply(un8 inWhich, qvNetReader& ioReader)
+{
+	std::vector<std::string> theLines;
+	std::vector<un32> theIDs;
+	bool theFlag = false;
+	switch (inWhich % 9)
+	{
+	case 0:
+	{
+		// One DHCP server in the cache, so that scopes of it are kept.
+		static const bool sServer = [] {
+			gConfig.itsDHCPServers.push_back(xwDHCPServer(1, "dhcp", "", qvIPv6(), qvIPv6(), voskDHCPServerType_isc,
+			                                              voskDHCPServerSubType_isc, static_cast<vuzServerState>(1),
+			                                              "", true, true, true, true, true, true, true, true, true,
+			                                              ""));
+			return true;
+		}();
+		(void)sServer;
+		std::vector<xwScope> theScopes;
+		return vuzNReqGetScopeContainingRange(1, theScopes).doResponse(ioReader);
+	}
+	case 1:
+	{
+		std::vector<vuzHostInfo> theHosts;
+		std::vector<vuzCustomFieldValue> theValues;
+		std::vector<vuzReservationInfo> theReservations;
+		return vuzNReqGetIPAddressInfo(1, theHosts, theFlag, theValues, theReservations).doResponse(ioReader);
+	}
+	case 2:
+		return vuzNReqSetIPAddressInfo(1, {}, {}, {}, {}, false, "").doResponse(ioReader);
+	case 3:
+		return vuzNReqAddDHCPServer("", "", qvIPv6(), voskDHCPServerType_isc, "", "", "",
+		                            static_cast<voskDHCPServerSecurity>(0), {})
+		    .doResponse(ioReader);
+	case 4:
+		return vuzNReqAddDHCPServer("", "", qvIPv6(), voskDHCPServerType_isc, "", "", "",
+		                            static_cast<voskDHCPServerSecurity>(0), {}, &theLines)
+		    .doResponse(ioReader);
+	case 5:
+		return vuzNReqModifyDHCPServer(1, "", "", qvIPv6(), theLines).doResponse(ioReader);
+	case 6:
+		return vuzNReqRemoveDHCPServer(1, "", theIDs).doResponse(ioReader);
+	case 7:
+		return vuzNReqGetPreferredServers({1}, theIDs, theFlag).doResponse(ioReader);
+	default:
+	{
+		std::map<un32, vuzScopeMonitor> theMonitors;
+		return vuzNReqGetScopeMonitors({1}, theMonitors).doResponse(ioReader);
+	}
+	}
+}
+
+// The folder, custom-field and access replies, grouped under choice 56 by a second byte.
+un16 readOrganisationReply(un8 inWhich, qvNetReader& ioReader)
+{
+	std::vector<vuzCustomFieldValuesObjectID> theValues(2);
+	switch (inWhich % 5)
+	{
+	case 0:
+	{
+		std::vector<std::string> theTexts;
+		un32 theValue = 0;
+		std::vector<vuzIdentityAccess> theAccess;
+		return vuzNReqGetObjectAccess(objectType_dhcpServer, 1, theTexts, theValue, theAccess).doResponse(ioReader);
+	}
+	case 1:
+		return vuzNReqCreateFilter("").doResponse(ioReader);
+	case 2:
+		return vuzNReqGetCustomFieldValues(objectType_dhcpServer, {1}, theValues).doResponse(ioReader);
+	case 3:
+		return vuzNReqSetCustomFieldValues(objectType_dhcpServer, theValues, "").doResponse(ioReader);
+	default:
+	{
+		struct drainReports
+		{
+			~drainReports()
+			{
+				qvMessageReporter::messageLevel theLevel;
+				qvMessage theMessage;
+				for (int i = 0; i < 16 && qvMessageReporter::getFirstMessage(theLevel, theMessage); ++i)
+				{
+				}
+			}
+		} theDrain;
+		return vuzNReqPasteCustomFieldValues(objectType_dhcpServer, {}, {}, "", theValues).doResponse(ioReader);
+	}
+	}
+}
+
+// Choices 52 to 63: address management, servers and organisation; the groups take a second byte.
+un16 readAddressReply(un8 inChoice, qvNetReader& ioReader)
+{
+	switch (inChoice)
+	{
+	case 52:
+	{
+		CountingReceiver theReceiver;
+		const un16 theResult = vuzNReqIPAMGetDeviceList(&theReceiver, 1u).doResponse(ioReader);
+		QV_FUZZ_CHECK(static_cast<un64>(theReceiver.itsRows) * kDeviceRowMinBytes <= ioReader.size(),
+		              "more device rows than the reply holds");
+		return theResult;
+	}
+	case 53:
+	{
+		CountingReceiver theReceiver;
+		const un16 theResult = vuzNReqPing({}, &theReceiver).doResponse(ioReader);
+		QV_FUZZ_CHECK(static_cast<un64>(theReceiver.itsRows) * 25 <= ioReader.size(),
+		              "more ping rows than the reply holds");
+		return theResult;
+	}
+	case 54:
+		return readIPAMReply(ioReader.getUn8(), ioReader);
+	case 55:
+		return readServerReply(ioReader.getUn8(), ioReader);
+	case 56:
+		return readOrganisationReply(ioReader.getUn8(), ioReader);
+	default:
+		return 0;
+	}
+}
 
 // The zone, DNS-server and query replies, choices 14 onwards.
 un16 readZoneReply(un8 inChoice, qvNetReader& ioReader)
@@ -191,6 +431,171 @@ un16 readZoneReply(un8 inChoice, qvNetReader& ioReader)
 	}
 }
 
+// The configuration-loading and update replies, choices 34 to 39. The readers that fill the
+// configuration cache leave it empty again; where one choice holds several readers, the body's
+// first byte picks one.
+un16 readLoadingReply(un8 inChoice, qvNetReader& ioReader)
+{
+	struct emptiedCache
+	{
+		emptiedCache() { gConfig.clear(); }
+		~emptiedCache()
+		{
+			gConfig.clear();
+			gConfig.setIPAMRanges({});
+			gConfig.itsMissingZoneIDs.clear();
+		}
+	} theCache;
+	switch (inChoice)
+	{
+	case 34:
+	{
+		std::set<un32> theServers;
+		std::set<un32> theZones;
+		return vuzNReqGetDNSData(theServers, theZones).doResponse(ioReader);
+	}
+	case 35:
+		return vuzNReqGetDNSZones({1, 2}).doResponse(ioReader);
+	case 36:
+	{
+		std::vector<xwIPAMRange> theRanges(1, xwIPAMRange(ipamRangeType(0)));
+		if (ioReader.getUn8() % 2 == 0)
+			return vuzNReqGetIPAMRanges(theRanges).doResponse(ioReader);
+		return vuzNReqGetIPAMRanges(std::vector<un32>{1}).doResponse(ioReader);
+	}
+	case 37:
+	{
+		std::list<xwADForest> theForests(1);
+		if (ioReader.getUn8() % 2 == 0)
+			return vuzNReqGetFiltersAndFolders().doResponse(ioReader);
+		return vuzNReqGetADSitesAndSubnets(theForests).doResponse(ioReader);
+	}
+	case 38:
+	{
+		std::vector<xwZoneInfo> theNames(3);
+		std::vector<vuzCustomField> theFields;
+		std::set<std::string> theTexts;
+		bool theFlag = false;
+		vuzSystemSettings theSettings;
+		std::vector<vuzExternalDataSource> theSources;
+		switch (ioReader.getUn8() % 4)
+		{
+		case 0:
+			return vuzNReqGetIPAMZoneNames(theNames).doResponse(ioReader);
+		case 1:
+			return vuzNReqGetCustomFields(2, theFields, theTexts, theFlag).doResponse(ioReader);
+		case 2:
+			return vuzNReqGetSystemSettings(theSettings).doResponse(ioReader);
+		default:
+			return vuzNReqGetExternalDataSources(theSources).doResponse(ioReader);
+		}
+	}
+	case 39:
+	{
+		std::string theText;
+		std::string theBundle;
+		std::vector<std::string> theNames;
+		switch (ioReader.getUn8() % 4)
+		{
+		case 0:
+			return vuzNReqUpdateQuery("p", 1, true).doResponse(ioReader);
+		case 1:
+			return vuzNReqGetRepositoryUpdateInfo(theText, theNames).doResponse(ioReader);
+		case 2:
+			return vuzNReqGetApplianceSupportInfo(1, theText, theBundle).doResponse(ioReader);
+		default:
+		{
+			// The rest of the body as the download's one packet.
+			std::ostringstream theStream;
+			vuzNReqGetUpdatedVersion theRequest("p", 1, true, &theStream);
+			theRequest.itsPacketsReceived = 1;
+			const un32 theRest = ioReader.remaining();
+			const un8* const theData = static_cast<const un8*>(ioReader.getCurrentPosition());
+			if (theRest < 4)
+				return 0;
+			const un16 theResult = theRequest.copyFromNet(theData, theRest, true);
+			QV_FUZZ_CHECK(theStream.str().size() == theRest - 4, "the download takes every byte after the size");
+			return theResult;
+		}
+		}
+	}
+	default:
+		return 0;
+	}
+}
+
+// A DHCP group list that takes every row.
+class GroupSink : public qdNReqGetGroupList::responseDelegate
+{
+public:
+	void beginGroups(bool) override {}
+	void addGroup(un32, const std::string&, un32, bool, bool, bool, bool, const std::vector<vuzReservationInfo>&) override
+	{
+	}
+};
+
+// The DHCP replies, choices 40 to 51.
+un16 readDHCPReply(un8 inChoice, qvNetReader& ioReader)
+{
+	std::vector<un32> theFirstIDs;
+	std::vector<un32> theSecondIDs;
+	qvFieldDefList theDefs;
+	qdFieldValueMap theValues;
+	qdNumberMap theNumbers;
+	qvFieldValueList theOptionValues;
+	switch (inChoice)
+	{
+	case 40:
+	{
+		std::vector<xwDHCPServer> theServers(1);
+		std::vector<xwScope> theScopes(2);
+		const un16 theResult = qdNReqGetDHCPData(theServers, theScopes).doResponse(ioReader);
+		gConfig.setCustomFieldDefinition(objectType_dhcpServer, {});
+		return theResult;
+	}
+	case 41:
+	{
+		std::vector<xwScope> theScopes(3);
+		return qdNReqGetScopes({1}, theScopes).doResponse(ioReader);
+	}
+	case 42:
+		return qdNReqCreateScope(xwScope(), kNoObjectID, {}, "").doResponse(ioReader);
+	case 43:
+		return qdNReqDeleteScopes({1}, 0, 0, "", theFirstIDs, theSecondIDs).doResponse(ioReader);
+	case 44:
+	{
+		std::vector<vuzAddressPoolInfo> thePools(1);
+		std::vector<vuzExclusionInfo> theExclusions(1);
+		std::vector<vuzReservationInfo> theReservations;
+		std::vector<qvLease> theLeases;
+		return qdNReqGetScopeContents(1, false, &thePools, &theExclusions, &theReservations, &theLeases)
+		    .doResponse(ioReader);
+	}
+	case 45:
+		return qdNReqCreateReservation({}, "", theFirstIDs).doResponse(ioReader);
+	case 46:
+		return qdNReqGetOptionsInfo(1, true, false, theDefs).doResponse(ioReader);
+	case 47:
+		return qdNReqGetScopeProperties({1}, theValues).doResponse(ioReader);
+	case 48:
+		return qdNReqGetOptions(objectType_dhcpScope, {1}, false, theNumbers, theValues, "").doResponse(ioReader);
+	case 49:
+		return qdNReqGetSingleOption(51, 1, 2, kNoObjectID, theOptionValues).doResponse(ioReader);
+	case 50:
+	{
+		std::vector<qdFailoverPeer> thePeers(1);
+		return qdNReqGetFailoverPeers(1, thePeers).doResponse(ioReader);
+	}
+	case 51:
+	{
+		GroupSink theGroups;
+		return qdNReqGetGroupList(objectType_dhcpServer, 1, &theGroups).doResponse(ioReader);
+	}
+	default:
+		return 0;
+	}
+}
+
 // The reply readers, in the order of the first input byte (seeds depend on it).
 un16 readReply(un8 inChoice, qvNetReader& ioReader)
 {
@@ -248,7 +653,18 @@ un16 readReply(un8 inChoice, qvNetReader& ioReader)
 	}
 	case 33:
 		return xwNResMessage().doResponse(ioReader);
+	case 34:
+	case 35:
+	case 36:
+	case 37:
+	case 38:
+	case 39:
+		return readLoadingReply(inChoice, ioReader);
 	default:
+		if (inChoice >= 40 && inChoice <= 51)
+			return readDHCPReply(inChoice, ioReader);
+		if (inChoice >= 52)
+			return readAddressReply(inChoice, ioReader);
 		return readZoneReply(inChoice, ioReader);
 	}
 }
@@ -312,7 +728,7 @@ const std::vector<std::function<void(qvNetReader&)>>& recordReaders()
 	return sReaders;
 }
 
-// Choices 0 to 33 are the requests, 64 onwards the records.
+// Choices 0 to 63 are the requests, 64 onwards the records.
 constexpr un8 kFirstRecord = 64;
 }
 

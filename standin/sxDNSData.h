@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qvTypes.h"
+#include "sxLoadingData.h"
 #include "util/qvIPv6.h"
 
 typedef std::vector<std::pair<std::string, std::string>> sxTextPairs;
@@ -44,6 +45,34 @@ struct sxIPRange
 	un32 itsId = 0;
 	qvIPv6 itsFirst;
 	qvIPv6 itsLast;
+
+	// ---- the range record of the range request, in record order around the ID and the two
+	// addresses above
+	struct discovery
+	{
+		std::string itsText1;
+		qvIPv6 itsAddress;
+		std::string itsText2;
+		std::string itsText3;
+		un32 itsNumber1 = 0;
+		un32 itsNumber2 = 0;
+		std::string itsText4;
+	};
+	// The u32 before the ID and the two after it.
+	std::array<un32, 3> itsNumbers{0, 0, 0};
+	std::vector<std::pair<qvIPv6, qvIPv6>> itsBlocks;
+	un32 itsRangeType = 0;
+	// autoAssign, subnet, locked and the fourth flag.
+	std::array<bool, 4> itsRangeFlags{false, false, false, false};
+	un64 itsNumber64 = 0;
+	bool itsFlag5 = false;
+	std::array<un32, 2> itsUtilization{0, 0};
+	std::vector<discovery> itsDiscovery;
+	// Seconds since 1970.
+	un32 itsTime = 0;
+	// The eight flags after the record.
+	std::array<bool, 8> itsFlags{true, true, true, true, true, true, false, false};
+	std::vector<sxCustomFieldValue> itsCustomFieldValues;
 };
 
 struct sxZone
@@ -68,6 +97,16 @@ struct sxZone
 	// Texts every save of the zone returns.
 	std::vector<std::string> itsSaveErrors;
 	std::vector<sxRecord> itsRecords;
+
+	// ---- the zone record of the DNS-data reply beyond the ID, name, type, category and enabled
+	std::string itsZoneScope;
+	std::string itsReplicationGroup;
+	bool itsADIntegrated = false;
+	bool itsSigned = false;
+	std::string itsKSK;
+	std::string itsZSK;
+	std::array<bool, 6> itsAccess{true, true, true, true, true, true};
+	std::vector<sxCustomFieldValue> itsCustomFieldValues;
 };
 
 // What a DNS server holds beyond its name and address.
@@ -86,6 +125,24 @@ struct sxDNSContent
 	std::string itsLog;
 	// The largest log page given out; 0: as large as asked.
 	un32 itsLogPageSize = 0;
+
+	// ---- the server record of the DNS-data reply beyond the ID, name and address
+	std::string itsProxyName;
+	qvIPv6 itsSecondAddress;
+	un8 itsPlatform = 0;
+	un8 itsState = 1;
+	std::string itsStatusText;
+	un16 itsPort = 53;
+	bool itsUsable = true;
+	bool itsEnabled = true;
+	un8 itsType = 0;
+	un8 itsSubType = 0;
+	std::array<std::string, 3> itsTexts;
+	std::array<bool, 9> itsFlags{true, true, true, true, true, true, true, true, true};
+	std::vector<sxCustomFieldValue> itsCustomFieldValues;
+	// The IDs of the named views, by position; the unnamed view's ID.
+	std::vector<un32> itsViewIds;
+	un32 itsDefaultViewId = 0;
 };
 
 // One entry of an object's change history.

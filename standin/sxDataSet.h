@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qvTypes.h"
+#include "sxDHCPData.h"
 #include "sxDNSData.h"
 
 // Text pairs in the order the fixture gives them.
@@ -141,6 +142,8 @@ struct sxDataSet
 	std::vector<sxHistoryEntry> itsHistory;
 	sxSystemLog itsSystemLog;
 	sxXMLCommands itsXMLCommands;
+	// Custom fields, settings, folders, filters, AD, zone names, repository (sxLoadingData.h).
+	sxLoadingData itsLoading;
 
 	const sxUser* findUser(const std::string& inName) const;
 	const sxUser* findUser(un32 inId) const;
@@ -161,4 +164,7 @@ struct sxDataSet
 	un32 newRecordId() { return ++itsLastRecordId; }
 	un32 itsLastZoneId = 0;
 	un32 itsLastRecordId = 0;
+
+	// ---- the DHCP side (sxDHCPData.h)
+	sxDHCPData itsDHCP;
 };

@@ -42,7 +42,8 @@ public:
 		sxDataSet theData;
 		expectObject(inRoot, "");
 		expectKeys(inRoot, "", {"server", "users", "groups", "dnsServers", "dhcpServers", "faults", "ipam", "history",
-		                        "systemLog", "xmlCommands"});
+		                        "systemLog", "xmlCommands", "settings", "customFields", "folders", "filters", "ad",
+		                        "repository"});
 		if (inRoot.isMember("server"))
 			readServer(inRoot["server"], "server", theData.itsServer);
 		forEach(inRoot, "users", "", [&](const Json::Value& inValue, const std::string& inPath) {
@@ -57,6 +58,7 @@ public:
 		});
 		forEach(inRoot, "dhcpServers", "", [&](const Json::Value& inValue, const std::string& inPath) {
 			theData.itsDHCPServers.push_back(readServerEntry(inValue, inPath, false));
+			readDHCPServer(inValue, inPath, theData.itsDHCP);
 		});
 		if (inRoot.isMember("ipam"))
 			readIPAM(inRoot["ipam"], "ipam", theData);
@@ -70,8 +72,10 @@ public:
 		});
 		if (inRoot.isMember("xmlCommands"))
 			readXMLCommands(inRoot["xmlCommands"], "xmlCommands", theData.itsXMLCommands);
+		readLoading(inRoot, theData.itsLoading);
 		checkReferences(theData);
 		checkDNSReferences(theData);
+		checkDHCPReferences(theData);
 		return theData;
 	}
 
@@ -269,9 +273,10 @@ private:
 		if (inDNS)
 			expectKeys(inValue, inPath,
 			           {"id", "name", "address", "views", "zones", "statistics", "options", "optionsFlag", "notifyFails",
-			            "log", "logPageSize"});
-		else
-			expectKeys(inValue, inPath, {"id", "name", "address"});
+			            "log", "logPageSize", "proxyName", "secondAddress", "platform", "state", "statusText", "port",
+			            "usable", "enabled", "type", "subType", "texts", "flags", "customFieldValues", "viewIds",
+			            "defaultViewId"});
+		// The keys of a DHCP server are checked by readDHCPServer.
 		require(inValue, inPath, "id");
 		require(inValue, inPath, "name");
 		sxManagedServer theServer;
@@ -350,6 +355,280 @@ private:
 		return theFault;
 	}
 
+	// ---- the configuration-loading sections
+
+	template <size_t N>
+	void flags(const Json::Value& inObject, const std::string& inPath, const char* inKey, std::array<bool, N>& outFlags) const
+	{
+		fixedArray(inObject, inPath, inKey, outFlags, [this](const Json::Value& inElement, const std::string& inElementPath) {
+			return flag(inElement, inElementPath);
+		});
+	}
+	template <size_t N>
+	void textArray(const Json::Value& inObject, const std::string& inPath, const char* inKey,
+	               std::array<std::string, N>& outTexts) const
+	{
+		fixedArray(inObject, inPath, inKey, outTexts, [this](const Json::Value& inElement, const std::string& inElementPath) {
+			return text(inElement, inElementPath);
+		});
+	}
+	template <size_t N>
+	void numberArray(const Json::Value& inObject, const std::string& inPath, const char* inKey,
+	                 std::array<un32, N>& outNumbers) const
+	{
+		fixedArray(inObject, inPath, inKey, outNumbers, [this](const Json::Value& inElement, const std::string& inElementPath) {
+			return number(inElement, inElementPath, std::numeric_limits<un32>::max());
+		});
+	}
+	qvIPv6 getAddress(const Json::Value& inObject, const std::string& inPath, const char* inKey) const
+	{
+		return inObject.isMember(inKey) ? address(inObject[inKey], member(inPath, inKey)) : qvIPv6();
+	}
+	// [{"field": 3, "value": "text"}, ...]
+	std::vector<sxCustomFieldValue> customFieldValues(const Json::Value& inObject, const std::string& inPath) const
+	{
+		std::vector<sxCustomFieldValue> theValues;
+		forEach(inObject, "customFieldValues", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			expectObject(inElement, inElementPath);
+			expectKeys(inElement, inElementPath, {"field", "value"});
+			require(inElement, inElementPath, "field");
+			theValues.push_back({getNumber(inElement, inElementPath, "field", 0), getText(inElement, inElementPath, "value")});
+		});
+		return theValues;
+	}
+	// [{"number": 1, "text": "a"}, ...]
+	std::vector<sxNumberedText> numberedTexts(const Json::Value& inObject, const std::string& inPath, const char* inKey) const
+	{
+		std::vector<sxNumberedText> theTexts;
+		forEach(inObject, inKey, inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			expectObject(inElement, inElementPath);
+			expectKeys(inElement, inElementPath, {"number", "text"});
+			theTexts.push_back({getNumber(inElement, inElementPath, "number", 0), getText(inElement, inElementPath, "text")});
+		});
+		return theTexts;
+	}
+
+	void readServerRecord(const Json::Value& inValue, const std::string& inPath, sxDNSContent& ioServer) const
+	{
+		ioServer.itsProxyName = getText(inValue, inPath, "proxyName");
+		ioServer.itsSecondAddress = getAddress(inValue, inPath, "secondAddress");
+		ioServer.itsPlatform = static_cast<un8>(getNumber(inValue, inPath, "platform", 0, 0xFF));
+		ioServer.itsState = static_cast<un8>(getNumber(inValue, inPath, "state", 1, 0xFF));
+		ioServer.itsStatusText = getText(inValue, inPath, "statusText");
+		ioServer.itsPort = static_cast<un16>(getNumber(inValue, inPath, "port", 53, 0xFFFF));
+		ioServer.itsUsable = getFlag(inValue, inPath, "usable", true);
+		ioServer.itsEnabled = getFlag(inValue, inPath, "enabled", true);
+		ioServer.itsType = static_cast<un8>(getNumber(inValue, inPath, "type", 0, 0xFF));
+		ioServer.itsSubType = static_cast<un8>(getNumber(inValue, inPath, "subType", 0, 0xFF));
+		textArray(inValue, inPath, "texts", ioServer.itsTexts);
+		flags(inValue, inPath, "flags", ioServer.itsFlags);
+		ioServer.itsCustomFieldValues = customFieldValues(inValue, inPath);
+		ioServer.itsDefaultViewId = getNumber(inValue, inPath, "defaultViewId", 0);
+		for (size_t i = 0; i < ioServer.itsViews.size(); ++i)
+			ioServer.itsViewIds.push_back(static_cast<un32>(i + 1));
+		if (inValue.isMember("viewIds"))
+		{
+			const std::string thePath = member(inPath, "viewIds");
+			if (!inValue["viewIds"].isArray() || inValue["viewIds"].size() != ioServer.itsViews.size())
+				refuse(thePath, "one ID per view expected");
+			for (Json::ArrayIndex i = 0; i < inValue["viewIds"].size(); ++i)
+				ioServer.itsViewIds[i] = number(inValue["viewIds"][i], element(thePath, i), 0xFFFFFFFEu);
+		}
+	}
+
+	void readZoneRecord(const Json::Value& inValue, const std::string& inPath, sxZone& ioZone) const
+	{
+		ioZone.itsZoneScope = getText(inValue, inPath, "zoneScope");
+		ioZone.itsReplicationGroup = getText(inValue, inPath, "replicationGroup");
+		ioZone.itsADIntegrated = getFlag(inValue, inPath, "adIntegrated", false);
+		ioZone.itsSigned = getFlag(inValue, inPath, "signed", false);
+		ioZone.itsKSK = getText(inValue, inPath, "ksk");
+		ioZone.itsZSK = getText(inValue, inPath, "zsk");
+		flags(inValue, inPath, "access", ioZone.itsAccess);
+		ioZone.itsCustomFieldValues = customFieldValues(inValue, inPath);
+	}
+
+	void readRangeRecord(const Json::Value& inValue, const std::string& inPath, sxIPRange& ioRange) const
+	{
+		numberArray(inValue, inPath, "numbers", ioRange.itsNumbers);
+		forEach(inValue, "blocks", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			expectObject(inElement, inElementPath);
+			expectKeys(inElement, inElementPath, {"first", "last"});
+			require(inElement, inElementPath, "first");
+			require(inElement, inElementPath, "last");
+			ioRange.itsBlocks.emplace_back(getAddress(inElement, inElementPath, "first"),
+			                               getAddress(inElement, inElementPath, "last"));
+		});
+		ioRange.itsRangeType = getNumber(inValue, inPath, "rangeType", 0);
+		flags(inValue, inPath, "rangeFlags", ioRange.itsRangeFlags);
+		if (inValue.isMember("number64"))
+		{
+			if (!inValue["number64"].isUInt64())
+				refuse(member(inPath, "number64"), "a whole number from 0 expected");
+			ioRange.itsNumber64 = inValue["number64"].asUInt64();
+		}
+		ioRange.itsFlag5 = getFlag(inValue, inPath, "flag5", false);
+		numberArray(inValue, inPath, "utilization", ioRange.itsUtilization);
+		forEach(inValue, "discovery", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			expectObject(inElement, inElementPath);
+			expectKeys(inElement, inElementPath, {"texts", "address", "numbers"});
+			std::array<std::string, 4> theTexts;
+			std::array<un32, 2> theNumbers{0, 0};
+			textArray(inElement, inElementPath, "texts", theTexts);
+			numberArray(inElement, inElementPath, "numbers", theNumbers);
+			ioRange.itsDiscovery.push_back({theTexts[0], getAddress(inElement, inElementPath, "address"), theTexts[1],
+			                                theTexts[2], theNumbers[0], theNumbers[1], theTexts[3]});
+		});
+		ioRange.itsTime = getNumber(inValue, inPath, "time", 0);
+		flags(inValue, inPath, "flags", ioRange.itsFlags);
+		ioRange.itsCustomFieldValues = customFieldValues(inValue, inPath);
+	}
+
+	void readZoneNames(const Json::Value& inValue, const std::string& inPath, sxLoadingData& ioData) const
+	{
+		forEach(inValue, "zoneNames", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			expectObject(inElement, inElementPath);
+			expectKeys(inElement, inElementPath, {"zoneId", "texts", "flag"});
+			require(inElement, inElementPath, "zoneId");
+			sxZoneName theName;
+			theName.itsZoneId = getNumber(inElement, inElementPath, "zoneId", 0, 0xFFFFFFFEu);
+			textArray(inElement, inElementPath, "texts", theName.itsTexts);
+			theName.itsFlag = getFlag(inElement, inElementPath, "flag", false);
+			ioData.itsZoneNames.push_back(theName);
+		});
+	}
+
+	sxCustomField readCustomField(const Json::Value& inValue, const std::string& inPath) const
+	{
+		expectObject(inValue, inPath);
+		expectKeys(inValue, inPath,
+		           {"id", "name", "fieldType", "flag", "mandatory", "readOnly", "default", "multiLine", "strictList",
+		            "number", "text", "cloudTags", "listItems"});
+		require(inValue, inPath, "id");
+		require(inValue, inPath, "name");
+		sxCustomField theField;
+		theField.itsId = getNumber(inValue, inPath, "id", 0, 0xFFFFFFFEu);
+		theField.itsName = getText(inValue, inPath, "name");
+		theField.itsFieldType = getNumber(inValue, inPath, "fieldType", 0);
+		theField.itsFlag = getFlag(inValue, inPath, "flag", false);
+		theField.itsMandatory = getFlag(inValue, inPath, "mandatory", false);
+		theField.itsReadOnly = getNumber(inValue, inPath, "readOnly", 0);
+		theField.itsDefault = getText(inValue, inPath, "default");
+		theField.itsMultiLine = getFlag(inValue, inPath, "multiLine", false);
+		theField.itsStrictList = getFlag(inValue, inPath, "strictList", false);
+		theField.itsNumber = getNumber(inValue, inPath, "number", 0);
+		theField.itsText = getText(inValue, inPath, "text");
+		theField.itsCloudTags = numberedTexts(inValue, inPath, "cloudTags");
+		theField.itsListItems = numberedTexts(inValue, inPath, "listItems");
+		return theField;
+	}
+
+	sxADForest readForest(const Json::Value& inValue, const std::string& inPath) const
+	{
+		expectObject(inValue, inPath);
+		expectKeys(inValue, inPath, {"id", "texts", "flag", "sites"});
+		require(inValue, inPath, "id");
+		sxADForest theForest;
+		theForest.itsId = getNumber(inValue, inPath, "id", 0, 0xFFFFFFFEu);
+		textArray(inValue, inPath, "texts", theForest.itsTexts);
+		theForest.itsFlag = getFlag(inValue, inPath, "flag", false);
+		forEach(inValue, "sites", inPath, [&](const Json::Value& inSite, const std::string& inSitePath) {
+			expectObject(inSite, inSitePath);
+			expectKeys(inSite, inSitePath, {"id", "name", "description", "location", "subnets"});
+			require(inSite, inSitePath, "id");
+			sxADSite theSite;
+			theSite.itsId = getNumber(inSite, inSitePath, "id", 0, 0xFFFFFFFEu);
+			theSite.itsName = getText(inSite, inSitePath, "name");
+			theSite.itsDescription = getText(inSite, inSitePath, "description");
+			theSite.itsLocation = getText(inSite, inSitePath, "location");
+			forEach(inSite, "subnets", inSitePath, [&](const Json::Value& inSubnet, const std::string& inSubnetPath) {
+				expectObject(inSubnet, inSubnetPath);
+				expectKeys(inSubnet, inSubnetPath, {"numbers", "texts"});
+				sxADSubnet theSubnet;
+				numberArray(inSubnet, inSubnetPath, "numbers", theSubnet.itsNumbers);
+				textArray(inSubnet, inSubnetPath, "texts", theSubnet.itsTexts);
+				theSite.itsSubnets.push_back(theSubnet);
+			});
+			theForest.itsSites.push_back(std::move(theSite));
+		});
+		return theForest;
+	}
+
+	void readLoading(const Json::Value& inRoot, sxLoadingData& outData) const
+	{
+		// Names the client does not know are allowed: the stand-in hands out what it is given.
+		outData.itsSettings = pairs(inRoot, "", "settings");
+		std::sort(outData.itsSettings.begin(), outData.itsSettings.end());
+		std::set<un32> theKinds;
+		forEach(inRoot, "customFields", "", [&](const Json::Value& inValue, const std::string& inPath) {
+			expectObject(inValue, inPath);
+			expectKeys(inValue, inPath, {"objectType", "fields", "texts", "flag"});
+			require(inValue, inPath, "objectType");
+			sxCustomFields theKind;
+			theKind.itsObjectType = getNumber(inValue, inPath, "objectType", 0, kMaxObjectType);
+			if (!theKinds.insert(theKind.itsObjectType).second)
+				refuse(member(inPath, "objectType"), "the object kind of another entry");
+			std::set<un32> theIds;
+			forEach(inValue, "fields", inPath, [&](const Json::Value& inField, const std::string& inFieldPath) {
+				theKind.itsFields.push_back(readCustomField(inField, inFieldPath));
+				if (!theIds.insert(theKind.itsFields.back().itsId).second)
+					refuse(member(inFieldPath, "id"), "the ID of another field");
+			});
+			theKind.itsTexts = texts(inValue, inPath, "texts");
+			theKind.itsFlag = getFlag(inValue, inPath, "flag", false);
+			outData.itsCustomFields.push_back(std::move(theKind));
+		});
+		std::set<un32> theFilterIds;
+		forEach(inRoot, "filters", "", [&](const Json::Value& inValue, const std::string& inPath) {
+			expectObject(inValue, inPath);
+			expectKeys(inValue, inPath, {"id", "flag", "filter"});
+			require(inValue, inPath, "id");
+			sxFilter theFilter{getNumber(inValue, inPath, "id", 0, 0xFFFFFFFEu), getFlag(inValue, inPath, "flag", false),
+			                   getText(inValue, inPath, "filter")};
+			if (!theFilterIds.insert(theFilter.itsId).second)
+				refuse(member(inPath, "id"), "the ID of another filter");
+			outData.itsFilters.push_back(theFilter);
+		});
+		std::set<un32> theFolderIds;
+		forEach(inRoot, "folders", "", [&](const Json::Value& inValue, const std::string& inPath) {
+			expectObject(inValue, inPath);
+			expectKeys(inValue, inPath, {"id", "parentId", "objectType", "name", "members"});
+			require(inValue, inPath, "id");
+			require(inValue, inPath, "name");
+			sxFolder theFolder;
+			theFolder.itsId = getNumber(inValue, inPath, "id", 0, 0xFFFFFFFEu);
+			theFolder.itsParentId = getNumber(inValue, inPath, "parentId", 0xFFFFFFFFu);
+			theFolder.itsObjectType = getNumber(inValue, inPath, "objectType", 0, kMaxObjectType);
+			theFolder.itsName = getText(inValue, inPath, "name");
+			forEach(inValue, "members", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+				theFolder.itsMembers.push_back(number(inElement, inElementPath, 0xFFFFFFFEu));
+			});
+			if (!theFolderIds.insert(theFolder.itsId).second)
+				refuse(member(inPath, "id"), "the ID of another folder");
+			outData.itsFolders.push_back(std::move(theFolder));
+		});
+		for (size_t i = 0; i < outData.itsFolders.size(); ++i)
+			if (outData.itsFolders[i].itsParentId != 0xFFFFFFFFu && theFolderIds.count(outData.itsFolders[i].itsParentId) == 0)
+				refuse(member(element("folders", static_cast<Json::ArrayIndex>(i)), "parentId"), "no folder has this ID");
+		if (inRoot.isMember("ad"))
+		{
+			const Json::Value& theAD = inRoot["ad"];
+			expectObject(theAD, "ad");
+			expectKeys(theAD, "ad", {"forests"});
+			forEach(theAD, "forests", "ad", [&](const Json::Value& inValue, const std::string& inPath) {
+				outData.itsADForests.push_back(readForest(inValue, inPath));
+			});
+		}
+		if (inRoot.isMember("repository"))
+		{
+			const Json::Value& theRepository = inRoot["repository"];
+			expectObject(theRepository, "repository");
+			expectKeys(theRepository, "repository", {"version", "components"});
+			outData.itsRepository.itsVersion = getText(theRepository, "repository", "version");
+			outData.itsRepository.itsComponents = texts(theRepository, "repository", "components");
+		}
+	}
+
 	// ---- the DNS side
 
 	qvIPv6 address(const Json::Value& inValue, const std::string& inPath) const
@@ -401,6 +680,7 @@ private:
 		theContent.itsNotifyFails = getFlag(inValue, inPath, "notifyFails", false);
 		theContent.itsLog = getText(inValue, inPath, "log");
 		theContent.itsLogPageSize = getNumber(inValue, inPath, "logPageSize", 0);
+		readServerRecord(inValue, inPath, theContent);
 		forEach(inValue, "zones", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
 			sxZone theZone = readZone(inElement, inElementPath, theContent);
 			theZone.itsServerId = theServerId;
@@ -416,7 +696,8 @@ private:
 		expectObject(inValue, inPath);
 		expectKeys(inValue, inPath,
 		           {"id", "name", "view", "type", "category", "enabled", "flags", "locked", "options", "optionsFlag",
-		            "reloadFails", "saveErrors", "zoneFile", "firstRecordId", "records"});
+		            "reloadFails", "saveErrors", "zoneFile", "firstRecordId", "records", "zoneScope", "replicationGroup",
+		            "adIntegrated", "signed", "ksk", "zsk", "access", "customFieldValues"});
 		require(inValue, inPath, "id");
 		require(inValue, inPath, "name");
 		sxZone theZone;
@@ -442,6 +723,7 @@ private:
 		theZone.itsOptionsFlag = getFlag(inValue, inPath, "optionsFlag", true);
 		theZone.itsReloadFails = getFlag(inValue, inPath, "reloadFails", false);
 		theZone.itsSaveErrors = texts(inValue, inPath, "saveErrors");
+		readZoneRecord(inValue, inPath, theZone);
 
 		if (inValue.isMember("zoneFile") && inValue.isMember("records"))
 			refuse(inPath, "zoneFile or records expected, not both");
@@ -535,10 +817,13 @@ private:
 	void readIPAM(const Json::Value& inValue, const std::string& inPath, sxDataSet& ioData) const
 	{
 		expectObject(inValue, inPath);
-		expectKeys(inValue, inPath, {"ranges"});
+		expectKeys(inValue, inPath, {"ranges", "zoneNames"});
+		readZoneNames(inValue, inPath, ioData.itsLoading);
 		forEach(inValue, "ranges", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
 			expectObject(inElement, inElementPath);
-			expectKeys(inElement, inElementPath, {"id", "first", "last"});
+			expectKeys(inElement, inElementPath,
+			           {"id", "first", "last", "numbers", "blocks", "rangeType", "rangeFlags", "number64", "flag5",
+			            "utilization", "discovery", "time", "flags", "customFieldValues"});
 			require(inElement, inElementPath, "id");
 			require(inElement, inElementPath, "first");
 			require(inElement, inElementPath, "last");
@@ -549,6 +834,7 @@ private:
 			if (theRange.itsFirst.isIPv4() != theRange.itsLast.isIPv4() ||
 			    std::memcmp(theRange.itsFirst.getAddress(), theRange.itsLast.getAddress(), 16) > 0)
 				refuse(member(inElementPath, "last"), "an address of the first's kind, not below it, expected");
+			readRangeRecord(inElement, inElementPath, theRange);
 			ioData.itsIPRanges.push_back(theRange);
 		});
 	}
@@ -756,6 +1042,341 @@ private:
 		}
 	}
 
+	// ---- the DHCP side
+
+	// The addresses of pools, exclusions and reservations travel as IPv4 addresses.
+	qvIPv6 ipv4Address(const Json::Value& inValue, const std::string& inPath) const
+	{
+		const qvIPv6 theAddress = address(inValue, inPath);
+		if (!theAddress.isIPv4())
+			refuse(inPath, "an IPv4 address expected");
+		return theAddress;
+	}
+	int64 getInt64(const Json::Value& inObject, const std::string& inPath, const char* inKey, int64 inDefault) const
+	{
+		if (!inObject.isMember(inKey))
+			return inDefault;
+		if (!inObject[inKey].isInt64())
+			refuse(member(inPath, inKey), "a whole number from -9223372036854775808 to 9223372036854775807 expected");
+		return inObject[inKey].asInt64();
+	}
+	// The type byte of a client identifier: generic, DUID, client-ID, MAC, circuit-ID or flex-ID.
+	un8 clientIdType(const Json::Value& inObject, const std::string& inPath) const
+	{
+		const un32 theType = getNumber(inObject, inPath, "clientIdType", 80, 0xFF);
+		if (theType != 0 && theType != 1 && theType != 61 && theType != 80 && theType != 82 && theType != 100)
+			refuse(member(inPath, "clientIdType"), "one of 0, 1, 61, 80, 82 and 100 expected");
+		return static_cast<un8>(theType);
+	}
+
+	sxFieldValues fieldValues(const Json::Value& inObject, const std::string& inPath, const char* inKey) const
+	{
+		sxFieldValues theValues;
+		forEach(inObject, inKey, inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			expectObject(inElement, inElementPath);
+			expectKeys(inElement, inElementPath, {"id", "value", "flag"});
+			require(inElement, inElementPath, "id");
+			theValues.push_back({getText(inElement, inElementPath, "id"), getText(inElement, inElementPath, "value"),
+			                     getFlag(inElement, inElementPath, "flag", false)});
+		});
+		return theValues;
+	}
+
+	sxFieldDefs fieldDefs(const Json::Value& inObject, const std::string& inPath, const char* inKey) const
+	{
+		sxFieldDefs theDefs;
+		forEach(inObject, inKey, inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			expectObject(inElement, inElementPath);
+			expectKeys(inElement, inElementPath,
+			           {"type", "id", "label", "auxText1", "auxFlag", "mandatory", "default", "minimum", "maximum",
+			            "arrayMinimum", "arrayMaximum", "textOption", "requireFQDN", "auxText2", "picklist"});
+			require(inElement, inElementPath, "type");
+			require(inElement, inElementPath, "id");
+			sxFieldDef theDef;
+			theDef.itsType = getNumber(inElement, inElementPath, "type", 0);
+			theDef.itsId = getText(inElement, inElementPath, "id");
+			theDef.itsLabel = getText(inElement, inElementPath, "label");
+			theDef.itsAuxText1 = getText(inElement, inElementPath, "auxText1");
+			theDef.itsAuxFlag = getFlag(inElement, inElementPath, "auxFlag", false);
+			theDef.itsMandatory = getFlag(inElement, inElementPath, "mandatory", false);
+			theDef.itsDefault = getText(inElement, inElementPath, "default");
+			theDef.itsMinimum = getInt64(inElement, inElementPath, "minimum", theDef.itsMinimum);
+			theDef.itsMaximum = getInt64(inElement, inElementPath, "maximum", theDef.itsMaximum);
+			theDef.itsArrayMinimum = getNumber(inElement, inElementPath, "arrayMinimum", theDef.itsArrayMinimum);
+			theDef.itsArrayMaximum = getNumber(inElement, inElementPath, "arrayMaximum", theDef.itsArrayMaximum);
+			theDef.itsTextOption = getFlag(inElement, inElementPath, "textOption", false);
+			theDef.itsRequireFQDN = getFlag(inElement, inElementPath, "requireFQDN", false);
+			theDef.itsAuxText2 = getText(inElement, inElementPath, "auxText2");
+			theDef.itsPicklist = texts(inElement, inElementPath, "picklist");
+			theDefs.push_back(std::move(theDef));
+		});
+		return theDefs;
+	}
+
+	// The options of a server, scope or reservation: "options", "optionsTag" and "singleOptions"
+	// (value lists by decimal option number).
+	void readOptions(const Json::Value& inObject, const std::string& inPath, sxOptionHolder& outHolder) const
+	{
+		outHolder.itsOptions = fieldValues(inObject, inPath, "options");
+		outHolder.itsOptionsTag = getNumber(inObject, inPath, "optionsTag", 0);
+		if (!inObject.isMember("singleOptions"))
+			return;
+		const std::string thePath = member(inPath, "singleOptions");
+		const Json::Value& theOptions = inObject["singleOptions"];
+		expectObject(theOptions, thePath);
+		for (const std::string& theKey : theOptions.getMemberNames())
+		{
+			un32 theNumber = 0;
+			if (theKey.empty() || theKey.size() > 10 || theKey.find_first_not_of("0123456789") != std::string::npos ||
+			    std::stoull(theKey) > 0xFFFFFFFFull)
+				refuse(member(thePath, theKey), "a decimal option number expected");
+			theNumber = static_cast<un32>(std::stoull(theKey));
+			if (outHolder.itsSingleOptions.count(theNumber) != 0)
+				refuse(member(thePath, theKey), "an option number not given twice expected");
+			outHolder.itsSingleOptions[theNumber] = fieldValues(theOptions, thePath, theKey.c_str());
+		}
+	}
+
+	sxFailoverPeer readFailoverPeer(const Json::Value& inValue, const std::string& inPath) const
+	{
+		expectObject(inValue, inPath);
+		expectKeys(inValue, inPath, {"name", "role", "address", "port", "peerAddress", "peerPort", "values"});
+		sxFailoverPeer thePeer;
+		thePeer.itsName = getText(inValue, inPath, "name");
+		thePeer.itsRole = getFlag(inValue, inPath, "role", thePeer.itsRole);
+		thePeer.itsAddress = getText(inValue, inPath, "address");
+		thePeer.itsPort = static_cast<un16>(getNumber(inValue, inPath, "port", thePeer.itsPort, 0xFFFF));
+		thePeer.itsPeerAddress = getText(inValue, inPath, "peerAddress");
+		thePeer.itsPeerPort = static_cast<un16>(getNumber(inValue, inPath, "peerPort", thePeer.itsPeerPort, 0xFFFF));
+		fixedArray(inValue, inPath, "values", thePeer.itsValues,
+		           [this](const Json::Value& inElement, const std::string& inElementPath) {
+			           return number(inElement, inElementPath, std::numeric_limits<un32>::max());
+		           });
+		// The fourth of them travels as a u16.
+		if (thePeer.itsValues[3] > 0xFFFF)
+			refuse(element(member(inPath, "values"), 3), "a whole number from 0 to 65535 expected");
+		return thePeer;
+	}
+
+	template <size_t N>
+	void accessFlags(const Json::Value& inObject, const std::string& inPath, std::array<bool, N>& outFlags) const
+	{
+		fixedArray(inObject, inPath, "access", outFlags,
+		           [this](const Json::Value& inElement, const std::string& inElementPath) {
+			           return flag(inElement, inElementPath);
+		           });
+	}
+
+	void readDHCPServer(const Json::Value& inValue, const std::string& inPath, sxDHCPData& ioData) const
+	{
+		expectKeys(inValue, inPath,
+		           {"id", "name", "address", "secondAddress", "texts", "port", "serverType", "serverSubType", "numbers",
+		            "state", "flag", "access", "customFieldValues", "failoverPeers", "optionDefinitions",
+		            "propertyDefinitions", "scopePropertyDefinitions", "properties", "propertiesReload", "options",
+		            "optionsTag", "singleOptions", "scopes"});
+		sxDHCPServer theServer;
+		theServer.itsId = getNumber(inValue, inPath, "id", 0, 0xFFFFFFFEu);
+		theServer.itsName = getText(inValue, inPath, "name");
+		theServer.itsAddress = getAddress(inValue, inPath, "address");
+		theServer.itsSecondAddress = getAddress(inValue, inPath, "secondAddress");
+		fixedArray(inValue, inPath, "texts", theServer.itsTexts,
+		           [this](const Json::Value& inElement, const std::string& inElementPath) {
+			           return text(inElement, inElementPath);
+		           });
+		theServer.itsPort = static_cast<un16>(getNumber(inValue, inPath, "port", 0, 0xFFFF));
+		theServer.itsServerType = getNumber(inValue, inPath, "serverType", 0);
+		theServer.itsServerSubType = getNumber(inValue, inPath, "serverSubType", 0);
+		fixedArray(inValue, inPath, "numbers", theServer.itsNumbers,
+		           [this](const Json::Value& inElement, const std::string& inElementPath) {
+			           return number(inElement, inElementPath, std::numeric_limits<un32>::max());
+		           });
+		theServer.itsState = static_cast<un8>(getNumber(inValue, inPath, "state", 0, 0xFF));
+		theServer.itsFlag = getFlag(inValue, inPath, "flag", false);
+		accessFlags(inValue, inPath, theServer.itsAccess);
+		theServer.itsCustomFields = customFieldValues(inValue, inPath);
+		forEach(inValue, "failoverPeers", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			theServer.itsFailoverPeers.push_back(readFailoverPeer(inElement, inElementPath));
+		});
+		theServer.itsOptionDefinitions = fieldDefs(inValue, inPath, "optionDefinitions");
+		theServer.itsPropertyDefinitions = fieldDefs(inValue, inPath, "propertyDefinitions");
+		theServer.itsScopePropertyDefinitions = fieldDefs(inValue, inPath, "scopePropertyDefinitions");
+		theServer.itsProperties = fieldValues(inValue, inPath, "properties");
+		theServer.itsPropertiesReload = getFlag(inValue, inPath, "propertiesReload", false);
+		readOptions(inValue, inPath, theServer);
+		forEach(inValue, "scopes", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			readScope(inElement, inElementPath, theServer, ioData);
+		});
+		ioData.itsServers.push_back(std::move(theServer));
+	}
+
+	void readScope(const Json::Value& inValue, const std::string& inPath, const sxDHCPServer& inServer,
+	               sxDHCPData& ioData) const
+	{
+		expectObject(inValue, inPath);
+		expectKeys(inValue, inPath,
+		           {"id", "rangeId", "from", "to", "name", "description", "enabled", "superscope", "poolSize",
+		            "freeAddresses", "lastValue", "access", "customFieldValues", "properties", "options", "optionsTag",
+		            "singleOptions", "pools", "exclusions", "reservations", "leases"});
+		require(inValue, inPath, "id");
+		require(inValue, inPath, "from");
+		require(inValue, inPath, "to");
+		sxScope theScope;
+		theScope.itsId = getNumber(inValue, inPath, "id", 0, 0xFFFFFFFEu);
+		theScope.itsRangeId = getNumber(inValue, inPath, "rangeId", kNoID);
+		theScope.itsFrom = address(inValue["from"], member(inPath, "from"));
+		theScope.itsTo = address(inValue["to"], member(inPath, "to"));
+		if (theScope.itsFrom.isIPv4() != theScope.itsTo.isIPv4() || theScope.itsTo < theScope.itsFrom)
+			refuse(member(inPath, "to"), "an address of the first's kind, not below it, expected");
+		theScope.itsServerId = inServer.itsId;
+		theScope.itsServerAddress = inServer.itsAddress;
+		theScope.itsName = getText(inValue, inPath, "name");
+		theScope.itsDescription = getText(inValue, inPath, "description");
+		theScope.itsEnabled = getNumber(inValue, inPath, "enabled", 1);
+		theScope.itsSuperscope = getText(inValue, inPath, "superscope");
+		theScope.itsPoolSize = getNumber(inValue, inPath, "poolSize", 0);
+		theScope.itsFreeAddresses = getNumber(inValue, inPath, "freeAddresses", 0);
+		theScope.itsLastValue = getNumber(inValue, inPath, "lastValue", 0);
+		accessFlags(inValue, inPath, theScope.itsAccess);
+		theScope.itsCustomFields = customFieldValues(inValue, inPath);
+		theScope.itsProperties = fieldValues(inValue, inPath, "properties");
+		readOptions(inValue, inPath, theScope);
+
+		forEach(inValue, "pools", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			expectObject(inElement, inElementPath);
+			expectKeys(inElement, inElementPath, {"id", "start", "end", "texts"});
+			require(inElement, inElementPath, "id");
+			require(inElement, inElementPath, "start");
+			require(inElement, inElementPath, "end");
+			sxPool thePool;
+			thePool.itsId = getNumber(inElement, inElementPath, "id", 0, 0xFFFFFFFEu);
+			thePool.itsScopeId = theScope.itsId;
+			thePool.itsStart = ipv4Address(inElement["start"], member(inElementPath, "start"));
+			thePool.itsEnd = ipv4Address(inElement["end"], member(inElementPath, "end"));
+			fixedArray(inElement, inElementPath, "texts", thePool.itsTexts,
+			           [this](const Json::Value& inText, const std::string& inTextPath) { return text(inText, inTextPath); });
+			ioData.itsPools.push_back(std::move(thePool));
+		});
+		forEach(inValue, "exclusions", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			expectObject(inElement, inElementPath);
+			expectKeys(inElement, inElementPath, {"id", "start", "end"});
+			require(inElement, inElementPath, "id");
+			require(inElement, inElementPath, "start");
+			require(inElement, inElementPath, "end");
+			sxExclusion theExclusion;
+			theExclusion.itsId = getNumber(inElement, inElementPath, "id", 0, 0xFFFFFFFEu);
+			theExclusion.itsScopeId = theScope.itsId;
+			theExclusion.itsStart = ipv4Address(inElement["start"], member(inElementPath, "start"));
+			theExclusion.itsEnd = ipv4Address(inElement["end"], member(inElementPath, "end"));
+			ioData.itsExclusions.push_back(theExclusion);
+		});
+		forEach(inValue, "reservations", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			ioData.itsReservations.push_back(readReservation(inElement, inElementPath, theScope));
+		});
+		forEach(inValue, "leases", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			expectObject(inElement, inElementPath);
+			expectKeys(inElement, inElementPath, {"address", "name", "expiry", "texts", "clientIdType", "clientId"});
+			require(inElement, inElementPath, "address");
+			sxLease theLease;
+			theLease.itsScopeId = theScope.itsId;
+			theLease.itsAddress = address(inElement["address"], member(inElementPath, "address"));
+			theLease.itsTexts[0] = getText(inElement, inElementPath, "name");
+			theLease.itsTexts[2] = getText(inElement, inElementPath, "expiry");
+			std::array<std::string, 3> theOthers;
+			fixedArray(inElement, inElementPath, "texts", theOthers,
+			           [this](const Json::Value& inText, const std::string& inTextPath) { return text(inText, inTextPath); });
+			theLease.itsTexts[1] = theOthers[0];
+			theLease.itsTexts[3] = theOthers[1];
+			theLease.itsTexts[4] = theOthers[2];
+			theLease.itsClientIdType = clientIdType(inElement, inElementPath);
+			theLease.itsClientId = getText(inElement, inElementPath, "clientId");
+			ioData.itsLeases.push_back(std::move(theLease));
+		});
+		ioData.itsScopes.push_back(std::move(theScope));
+		itsScopePaths.push_back(inPath);
+	}
+
+	sxReservation readReservation(const Json::Value& inValue, const std::string& inPath, const sxScope& inScope) const
+	{
+		expectObject(inValue, inPath);
+		expectKeys(inValue, inPath,
+		           {"id", "number", "name", "clientIdType", "clientId", "addresses", "description", "protocol",
+		            "ddnsHostName", "filename", "serverName", "nextServer", "options", "optionsTag", "singleOptions"});
+		require(inValue, inPath, "id");
+		sxReservation theReservation;
+		theReservation.itsId = getNumber(inValue, inPath, "id", 0, 0xFFFFFFFEu);
+		theReservation.itsServerId = inScope.itsServerId;
+		theReservation.itsScopeId = inScope.itsId;
+		theReservation.itsNumber = getNumber(inValue, inPath, "number", kNoID);
+		theReservation.itsName = getText(inValue, inPath, "name");
+		theReservation.itsClientIdType = clientIdType(inValue, inPath);
+		theReservation.itsClientId = getText(inValue, inPath, "clientId");
+		forEach(inValue, "addresses", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			theReservation.itsAddresses.push_back(ipv4Address(inElement, inElementPath));
+		});
+		theReservation.itsDescription = getText(inValue, inPath, "description");
+		theReservation.itsProtocol = getText(inValue, inPath, "protocol");
+		theReservation.itsDDNSHostName = getText(inValue, inPath, "ddnsHostName");
+		theReservation.itsFilename = getText(inValue, inPath, "filename");
+		theReservation.itsServerName = getText(inValue, inPath, "serverName");
+		theReservation.itsNextServer = getText(inValue, inPath, "nextServer");
+		readOptions(inValue, inPath, theReservation);
+		return theReservation;
+	}
+
+	// IDs given once per kind; custom-field values of servers name a custom field of DHCP servers; new IDs
+	// continue above the highest (new range IDs also above the IPAM ranges').
+	void checkDHCPReferences(sxDataSet& ioData) const
+	{
+		sxDHCPData& theDHCP = ioData.itsDHCP;
+		std::set<un32> theFieldIds;
+		if (const sxCustomFields* theKind = ioData.itsLoading.findCustomFields(kObjectTypeDHCPServer))
+			for (const sxCustomField& theField : theKind->itsFields)
+				theFieldIds.insert(theField.itsId);
+		for (size_t i = 0; i < theDHCP.itsServers.size(); ++i)
+		{
+			const std::vector<sxCustomFieldValue>& theValues = theDHCP.itsServers[i].itsCustomFields;
+			for (size_t j = 0; j < theValues.size(); ++j)
+				if (theFieldIds.count(theValues[j].itsField) == 0)
+					refuse(member(element(member(element("dhcpServers", static_cast<Json::ArrayIndex>(i)), "customFieldValues"),
+					                      static_cast<Json::ArrayIndex>(j)),
+					              "field"),
+					       "no DHCP custom field has this ID");
+		}
+		std::set<un32> theScopeIds;
+		for (size_t i = 0; i < theDHCP.itsScopes.size(); ++i)
+		{
+			const sxScope& theScope = theDHCP.itsScopes[i];
+			if (!theScopeIds.insert(theScope.itsId).second)
+				refuse(member(itsScopePaths[i], "id"), "the ID of another scope");
+			theDHCP.itsLastScopeId = std::max(theDHCP.itsLastScopeId, theScope.itsId);
+			if (theScope.itsRangeId != kNoID)
+				theDHCP.itsLastRangeId = std::max(theDHCP.itsLastRangeId, theScope.itsRangeId);
+		}
+		for (const sxIPRange& theRange : ioData.itsIPRanges)
+			theDHCP.itsLastRangeId = std::max(theDHCP.itsLastRangeId, theRange.itsId);
+		// The path of an element is found again by its position among its scope's elements.
+		const auto theUnique = [this, &theDHCP](const auto& inList, const char* inKey, const char* inWhat, un32& outLast) {
+			std::set<un32> theIds;
+			std::map<un32, Json::ArrayIndex> thePositions;
+			for (const auto& theEntry : inList)
+			{
+				const Json::ArrayIndex thePosition = thePositions[theEntry.itsScopeId]++;
+				if (!theIds.insert(theEntry.itsId).second)
+				{
+					size_t theScope = 0;
+					while (theScope < theDHCP.itsScopes.size() && theDHCP.itsScopes[theScope].itsId != theEntry.itsScopeId)
+						++theScope;
+					refuse(member(element(member(itsScopePaths.at(theScope), inKey), thePosition), "id"),
+					       std::string("the ID of another ") + inWhat);
+				}
+				outLast = std::max(outLast, theEntry.itsId);
+			}
+		};
+		theUnique(theDHCP.itsPools, "pools", "pool", theDHCP.itsLastPoolId);
+		theUnique(theDHCP.itsExclusions, "exclusions", "exclusion", theDHCP.itsLastExclusionId);
+		theUnique(theDHCP.itsReservations, "reservations", "reservation", theDHCP.itsLastReservationId);
+	}
+
 	void checkReferences(const sxDataSet& inData) const
 	{
 		std::set<un32> theIds;
@@ -794,6 +1415,8 @@ private:
 	// The key path of each zone read, in data-set order, and whether its records came from a file.
 	mutable std::vector<std::string> itsZonePaths;
 	mutable std::vector<bool> itsZoneFromFile;
+	// The key path of each DHCP scope read, in data-set order.
+	mutable std::vector<std::string> itsScopePaths;
 };
 }
 

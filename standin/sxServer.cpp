@@ -7,8 +7,10 @@
 #include <stdexcept>
 
 #include "debug/qvInfoLog.h"
+#include "handlers/sxDHCPHandlers.h"
 #include "handlers/sxDNSServerHandlers.h"
 #include "handlers/sxHistoryHandlers.h"
+#include "handlers/sxLoadingHandlers.h"
 #include "handlers/sxSessionHandlers.h"
 #include "handlers/sxZoneHandlers.h"
 #include "handlers/sxXMLCommandHandlers.h"
@@ -34,7 +36,8 @@ std::vector<sxRequestType> makeTypes()
 {
 	std::vector<sxRequestType> theTypes{{2, "qvNOT_Connect", "Connect", false, &sxConnectResponse::answer}};
 	for (const auto* theFamily : {&sxSessionHandlers::types(), &sxZoneHandlers::types(), &sxDNSServerHandlers::types(),
-	                              &sxHistoryHandlers::types(), &sxXMLCommandHandlers::types()})
+	                              &sxHistoryHandlers::types(), &sxXMLCommandHandlers::types(),
+	                              &sxDHCPHandlers::types(), &sxLoadingHandlers::types()})
 		theTypes.insert(theTypes.end(), theFamily->begin(), theFamily->end());
 	std::sort(theTypes.begin(), theTypes.end(),
 	          [](const sxRequestType& inA, const sxRequestType& inB) { return inA.itsType < inB.itsType; });

@@ -115,3 +115,45 @@ bool containsIgnoringCase(const std::string& inText, const std::string& inPart)
 	return inPart.empty() || theFound != inText.end();
 }
 }
+
+void sxWire::putCustomFieldValues(qvNetWriter& outWriter, const std::vector<sxCustomFieldValue>& inValues)
+{
+	outWriter.putUn32(static_cast<un32>(inValues.size()));
+	for (const sxCustomFieldValue& theValue : inValues)
+	{
+		outWriter.putUn32(theValue.itsField);
+		outWriter.putString(theValue.itsValue);
+	}
+}
+
+void sxWire::putCustomFields(qvNetWriter& outWriter, const sxLoadingData& inData, un32 inObjectType)
+{
+	const sxCustomFields* const theKind = inData.findCustomFields(inObjectType);
+	outWriter.putUn32(theKind ? static_cast<un32>(theKind->itsFields.size()) : 0);
+	if (!theKind)
+		return;
+	for (const sxCustomField& theField : theKind->itsFields)
+	{
+		outWriter.putUn32(theField.itsId);
+		outWriter.putUn32(inObjectType);
+		outWriter.putString(theField.itsName);
+		outWriter.putUn32(theField.itsFieldType);
+		sxWire::putFlag(outWriter, theField.itsFlag);
+		sxWire::putFlag(outWriter, theField.itsMandatory);
+		outWriter.putUn32(theField.itsReadOnly);
+		outWriter.putString(theField.itsDefault);
+		sxWire::putFlag(outWriter, theField.itsMultiLine);
+		sxWire::putFlag(outWriter, theField.itsStrictList);
+		outWriter.putUn32(theField.itsNumber);
+		outWriter.putString(theField.itsText);
+		for (const std::vector<sxNumberedText>* theList : {&theField.itsCloudTags, &theField.itsListItems})
+		{
+			outWriter.putUn32(static_cast<un32>(theList->size()));
+			for (const sxNumberedText& theText : *theList)
+			{
+				outWriter.putUn32(theText.itsNumber);
+				outWriter.putString(theText.itsText);
+			}
+		}
+	}
+}

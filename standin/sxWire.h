@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "sxDNSData.h"
 #include "sxRequest.h"
@@ -26,6 +27,13 @@ void putRecord(qvNetWriter& outWriter, const sxRecord& inRecord);
 constexpr un32 kMinRecordSize = 15;
 // ID (u32), owner, TTL, type (u16), data, comment, aging (u32), enabled (u8).
 void putOpenZoneRecord(qvNetWriter& outWriter, const sxRecord& inRecord);
+
+// Counted field ID and value text pairs.
+void putCustomFieldValues(qvNetWriter& outWriter, const std::vector<sxCustomFieldValue>& inValues);
+// The counted custom-field definitions of an object kind, none for a kind the fixture does not
+// define: field ID, object kind, name, field type, flag, mandatory, read-only (u32), default,
+// multi-line, strict list, u32, text, cloud tags and list items (counted number and text pairs).
+void putCustomFields(qvNetWriter& outWriter, const sxLoadingData& inData, un32 inObjectType);
 
 // A list's count, refused (std::out_of_range, so 772) when the rest of the payload cannot hold
 // that many elements of at least inElementSize bytes.

@@ -5,6 +5,7 @@
 
 #include "controllers/xwApplication.h"
 #include "controllers/xwApplicationSkinBase.h"
+#include "controllers/xwManagerList.h"
 #include "debug/qvInfoLog.h"
 #include "engine/xwThreadLauncher.h"
 #include "messages/qvMessage.h"
@@ -40,6 +41,15 @@ void xwManagerWindow::zoneCategoryHasChanged(xwZone* inZone)
 	{
 		qvExceptionHandler::displayException(theException);
 	}
+}
+
+xwManagerList* xwManagerWindow::getList(const xwTree* inTree) const
+{
+	for (xwManagerList* theList : itsLists)
+		if (theList->getTree() == inTree)
+			return theList;
+	qvAssert(false);
+	return nullptr;
 }
 
 // ---- closing and disconnecting

@@ -1,13 +1,17 @@
 // The manager window: the window of the object lists, created by the application under the
-// progress window. This form has no lists yet: it announces zone category changes, keeps an empty
-// work set of DNS servers, and logs the user off when it closes after a login.
+// progress window. This form builds no lists of its own yet: it finds the list that owns a tree
+// among those entered into it, announces zone category changes, keeps an empty work set of DNS
+// servers, and logs the user off when it closes after a login.
 #pragma once
 
 #include <set>
+#include <vector>
 
 #include "controllers/xwWindow.h"
 #include "datastruct/qvObjReference.h"
 
+class xwManagerList;
+class xwTree;
 class xwZone;
 
 class xwManagerWindow : public xwWindow
@@ -41,6 +45,8 @@ public:
 
 	// Sends notification 10 with the zone to the controller tree (queued from a worker thread).
 	void zoneCategoryHasChanged(xwZone* inZone);
+	// The list whose tree this is; null (a failed check) when none.
+	xwManagerList* getList(const xwTree* inTree) const;
 
 	// The controller notification of a changed zone category.
 	static constexpr unsigned kZoneCategoryNotification = 10;
@@ -49,6 +55,8 @@ public:
 	bool itsRememberLayout = false;
 	// The IDs of the DNS servers the window works with; empty: all.
 	std::set<un32> itsWorkSet;
+	// The object lists the window shows, in their fixed order.
+	std::vector<xwManagerList*> itsLists;
 
 private:
 	bool itsUserHasLoggedIn = false;

@@ -106,18 +106,23 @@ xwTree::node* xwTree::iterator::next()
 
 // ---- construction and storage
 
-xwTree::xwTree(const std::string& inPrefName, treeType inType, unsigned inFlags, unsigned inDisplayOption)
+xwTree::xwTree(const std::string& inPrefName, treeType inType, const columnInfo* inColumns, unsigned inFlags,
+               unsigned inDisplayOption)
     : itsType(inType), itsFlags(inFlags), itsDisplayOption(inDisplayOption), itsPrefName(inPrefName)
 {
+	setColumns(inColumns);
+	qvAssert(countCols() > 0);
 }
 
-xwTree::xwTree(const std::string& inPrefName) : xwTree(inPrefName, type_list, 0, 0)
+xwTree::xwTree(const std::string& inPrefName)
+    : itsType(type_list), itsFlags(0), itsDisplayOption(0), itsPrefName(inPrefName)
 {
+	addColumn("", 0xFFFFFFFF, 0xFFFFFFFF);
 }
 
 xwTree::xwTree(const xwTree& inOther)
     : itsType(inOther.itsType), itsFlags(inOther.itsFlags), itsDisplayOption(inOther.itsDisplayOption),
-      itsColumnsFitted(inOther.itsColumnsFitted), itsFilters(inOther.itsFilters),
+      itsColumns(inOther.itsColumns), itsColumnsFitted(inOther.itsColumnsFitted), itsFilters(inOther.itsFilters),
       itsAllNodesPass(inOther.itsAllNodesPass), itsFiltersAreUpToDate(inOther.itsFiltersAreUpToDate),
       itsSavedSelectedIDs(inOther.itsSavedSelectedIDs), itsSavedExpandedIDs(inOther.itsSavedExpandedIDs),
       itsSavedSelectedTexts(inOther.itsSavedSelectedTexts), itsSavedExpandedTexts(inOther.itsSavedExpandedTexts),

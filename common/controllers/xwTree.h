@@ -12,6 +12,8 @@
 
 #include "qvTypes.h"
 
+class qvProperties;
+
 class xwTree
 {
 public:
@@ -30,6 +32,54 @@ public:
 	{
 		color_normal = 0,
 		color_grey = 1
+	};
+	enum columnVisibility : un32
+	{
+		visibility_visible = 0,
+		// Hidden by the window because the column does not apply: never saved, never shown by a reset.
+		visibility_unavailable = 1,
+		visibility_hidden = 2
+	};
+	enum columnFormat : un32
+	{
+		format_text = 0,
+		format_unsigned = 1,
+		format_ip = 2,
+		format_dateTime = 3,
+		format_custom = 4
+	};
+
+	class node;
+
+	// A window's own comparison of the cells of a column.
+	class columnFormatHandler
+	{
+	public:
+		virtual ~columnFormatHandler() = default;
+		// Negative, zero or positive as a sorts before, with or after b.
+		virtual int compareNodes(const xwTree* inTree, node* inA, node* inB, unsigned inCol) const = 0;
+	};
+
+	// One entry of a window's static column table; the table ends with a null name.
+	struct columnInfo
+	{
+		const char* name;
+		un32 width;
+	};
+
+	struct column
+	{
+		std::string name;
+		un32 width = 0;
+		un32 minWidth = 50;
+		un32 maxWidth = 0xFFFFFFFF;
+		un32 defaultWidth = 0;
+		columnVisibility visibility = visibility_visible;
+		// Display rank key: lower shows further left.
+		un32 order = 0;
+		columnFormat format = format_text;
+		// Not owned.
+		const columnFormatHandler* customFormatHandler = nullptr;
 	};
 
 	class node
@@ -95,7 +145,8 @@ public:
 		std::vector<std::pair<const nodeVector*, size_t>> itsStack;
 	};
 
-	xwTree(const std::string& inPrefName, treeType inType, unsigned inFlags, unsigned inDisplayOption);
+	xwTree(const std::string& inPrefName, treeType inType, const columnInfo* inColumns, unsigned inFlags,
+	       unsigned inDisplayOption);
 	explicit xwTree(const std::string& inPrefName);
 	xwTree(const xwTree& inOther);
 	xwTree& operator=(const xwTree&) = delete;
@@ -106,6 +157,8 @@ public:
 	virtual node* allocateNode(node* inParent);
 	virtual void deallocateNode(node* inNode);
 	virtual bool matchesFilters(node* inNode);
+	// Negative, zero or positive as a sorts before, with or after b on the column (0xFFFFFFFF: column 0).
+	virtual int compareNodes(node* inA, node* inB, unsigned inCol) const;
 
 	treeType getType() const { return itsType; }
 	void setType(treeType inType) { itsType = inType; }
@@ -167,7 +220,62 @@ public:
 	void beginRebuild();
 	void endRebuild();
 
+	// ---- columns and their saved layout (under the preference name; none when it is empty)
+	const std::string& getPrefName() const { return itsPrefName; }
+	// Replaces all columns; a null table gives one unnamed column. Current widths stay by position.
+	void setColumns(const columnInfo* inTable);
+	// pos 0xFFFFFFFF (or beyond the end) appends; returns the position.
+	unsigned addColumn(const std::string& inName, unsigned inWidth, unsigned inPos);
+	void removeColumn(unsigned inColNo);
+	unsigned countCols() const { return unsigned(itsColumns.size()); }
+	unsigned countVisibleCols() const;
+	// Names compared with case; 0xFFFFFFFF when none.
+	unsigned getColByName(const std::string& inName) const;
+	const column& getColumn(unsigned inColNo) const { return itsColumns.at(inColNo); }
+	const std::vector<column>& getColumns() const { return itsColumns; }
+	const std::string& getColName(unsigned inColNo) const { return itsColumns.at(inColNo).name; }
+
+	void setColFormat(unsigned inColNo, columnFormat inFormat);
+	// The first column whose name equals ignoring ASCII case; false when none.
+	bool setColFormat(const std::string& inName, columnFormat inFormat);
+	void setColFormat(unsigned inColNo, const columnFormatHandler* inFormatHandler);
+	columnFormat getColFormat(unsigned inColNo) const;
+
+	void setMinColWidth(unsigned inColNo, unsigned inMin);
+	void setMaxColWidth(unsigned inColNo, unsigned inMax);
+	unsigned getColWidth(unsigned inColNo) const;
+	// With inSave the widths of all columns are written.
+	void setColWidth(unsigned inColNo, unsigned inWidth, bool inSave);
+	// False (the vector untouched) while the skins are to fit the widths themselves.
+	bool getColWidths(std::vector<unsigned>& outWidths) const;
+	bool wantsToAutoFitColumns() const;
+	void setColumnsFitted(bool inFitted) { itsColumnsFitted = inFitted; }
+	bool areColumnsFitted() const { return itsColumnsFitted; }
+
+	columnVisibility getColVisibility(unsigned inColNo) const;
+	void setColVisibility(unsigned inColNo, columnVisibility inVisibility);
+
+	// The display position: the columns with a smaller order, or an equal order and a smaller index.
+	unsigned getColOrder(unsigned inColNo) const;
+	void setColOrder(unsigned inColNo, unsigned inPos, bool inSave);
+	// Forgets the saved layout (of every tree whose preference name begins with this one) and
+	// goes back to the default widths, the index order and every available column shown.
+	void resetColumns();
+	// Renumbers the orders 0 to n-1 in display order; nothing with an empty or a repeated name.
+	void fixColumnOrder();
+	static bool compare_col(const column& inA, const column& inB) { return inA.order <= inB.order; }
+	// The row's texts of the visible columns, in index order, joined by TAB.
+	std::string getVisibleString(node* inNode) const;
+	// The preference key of a column's attribute ("order", "visible" or "colwidth").
+	std::string getPrefKey(const std::string& inColName, const char* inAttribute) const;
+
 private:
+	// The application's preferences, or null when the tree keeps no layout or there is no application.
+	qvProperties* layoutPrefs() const;
+	un32 readPref(const std::string& inColName, const char* inAttribute, un32 inDefault) const;
+	void writePref(const std::string& inColName, const char* inAttribute, un32 inValue);
+	column makeColumn(const std::string& inName, unsigned inWidth, unsigned inDefaultOrder) const;
+
 	nodeVector& childVector(node* inParent) { return inParent ? inParent->children : itsRootNodes; }
 	static unsigned nodeID(const node* inNode)
 	{
@@ -183,6 +291,7 @@ private:
 	un32 itsDisplayOption;
 	nodeVector itsRootNodes;
 	std::set<node*> itsSelection;
+	std::vector<column> itsColumns;
 	bool itsColumnsFitted = false;
 	std::vector<filter*> itsFilters;
 	nodeVector itsFilteredNodes;

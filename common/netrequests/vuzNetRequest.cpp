@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "controllers/xwApplication.h"
 #include "debug/qvInfoLog.h"
+#include "netrequests/xwNResMessage.h"
 
 namespace
 {
@@ -84,4 +86,52 @@ void vuzReadMap(qvNetReader& ioReader, std::map<un32, vuzScopeMonitor>& ioMap)
 		ioReader >> theMonitor;
 		ioMap.emplace(theKey, std::move(theMonitor));
 	}
+}
+
+void vuzReadAddressBlocks(qvNetReader& ioReader, std::vector<xwAddrBlock>& ioBlocks)
+{
+	const un32 theCount = vuzReadListCount(ioReader, 32);
+	ioBlocks.resize(theCount);
+	for (xwAddrBlock& theBlock : ioBlocks)
+	{
+		theBlock.from = ioReader.getIPv6();
+		theBlock.to = ioReader.getIPv6();
+	}
+}
+
+void vuzReadDeviceRow(qvNetReader& ioReader, xwIPAMRangeListInterface::entry& outEntry)
+{
+	outEntry.id = ioReader.getUn32();
+	outEntry.addr = ioReader.getIPv6();
+	outEntry.claimed = ioReader.getBool();
+	vuzReadList(ioReader, outEntry.dnsNames);
+	outEntry.discoveryType = ioReader.getUn8();
+	outEntry.lastSeen = ioReader.getDateTime();
+	outEntry.lastChecked = ioReader.getDateTime();
+	outEntry.macAddress = ioReader.getConstStrPtr();
+	outEntry.ptrStatus = ioReader.getUn8();
+	outEntry.deviceName = ioReader.getConstStrPtr();
+	outEntry.interfaceName = ioReader.getConstStrPtr();
+	outEntry.deviceID = ioReader.getUn32();
+	outEntry.interfaceID = ioReader.getUn32();
+	outEntry.typeCode = ioReader.getUn32();
+	outEntry.inUse = ioReader.getBool();
+	outEntry.typeText = ioReader.getConstStrPtr();
+	outEntry.aging = ioReader.getUn32();
+	outEntry.state = ioReader.getConstStrPtr();
+	outEntry.platform = ioReader.getConstStrPtr();
+	outEntry.cloudDNSName = ioReader.getConstStrPtr();
+	outEntry.publicAddress = ioReader.getIPv6();
+	vuzReadList(ioReader, outEntry.customValues);
+}
+
+void vuzLogServerLinesToConsole(const std::vector<std::string>& inLines)
+{
+	if (!gApp)
+		return;
+	std::vector<std::string> theLines;
+	theLines.reserve(inLines.size());
+	for (const std::string& theLine : inLines)
+		theLines.push_back(xwNResMessage::terminalText(theLine));
+	gApp->logToConsole(theLines);
 }

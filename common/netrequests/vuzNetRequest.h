@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/xwAddrBlock.h"
+#include "engine/xwIPAMRangeListInterface.h"
 #include "netobjects/qvNetReader.h"
 #include "netobjects/qvNetWriter.h"
 #include "qvTypes.h"
@@ -21,6 +23,10 @@ void vuzCheckEndOfReply(const qvNetReader& inReader, int inLine);
 #define vuzAssertEndOfReply(inReader) vuzCheckEndOfReply(inReader, __LINE__)
 // The same, reported under the source name of another family of requests.
 void vuzCheckEndOfReply(const qvNetReader& inReader, const char* inSource, int inLine);
+
+// The source name under which the address-management requests report their reply checks.
+constexpr const char* kIPAMSourceName = "common/netrequests/vuzNetRequestIPAM";
+#define vuzAssertEndOfIPAMReply(inReader) vuzCheckEndOfReply(inReader, kIPAMSourceName, __LINE__)
 
 // 0 when the reply was read cleanly to its end, else 772.
 un16 vuzStrictEndOfReply(const qvNetReader& inReader);
@@ -52,3 +58,17 @@ void vuzReadToEnd(qvNetReader& ioReader, ReadOne inReadOne)
 	while (ioReader.good() && ioReader.count() < ioReader.size())
 		inReadOne();
 }
+
+// The address blocks of a range: u32 count, then per block its first and last address. The vector
+// is resized to exactly count blocks (grown with empty ones or cut), which are then overwritten in
+// order; a count the reply cannot hold fails before the vector changes.
+void vuzReadAddressBlocks(qvNetReader& ioReader, std::vector<xwAddrBlock>& ioBlocks);
+
+// The bytes of the smallest device row (empty texts and lists).
+constexpr un32 kDeviceRowMinBytes = 79;
+// One device row into a fresh entry, its fields in wire order.
+void vuzReadDeviceRow(qvNetReader& ioReader, xwIPAMRangeListInterface::entry& outEntry);
+
+// Lines of the central server for the console: control characters shown escaped. Nothing is
+// written while no application runs.
+void vuzLogServerLinesToConsole(const std::vector<std::string>& inLines);

@@ -7,6 +7,7 @@
 #include "netobjects/qvNetWriter.h"
 #include "qvBuildConfig.h"
 #include "util/qvStringUtils.h"
+#include "voskdns/vuzNetTypes.h"
 
 namespace
 {
@@ -278,7 +279,8 @@ qvNetWriter& operator<<(qvNetWriter& outWriter, const vuzSystemSettings& inSetti
 
 qvNetReader& operator>>(qvNetReader& inReader, vuzSystemSettings& outSettings)
 {
-	const un32 theCount = inReader.getUn32();
+	// A name and a value text each take their NUL at least.
+	const un32 theCount = vuzReadListCount(inReader, 2);
 	for (un32 theIndex = 0; theIndex < theCount; ++theIndex)
 	{
 		const std::string theName = inReader.getConstStrPtr();

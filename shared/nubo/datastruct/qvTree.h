@@ -44,11 +44,14 @@ public:
 		iterator(qvTree* inTree, node_type* inNode) : itsTree(inTree), itsNode(inNode) {}
 
 		bool valid() const { return itsNode != nullptr; }
-		// The node; an invalid iterator throws std::out_of_range.
+		// The node; an invalid iterator reports a failed check and throws std::out_of_range.
 		node_type& node() const
 		{
 			if (itsNode == nullptr)
+			{
+				qvAssert(false);
 				throw std::out_of_range("Dereferenced invalid tree iterator");
+			}
 			return *itsNode;
 		}
 		T& operator*() const { return node().itsData; }
@@ -65,6 +68,10 @@ public:
 				return iterator(itsTree, theAfter);
 			return iterator(itsTree, nullptr);
 		}
+		// The parent, or an invalid iterator for a top-level node.
+		iterator parent() const { return iterator(itsTree, node().itsParent); }
+		size_t countChildren() const { return node().itsChildren.size(); }
+		qvTree& tree() const { return *itsTree; }
 		iterator firstChild() const
 		{
 			node_type& theNode = node();

@@ -59,7 +59,7 @@ TEST(Tree, IteratorWrapsRoundFromItsStart)
 	xwTree theList("");
 	const std::vector<node*> theNodes = fill(theList, nullptr, 5);
 	EXPECT_EQ(walk(theList, theNodes[2]), "3 4 5 1 2 ");
-	xwTree theTree("", xwTree::type_tree, 0, 0);
+	xwTree theTree("", xwTree::type_tree, nullptr, 0, 0);
 	const std::vector<node*> theRoots = fill(theTree, nullptr, 2);
 	fill(theTree, theRoots[0], 2, "1.");
 	EXPECT_EQ(walk(theTree, nullptr), "1 1.1 1.2 2 ");
@@ -70,7 +70,7 @@ TEST(Tree, IteratorWrapsRoundFromItsStart)
 
 TEST(Tree, FilterMatchTwoLevelsDownShowsItsAncestors)
 {
-	xwTree theTree("", xwTree::type_tree, 0, 0);
+	xwTree theTree("", xwTree::type_tree, nullptr, 0, 0);
 	const std::vector<node*> theRoots = fill(theTree, nullptr, 2);
 	node* const theChild = fill(theTree, theRoots[0], 1, "c")[0];
 	node* const theGrandchild = fill(theTree, theChild, 1, "g")[0];
@@ -107,7 +107,7 @@ TEST(Tree, VisibleChildrenOfListsAndTrees)
 	for (const visibleCase& theCase : theCases)
 	{
 		SCOPED_TRACE(std::to_string(theCase.itsType) + " '" + theCase.itsMatch + "'");
-		xwTree theTree("", theCase.itsType, 0, 0);
+		xwTree theTree("", theCase.itsType, nullptr, 0, 0);
 		const std::vector<node*> theRoots = fill(theTree, nullptr, 3);
 		fill(theTree, theRoots[0], 1, "c"); // in a list too: every node is counted in the filter result
 		TextFilter theFilter(theCase.itsMatch, false);
@@ -126,7 +126,7 @@ TEST(Tree, VisibleChildrenOfListsAndTrees)
 
 TEST(Tree, SelectionAndRebuild)
 {
-	xwTree theTree("", xwTree::type_tree, 0, 0);
+	xwTree theTree("", xwTree::type_tree, nullptr, 0, 0);
 	const std::vector<node*> theNodes = fill(theTree, nullptr, 3);
 	theTree.selectNode(theNodes[0], true, false, true);
 	theTree.selectNode(theNodes[1], true, false, true);
@@ -151,7 +151,7 @@ TEST(Tree, SelectionAndRebuild)
 
 TEST(Tree, CheckMarks)
 {
-	xwTree theTree("", xwTree::type_tree, 0, 0);
+	xwTree theTree("", xwTree::type_tree, nullptr, 0, 0);
 	node* const theRoot = fill(theTree, nullptr, 1)[0];
 	const std::vector<node*> theChildren = fill(theTree, theRoot, 2, "c");
 	theTree.doCheckNode(theChildren[0], true, true);
@@ -168,7 +168,7 @@ TEST(Tree, CheckMarks)
 
 TEST(Tree, InsertMoveAndRemove)
 {
-	xwTree theTree("", xwTree::type_tree, 0, 0);
+	xwTree theTree("", xwTree::type_tree, nullptr, 0, 0);
 	node* const theParent = fill(theTree, nullptr, 1)[0];
 	node* const theFirst = fill(theTree, theParent, 1, "c")[0];
 	theTree.selectNode(theFirst, true, false, false);
@@ -187,7 +187,7 @@ TEST(Tree, InsertMoveAndRemove)
 
 TEST(Tree, ACopyOwnsItsNodes)
 {
-	auto theOriginal = std::make_unique<xwTree>("", xwTree::type_tree, 0, 0);
+	auto theOriginal = std::make_unique<xwTree>("", xwTree::type_tree, nullptr, 0, 0);
 	node* const theRoot = fill(*theOriginal, nullptr, 1)[0];
 	fill(*theOriginal, theRoot, 2, "c");
 	theOriginal->selectNode(theRoot->children[1], true, false, true);
@@ -217,7 +217,7 @@ TEST(Tree, CheckAllReachesOnlyTheNodesThatPassTheFilters)
 	for (const checkAllCase& theCase : theCases)
 	{
 		SCOPED_TRACE(std::string(theCase.itsMatch ? theCase.itsMatch : "(none)") + " " + std::to_string(theCase.itsState));
-		xwTree theTree("", xwTree::type_tree, 0, 0);
+		xwTree theTree("", xwTree::type_tree, nullptr, 0, 0);
 		const std::vector<node*> theRoots = fill(theTree, nullptr, 2);
 		fill(theTree, theRoots[0], 2, "c");
 		TextFilter theFilter(theCase.itsMatch ? theCase.itsMatch : "", false);
@@ -247,7 +247,7 @@ TEST(Tree, CheckAllReachesOnlyTheNodesThatPassTheFilters)
 
 TEST(Tree, SelectAllTakesTheFilterResultOrTheVisibleNodes)
 {
-	xwTree theList("", xwTree::type_list, 0, 0);
+	xwTree theList("", xwTree::type_list, nullptr, 0, 0);
 	const std::vector<node*> theItems = fill(theList, nullptr, 4);
 	TextFilter theFilter("3", false);
 	theList.addFilter(&theFilter);
@@ -260,7 +260,7 @@ TEST(Tree, SelectAllTakesTheFilterResultOrTheVisibleNodes)
 	theList.clearAllFilters();
 
 	// Unfiltered: every visible node, so not the children of a collapsed one.
-	xwTree theTree("", xwTree::type_tree, xwTree::flag_multipleSelection, 0);
+	xwTree theTree("", xwTree::type_tree, nullptr, xwTree::flag_multipleSelection, 0);
 	const std::vector<node*> theRoots = fill(theTree, nullptr, 2);
 	const std::vector<node*> theChildren = fill(theTree, theRoots[1], 2, "c");
 	theTree.selectAll();
@@ -283,7 +283,7 @@ TEST(Tree, RebuildByTextKeepsSelectionAndExpansionByTheRowsText)
 	for (const byTextCase& theCase : theCases)
 	{
 		SCOPED_TRACE(theCase.itsMultiple);
-		xwTree theTree("", xwTree::type_tree, xwTree::flag_rebuildByText, 0);
+		xwTree theTree("", xwTree::type_tree, nullptr, xwTree::flag_rebuildByText, 0);
 		if (theCase.itsMultiple)
 			theTree.setFlag(xwTree::flag_multipleSelection);
 		std::vector<node*> theOld = fill(theTree, nullptr, 2);
@@ -338,7 +338,7 @@ TEST(Tree, RestoredExpansionIsAppliedByTheNextRebuild)
 	{
 		SCOPED_TRACE(std::to_string(theCase.itsType) + " " + std::to_string(theCase.itsFlags) + " " +
 		             std::to_string(theCase.itsRestored.size()));
-		xwTree theTree("", theCase.itsType, theCase.itsFlags, 0);
+		xwTree theTree("", theCase.itsType, nullptr, theCase.itsFlags, 0);
 		std::vector<node*> theNodes = fill(theTree, nullptr, 3);
 		for (unsigned i = 0; i < 3; ++i)
 			theNodes[i]->userData = id(7 + i);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "datastruct/qvTree.h"
+#include "support/qvAssertionCapture.h"
 
 namespace
 {
@@ -55,6 +56,10 @@ TEST(qvTree, InsertionKeepsDocumentOrder)
 	EXPECT_EQ(children(theTree.r), "ab");
 	EXPECT_EQ(children(theTree.a), "cd");
 	EXPECT_EQ(theTree.t.size(), 5u);
+	EXPECT_EQ(theTree.c.parent(), theTree.a);
+	EXPECT_FALSE(theTree.r.parent().valid());
+	EXPECT_EQ(theTree.r.countChildren(), 2u);
+	EXPECT_EQ(&theTree.c.tree(), &theTree.t);
 
 	// Several copies at once, after a node with a subtree and as last children.
 	const Tree::iterator theFirst = theTree.t.insert_after(theTree.a, "x", 2);
@@ -99,6 +104,7 @@ TEST(qvTree, InvalidIteratorThrows)
 	Tree theTree;
 	const Tree::iterator theInvalid = theTree.end();
 	EXPECT_FALSE(theInvalid.valid());
+	qvAssertionCapture theAssertions;
 	try
 	{
 		(void)*theInvalid;
@@ -108,6 +114,10 @@ TEST(qvTree, InvalidIteratorThrows)
 	{
 		EXPECT_STREQ(inError.what(), "Dereferenced invalid tree iterator");
 	}
+	// The failed check is reported before the throw.
+	EXPECT_TRUE(theAssertions.saw("false"));
+	EXPECT_THROW(theInvalid.parent(), std::out_of_range);
+	EXPECT_THROW(theInvalid.countChildren(), std::out_of_range);
 	EXPECT_THROW(theTree.insert_children(theInvalid, "x"), std::out_of_range);
 	EXPECT_THROW(theInvalid.nextSibling(), std::out_of_range);
 }

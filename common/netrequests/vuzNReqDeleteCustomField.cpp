@@ -1,0 +1,6 @@
+#include "netrequests/vuzNReqDeleteCustomField.h"
+
+vuzNReqDeleteCustomField::vuzNReqDeleteCustomField(un32 inFieldID)
+{
+	itsWriter.putUn32(inFieldID);
+}

@@ -1,0 +1,6 @@
+#include "netrequests/vuzNReqDeleteFilter.h"
+
+vuzNReqDeleteFilter::vuzNReqDeleteFilter(un32 inFilterID)
+{
+	itsWriter.putUn32(inFilterID);
+}

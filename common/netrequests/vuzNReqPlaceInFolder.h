@@ -1,0 +1,18 @@
+// Places objects in a folder. No reply is read.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "netobjects/qvNetRequest.h"
+
+class vuzNReqPlaceInFolder : public qvNetRequest
+{
+public:
+	static constexpr un16 kType = 0x209C;
+
+	vuzNReqPlaceInFolder(un32 inFolderID, const std::vector<un32>& inObjectIDs);
+	un16 getType() const override { return kType; }
+	std::string getTypeAsString() const override { return "vuzNOT_PlaceInFolder"; }
+	std::string getName() const override { return "PlaceInFolder"; }
+};

@@ -1,0 +1,6 @@
+#include "netrequests/vuzNReqSetSystemSettings.h"
+
+vuzNReqSetSystemSettings::vuzNReqSetSystemSettings(const vuzSystemSettings& inSettings)
+{
+	itsWriter << inSettings;
+}

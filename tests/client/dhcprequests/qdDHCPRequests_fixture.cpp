@@ -1,0 +1,2 @@
+// The DHCP request tests run the library in the client's flavour.
+#include "support/qvClientFlavour.h"
