@@ -16,6 +16,8 @@
 #include "support/qvRequestHarness.h"
 #include "support/qvTempDirectory.h"
 #include "threads/qvStMutex.h"
+#include "netrequests/vuzNReqGetUserConfiguration.h"
+#include "threads/xwCommandThread.h"
 #include "threads/xwDisconnectThread.h"
 #include "users/xwUserInfo.h"
 #include "xwSessionTest.h"
@@ -495,4 +497,21 @@ TEST_F(ReloadTest, NoSecretReachesTheLog)
 	EXPECT_NE(theLog.find("GetDHCPFailoverRelationshipsResponse"), std::string::npos) << "the answers were not logged";
 	for (const char* theSecret : {"alice-pw-7", "failover-shared-secret-3", "AKIA-SECRET-ACCESS-1", "aws-secret-key-2"})
 		EXPECT_EQ(theLog.find(theSecret), std::string::npos) << theSecret;
+}
+
+TEST_F(ReloadTest, TheReloadFlagReloadsAfterTheQueue)
+{
+	ASSERT_TRUE(fullLogin("alice", "alice-pw-7").itsOutcome.itsSuccess);
+	const size_t theBefore = journalSize(*itsStandin);
+	qvProperties theConfiguration;
+	const outcome theOutcome =
+	    runThread(new xwCommandThread(new vuzNReqGetUserConfiguration(7, theConfiguration), true, true));
+	EXPECT_TRUE(theOutcome.itsSuccess) << theOutcome.itsText;
+	const std::vector<std::string> theSent = journalNames(itsStandin->journal(), theBefore);
+	ASSERT_GE(theSent.size(), 5u);
+	EXPECT_EQ(std::vector<std::string>(theSent.begin(), theSent.begin() + 4),
+	          (std::vector<std::string>{"GetUserConfiguration", "GetSessionInfo", "GetUserPrivileges",
+	                                    "GetAddressSpaces+"}));
+	EXPECT_EQ(theSent.back(), "GetSNMPProfiles-");
+	EXPECT_EQ(theConfiguration.getStringDef("Columns", ""), "name");
 }
