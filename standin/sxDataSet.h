@@ -11,6 +11,7 @@
 #include "qvTypes.h"
 #include "sxDHCPData.h"
 #include "sxDNSData.h"
+#include "sxIPAMData.h"
 
 // Text pairs in the order the fixture gives them.
 typedef std::vector<std::pair<std::string, std::string>> sxTextPairs;
@@ -27,6 +28,8 @@ struct sxServerSettings
 	bool itsLoginFlag = false;
 	// The two numbers behind the session record of the session-information reply.
 	std::array<un32, 2> itsSessionNumbers{0, 0};
+	// The log lines that adding or changing a DHCP server answers.
+	std::vector<std::string> itsDHCPServerLines;
 };
 
 struct sxUser
@@ -158,6 +161,7 @@ struct sxDataSet
 	sxZone* findZone(un32 inId);
 	const sxZone* findZone(un32 inId) const;
 	const sxIPRange* findRange(un32 inId) const;
+	sxIPRange* findRange(un32 inId);
 	sxDNSContent* findDNSContent(un32 inServerId);
 	// IDs for new zones and records: above the highest the fixture gave, never used twice.
 	un32 newZoneId() { return ++itsLastZoneId; }
@@ -167,4 +171,10 @@ struct sxDataSet
 
 	// ---- the DHCP side (sxDHCPData.h)
 	sxDHCPData itsDHCP;
+
+	// ---- devices, ping answers, the export and scope monitors (sxIPAMData.h)
+	sxIPAMData itsIPAM;
+	// IDs for new DNS and DHCP servers: above the highest of either kind, never used twice.
+	un32 newServerId() { return ++itsLastServerId; }
+	un32 itsLastServerId = 0;
 };
