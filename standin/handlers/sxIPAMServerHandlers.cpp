@@ -135,7 +135,7 @@ un16 reloadServerLists(sxRequest& ioRequest)
 // AddDHCPServer (0x20E0). Payload: name, proxy name, address, server type (u32), user name,
 // password and enable password (read and dropped: never kept or journalled), security (u32),
 // custom-field values (counted). The server is kept under a new server ID, its address as the
-// server record's second address, its proxy name as the record's first text. Reply: the new ID,
+// server record's first address, its proxy name as the record's first text. Reply: the new ID,
 // then the fixture's DHCP server log lines (counted).
 un16 addDHCPServer(sxRequest& ioRequest)
 {
@@ -143,7 +143,7 @@ un16 addDHCPServer(sxRequest& ioRequest)
 	sxDHCPServer theServer;
 	theServer.itsName = theReader.getConstStrPtr();
 	theServer.itsTexts[0] = theReader.getConstStrPtr();
-	theServer.itsSecondAddress = sxDHCPWire::getAddress(theReader);
+	theServer.itsAddress = sxDHCPWire::getAddress(theReader);
 	theServer.itsServerType = theReader.getUn32();
 	for (int i = 0; i < 3; ++i)
 		theReader.getConstStrPtr();
@@ -154,7 +154,7 @@ un16 addDHCPServer(sxRequest& ioRequest)
 	sxDataSet& theData = ioRequest.itsData;
 	theServer.itsId = theData.newServerId();
 	ioRequest.itsNote = "server=" + std::to_string(theServer.itsId) + " security=" + std::to_string(theSecurity);
-	theData.itsDHCPServers.push_back({theServer.itsId, theServer.itsName, serverAddressText(theServer.itsSecondAddress)});
+	theData.itsDHCPServers.push_back({theServer.itsId, theServer.itsName, serverAddressText(theServer.itsAddress)});
 	ioRequest.itsWriter.putUn32(theServer.itsId);
 	theData.itsDHCP.itsServers.push_back(std::move(theServer));
 	putLines(ioRequest.itsWriter, theData.itsServer.itsDHCPServerLines);
@@ -182,7 +182,7 @@ un16 modifyDHCPServer(sxRequest& ioRequest)
 	}
 	theServer->itsName = theName;
 	theServer->itsTexts[0] = theProxy;
-	theServer->itsSecondAddress = theAddress;
+	theServer->itsAddress = theAddress;
 	if (sxManagedServer* const theManaged = findManaged(theData.itsDHCPServers, theId))
 	{
 		theManaged->itsName = theName;

@@ -394,8 +394,8 @@ TEST(sxIPAMGolden, ChangesAreSeenByTheRequestsAfterThem)
 	EXPECT_EQ(sxtest::hex(theReply.substr(0, 4)), sxtest::hex(Bytes().u32(8)));
 	ASSERT_EQ(sxtest::request(theUser, 0x20D7, Bytes().u32(3).text("c").u32(1).u32(8).u32(1).u32(1).text("Berlin")), 0);
 	Bytes theServer;
-	theServer.u32(8).text("dhcp9.example.com.").u32(0).u32(0).u32(0).u32(0);
-	ipamAddress(theServer, 0xC0000245).text("proxy").u16(0).u32(2);
+	theServer.u32(8).text("dhcp9.example.com.");
+	ipamAddress(theServer, 0xC0000245).u32(0).u32(0).u32(0).u32(0).text("proxy").u16(0).u32(2);
 	EXPECT_TRUE(ipamReplyHolds(theUser, 0x2085, "", theServer));
 	EXPECT_TRUE(ipamReplyHolds(theUser, 0x2085, "", Bytes().u32(1).u32(1).text("Berlin").u32(0).str()));
 	ASSERT_EQ(sxtest::request(theUser, 0x20E2, Bytes().u32(6).text("c"), &theReply), 0);
