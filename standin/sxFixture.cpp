@@ -216,9 +216,22 @@ private:
 		           [this](const Json::Value& inElement, const std::string& inElementPath) {
 			           return number(inElement, inElementPath, std::numeric_limits<un32>::max());
 		           });
-		expectKeys(inValue, inPath,
-		           {"protocolVersion", "build", "initialState", "loginText", "loginFlag", "sessionNumbers",
-		            "loginTime", "dhcpServerLines"});
+		outServer.itsLoginTime = getNumber(inValue, inPath, "loginTime", 0);
+		outServer.itsDHCPServerLines = texts(inValue, inPath, "dhcpServerLines");
+	}
+
+	sxConsoleSession readConsoleSession(const Json::Value& inValue, const std::string& inPath) const
+	{
+		expectObject(inValue, inPath);
+		expectKeys(inValue, inPath, {"user", "address", "loginTime", "clientType"});
+		require(inValue, inPath, "user");
+		require(inValue, inPath, "address");
+		sxConsoleSession theSession;
+		theSession.itsUserId = getNumber(inValue, inPath, "user", 0, 0xFFFFFFFEu);
+		theSession.itsAddress = address(inValue["address"], member(inPath, "address"));
+		theSession.itsLoginTime = getNumber(inValue, inPath, "loginTime", 0);
+		theSession.itsClientType = getNumber(inValue, inPath, "clientType", 1);
+		return theSession;
 	}
 
 	sxUser readUser(const Json::Value& inValue, const std::string& inPath) const
