@@ -267,7 +267,7 @@ public:
 	std::map<un32, std::string> itsScopeFailoverRelationshipNames;
 
 	// Guards the folder, filter, appliance, range and DHCP parts.
-	qvMemMutex itsMutex;
+	mutable qvMemMutex itsMutex;
 	// True while the DNS and DHCP part is being emptied.
 	bool itsIsClearing = false;
 	std::vector<xwAddressSpace> itsAddressSpaces;

@@ -437,6 +437,8 @@ void xwConfiguration::removeScopesByInstanceID(const std::vector<un32>& inInstan
 
 bool xwConfiguration::getDHCPServerByID(un32 inID, xwDHCPServer& outServer) const
 {
+	// Reply readers ask on the connection's handler thread, while a reload may swap the list.
+	qvStMutex theLock(itsMutex);
 	for (const xwDHCPServer& theServer : itsDHCPServers)
 		if (theServer.getID() == inID)
 		{

@@ -283,7 +283,9 @@ TEST_F(ReloadTest, LoginsThatLoadData)
 		EXPECT_EQ(theRun.itsOutcome.itsSuccess, theCase.itsCode == 0);
 		EXPECT_EQ(gUser.isLoggedIn(), theCase.itsCode == 0);
 		if (theCase.itsCode == 16393)
+		{
 			EXPECT_EQ(theRun.itsOutcome.itsText, "You do not have permission to log in through this client.");
+		}
 		logOff();
 	}
 	// Without DNS admin no replication groups are asked for.
@@ -393,7 +395,9 @@ TEST_F(ReloadTest, ReloadCases)
 		EXPECT_EQ(theOutcome.itsCode, theCase.itsCode) << theOutcome.itsText;
 		EXPECT_EQ(theOutcome.itsSuccess, theCase.itsCode == 0);
 		if (theCase.itsCode == 2049)
+		{
 			EXPECT_EQ(theOutcome.itsText, "No address spaces found.");
+		}
 		theCase.itsCheck(journalNames(itsStandin->journal(), theBefore));
 		// Back to the base data set for the next case.
 		writeFixture(Json::Value(Json::objectValue));
