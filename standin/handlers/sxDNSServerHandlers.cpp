@@ -68,7 +68,7 @@ un16 setServerOptions(sxRequest& ioRequest)
 // the offset after the page (i32), whether the page ends at a line end or is empty (u8), the
 // page (blob). A page holds the log's bytes from the offset on, at most as many as asked and as
 // the fixture's page size allows; an offset below 0 counts from 0, one beyond the end gives an
-// empty page at the end.
+// empty page at the end. The offset asked for is journalled.
 un16 getServerLog(sxRequest& ioRequest)
 {
 	qvNetReader& theReader = ioRequest.itsReader;
@@ -77,6 +77,7 @@ un16 getServerLog(sxRequest& ioRequest)
 	un32 theSize = theReader.getUn32();
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
+	ioRequest.itsNote = "offset=" + std::to_string(theOffset);
 	const sxDNSContent* const theServer = ioRequest.itsData.findDNSContent(theId);
 	const std::string theNone;
 	const std::string& theLog = theServer ? theServer->itsLog : theNone;
@@ -108,6 +109,65 @@ un16 clearServerLog(sxRequest& ioRequest)
 	return 0;
 }
 
+// AddDNSServer (0x20AA). Payload: name, proxy name, address (IPv6), port (u16), type (u32),
+// custom-field values (counted: field ID, text). The server joins the data set under the next
+// free ID, without views or zones. No reply body.
+un16 addDNSServer(sxRequest& ioRequest)
+{
+	qvNetReader& theReader = ioRequest.itsReader;
+	const std::string theName = theReader.getConstStrPtr();
+	const std::string theProxy = theReader.getConstStrPtr();
+	const qvIPv6 theAddress = theReader.getIPv6();
+	const un16 thePort = theReader.getUn16();
+	const un32 theType = theReader.getUn32();
+	const un32 theFieldCount = sxWire::getCount(theReader, 5);
+	for (un32 i = 0; i < theFieldCount; ++i)
+	{
+		theReader.getUn32();
+		theReader.getConstStrPtr();
+	}
+	if (const un16 theEnd = ioRequest.end())
+		return theEnd;
+	sxDataSet& theData = ioRequest.itsData;
+	un32 theId = 0;
+	for (const sxManagedServer& theServer : theData.itsDNSServers)
+		theId = std::max(theId, theServer.itsId);
+	++theId;
+	theData.itsDNSServers.push_back({theId, theName, theAddress.dottedFormat()});
+	sxDNSContent& theContent = theData.itsDNSContent[theId];
+	theContent.itsProxyName = theProxy;
+	theContent.itsPort = thePort;
+	theContent.itsType = static_cast<un8>(theType);
+	sxWire::addHistory(ioRequest, theName, theId, kObjectTypeDNSServer, std::string(), "add server");
+	return 0;
+}
+
+// RemoveDNSServer (0x20AC). Payload: server ID, save comment. The server leaves the data set with
+// its zones. No reply body.
+un16 removeDNSServer(sxRequest& ioRequest)
+{
+	const un32 theId = ioRequest.itsReader.getUn32();
+	const std::string theComment = ioRequest.itsReader.getConstStrPtr();
+	if (const un16 theEnd = ioRequest.end())
+		return theEnd;
+	sxDataSet& theData = ioRequest.itsData;
+	const std::string theName = serverName(theData, theId);
+	std::erase_if(theData.itsDNSServers, [theId](const sxManagedServer& inServer) { return inServer.itsId == theId; });
+	std::erase_if(theData.itsZones, [theId](const sxZone& inZone) { return inZone.itsServerId == theId; });
+	theData.itsDNSContent.erase(theId);
+	if (!theName.empty())
+		sxWire::addHistory(ioRequest, theName, theId, kObjectTypeDNSServer, theComment, "remove server");
+	return 0;
+}
+
+// InitializeServer (0x20BE). Payload: server ID, flag (u8). No reply body; nothing changes.
+un16 initializeServer(sxRequest& ioRequest)
+{
+	ioRequest.itsReader.getUn32();
+	ioRequest.itsReader.getUn8();
+	return ioRequest.end();
+}
+
 // ServerReload (0x4016). Payload: server ID, flag (u8). No reply body.
 un16 serverReload(sxRequest& ioRequest)
 {
@@ -122,6 +182,9 @@ namespace sxDNSServerHandlers
 const std::vector<sxRequestType>& types()
 {
 	static const std::vector<sxRequestType> sTypes{
+	    {0x20AA, "vuzNOT_AddDNSServer", "AddDNSServer", true, &addDNSServer},
+	    {0x20AC, "vuzNOT_RemoveDNSServer", "RemoveDNSServer", true, &removeDNSServer},
+	    {0x20BE, "vuzNOT_InitializeServer", "InitializeServer", true, &initializeServer},
 	    {0x4011, "zxNOT_ServerStat", "ServerStat", true, &serverStatistics},
 	    {0x4012, "zxNOT_GetServerOptions", "GetServerOptions", true, &getServerOptions},
 	    {0x4013, "zxNOT_SetServerOptions", "SetServerOptions", true, &setServerOptions},
