@@ -29,10 +29,10 @@ PipeOwner* launchPiped(xwRequestThread* inThread)
 	return theOwner;
 }
 
-size_t countItems(const PipeOwner& inOwner, unsigned inKind, int inValue)
+size_t countItems(const std::vector<pipeItem>& inItems, unsigned inKind, int inValue)
 {
 	size_t theCount = 0;
-	for (const pipeItem& theItem : inOwner.itsItems)
+	for (const pipeItem& theItem : inItems)
 		if (theItem.itsKind == inKind && theItem.itsValue == inValue)
 			++theCount;
 	return theCount;
@@ -174,9 +174,15 @@ TEST_F(ServerThreadTest, TheLogThreadFollowsTheLogAndTakesTheOwnersClearAndInter
 	EXPECT_EQ(theNotes[1], "result=0 offset=18");
 	EXPECT_EQ(theNotes.back(), "result=0 offset=0");
 	// Stopped: the owner hears status 10 and the thread ends with 257.
+	std::vector<pipeItem> theItems;
+	theOwner->itsOnThreadDone = [&](qvProgressThread*) { theItems = theOwner->itsItems; };
 	theThread->stop(qvThread::stopReason_requested);
 	const sessiontest::outcome theOutcome = sessiontest::waitForEnd(theOwner);
 	EXPECT_EQ(theOutcome.itsCode, 257);
+	ASSERT_FALSE(theItems.empty());
+	EXPECT_EQ(theItems.back().itsKind, static_cast<unsigned>(qvPipe::kind_status));
+	EXPECT_EQ(theItems.back().itsTag, 2000u);
+	EXPECT_EQ(theItems.back().itsValue, 10);
 }
 
 TEST_F(ServerThreadTest, TheStatisticsThreadPollsByCountOrUntilStopped)
@@ -198,12 +204,14 @@ TEST_F(ServerThreadTest, TheStatisticsThreadPollsByCountOrUntilStopped)
 		SCOPED_TRACE(theCount);
 		auto* const theThread = new xwServerStatThread(server(1), &theStatistics, 20, theCount);
 		PipeOwner* const theOwner = launchPiped(theThread);
-		EXPECT_TRUE(xwtest::idleUntil([&] { return countItems(*theOwner, qvPipe::kind_status, 1) >= 3; }, 10000));
+		EXPECT_TRUE(xwtest::idleUntil([&] { return countItems(theOwner->itsItems, qvPipe::kind_status, 1) >= 3; }, 10000));
 		theThread->stop(qvThread::stopReason_requested);
 		std::vector<pipeItem> theItems;
 		theOwner->itsOnThreadDone = [&](qvProgressThread*) { theItems = theOwner->itsItems; };
 		EXPECT_EQ(sessiontest::waitForEnd(theOwner).itsCode, 257);
-		EXPECT_EQ(countItems(*theOwner, qvPipe::kind_status, 2), 0u);
+		// The owner is gone: what it kept was copied when the thread ended.
+		EXPECT_EQ(countItems(theItems, qvPipe::kind_status, 2), 0u);
+		EXPECT_GE(countItems(theItems, qvPipe::kind_status, 1), 3u);
 	}
 }
 
