@@ -128,6 +128,11 @@ struct sxDNSContent
 	bool itsOptionsFlag = true;
 	// The notify-failed flag of a slave zone created on the server.
 	bool itsNotifyFails = false;
+	// The reconnect reply says the server did not answer.
+	bool itsReconnectFails = false;
+	// The time of the server's last configuration change, sent as the zone option "modTime" by a
+	// server of subtype 80 and advanced by each zone-option save there.
+	un32 itsModTime = 1000;
 	std::string itsLog;
 	// The largest log page given out; 0: as large as asked.
 	un32 itsLogPageSize = 0;

@@ -130,6 +130,9 @@ struct sxXMLCommand
 	sxXMLAnswer itsAnswer;
 	std::string itsArgument;
 	std::map<std::string, sxXMLAnswer> itsCases;
+	// The body every call must have, as an XML document: elements in that order with those names,
+	// and the texts the expected elements hold (an element without text takes any). Empty: any body.
+	std::string itsExpect;
 
 	const sxXMLAnswer* find(const std::string* inArgumentText) const;
 };

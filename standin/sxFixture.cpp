@@ -297,7 +297,7 @@ private:
 			           {"id", "name", "address", "views", "zones", "statistics", "options", "optionsFlag", "notifyFails",
 			            "log", "logPageSize", "proxyName", "secondAddress", "platform", "state", "statusText", "port",
 			            "usable", "enabled", "type", "subType", "texts", "flags", "customFieldValues", "viewIds",
-			            "defaultViewId"});
+			            "defaultViewId", "reconnectFails", "modTime"});
 		// The keys of a DHCP server are checked by readDHCPServer.
 		require(inValue, inPath, "id");
 		require(inValue, inPath, "name");
@@ -703,6 +703,8 @@ private:
 		theContent.itsOptions = properties(inValue, inPath, "options");
 		theContent.itsOptionsFlag = getFlag(inValue, inPath, "optionsFlag", true);
 		theContent.itsNotifyFails = getFlag(inValue, inPath, "notifyFails", false);
+		theContent.itsReconnectFails = getFlag(inValue, inPath, "reconnectFails", false);
+		theContent.itsModTime = getNumber(inValue, inPath, "modTime", 1000);
 		theContent.itsLog = getText(inValue, inPath, "log");
 		theContent.itsLogPageSize = getNumber(inValue, inPath, "logPageSize", 0);
 		readServerRecord(inValue, inPath, theContent);
@@ -1115,8 +1117,17 @@ private:
 				refuse(thePath, "an XML command name expected");
 			const Json::Value& theValue = theCommands[theName];
 			expectObject(theValue, thePath);
-			expectKeys(theValue, thePath, {"answer", "error", "argument", "cases"});
+			expectKeys(theValue, thePath, {"answer", "error", "argument", "cases", "expect"});
 			sxXMLCommand theCommand;
+			theCommand.itsExpect = getText(theValue, thePath, "expect");
+			if (!theCommand.itsExpect.empty())
+			{
+				TiXmlDocument theExpected;
+				theExpected.Parse(theCommand.itsExpect.c_str());
+				const TiXmlElement* const theTop = theExpected.RootElement();
+				if (theExpected.Error() || !theTop || theTop->ValueStr() != theName || theTop->NextSiblingElement())
+					refuse(member(thePath, "expect"), "one top element " + theName + " expected");
+			}
 			theCommand.itsHasAnswer = theValue.isMember("answer") || theValue.isMember("error");
 			if (theCommand.itsHasAnswer)
 				theCommand.itsAnswer = readXMLAnswer(theValue, thePath, theName);

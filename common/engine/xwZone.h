@@ -41,6 +41,15 @@ public:
 	void setZoneReplicationGroupName(const std::string& inName) { itsReplicationGroupName = inName; }
 	void setReplication(zxZoneReplication inReplication, const std::string& inPartitionName);
 	void setExistsOnServer(bool inExists) { itsExistsOnServer = inExists; }
+	void setEnabled(bool inEnabled) { itsEnabled = inEnabled; }
+	void setZoneCategory(voskZoneCategory inCategory) { itsCategory = inCategory; }
+	// The signed flag with the server's descriptions of the zone's key-signing and zone-signing keys.
+	void setSigned(bool inSigned, const std::string& inKSK, const std::string& inZSK)
+	{
+		itsSigned = inSigned;
+		itsKSK = inKSK;
+		itsZSK = inZSK;
+	}
 	void setZoneWindow(xwWindow* inWindow) { itsZoneWindow = inWindow; }
 
 	un32 getZoneID() const { return itsZoneID; }

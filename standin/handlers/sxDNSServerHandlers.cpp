@@ -68,7 +68,7 @@ un16 setServerOptions(sxRequest& ioRequest)
 // the offset after the page (i32), whether the page ends at a line end or is empty (u8), the
 // page (blob). A page holds the log's bytes from the offset on, at most as many as asked and as
 // the fixture's page size allows; an offset below 0 counts from 0, one beyond the end gives an
-// empty page at the end.
+// empty page at the end. The offset asked for is journalled.
 un16 getServerLog(sxRequest& ioRequest)
 {
 	qvNetReader& theReader = ioRequest.itsReader;
@@ -77,6 +77,7 @@ un16 getServerLog(sxRequest& ioRequest)
 	un32 theSize = theReader.getUn32();
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
+	ioRequest.itsNote = "offset=" + std::to_string(theOffset);
 	const sxDNSContent* const theServer = ioRequest.itsData.findDNSContent(theId);
 	const std::string theNone;
 	const std::string& theLog = theServer ? theServer->itsLog : theNone;

@@ -154,7 +154,8 @@ un16 who(sxRequest& ioRequest)
 }
 
 // Reconnect (0x20A0). Payload: server ID (u32), flag (u8: not 0 a DNS server, 0 a DHCP server).
-// Reply: true when the fixture holds a server of that kind with that ID.
+// Reply: true when the fixture holds a server of that kind with that ID, unless the fixture says
+// that the DNS server does not answer.
 un16 reconnect(sxRequest& ioRequest)
 {
 	const un32 theId = ioRequest.itsReader.getUn32();
@@ -165,7 +166,8 @@ un16 reconnect(sxRequest& ioRequest)
 	                                                        : ioRequest.itsData.itsDHCPServers;
 	const bool theKnown = std::any_of(theServers.begin(), theServers.end(),
 	                                  [theId](const sxManagedServer& inServer) { return inServer.itsId == theId; });
-	sxWire::putFlag(ioRequest.itsWriter, theKnown);
+	const sxDNSContent* const theContent = theDNS ? ioRequest.itsData.findDNSContent(theId) : nullptr;
+	sxWire::putFlag(ioRequest.itsWriter, theKnown && !(theContent && theContent->itsReconnectFails));
 	return 0;
 }
 

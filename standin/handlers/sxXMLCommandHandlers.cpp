@@ -41,6 +41,36 @@ sxRequestDetail inspect(const qvNetReader& inReader)
 	return theDetail;
 }
 
+// The first place where the body differs from the expected one ("" when it does not): the path of
+// the element, what was expected there and what came.
+std::string firstDifference(const TiXmlElement* inExpected, const TiXmlElement* inBody, const std::string& inPath)
+{
+	const std::string thePath = inPath + "/" + inExpected->ValueStr();
+	if (!inBody)
+		return thePath + ": missing";
+	if (inBody->ValueStr() != inExpected->ValueStr())
+		return thePath + ": " + inBody->ValueStr() + " came instead";
+	const char* const theExpectedText = inExpected->GetText();
+	if (theExpectedText && *theExpectedText)
+	{
+		const char* const theText = inBody->GetText();
+		if (!theText || std::string(theText) != theExpectedText)
+			return thePath + ": text \"" + (theText ? theText : "") + "\" instead of \"" + theExpectedText + "\"";
+	}
+	const TiXmlElement* theBodyChild = inBody->FirstChildElement();
+	for (const TiXmlElement* theChild = inExpected->FirstChildElement(); theChild;
+	     theChild = theChild->NextSiblingElement())
+	{
+		const std::string theDifference = firstDifference(theChild, theBodyChild, thePath);
+		if (!theDifference.empty())
+			return theDifference;
+		theBodyChild = theBodyChild->NextSiblingElement();
+	}
+	if (theBodyChild)
+		return thePath + "/" + theBodyChild->ValueStr() + ": not expected";
+	return std::string();
+}
+
 // XMLCommand (10). Payload: the command document as compact XML tokens up to the end token.
 // Reply: the answer document as tokens, ended by the end token.
 un16 xmlCommand(sxRequest& ioRequest)
@@ -72,6 +102,18 @@ un16 xmlCommand(sxRequest& ioRequest)
 	if (theEntry != theCommands.itsCommands.end())
 	{
 		const sxXMLCommand& theFixture = theEntry->second;
+		if (!theFixture.itsExpect.empty())
+		{
+			TiXmlDocument theExpected;
+			theExpected.Parse(theFixture.itsExpect.c_str());
+			const std::string theDifference = firstDifference(theExpected.RootElement(), theCommand, std::string());
+			if (!theDifference.empty())
+			{
+				ioRequest.itsResponse.setErrorMessage(sxXMLCommandHandlers::kBodyDiffersCode,
+				                                      sxXMLCommandHandlers::kBodyDiffers, 's', theDifference);
+				return sxXMLCommandHandlers::kBodyDiffersCode;
+			}
+		}
 		std::string theArgument;
 		bool theHasArgument = false;
 		if (!theFixture.itsArgument.empty())

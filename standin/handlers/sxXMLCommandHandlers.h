@@ -1,7 +1,8 @@
 // XML commands (type 10): the command document is read from its compact XML tokens and answered
 // with the fixture's answer document for that command, sent back as tokens. The commands that
 // carry the session element are refused with 770 unless it holds the fixture's session token; a
-// command that the fixture does not answer is refused with 771 naming it.
+// command that the fixture does not answer is refused with 771 naming it, one whose body differs from
+// the fixture's expected body with 772 naming the first difference.
 #pragma once
 
 #include <string>
@@ -16,6 +17,9 @@ constexpr un16 kBadSessionCode = 770;
 constexpr const char* kBadSession = "The XML command \"$c\" holds no valid session.";
 constexpr un16 kNotAnsweredCode = 771;
 constexpr const char* kNotAnswered = "The XML command \"$c\" is not answered.";
+// A body that differs from the one the fixture expects for the command.
+constexpr un16 kBodyDiffersCode = 772;
+constexpr const char* kBodyDiffers = "The XML command differs from the expected body at $s.";
 
 const std::vector<sxRequestType>& types();
 // Whether the client sends the command with the session element.

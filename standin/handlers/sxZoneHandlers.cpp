@@ -12,6 +12,9 @@
 
 namespace
 {
+constexpr un8 kSubTypeUnbound = 80;
+constexpr const char* kModTime = "modTime";
+
 // The kinds of change-list entries.
 enum EntryKind : un8
 {
@@ -280,7 +283,8 @@ un16 openZone(sxRequest& ioRequest)
 	return 0;
 }
 
-// DeleteZones (0x208D). Payload: zone IDs (counted), save comment. No reply body.
+// DeleteZones (0x208D). Payload: zone IDs (counted), save comment. No reply body. The IDs are
+// journalled in their order.
 un16 deleteZones(sxRequest& ioRequest)
 {
 	qvNetReader& theReader = ioRequest.itsReader;
@@ -290,6 +294,9 @@ un16 deleteZones(sxRequest& ioRequest)
 	const std::string theComment = theReader.getConstStrPtr();
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
+	ioRequest.itsNote = "zones=";
+	for (size_t i = 0; i < theIds.size(); ++i)
+		ioRequest.itsNote += (i == 0 ? "" : ",") + std::to_string(theIds[i]);
 	std::vector<sxZone>& theZones = ioRequest.itsData.itsZones;
 	for (const un32 theId : theIds)
 	{
@@ -498,8 +505,27 @@ un16 enableZone(sxRequest& ioRequest)
 	return 0;
 }
 
+// The zone's server when it is of subtype 80, which keeps the time of its last configuration change.
+sxDNSContent* timedServer(sxDataSet& ioData, const sxZone& inZone)
+{
+	sxDNSContent* const theServer = ioData.findDNSContent(inZone.itsServerId);
+	return theServer && theServer->itsSubType == kSubTypeUnbound ? theServer : nullptr;
+}
+
+void setOption(sxTextPairs& ioOptions, const std::string& inKey, const std::string& inValue)
+{
+	for (auto& [theKey, theValue] : ioOptions)
+		if (theKey == inKey)
+		{
+			theValue = inValue;
+			return;
+		}
+	ioOptions.emplace_back(inKey, inValue);
+}
+
 // GetZoneOptions (0x4021). Payload: zone ID, server ID, flag (u8). Reply: the zone's options
-// flag, its options as a property set (false and none for an unknown zone).
+// flag, its options as a property set (false and none for an unknown zone); a zone on a server of
+// subtype 80 also has "modTime", the server's time of its last configuration change.
 un16 getZoneOptions(sxRequest& ioRequest)
 {
 	const un32 theId = ioRequest.itsReader.getUn32();
@@ -508,14 +534,18 @@ un16 getZoneOptions(sxRequest& ioRequest)
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
 	const sxZone* const theZone = ioRequest.itsData.findZone(theId);
+	sxTextPairs theOptions = theZone ? theZone->itsOptions : sxTextPairs();
+	if (const sxDNSContent* const theServer = theZone ? timedServer(ioRequest.itsData, *theZone) : nullptr)
+		setOption(theOptions, kModTime, std::to_string(theServer->itsModTime));
 	sxWire::putFlag(ioRequest.itsWriter, theZone && theZone->itsOptionsFlag);
-	sxWire::putProperties(ioRequest.itsWriter, theZone ? theZone->itsOptions : sxTextPairs());
+	sxWire::putProperties(ioRequest.itsWriter, theOptions);
 	return 0;
 }
 
 // SaveZoneOptions (0x4022). Payload: zone ID, server ID, two flags (u8), save comment, the
 // options. The options sent replace the zone's. Reply: the fixture's reload-failed flag, the
-// zone category (false and 0 for an unknown zone).
+// zone category (false and 0 for an unknown zone). On a server of subtype 80 the "modTime" the
+// client sent (or "none") is journalled and the server's time advances by one.
 un16 saveZoneOptions(sxRequest& ioRequest)
 {
 	qvNetReader& theReader = ioRequest.itsReader;
@@ -530,6 +560,15 @@ un16 saveZoneOptions(sxRequest& ioRequest)
 	sxZone* const theZone = ioRequest.itsData.findZone(theId);
 	if (theZone)
 	{
+		if (sxDNSContent* const theServer = timedServer(ioRequest.itsData, *theZone))
+		{
+			std::string theSent = "none";
+			for (const auto& [theKey, theValue] : theOptions)
+				if (theKey == kModTime)
+					theSent = theValue;
+			ioRequest.itsNote = std::string(kModTime) + "=" + theSent;
+			++theServer->itsModTime;
+		}
 		theZone->itsOptions = std::move(theOptions);
 		sxWire::addHistory(ioRequest, theZone->itsName, theId, kObjectTypeDNSZone, theComment, "zone options");
 	}
