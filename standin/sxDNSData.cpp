@@ -15,7 +15,12 @@ const sxZone* sxDataSet::findZone(un32 inId) const
 
 const sxIPRange* sxDataSet::findRange(un32 inId) const
 {
-	for (const sxIPRange& theRange : itsIPRanges)
+	return const_cast<sxDataSet*>(this)->findRange(inId);
+}
+
+sxIPRange* sxDataSet::findRange(un32 inId)
+{
+	for (sxIPRange& theRange : itsIPRanges)
 		if (theRange.itsId == inId)
 			return &theRange;
 	return nullptr;

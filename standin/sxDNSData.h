@@ -73,6 +73,12 @@ struct sxIPRange
 	// The eight flags after the record.
 	std::array<bool, 8> itsFlags{true, true, true, true, true, true, false, false};
 	std::vector<sxCustomFieldValue> itsCustomFieldValues;
+
+	// ---- what the range's own requests answer
+	// The logged-on user's five access flags on the range.
+	std::array<bool, 5> itsAccessBits{true, true, true, true, true};
+	// The flag before the address blocks of the range-blocks reply.
+	bool itsShowLastSeen = false;
 };
 
 struct sxZone

@@ -11,6 +11,7 @@
 #include "qvTypes.h"
 #include "sxDHCPData.h"
 #include "sxDNSData.h"
+#include "sxIPAMData.h"
 #include "util/qvIPv6.h"
 
 // Text pairs in the order the fixture gives them.
@@ -30,6 +31,8 @@ struct sxServerSettings
 	std::array<un32, 2> itsSessionNumbers{0, 0};
 	// The log-on time of every session that logs on, in seconds since 1970; 0: the clock's.
 	un32 itsLoginTime = 0;
+	// The log lines that adding or changing a DHCP server answers.
+	std::vector<std::string> itsDHCPServerLines;
 };
 
 // A session of another console that the fixture gives: listed before the live sessions.
@@ -172,6 +175,7 @@ struct sxDataSet
 	sxZone* findZone(un32 inId);
 	const sxZone* findZone(un32 inId) const;
 	const sxIPRange* findRange(un32 inId) const;
+	sxIPRange* findRange(un32 inId);
 	sxDNSContent* findDNSContent(un32 inServerId);
 	// IDs for new zones and records: above the highest the fixture gave, never used twice.
 	un32 newZoneId() { return ++itsLastZoneId; }
@@ -181,4 +185,10 @@ struct sxDataSet
 
 	// ---- the DHCP side (sxDHCPData.h)
 	sxDHCPData itsDHCP;
+
+	// ---- devices, ping answers, the export and scope monitors (sxIPAMData.h)
+	sxIPAMData itsIPAM;
+	// IDs for new DNS and DHCP servers: above the highest of either kind, never used twice.
+	un32 newServerId() { return ++itsLastServerId; }
+	un32 itsLastServerId = 0;
 };

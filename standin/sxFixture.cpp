@@ -79,6 +79,7 @@ public:
 		checkReferences(theData);
 		checkDNSReferences(theData);
 		checkDHCPReferences(theData);
+		checkIPAMReferences(theData);
 		return theData;
 	}
 
@@ -203,8 +204,9 @@ private:
 	void readServer(const Json::Value& inValue, const std::string& inPath, sxServerSettings& outServer) const
 	{
 		expectObject(inValue, inPath);
-		expectKeys(inValue, inPath, {"protocolVersion", "build", "initialState", "loginText", "loginFlag", "sessionNumbers",
-		                              "loginTime"});
+		expectKeys(inValue, inPath,
+		           {"protocolVersion", "build", "initialState", "loginText", "loginFlag", "sessionNumbers",
+		            "loginTime", "dhcpServerLines"});
 		outServer.itsProtocolVersion = static_cast<un16>(getNumber(inValue, inPath, "protocolVersion", 4128, 0xFFFF));
 		outServer.itsBuild = getText(inValue, inPath, "build");
 		outServer.itsInitialState = getFlag(inValue, inPath, "initialState", false);
@@ -215,6 +217,7 @@ private:
 			           return number(inElement, inElementPath, std::numeric_limits<un32>::max());
 		           });
 		outServer.itsLoginTime = getNumber(inValue, inPath, "loginTime", 0);
+		outServer.itsDHCPServerLines = texts(inValue, inPath, "dhcpServerLines");
 	}
 
 	sxConsoleSession readConsoleSession(const Json::Value& inValue, const std::string& inPath) const
@@ -404,10 +407,11 @@ private:
 		return inObject.isMember(inKey) ? address(inObject[inKey], member(inPath, inKey)) : qvIPv6();
 	}
 	// [{"field": 3, "value": "text"}, ...]
-	std::vector<sxCustomFieldValue> customFieldValues(const Json::Value& inObject, const std::string& inPath) const
+	std::vector<sxCustomFieldValue> customFieldValues(const Json::Value& inObject, const std::string& inPath,
+	                                                  const char* inKey = "customFieldValues") const
 	{
 		std::vector<sxCustomFieldValue> theValues;
-		forEach(inObject, "customFieldValues", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+		forEach(inObject, inKey, inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
 			expectObject(inElement, inElementPath);
 			expectKeys(inElement, inElementPath, {"field", "value"});
 			require(inElement, inElementPath, "field");
@@ -501,6 +505,8 @@ private:
 		ioRange.itsTime = getNumber(inValue, inPath, "time", 0);
 		flags(inValue, inPath, "flags", ioRange.itsFlags);
 		ioRange.itsCustomFieldValues = customFieldValues(inValue, inPath);
+		flags(inValue, inPath, "accessBits", ioRange.itsAccessBits);
+		ioRange.itsShowLastSeen = getFlag(inValue, inPath, "showLastSeen", false);
 	}
 
 	void readZoneNames(const Json::Value& inValue, const std::string& inPath, sxLoadingData& ioData) const
@@ -836,13 +842,14 @@ private:
 	void readIPAM(const Json::Value& inValue, const std::string& inPath, sxDataSet& ioData) const
 	{
 		expectObject(inValue, inPath);
-		expectKeys(inValue, inPath, {"ranges", "zoneNames"});
+		expectKeys(inValue, inPath, {"ranges", "zoneNames", "devices", "pingAnswers", "export", "scopeMonitors"});
 		readZoneNames(inValue, inPath, ioData.itsLoading);
+		readDevices(inValue, inPath, ioData.itsIPAM);
 		forEach(inValue, "ranges", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
 			expectObject(inElement, inElementPath);
 			expectKeys(inElement, inElementPath,
 			           {"id", "first", "last", "numbers", "blocks", "rangeType", "rangeFlags", "number64", "flag5",
-			            "utilization", "discovery", "time", "flags", "customFieldValues"});
+			            "utilization", "discovery", "time", "flags", "customFieldValues", "accessBits", "showLastSeen"});
 			require(inElement, inElementPath, "id");
 			require(inElement, inElementPath, "first");
 			require(inElement, inElementPath, "last");
@@ -856,6 +863,82 @@ private:
 			readRangeRecord(inElement, inElementPath, theRange);
 			ioData.itsIPRanges.push_back(theRange);
 		});
+	}
+
+	// The devices in the device row's names, the addresses that answer a ping, the export text
+	// and the scope monitors.
+	void readDevices(const Json::Value& inValue, const std::string& inPath, sxIPAMData& ioData) const
+	{
+		std::map<qvIPv6, std::string> theAddresses;
+		std::set<un32> theIds;
+		forEach(inValue, "devices", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			expectObject(inElement, inElementPath);
+			expectKeys(inElement, inElementPath,
+			           {"id", "addr", "claimed", "dnsNames", "discoveryType", "lastSeen", "lastChecked", "macAddress",
+			            "ptrStatus", "deviceName", "interfaceName", "deviceID", "interfaceID", "typeCode", "inUse",
+			            "typeText", "aging", "state", "platform", "cloudDNSName", "publicAddress", "customValues"});
+			require(inElement, inElementPath, "id");
+			require(inElement, inElementPath, "addr");
+			sxDevice theDevice;
+			theDevice.itsId = getNumber(inElement, inElementPath, "id", 0, 0xFFFFFFFEu);
+			if (!theIds.insert(theDevice.itsId).second)
+				refuse(member(inElementPath, "id"), "the ID of another device");
+			theDevice.itsAddress = address(inElement["addr"], member(inElementPath, "addr"));
+			if (!theAddresses.emplace(theDevice.itsAddress, inElementPath).second)
+				refuse(member(inElementPath, "addr"), "the address of another device");
+			theDevice.itsClaimed = getFlag(inElement, inElementPath, "claimed", false);
+			theDevice.itsDNSNames = texts(inElement, inElementPath, "dnsNames");
+			theDevice.itsDiscoveryType = static_cast<un8>(getNumber(inElement, inElementPath, "discoveryType", 0, 0xFF));
+			theDevice.itsLastSeen = getNumber(inElement, inElementPath, "lastSeen", 0);
+			theDevice.itsLastChecked = getNumber(inElement, inElementPath, "lastChecked", 0);
+			theDevice.itsMacAddress = getText(inElement, inElementPath, "macAddress");
+			theDevice.itsPtrStatus = static_cast<un8>(getNumber(inElement, inElementPath, "ptrStatus", 0, 0xFF));
+			theDevice.itsDeviceName = getText(inElement, inElementPath, "deviceName");
+			theDevice.itsInterfaceName = getText(inElement, inElementPath, "interfaceName");
+			theDevice.itsDeviceId = getNumber(inElement, inElementPath, "deviceID", kNoID);
+			theDevice.itsInterfaceId = getNumber(inElement, inElementPath, "interfaceID", kNoID);
+			theDevice.itsTypeCode = getNumber(inElement, inElementPath, "typeCode", 0);
+			theDevice.itsInUse = getFlag(inElement, inElementPath, "inUse", false);
+			theDevice.itsTypeText = getText(inElement, inElementPath, "typeText");
+			theDevice.itsAging = getNumber(inElement, inElementPath, "aging", 0);
+			theDevice.itsState = getText(inElement, inElementPath, "state");
+			theDevice.itsPlatform = getText(inElement, inElementPath, "platform");
+			theDevice.itsCloudDNSName = getText(inElement, inElementPath, "cloudDNSName");
+			theDevice.itsPublicAddress = getAddress(inElement, inElementPath, "publicAddress");
+			theDevice.itsCustomValues = customFieldValues(inElement, inElementPath, "customValues");
+			ioData.itsLastDeviceId = std::max(ioData.itsLastDeviceId, theDevice.itsId);
+			ioData.itsDevices.push_back(std::move(theDevice));
+		});
+		std::sort(ioData.itsDevices.begin(), ioData.itsDevices.end(),
+		          [](const sxDevice& inA, const sxDevice& inB) { return inA.itsAddress < inB.itsAddress; });
+		forEach(inValue, "pingAnswers", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			ioData.itsPingAnswers.insert(address(inElement, inElementPath));
+		});
+		ioData.itsExport = getText(inValue, inPath, "export");
+		forEach(inValue, "scopeMonitors", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
+			expectObject(inElement, inElementPath);
+			expectKeys(inElement, inElementPath, {"id", "flags", "numbers", "texts"});
+			require(inElement, inElementPath, "id");
+			const un32 theId = getNumber(inElement, inElementPath, "id", 0, 0xFFFFFFFEu);
+			sxScopeMonitor theMonitor;
+			flags(inElement, inElementPath, "flags", theMonitor.itsFlags);
+			numberArray(inElement, inElementPath, "numbers", theMonitor.itsNumbers);
+			textArray(inElement, inElementPath, "texts", theMonitor.itsTexts);
+			if (!ioData.itsScopeMonitors.emplace(theId, theMonitor).second)
+				refuse(member(inElementPath, "id"), "the ID of another scope monitor");
+		});
+	}
+
+	// A range that a scope monitor names shows the monitoring flag (the eighth after its record);
+	// new server IDs continue above the highest DNS or DHCP server ID.
+	void checkIPAMReferences(sxDataSet& ioData) const
+	{
+		for (sxIPRange& theRange : ioData.itsIPRanges)
+			if (ioData.itsIPAM.itsScopeMonitors.count(theRange.itsId) != 0)
+				theRange.itsFlags[7] = true;
+		for (const std::vector<sxManagedServer>* theList : {&ioData.itsDNSServers, &ioData.itsDHCPServers})
+			for (const sxManagedServer& theServer : *theList)
+				ioData.itsLastServerId = std::max(ioData.itsLastServerId, theServer.itsId);
 	}
 
 	sxHistoryEntry readHistoryEntry(const Json::Value& inValue, const std::string& inPath) const

@@ -10,6 +10,9 @@
 #include "handlers/sxDHCPHandlers.h"
 #include "handlers/sxDNSServerHandlers.h"
 #include "handlers/sxHistoryHandlers.h"
+#include "handlers/sxIPAMHandlers.h"
+#include "handlers/sxIPAMOrganisationHandlers.h"
+#include "handlers/sxIPAMServerHandlers.h"
 #include "handlers/sxLoadingHandlers.h"
 #include "handlers/sxSessionHandlers.h"
 #include "handlers/sxZoneHandlers.h"
@@ -37,7 +40,8 @@ std::vector<sxRequestType> makeTypes()
 	std::vector<sxRequestType> theTypes{{2, "qvNOT_Connect", "Connect", false, &sxConnectResponse::answer}};
 	for (const auto* theFamily : {&sxSessionHandlers::types(), &sxZoneHandlers::types(), &sxDNSServerHandlers::types(),
 	                              &sxHistoryHandlers::types(), &sxXMLCommandHandlers::types(),
-	                              &sxDHCPHandlers::types(), &sxLoadingHandlers::types()})
+	                              &sxDHCPHandlers::types(), &sxLoadingHandlers::types(), &sxIPAMHandlers::types(),
+	                              &sxIPAMServerHandlers::types(), &sxIPAMOrganisationHandlers::types()})
 		theTypes.insert(theTypes.end(), theFamily->begin(), theFamily->end());
 	std::sort(theTypes.begin(), theTypes.end(),
 	          [](const sxRequestType& inA, const sxRequestType& inB) { return inA.itsType < inB.itsType; });

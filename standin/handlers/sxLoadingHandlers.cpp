@@ -5,6 +5,7 @@
 
 #include "netobjects/qvNetReader.h"
 #include "netobjects/qvNetWriter.h"
+#include "sxIPAMWire.h"
 #include "sxWire.h"
 
 namespace
@@ -104,47 +105,6 @@ void putServer(qvNetWriter& outWriter, const sxDataSet& inData, const sxManagedS
 		putView(outWriter, inData, inServer.itsId, theContent.itsViewIds[i], theContent.itsViews[i]);
 }
 
-// The range record: the u32 before the ID, the ID, two u32, address blocks, range type, first
-// and last address, four flags, u64, flag, two utilization counters, discovery entries, time;
-// then the eight flags and the custom-field values.
-void putRange(qvNetWriter& outWriter, const sxIPRange& inRange)
-{
-	outWriter.putUn32(inRange.itsNumbers[0]);
-	outWriter.putUn32(inRange.itsId);
-	outWriter.putUn32(inRange.itsNumbers[1]);
-	outWriter.putUn32(inRange.itsNumbers[2]);
-	putCount(outWriter, inRange.itsBlocks.size());
-	for (const auto& [theFirst, theLast] : inRange.itsBlocks)
-	{
-		outWriter.putIPv6(theFirst);
-		outWriter.putIPv6(theLast);
-	}
-	outWriter.putUn32(inRange.itsRangeType);
-	outWriter.putIPv6(inRange.itsFirst);
-	outWriter.putIPv6(inRange.itsLast);
-	for (const bool theFlag : inRange.itsRangeFlags)
-		sxWire::putFlag(outWriter, theFlag);
-	outWriter.putUn64(inRange.itsNumber64);
-	sxWire::putFlag(outWriter, inRange.itsFlag5);
-	outWriter.putUn32(inRange.itsUtilization[0]);
-	outWriter.putUn32(inRange.itsUtilization[1]);
-	putCount(outWriter, inRange.itsDiscovery.size());
-	for (const sxIPRange::discovery& theEntry : inRange.itsDiscovery)
-	{
-		outWriter.putString(theEntry.itsText1);
-		outWriter.putIPv6(theEntry.itsAddress);
-		outWriter.putString(theEntry.itsText2);
-		outWriter.putString(theEntry.itsText3);
-		outWriter.putUn32(theEntry.itsNumber1);
-		outWriter.putUn32(theEntry.itsNumber2);
-		outWriter.putString(theEntry.itsText4);
-	}
-	outWriter.putUn32(inRange.itsTime);
-	for (const bool theFlag : inRange.itsFlags)
-		sxWire::putFlag(outWriter, theFlag);
-	sxWire::putCustomFieldValues(outWriter, inRange.itsCustomFieldValues);
-}
-
 // GetCustomFields (0x20DA). Payload: object kind. Reply: the kind's definitions, its texts
 // (counted) and its flag.
 un16 getCustomFields(sxRequest& ioRequest)
@@ -192,7 +152,7 @@ un16 getIPAMRanges(sxRequest& ioRequest)
 			theRanges.push_back(&theRange);
 	putCount(ioRequest.itsWriter, theRanges.size());
 	for (const sxIPRange* theRange : theRanges)
-		putRange(ioRequest.itsWriter, *theRange);
+		sxIPAMWire::putRange(ioRequest.itsWriter, *theRange);
 	ioRequest.itsNote = "ranges=" + (theIds.empty() ? std::string("all") : std::to_string(theIds.size()));
 	return 0;
 }

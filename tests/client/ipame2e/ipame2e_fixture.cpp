@@ -1,0 +1,2 @@
+// The end-to-end address-management suites run the library in the client's flavour.
+#include "support/qvClientFlavour.h"
