@@ -29,6 +29,7 @@
 #include "engine/xwZoneReplicationGroup.h"
 #include "voskdns/qdNetTypes.h"
 #include "voskdns/vuzNetTypes.h"
+#include "netrequests/xwZoneInfo.h"
 #include "voskdns/vuzSystemSettings.h"
 
 // The name of the custom field that holds a range's description.
@@ -282,6 +283,8 @@ public:
 	vuzSystemSettings itsSystemSettings;
 	std::string itsUmbrellaVersion;
 	bool itsSubnetDiscoveryEnabled = false;
+	// The zone names of the IPAM part, as the central server lists them.
+	std::vector<xwZoneInfo> itsIPAMZoneNames;
 
 	// ---- Folders, saved filters, custom-field definitions, appliances, AD sites, address spaces and clouds
 	// Folders. Every operation holds itsMutex; the changes are announced after it is released, so

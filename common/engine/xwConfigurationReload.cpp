@@ -11,9 +11,18 @@
 #include "engine/xwReloadXML.h"
 #include "messages/qvException.h"
 #include "netobjects/qvNetRequestXMLCommand.h"
+#include "netrequests/qdNReqGetDHCPData.h"
+#include "netrequests/vuzNReqGetADSitesAndSubnets.h"
+#include "netrequests/vuzNReqGetCustomFields.h"
+#include "netrequests/vuzNReqGetDNSData.h"
+#include "netrequests/vuzNReqGetFiltersAndFolders.h"
+#include "netrequests/vuzNReqGetIPAMRanges.h"
+#include "netrequests/vuzNReqGetIPAMZoneNames.h"
+#include "netrequests/vuzNReqGetSystemSettings.h"
 #include "threads/qvStMutex.h"
 #include "threads/xwRequestThread.h"
 #include "users/xwUserInfo.h"
+#include "util/qvMessageReporter.h"
 
 namespace
 {
@@ -30,6 +39,13 @@ xwRequestThread* reloadingThread()
 	return theThread;
 }
 
+// The codes of a DHCP failure that end the reload: cancelled, out of memory or resources, internal
+// and system errors.
+bool endsTheReload(un16 inCode)
+{
+	return inCode == 257 || inCode == 259 || inCode == 260 || inCode == 261 || inCode == 263;
+}
+
 }
 
 void xwConfiguration::reloadFromWexhold()
@@ -38,11 +54,100 @@ void xwConfiguration::reloadFromWexhold()
 	qvStBatchModifyMode theBatch(change_everything);
 
 	loadAddressSpaces(theThread);
+	// The cloud readers convert custom properties against these definitions.
+	loadCustomFieldDef(objectType_cloudAccountSubscription, theThread);
+	loadCustomFieldDef(objectType_cloudNetwork, theThread);
+	loadClouds(theThread);
+
+	qvAssert(itsMissingServerIDs.empty() && itsMissingZoneIDs.empty());
+	{
+		vuzNReqGetDNSData theDNS(itsMissingServerIDs, itsMissingZoneIDs);
+		theThread->doRequest(theDNS, true, nullptr, true);
+	}
+	loadCustomFieldDef(objectType_range, theThread);
+	loadCustomFieldDef(objectType_ipAddress, theThread);
+
+	{
+		std::vector<xwIPAMRange> theRanges;
+		vuzNReqGetIPAMRanges theRequest(std::vector<un32>(), theRanges);
+		theThread->doRequest(theRequest, true, nullptr, true);
+		qvStMutex theLock(itsMutex);
+		itsIPAMRanges.swap(theRanges);
+		itsAutoAssignRanges.clear();
+		itsRangeIndex.clear();
+	}
+
+	itsADSiteIndex.clear();
+	{
+		vuzNReqGetADSitesAndSubnets theAD(itsADForests);
+		theThread->doRequest(theAD, true, nullptr, true);
+	}
+	rebuildADSiteIndex();
+
+	{
+		vuzNReqGetIPAMZoneNames theNames(itsIPAMZoneNames);
+		theThread->doRequest(theNames, true, nullptr, true);
+	}
 	if (gUser.canAdminDNS())
 		loadZoneReplicationGroups(theThread);
+	{
+		vuzNReqGetFiltersAndFolders theFolders;
+		theThread->doRequest(theFolders, true, nullptr, true);
+	}
+	{
+		vuzNReqGetSystemSettings theSettings(itsSystemSettings);
+		theThread->doRequest(theSettings, true, nullptr, true);
+	}
 	loadUpdateStatusAndUmbrellaVersion(theThread);
+	loadDHCPData(theThread);
+	loadFailoverRelationships(theThread);
+	eraseUnusedScopeRanges();
+	loadAppliances(theThread);
+	loadCustomFieldDef(objectType_device, theThread);
+	loadCustomFieldDef(objectType_interface, theThread);
+	updateIPAMRangesWithAutoAssign();
 	qvController::sendNotification(kReloadFinishedNotification, nullptr);
 	loadSubnetDiscoveryStatus(theThread);
+}
+
+void xwConfiguration::loadCustomFieldDef(un32 inObjectType, xwRequestThread* inThread)
+{
+	std::vector<vuzCustomField> theFields;
+	std::set<std::string> theTexts;
+	bool theFlag = false;
+	vuzNReqGetCustomFields theRequest(inObjectType, theFields, theTexts, theFlag);
+	inThread->doRequest(theRequest, true, nullptr, true);
+	setCustomFieldDefinition(inObjectType, theFields);
+}
+
+void xwConfiguration::loadDHCPData(xwRequestThread* inThread)
+{
+	// Read into lists of this thread's own: the mutex is not held while the reply is awaited, so
+	// that readers of the DHCP part (and the connection's reply readers) never wait for it; they
+	// see the old lists or the new ones.
+	std::vector<xwDHCPServer> theServers;
+	std::vector<xwScope> theScopes;
+	try
+	{
+		qdNReqGetDHCPData theRequest(theServers, theScopes);
+		inThread->doRequest(theRequest, true, nullptr, true);
+	}
+	catch (const qvException& theException)
+	{
+		{
+			qvStMutex theLock(itsMutex);
+			itsDHCPServers.clear();
+			itsScopes.clear();
+		}
+		if (endsTheReload(theException.code()))
+			throw;
+		qvMessageReporter::reportMessage(qvMessageReporter::level_error, theException.message());
+		inThread->clearThreadError();
+		return;
+	}
+	qvStMutex theLock(itsMutex);
+	itsDHCPServers.swap(theServers);
+	itsScopes.swap(theScopes);
 }
 
 void xwConfiguration::loadAddressSpaces(xwRequestThread* inThread)

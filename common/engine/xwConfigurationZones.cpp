@@ -8,6 +8,8 @@
 #include "engine/xwServer.h"
 #include "engine/xwView.h"
 #include "engine/xwZoneFilter.h"
+#include "netrequests/vuzNReqGetIPAMZoneNames.h"
+#include "threads/xwRequestThread.h"
 #include "util/qvStringUtils.h"
 
 namespace
@@ -353,6 +355,19 @@ void xwConfiguration::updateZoneID(xwZone* inZone, un32 inZoneID)
 		qvAssert(iter == itsZoneByIDIndex.end() || (*iter)->getZoneID() != inZoneID ||
 		         serverIDOf(**iter) != serverIDOf(*inZone));
 		itsZoneByIDIndex.insert(iter, theEntry);
+	}
+	if (inZone->getType() == zt_master)
+	{
+		// The IPAM part names master zones by ID: its list is read again on the calling request thread.
+		xwRequestThread* const theThread = dynamic_cast<xwRequestThread*>(qvThread::getCurrentThread());
+		if (qvInfoLog::checksEnabled() && (!theThread || qvThread::getCurrentThread() == qvThread::getMainThread()))
+			qvInfoLog::assertionFailed(__FILE__, __LINE__, "curThread && (curThread != qvThread::getMainThread())");
+		if (theThread)
+		{
+			vuzNReqGetIPAMZoneNames theRequest(itsIPAMZoneNames);
+			if (!theThread->doRequest(theRequest, true, nullptr, true))
+				return;
+		}
 	}
 	configurationHasChanged(change_zones);
 }

@@ -117,6 +117,9 @@ void xwRequestThread::throwIfWexholdConnectionBroken()
 void xwRequestThread::reLogIn()
 {
 	gUser.closeWexholdConnection(nullptr);
+	// Nobody has logged on yet: there is nothing to log on again with.
+	if (gUser.getHost().empty())
+		throw qvException(kConnectionClosed, kConnectionClosedText);
 	xwWexholdLoginThread::loginResult theResult;
 	bool theFailed = false;
 	try

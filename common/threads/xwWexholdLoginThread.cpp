@@ -3,8 +3,10 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <iterator>
 #include <list>
 #include <mutex>
+#include <vector>
 
 #include "controllers/xwApplication.h"
 #include "debug/qvInfoLog.h"
@@ -13,6 +15,7 @@
 #include "net/qvNameLookuper.h"
 #include "netobjects/qvConnectionInfo.h"
 #include "netobjects/qvNetObjectHandler.h"
+#include "netrequests/vuzNReqGetRepositoryUpdateInfo.h"
 #include "netrequests/vuzNReqGetUserConfiguration.h"
 #include "netrequests/xwNResMessage.h"
 #include "qvAuthenticator.h"
@@ -224,4 +227,22 @@ void xwWexholdLoginThread::login()
 
 void xwWexholdLoginThread::checkVersions()
 {
+	if (!gUser.canAdminDNS() && !gUser.canAdminAppliances() && !gUser.canAdminDHCP() && !gUser.canAdminIPAM() &&
+	    !gUser.isAdmin())
+		return;
+	std::vector<std::string> theReported;
+	{
+		vuzNReqGetRepositoryUpdateInfo theRequest(itsServerVersion, theReported);
+		doRequest(theRequest, false, nullptr, true);
+	}
+	std::vector<std::string> theHidden;
+	if (gApp)
+		gApp->getPrefs().getStringVector("HideVersionUpdates", theHidden, '\t');
+	std::sort(theReported.begin(), theReported.end());
+	std::sort(theHidden.begin(), theHidden.end());
+	std::list<std::string> theShown;
+	std::set_difference(theReported.begin(), theReported.end(), theHidden.begin(), theHidden.end(),
+	                    std::back_inserter(theShown));
+	if (!theShown.empty() && gApp)
+		gApp->setRepositoryUpdateList(theShown);
 }
