@@ -29,10 +29,10 @@ struct sxServerSettings
 	bool itsLoginFlag = false;
 	// The two numbers behind the session record of the session-information reply.
 	std::array<un32, 2> itsSessionNumbers{0, 0};
-	// The log lines that adding or changing a DHCP server answers.
-	std::vector<std::string> itsDHCPServerLines;
 	// The log-on time of every session that logs on, in seconds since 1970; 0: the clock's.
 	un32 itsLoginTime = 0;
+	// The log lines that adding or changing a DHCP server answers.
+	std::vector<std::string> itsDHCPServerLines;
 };
 
 // A session of another console that the fixture gives: listed before the live sessions.

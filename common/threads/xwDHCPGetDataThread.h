@@ -1,0 +1,50 @@
+// Loads what the DHCP configuration window shows for its scopes: the pools, exclusions,
+// reservations, leases and failover peers of every scope, and the access bits, device rows and
+// address blocks of the window's IP range (or of its first scope's range when it has none).
+#pragma once
+
+#include <vector>
+
+#include "dhcp/qvLease.h"
+#include "engine/xwAddrBlock.h"
+#include "engine/xwIPAMRangeAccessBits.h"
+#include "engine/xwIPAMRangeListInterface.h"
+#include "engine/xwScope.h"
+#include "threads/xwRequestThread.h"
+#include "voskdns/qdNetTypes.h"
+#include "voskdns/vuzNetTypes.h"
+
+class xwDHCPGetDataThread : public xwRequestThread
+{
+public:
+	// The window receives the device rows on the connection thread while the reply is read; the
+	// access bits and the blocks are the window's, filled while the thread runs.
+	xwDHCPGetDataThread(un32 inScopeRangeID, un32 inRangeID, const std::vector<xwScope>& inScopes,
+	                    xwIPAMRangeListInterface* inWindow, xwIPAMRangeAccessBits& outAccessBits,
+	                    std::vector<xwAddrBlock>& outBlocks);
+	~xwDHCPGetDataThread() override;
+
+	void run() override;
+
+	// Per scope, in the window's scope order.
+	const std::vector<std::vector<vuzAddressPoolInfo>>& getPools() const { return itsPools; }
+	const std::vector<std::vector<vuzExclusionInfo>>& getExclusions() const { return itsExclusions; }
+	const std::vector<std::vector<vuzReservationInfo>>& getReservations() const { return itsReservations; }
+	const std::vector<std::vector<qvLease>>& getLeases() const { return itsLeases; }
+	const std::vector<std::vector<qdFailoverPeer>>& getFailoverPeers() const { return itsFailoverPeers; }
+	bool getBlocksFlag() const { return itsBlocksFlag; }
+
+private:
+	std::vector<xwScope> itsScopes;
+	xwIPAMRangeListInterface* itsWindow;
+	un32 itsScopeRangeID;
+	un32 itsRangeID;
+	xwIPAMRangeAccessBits& itsAccessBits;
+	std::vector<xwAddrBlock>& itsBlocks;
+	bool itsBlocksFlag = false;
+	std::vector<std::vector<vuzAddressPoolInfo>> itsPools;
+	std::vector<std::vector<vuzExclusionInfo>> itsExclusions;
+	std::vector<std::vector<vuzReservationInfo>> itsReservations;
+	std::vector<std::vector<qvLease>> itsLeases;
+	std::vector<std::vector<qdFailoverPeer>> itsFailoverPeers;
+};

@@ -1,0 +1,151 @@
+#include "threads/xwDHCPSetScopePropertiesThread.h"
+
+#include <map>
+
+#include "debug/qvInfoLog.h"
+#include "controllers/xwCustomFieldUtil.h"
+#include "engine/xwConfiguration.h"
+#include "engine/xwIPAMRange.h"
+#include "netrequests/qdNReqCreateScope.h"
+#include "netrequests/qdNReqGetScopes.h"
+#include "netrequests/qdNReqSetScopeProperties.h"
+#include "netrequests/vuzNReqGetIPAMRanges.h"
+#include "netrequests/vuzNReqPlaceInADSite.h"
+#include "netrequests/vuzNReqPlaceInFolder.h"
+#include "netrequests/vuzNReqRemoveFromADSite.h"
+
+xwDHCPSetScopePropertiesThread::xwDHCPSetScopePropertiesThread(
+    const std::vector<un32>& inScopeInstanceIDs, const qdFieldValueMap& inLoadedProperties,
+    const qdFieldValueMap& inProperties, const std::vector<vuzCustomFieldValuesObjectID>& inCustomFields,
+    const std::string& inSaveComment, un32 inADSiteID, bool inAutoAssign)
+    : itsFolderID(kNoObjectID), itsScopeInstanceIDs(inScopeInstanceIDs), itsIsNewScope(false),
+      itsLoadedProperties(inLoadedProperties), itsProperties(inProperties), itsCustomFields(inCustomFields),
+      itsSaveComment(inSaveComment), itsADSiteID(inADSiteID), itsAutoAssign(inAutoAssign)
+{
+}
+
+xwDHCPSetScopePropertiesThread::xwDHCPSetScopePropertiesThread(
+    const xwScope& inScope, const qdFieldValueMap& inProperties,
+    const std::vector<vuzCustomFieldValuesObjectID>& inCustomFields, const std::string& inSaveComment,
+    un32 inADSiteID, un32 inFolderID, bool inAutoAssign)
+    : itsScope(inScope), itsFolderID(inFolderID), itsIsNewScope(true), itsProperties(inProperties),
+      itsCustomFields(inCustomFields), itsSaveComment(inSaveComment), itsADSiteID(inADSiteID),
+      itsAutoAssign(inAutoAssign)
+{
+}
+
+xwDHCPSetScopePropertiesThread::~xwDHCPSetScopePropertiesThread()
+{
+	stopAndWait(stopReason_none);
+}
+
+void xwDHCPSetScopePropertiesThread::saveExisting(std::vector<un32>& ioRangeIDs, std::vector<un32>& ioScopeIDs)
+{
+	qvAssert(!itsScopeInstanceIDs.empty());
+	std::vector<vuzCustomField> theDefinitions;
+	gConfig.getCustomFieldDefinition(objectType_range, theDefinitions);
+	std::list<qvFieldDef> theFieldDefs;
+	std::map<unsigned, std::list<qvFieldValue>> theValues;
+	xwCustomFieldUtil::customFieldListToFieldValueList(theDefinitions, itsCustomFields, theFieldDefs, theValues, true,
+	                                                   "");
+	if (!theValues.empty())
+		ioScopeIDs = itsScopeInstanceIDs;
+
+	std::vector<un32> theMoved;
+	for (const vuzCustomFieldValuesObjectID& theObject : itsCustomFields)
+	{
+		ioRangeIDs.push_back(theObject.objectId);
+		xwIPAMRange theRange(0);
+		if (itsADSiteID != 0 && gConfig.getRangeByID(theObject.objectId, theRange) && theRange.value2 != itsADSiteID)
+			theMoved.push_back(theRange.rangeId);
+	}
+	{
+		qdNReqSetScopeProperties theRequest(itsProperties, itsLoadedProperties, itsSaveComment);
+		doRequest(theRequest, true, nullptr, true);
+	}
+	moveProgress(1);
+	if (!theMoved.empty())
+	{
+		if (itsADSiteID == kNoObjectID)
+		{
+			vuzNReqRemoveFromADSite theRequest(theMoved, itsSaveComment);
+			doRequest(theRequest, true, nullptr, true);
+		}
+		else
+		{
+			qvAssert(itsADSiteID != 0);
+			vuzNReqPlaceInADSite theRequest(itsADSiteID, theMoved, false, itsSaveComment);
+			doRequest(theRequest, true, nullptr, true);
+		}
+	}
+	moveProgress(1);
+}
+
+void xwDHCPSetScopePropertiesThread::createNew(std::vector<un32>& ioRangeIDs, std::vector<un32>& ioScopeIDs)
+{
+	qvAssert(itsCustomFields.size() == 1);
+	const std::vector<vuzCustomFieldValue> theNoValues;
+	const std::vector<vuzCustomFieldValue>& cf = itsCustomFields.empty() ? theNoValues : itsCustomFields.front().values;
+	qvAssert(!cf.empty());
+	un32 theInstanceID = kNoObjectID;
+	un32 theRangeID = kNoObjectID;
+	{
+		qdNReqCreateScope theRequest(itsScope, itsADSiteID, cf, itsSaveComment);
+		doRequest(theRequest, true, nullptr, true);
+		theInstanceID = theRequest.getScope().scopeInstanceID;
+		theRangeID = theRequest.getScope().ipRangeID;
+		ioRangeIDs.insert(ioRangeIDs.end(), theRequest.getValues().begin(), theRequest.getValues().end());
+	}
+	moveProgress(1);
+	if (!itsProperties.empty())
+	{
+		qvAssert((itsProperties.size() == 1) && (itsProperties.begin()->first == kNoObjectID));
+		qvFieldValueList theList = std::move(itsProperties.begin()->second);
+		itsProperties.clear();
+		itsProperties[theInstanceID] = std::move(theList);
+		itsLoadedProperties[theInstanceID] = qvFieldValueList();
+		qdNReqSetScopeProperties theRequest(itsProperties, itsLoadedProperties, itsSaveComment);
+		doRequest(theRequest, true, nullptr, true);
+	}
+	if (itsFolderID != kNoObjectID)
+	{
+		vuzNReqPlaceInFolder theRequest(itsFolderID, {theRangeID});
+		doRequest(theRequest, true, nullptr, true);
+		gConfig.addToFolder(itsFolderID, {theRangeID});
+	}
+	moveProgress(1);
+	ioRangeIDs.push_back(theRangeID);
+	ioScopeIDs.push_back(theInstanceID);
+	itsScope.scopeInstanceID = theInstanceID;
+	itsScope.ipRangeID = theRangeID;
+}
+
+void xwDHCPSetScopePropertiesThread::run()
+{
+	setProgressValues(0, 5, 0);
+	xwConfiguration::qvStBatchModifyMode theBatch(xwConfiguration::change_scopesAndRanges);
+	std::vector<un32> theRangeIDs;
+	std::vector<un32> theScopeIDs;
+	if (itsIsNewScope)
+		createNew(theRangeIDs, theScopeIDs);
+	else
+		saveExisting(theRangeIDs, theScopeIDs);
+
+	// Both are asked even with empty lists: an empty list reads everything.
+	std::vector<xwIPAMRange> theRanges;
+	{
+		vuzNReqGetIPAMRanges theRequest(theRangeIDs, theRanges);
+		doRequest(theRequest, true, nullptr, true);
+	}
+	moveProgress(1);
+	std::vector<xwScope> theScopes;
+	{
+		qdNReqGetScopes theRequest(theScopeIDs, theScopes);
+		doRequest(theRequest, true, nullptr, true);
+	}
+	moveProgress(1);
+	gConfig.updateIPAMRanges(theRanges);
+	gConfig.updateScopes(theScopes);
+	completeProgress();
+	setSuccess(true);
+}

@@ -1,0 +1,51 @@
+// Saves DHCP scope properties. The multi-scope form stores the properties of existing scopes and
+// moves their IP ranges into or out of an AD site; the single-scope form creates the scope first
+// and stores the properties of the new scope. Both re-read the ranges and scopes concerned.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/xwScope.h"
+#include "netrequests/qdNetRequest.h"
+#include "threads/xwRequestThread.h"
+#include "voskdns/vuzNetTypes.h"
+
+class xwDHCPSetScopePropertiesThread : public xwRequestThread
+{
+public:
+	// The multi-scope form. AD site 0 leaves the sites alone, the undefined ID takes the ranges out
+	// of their site, any other ID places them in it.
+	xwDHCPSetScopePropertiesThread(const std::vector<un32>& inScopeInstanceIDs, const qdFieldValueMap& inLoadedProperties,
+	                               const qdFieldValueMap& inProperties,
+	                               const std::vector<vuzCustomFieldValuesObjectID>& inCustomFields,
+	                               const std::string& inSaveComment, un32 inADSiteID, bool inAutoAssign);
+	// The single-scope form: the properties under the undefined ID, one entry of custom fields.
+	xwDHCPSetScopePropertiesThread(const xwScope& inScope, const qdFieldValueMap& inProperties,
+	                               const std::vector<vuzCustomFieldValuesObjectID>& inCustomFields,
+	                               const std::string& inSaveComment, un32 inADSiteID, un32 inFolderID,
+	                               bool inAutoAssign);
+	~xwDHCPSetScopePropertiesThread() override;
+
+	void run() override;
+
+	// Single form, after the run: the new scope with its instance ID and range ID.
+	const xwScope& getScope() const { return itsScope; }
+	// The dialog's automatic-assignment property: kept with the thread, never sent.
+	bool getAutoAssign() const { return itsAutoAssign; }
+
+private:
+	void saveExisting(std::vector<un32>& ioRangeIDs, std::vector<un32>& ioScopeIDs);
+	void createNew(std::vector<un32>& ioRangeIDs, std::vector<un32>& ioScopeIDs);
+
+	xwScope itsScope;
+	un32 itsFolderID;
+	std::vector<un32> itsScopeInstanceIDs;
+	bool itsIsNewScope;
+	qdFieldValueMap itsLoadedProperties;
+	qdFieldValueMap itsProperties;
+	std::vector<vuzCustomFieldValuesObjectID> itsCustomFields;
+	std::string itsSaveComment;
+	un32 itsADSiteID;
+	bool itsAutoAssign;
+};
