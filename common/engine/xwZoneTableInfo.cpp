@@ -9,6 +9,8 @@
 #include "datastruct/qvRecordCollection.h"
 #include "datastruct/qvResourceRecord.h"
 #include "debug/qvInfoLog.h"
+#include "threads/qvMemMutex.h"
+#include "threads/qvStMutex.h"
 #include "util/qvIPAddress.h"
 #include "util/qvStringParser.h"
 #include "util/qvStringUtils.h"
@@ -148,6 +150,21 @@ const boost::regex& hexGroupExpression()
 {
 	static const boost::regex sExpression("[a-fA-F0-9]{1,4}", boost::regex::perl);
 	return sExpression;
+}
+
+// Matching takes its working memory from Boost.Regex's block cache, whose hand-over between
+// threads happens inside the compiled library; one lock around every match keeps that hand-over
+// visibly ordered.
+qvMemMutex& matchMutex()
+{
+	static qvMemMutex* const sMutex = new qvMemMutex("xwZoneTableInfo::match");
+	return *sMutex;
+}
+
+bool matchesWhole(const std::string& inText, const boost::regex& inExpression)
+{
+	qvStMutex theLock(matchMutex());
+	return boost::regex_match(inText, inExpression);
 }
 
 bool isUn8Text(const std::string& inText)
@@ -431,7 +448,7 @@ bool xwZoneTableInfo::isLegalRegexp(const std::string& inText, bool inAllowEmpty
 
 bool xwZoneTableInfo::isLegalListOfWKSServices(const std::string& inText)
 {
-	return inText.empty() || boost::regex_match(inText, wksServicesExpression());
+	return inText.empty() || matchesWhole(inText, wksServicesExpression());
 }
 
 bool xwZoneTableInfo::isAAAARecordAddress(const std::string& inText, bool inAllowEmpty)
@@ -443,7 +460,12 @@ bool xwZoneTableInfo::isAAAARecordAddress(const std::string& inText, bool inAllo
 	if (theText.find('.') != std::string::npos)
 	{
 		boost::smatch theMatch;
-		if (boost::regex_search(theText, theMatch, embeddedIPv4Expression()))
+		bool theFound = false;
+		{
+			qvStMutex theLock(matchMutex());
+			theFound = boost::regex_search(theText, theMatch, embeddedIPv4Expression());
+		}
+		if (theFound)
 		{
 			const size_t theColon = static_cast<size_t>(theMatch.position(static_cast<boost::smatch::size_type>(0)));
 			if (!isIPv4Text(theText.substr(theColon + 1)))
@@ -460,7 +482,7 @@ bool xwZoneTableInfo::isAAAARecordAddress(const std::string& inText, bool inAllo
 	{
 		if (thePiece.empty())
 			++theEmpty;
-		else if (!boost::regex_match(thePiece, hexGroupExpression()))
+		else if (!matchesWhole(thePiece, hexGroupExpression()))
 			return false;
 	}
 	const size_t theCount = thePieces.size();
