@@ -78,7 +78,7 @@ std::vector<std::string> listShape(const qvRecordChangeList& inList)
 	return theShape;
 }
 
-qvRecordChangeList listOf(const std::vector<changeEntry>& inEntries)
+qvRecordChangeList changeListOf(const std::vector<changeEntry>& inEntries)
 {
 	qvRecordChangeList theList;
 	for (const changeEntry& theEntry : inEntries)
@@ -129,7 +129,7 @@ TEST(qvRecordChangeListFold, OpposingEntries)
 	};
 	for (const foldCase& theCase : kCases)
 	{
-		qvRecordChangeList theList = listOf(theCase.entries);
+		qvRecordChangeList theList = changeListOf(theCase.entries);
 		theList.dropOpposingEntries();
 		EXPECT_EQ(listShape(theList), theCase.expected) << theCase.what;
 	}
@@ -140,7 +140,7 @@ TEST(qvRecordChangeListFold, TheMergedModifyKeepsTheCreatesRowsAndTheDeletedReco
 	qvResourceRecord theSaved(nullptr, 40, "www", "60", kARecord, "10.0.0.1", "", 0, true);
 	changeEntry theCreate = createOf(foldRecord("www", kARecord, "10.0.0.1", "300"), 7);
 	theCreate.prevRecordID = 12;
-	qvRecordChangeList theList = listOf({deleteOf(theSaved), theCreate});
+	qvRecordChangeList theList = changeListOf({deleteOf(theSaved), theCreate});
 	theList.dropOpposingEntries();
 	ASSERT_EQ(theList.size(), 1u);
 	const changeEntry& theModify = theList.getNthEntry(0);
@@ -167,7 +167,7 @@ TEST(qvRecordChangeListFold, RedundantAndDuplicateEntries)
 	};
 	for (const foldCase& theCase : kRedundant)
 	{
-		qvRecordChangeList theList = listOf(theCase.entries);
+		qvRecordChangeList theList = changeListOf(theCase.entries);
 		theList.dropRedundantEntries();
 		EXPECT_EQ(listShape(theList), theCase.expected) << theCase.what;
 	}
@@ -186,7 +186,7 @@ TEST(qvRecordChangeListFold, RedundantAndDuplicateEntries)
 	};
 	for (const foldCase& theCase : kDuplicates)
 	{
-		qvRecordChangeList theList = listOf(theCase.entries);
+		qvRecordChangeList theList = changeListOf(theCase.entries);
 		theList.dropDuplicateEntries();
 		EXPECT_EQ(listShape(theList), theCase.expected) << theCase.what;
 	}
@@ -222,7 +222,7 @@ TEST(qvRecordChangeListFold, SortPutsDeletesDisablingChangesCreatesThenTheRest)
 	const qvResourceRecord theOff = foldRecord("www", kARecord, "10.0.0.1", "", "", false);
 	changeEntry theIgnored = createOf(kMail, 0);
 	theIgnored.type = qvRecordChangeList::type_ignore;
-	qvRecordChangeList theList = listOf({createOf(kWww, 5), modifyOf(kWww, kMail, 3), deleteOf(kWww, 1),
+	qvRecordChangeList theList = changeListOf({createOf(kWww, 5), modifyOf(kWww, kMail, 3), deleteOf(kWww, 1),
 	                                     createOf(kWww, -1), modifyOf(kWww, theOff, 9), theIgnored,
 	                                     deleteOf(kMail, 4), createOf(kWww, 2), modifyOf(theOff, kWww, 0)});
 	theList.sort();
@@ -288,14 +288,14 @@ TEST(qvRecordChangeListFold, ChangeTexts)
 
 	// The list form starts afresh and keeps the entries' order.
 	std::vector<qvMessage> theTexts(3);
-	listOf({deleteOf(kWww), createOf(kMail)}).generateHumanReadableChangeList(theTexts, true);
+	changeListOf({deleteOf(kWww), createOf(kMail)}).generateHumanReadableChangeList(theTexts, true);
 	ASSERT_EQ(theTexts.size(), 2u);
 	EXPECT_EQ(theTexts[0].buildMessage(), "Deleted record \"" + theWww + "\"");
 }
 
 TEST(qvRecordChangeListFold, IndexOperationsBeyondTheEndChangeNothing)
 {
-	qvRecordChangeList theList = listOf({createOf(kWww, 1), deleteOf(kMail)});
+	qvRecordChangeList theList = changeListOf({createOf(kWww, 1), deleteOf(kMail)});
 	const std::vector<std::string> theBefore = listShape(theList);
 	qvAssertionCapture theChecks;
 	theList.setNthEntry(2, createOf(kMail));
@@ -378,10 +378,10 @@ TEST(qvRecordChangeListFold, BuildingAndQueries)
 TEST(qvRecordChangeListFold, SyntaxCheckSkipsDeletesAndDisabledRecords)
 {
 	const qvResourceRecord theBad = foldRecord("www", kARecord, "not an address");
-	EXPECT_TRUE(listOf({createOf(kWww), deleteOf(theBad),
+	EXPECT_TRUE(changeListOf({createOf(kWww), deleteOf(theBad),
 	                    createOf(foldRecord("www", kARecord, "not an address", "", "", false))})
 	                .syntaxCheckRecords(false));
-	EXPECT_FALSE(listOf({createOf(kWww), modifyOf(kWww, theBad)}).syntaxCheckRecords(false));
+	EXPECT_FALSE(changeListOf({createOf(kWww), modifyOf(kWww, theBad)}).syntaxCheckRecords(false));
 }
 
 TEST(qvRecordChangeListFold, EntryTypeTexts)
