@@ -4,15 +4,20 @@
 // On the wire the records travel in putResourceRecord order (the record ID last).
 #pragma once
 
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "datastruct/qvResourceRecord.h"
+#include "debug/qvInfoLog.h"
 #include "qvTypes.h"
 #include "util/qvIPv6.h"
 
 class qvNetWriter;
 class qvNetReader;
+class qvRecordCollection;
+class qvMessage;
 
 class qvRecordChangeList
 {
@@ -40,6 +45,7 @@ public:
 
 	typedef std::vector<entry>::iterator iterator;
 	typedef std::vector<entry>::const_iterator const_iterator;
+	typedef std::function<bool(const entry&)> entryPredicate;
 
 	un32 size() const { return static_cast<un32>(itsEntries.size()); }
 	bool empty() const { return itsEntries.empty(); }
@@ -47,11 +53,67 @@ public:
 	iterator end() { return itsEntries.end(); }
 	const_iterator begin() const { return itsEntries.begin(); }
 	const_iterator end() const { return itsEntries.end(); }
+	void clear() { itsEntries.clear(); }
 
+	// ---- Building and editing (appending at the end) ----
+	void addCreateEntry(const qvResourceRecord& inRecord, int32 inNewRecNo, un32 inPrevRecordID, un32 inListIndex);
+	void addDeleteEntry(const qvResourceRecord& inRecord, int32 inOldRecNo, un32 inListIndex);
+	void addModifyEntry(const qvResourceRecord& inBefore, const qvResourceRecord& inAfter, int32 inOldRecNo,
+	                    int32 inNewRecNo);
+	// A create entry for every row of the collection (SOA records left out with inSkipSOA).
+	void add(const qvRecordCollection& inCollection, bool inSkipSOA);
 	void addEntry(const entry& inEntry) { itsEntries.push_back(inEntry); }
-	// n must be below the entry count.
-	const entry& getNthEntry(un32 inIndex) const { return itsEntries.at(inIndex); }
-	void setNthEntry(un32 inIndex, const entry& inEntry) { itsEntries.at(inIndex) = inEntry; }
+	void append(const qvRecordChangeList& inOther);
+	// The index operations take n below the entry count; beyond it they report the failed check
+	// and change nothing (getNthEntry throws std::out_of_range).
+	const entry& getNthEntry(un32 inIndex) const;
+	void setNthEntry(un32 inIndex, const entry& inEntry);
+	void ignoreEntry(un32 inIndex);
+	void removeEntry(un32 inIndex);
+	void dropIgnores();
+	// An empty predicate throws std::bad_function_call once there is an entry to test.
+	void ignoreEntriesIf(const entryPredicate& inPredicate);
+	void dropEntriesIf(const entryPredicate& inPredicate);
+	void clearIDFromEntries();
+
+	// ---- Queries ----
+	// The n-th entry of the type whose before or after record is of the record type; null when
+	// there are fewer.
+	const entry* findEntry(entryType inType, qvResRecType inRecordType, un32 inIndex) const;
+	// The first entry of the type whose records equal the given ones (letter case ignored; comment,
+	// enabled flag and TTL compared): creates compare after only, deletes before only.
+	const entry* findEntry(entryType inType, const qvResourceRecord* inBefore, const qvResourceRecord* inAfter,
+	                       un32& outIndex) const;
+	// Null texts match anything, type kAnyRecordType any type; texts compared ignoring case.
+	bool contains(entryType inType, int32 inOldRecNo, int32 inNewRecNo, const char* inBeforeName,
+	              const char* inBeforeTTL, qvResRecType inBeforeType, const char* inBeforeData, bool inBeforeEnabled,
+	              const char* inAfterName, const char* inAfterTTL, qvResRecType inAfterType,
+	              const char* inAfterData, bool inAfterEnabled, un32* outIndex) const;
+	// The first later entry that cancels this create or delete; end() when there is none.
+	iterator findOpposingEntry(iterator inEntry);
+	bool syntaxCheckRecords(bool inLaxCNAME) const;
+	static const char* getEntryTypeAsString(entryType inType);
+
+	// ---- Folding and order ----
+	// A create and a later delete of the same record (or the other way round) cancel out; when
+	// their comments or TTLs differ they merge into one modify at the create's place.
+	void dropOpposingEntries();
+	static void dropOpposingEntries(std::vector<entry>& ioEntries);
+	// Of a create and a later delete of the same record only the later stays.
+	void dropRedundantEntries();
+	static void dropRedundantEntries(std::vector<entry>& ioEntries);
+	// Of two creates (or two deletes) of the same record with no opposite between them only the
+	// later stays.
+	void dropDuplicateEntries();
+	static void dropDuplicateEntries(std::vector<entry>& ioEntries);
+	// Deletes, then records being disabled, then creates, then the rest; by row within each.
+	void sort();
+
+	// ---- Texts ----
+	// Appends the texts of one entry's change (none, one or two).
+	static void generateHumanReadableChange(const entry& inEntry, std::vector<qvMessage>& ioTexts, bool inPast);
+	void generateHumanReadableChangeList(std::vector<qvMessage>& outTexts, bool inPast) const;
+	void log(qvInfoLogLevel inLevel) const;
 
 	// u32 count, then per entry: the type's low byte, oldRecNo, newRecNo, prevRecordID, before, after.
 	void write(qvNetWriter& ioWriter) const;
@@ -60,6 +122,8 @@ public:
 	void read(qvNetReader& ioReader);
 
 private:
+	bool checkIndex(un32 inIndex) const;
+
 	std::vector<entry> itsEntries;
 };
 
@@ -71,3 +135,7 @@ qvNetWriter& operator<<(qvNetWriter& ioWriter, const std::pair<unsigned int, uns
 qvNetReader& operator>>(qvNetReader& ioReader, std::pair<unsigned int, unsigned int>& outPair);
 qvNetWriter& operator<<(qvNetWriter& ioWriter, const std::pair<unsigned int, qvIPv6>& inPair);
 qvNetReader& operator>>(qvNetReader& ioReader, std::pair<unsigned int, qvIPv6>& outPair);
+
+// The order that finds duplicate records: owner name (byte-wise, once they differ ignoring case),
+// then type, then data (byte-wise, once they differ ignoring case).
+bool compareResourceRecordOrder(const qvResourceRecord& inA, const qvResourceRecord& inB);

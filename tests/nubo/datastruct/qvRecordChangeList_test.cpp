@@ -128,3 +128,114 @@ TEST(qvRecordChangeList, PairEncodings)
 	EXPECT_EQ(theAddress.second.asIPAddress().dottedFormat(), "10.0.0.5");
 	EXPECT_EQ(theReader.count(), 28u);
 }
+
+namespace
+{
+std::string hexBytes(std::initializer_list<int> inBytes)
+{
+	std::string theBytes;
+	for (const int theByte : inBytes)
+		theBytes.push_back(static_cast<char>(theByte));
+	return theBytes;
+}
+
+// Every line logged while it lives, with its level.
+class qvChangeListLogLines
+{
+public:
+	qvChangeListLogLines()
+	{
+		lines().clear();
+		qvInfoLog::registerHandler(&handler, 7);
+	}
+	~qvChangeListLogLines() { qvInfoLog::unRegisterHandler(&handler); }
+	static std::vector<std::string>& lines()
+	{
+		static std::vector<std::string> theLines;
+		return theLines;
+	}
+
+private:
+	static bool handler(qvInfoLogLevel, const std::string& inText)
+	{
+		if (inText.find("Assertion failed.") == std::string::npos)
+			lines().push_back(inText);
+		return true;
+	}
+};
+} // namespace
+
+TEST(qvRecordChangeList, TheEmptyListIsFourZeroBytesAndLogsThatItIsEmpty)
+{
+	const qvRecordChangeList theList;
+	qvDynamicNetWriter theWriter(16);
+	theWriter << theList;
+	EXPECT_EQ(bytesOf(theWriter), hexBytes({0, 0, 0, 0}));
+
+	qvRecordChangeList theRead = twoEntries();
+	const std::string theBytes = bytesOf(theWriter);
+	qvNetReader theReader(theBytes.data(), static_cast<un32>(theBytes.size()));
+	theReader >> theRead;
+	EXPECT_TRUE(theRead.empty());
+
+	qvChangeListLogLines theLog;
+	theList.log(6);
+	EXPECT_EQ(theLog.lines(), std::vector<std::string>{"The change list is empty."});
+}
+
+TEST(qvRecordChangeList, ACreateEntryHasTheBytesOfTheTable)
+{
+	qvRecordChangeList theList;
+	theList.addCreateEntry(qvResourceRecord(nullptr, "www", "", kARecord, "10.0.0.1", "", 0, true), 3, 17,
+	                       0xFFFFFFFF);
+	const std::string kExpected = hexBytes({0x00, 0x00, 0x00, 0x01,
+	                                        0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x11,
+	                                        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0xFF, 0xFF,
+	                                        0xFF, 0xFF,
+	                                        0x77, 0x77, 0x77, 0x00, 0x00, 0x00, 0x01, 0x31, 0x30, 0x2E, 0x30, 0x2E, 0x30,
+	                                        0x2E, 0x31, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF});
+	qvDynamicNetWriter theWriter(128);
+	theWriter << theList;
+	EXPECT_EQ(bytesOf(theWriter), kExpected);
+
+	// Read back: numbered, and written again byte for byte.
+	qvRecordChangeList theRead;
+	qvNetReader theReader(kExpected.data(), static_cast<un32>(kExpected.size()));
+	theReader >> theRead;
+	ASSERT_EQ(theRead.size(), 1u);
+	EXPECT_EQ(theRead.getNthEntry(0).listIndex, 0u);
+	EXPECT_EQ(theRead.getNthEntry(0).after.data(), "10.0.0.1");
+	qvDynamicNetWriter theAgain(128);
+	theAgain << theRead;
+	EXPECT_EQ(bytesOf(theAgain), kExpected);
+}
+
+TEST(qvRecordChangeList, AListReadBackIsWrittenWithTheSameBytes)
+{
+	qvRecordChangeList theRead;
+	qvNetReader theReader(kTwoEntries.data(), static_cast<un32>(kTwoEntries.size()));
+	theReader >> theRead;
+	for (un32 i = 0; i < theRead.size(); ++i)
+		EXPECT_EQ(theRead.getNthEntry(i).listIndex, i);
+	qvDynamicNetWriter theWriter(256);
+	theWriter << theRead;
+	EXPECT_EQ(bytesOf(theWriter), kTwoEntries);
+}
+
+TEST(qvRecordChangeList, LogWritesOneLinePerEntry)
+{
+	qvRecordChangeList theList;
+	const qvResourceRecord theOld(nullptr, "www", "", kARecord, "10.0.0.1", "", 0, true);
+	const qvResourceRecord theNew(nullptr, "www", "", kARecord, "10.0.0.2", "", 0, true);
+	theList.addCreateEntry(theNew, 1, 0xFFFFFFFF, 0xFFFFFFFF);
+	theList.addModifyEntry(theOld, theNew, -1, 2);
+	theList.addDeleteEntry(theOld, -1, 0xFFFFFFFF);
+	const std::string theOldText = theOld.asString(true, false, '\t');
+	const std::string theNewText = theNew.asString(true, false, '\t');
+	qvChangeListLogLines theLog;
+	theList.log(6);
+	EXPECT_EQ(theLog.lines(), (std::vector<std::string>{"Logging out <Change Type - DNS Record> - for the change list:",
+	                                                    "type_create - " + theNewText,
+	                                                    "type_modify - " + theOldText + "/" + theNewText,
+	                                                    "type_delete - " + theOldText}));
+}
