@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "messages/qvException.h"
 #include "threads/xwRequestThread.h"
 #include "util/qvIPv6.h"
 #include "voskdns/voskDHCPServerSecurity.h"
