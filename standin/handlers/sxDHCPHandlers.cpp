@@ -210,19 +210,21 @@ un16 getScopeContents(sxRequest& ioRequest)
 	return 0;
 }
 
-// SaveAddressPool (0x6051). Payload: the pool, a failover peer, two flags (u8, journalled), save
-// comment. The pool replaces the one with its ID, or is kept under a new ID. Reply: its ID.
+// SaveAddressPool (0x6051). Payload: the pool, a failover peer (its role flag journalled), two
+// flags (u8, journalled), save comment. The pool replaces the one with its ID, or is kept under a
+// new ID. Reply: its ID.
 un16 saveAddressPool(sxRequest& ioRequest)
 {
 	qvNetReader& theReader = ioRequest.itsReader;
 	sxPool thePool = sxDHCPWire::getPool(theReader);
-	sxDHCPWire::getFailoverPeer(theReader);
+	const bool theRole = sxDHCPWire::getFailoverPeer(theReader).itsRole;
 	const un8 theFirst = theReader.getUn8();
 	const un8 theSecond = theReader.getUn8();
 	theReader.getConstStrPtr();
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
-	ioRequest.itsNote = "flags=" + std::to_string(theFirst) + "," + std::to_string(theSecond);
+	ioRequest.itsNote =
+	    "flags=" + std::to_string(theFirst) + "," + std::to_string(theSecond) + " role=" + (theRole ? "1" : "0");
 	sxDHCPData& theData = ioRequest.itsData.itsDHCP;
 	const bool theKnown = std::any_of(theData.itsPools.begin(), theData.itsPools.end(),
 	                                  [&thePool](const sxPool& inPool) { return inPool.itsId == thePool.itsId; });

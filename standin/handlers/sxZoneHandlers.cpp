@@ -310,12 +310,16 @@ un16 deleteZones(sxRequest& ioRequest)
 	return 0;
 }
 
-// Backup (0x20B0). Payload: a text, a flag (u8). No reply body; nothing is kept.
+// Backup (0x20B0). Payload: a text, a flag (u8). No reply body; nothing is kept. The flag and the
+// text's length are journalled, never the text.
 un16 backup(sxRequest& ioRequest)
 {
-	ioRequest.itsReader.getConstStrPtr();
-	ioRequest.itsReader.getUn8();
-	return ioRequest.end();
+	const std::string theText = ioRequest.itsReader.getConstStrPtr();
+	const un8 theFlag = ioRequest.itsReader.getUn8();
+	if (const un16 theEnd = ioRequest.end())
+		return theEnd;
+	ioRequest.itsNote = "flag=" + std::to_string(theFlag) + " length=" + std::to_string(theText.size());
+	return 0;
 }
 
 // CreateZone (0x401C). Payload: server ID, view, zone name, directory-integrated flag, save

@@ -104,6 +104,28 @@ TEST(sxDNSFixture, ReadsZonesFromAZoneFileAndFromTheFixture)
 	EXPECT_EQ(theData.itsSystemLog.itsRows[1][2].itsText, "Server ns1 reloaded");
 }
 
+TEST(sxDNSFixture, ReadsTheReconnectFlagAndTheModTimeOfAServer)
+{
+	const struct
+	{
+		const char* itsMembers;
+		bool itsReconnectFails;
+		un32 itsModTime;
+	} theCases[] = {
+	    {R"("address": "192.0.2.1")", false, 1000},
+	    {R"("reconnectFails": true, "modTime": 0)", true, 0},
+	    {R"("reconnectFails": false, "modTime": 4294967295)", false, 4294967295u},
+	};
+	for (const auto& theCase : theCases)
+	{
+		const sxDataSet theData =
+		    sxFixture::parse(server(theCase.itsMembers), "test.json", sxServer::requestTypeNames());
+		const sxDNSContent& theServer = theData.itsDNSContent.at(5);
+		EXPECT_EQ(theServer.itsReconnectFails, theCase.itsReconnectFails) << theCase.itsMembers;
+		EXPECT_EQ(theServer.itsModTime, theCase.itsModTime) << theCase.itsMembers;
+	}
+}
+
 TEST(sxDNSFixture, RefusesWithFileAndKeyPath)
 {
 	struct Case
@@ -119,6 +141,10 @@ TEST(sxDNSFixture, RefusesWithFileAndKeyPath)
 	    {server(R"("views": [""])"), "dnsServers[0].views[0]: a view name"},
 	    {server(R"("statistics": {"k": 5})"), "dnsServers[0].statistics.k: a text expected"},
 	    {server(R"("logPageSize": -1)"), "dnsServers[0].logPageSize: a whole number"},
+	    {server(R"("reconnectFails": 1)"), "dnsServers[0].reconnectFails: true or false"},
+	    {server(R"("modTime": -1)"), "dnsServers[0].modTime: a whole number"},
+	    {server(R"("modTime": "1000")"), "dnsServers[0].modTime: a whole number"},
+	    {server(R"("modTime": 4294967296)"), "dnsServers[0].modTime: a whole number"},
 	    {server(R"("statistics": {"k": ")" + std::string(17000, 'x') + R"("})"),
 	     "dnsServers[0].statistics: at most 16384 bytes"},
 	    {server(R"("zones": [{"id": 20}])"), "dnsServers[0].zones[0].name: missing"},

@@ -65,10 +65,24 @@ TEST(sxXMLCommands, TheFixtureSectionIsCheckedWhole)
 	     "xmlCommands.commands.A.cases.1.answer"},
 	    {R"({"commands": {"A": {"answers": "<AResponse/>"}}})", "xmlCommands.commands.A.answers: unknown key"},
 	    {R"({"session": ""})", "xmlCommands.session: a session token expected"},
+	    {R"({"commands": {"A": {"answer": "<AResponse/>", "expect": "<B/>"}}})",
+	     "xmlCommands.commands.A.expect: one top element A expected"},
+	    {R"({"commands": {"A": {"answer": "<AResponse/>", "expect": "<A>"}}})",
+	     "xmlCommands.commands.A.expect: one top element A expected"},
+	    {R"({"commands": {"A": {"answer": "<AResponse/>", "expect": "<A/><A/>"}}})",
+	     "xmlCommands.commands.A.expect: one top element A expected"},
+	    {R"({"commands": {"A": {"answer": "<AResponse/>", "expect": 5}}})", "xmlCommands.commands.A.expect: a text expected"},
+	    // An expected body alone answers nothing.
+	    {R"({"commands": {"A": {"expect": "<A/>"}}})", "an answer, an error or cases expected"},
 	};
 	for (const auto& theCase : theCases)
 		EXPECT_NE(refusal(theCase.itsSection).find(theCase.itsRefusal), std::string::npos)
 		    << theCase.itsSection << " -> " << refusal(theCase.itsSection);
+
+	const sxDataSet theExpecting = sxFixture::parse(
+	    R"({"xmlCommands": {"commands": {"A": {"answer": "<AResponse/>", "expect": "<A><b>1</b></A>"}}}})", "test.json",
+	    sxServer::requestTypeNames());
+	EXPECT_EQ(theExpecting.itsXMLCommands.itsCommands.at("A").itsExpect, "<A><b>1</b></A>");
 
 	const sxDataSet theDefault = sxFixture::parse("{}", "test.json", sxServer::requestTypeNames());
 	EXPECT_EQ(theDefault.itsXMLCommands.itsSession, "copper owls juggle twelve pears!");
@@ -181,6 +195,19 @@ TEST(sxXMLCommands, SessionRefusalsFaultsAndTheJournal)
 	    {"second call: the fault", command("GetCloudNetworks", {{"session", theToken}}), 1028,
 	     "No access to cloud networks."},
 	    {"no command element", Bytes().u8(0), 772, ""},
+	    // The expected body: names and order of the elements, and the texts it gives.
+	    {"the expected body", command("PromoteDNSSlaveZone", {{"dnsZoneRef", "{#4-#105}"}, {"unchangedPrimaryMaster", "1"}}),
+	     0, ""},
+	    {"another text", command("PromoteDNSSlaveZone", {{"dnsZoneRef", "{#4-#106}"}, {"unchangedPrimaryMaster", "1"}}),
+	     772, "at /PromoteDNSSlaveZone/dnsZoneRef: text \"{#4-#106}\" instead of \"{#4-#105}\""},
+	    {"another order", command("PromoteDNSSlaveZone", {{"unchangedPrimaryMaster", "1"}, {"dnsZoneRef", "{#4-#105}"}}),
+	     772, "at /PromoteDNSSlaveZone/dnsZoneRef: unchangedPrimaryMaster came instead"},
+	    {"an element missing", command("PromoteDNSSlaveZone", {{"dnsZoneRef", "{#4-#105}"}}), 772,
+	     "at /PromoteDNSSlaveZone/unchangedPrimaryMaster: missing"},
+	    {"an element more",
+	     command("PromoteDNSSlaveZone",
+	             {{"dnsZoneRef", "{#4-#105}"}, {"unchangedPrimaryMaster", "1"}, {"saveComment", "x"}}),
+	     772, "at /PromoteDNSSlaveZone/saveComment: not expected"},
 	};
 	for (const auto& theCase : theCases)
 	{

@@ -6,6 +6,7 @@
 #include "threads/xwDHCPDeleteLeaseThread.h"
 #include "threads/xwDHCPGetDataThread.h"
 #include "threads/xwDHCPSaveIPRangeThread.h"
+#include "threads/xwDHCPSaveReservationThread.h"
 #include "threads/xwDHCPSetScopePropertiesThread.h"
 
 using namespace dhcpthreadstest;
@@ -31,16 +32,37 @@ xwScope cachedScope(un32 inInstanceID)
 }
 
 sessiontest::outcome createScope(const xwScope& inScope, const xwScope& inTemplate, const qvFieldValue& inLease,
-                                 const vuzAddressPoolInfo* inPool, xwScope* outCreated = nullptr)
+                                 const vuzAddressPoolInfo* inPool, xwScope* outCreated = nullptr,
+                                 un32* outProgressMax = nullptr)
 {
 	auto* const theThread =
 	    new xwDHCPCreateScopeThread(inScope, kNoObjectID, {}, inTemplate, inLease, false, inPool, kNoObjectID, "");
 	sessiontest::ThreadOwner* const theOwner = sessiontest::launch(theThread, 11);
-	theOwner->itsOnThreadDone = [outCreated](qvProgressThread* inThread) {
+	theOwner->itsOnThreadDone = [outCreated, outProgressMax](qvProgressThread* inThread) {
 		if (outCreated)
 			*outCreated = dynamic_cast<xwDHCPCreateScopeThread*>(inThread)->getScope();
+		if (outProgressMax)
+			*outProgressMax = inThread->getProgress().getMaxValue();
 	};
 	return sessiontest::waitForEnd(theOwner);
+}
+
+// The notes the stand-in journalled for each request of the name, in order: what follows
+// "result=<code>", empty for a refused request.
+std::vector<std::string> scopeThreadNotes(const qvtest::StandinProcess& inStandin, const std::string& inName)
+{
+	std::vector<std::string> theNotes;
+	std::istringstream theJournal(inStandin.journal());
+	std::string theLine;
+	for (size_t n = 0; n < 100000 && std::getline(theJournal, theLine); ++n)
+	{
+		if (theLine.find(" name=" + inName + " ") == std::string::npos)
+			continue;
+		const size_t theResult = theLine.find(" result=");
+		const size_t theNote = theResult == std::string::npos ? std::string::npos : theLine.find(' ', theResult + 1);
+		theNotes.push_back(theNote == std::string::npos ? std::string() : theLine.substr(theNote + 1));
+	}
+	return theNotes;
 }
 }
 
@@ -109,6 +131,31 @@ TEST_F(DHCPScopeThreadsTest, AnEmptyOption81LeaseTimeAndPool)
 	theBefore = journalNames(*itsStandin).size();
 	theOutcome = createScope(newScope("10.8.3.0"), xwScope(), qvFieldValue(), &thePool);
 	EXPECT_EQ(countOf(namesSince(*itsStandin, theBefore), "SaveAddressPool"), 1u);
+}
+
+TEST_F(DHCPScopeThreadsTest, TheProgressRunsToNineOnlyWhenTheTemplateHasTheScopesAddress)
+{
+	start();
+	const struct
+	{
+		const char* itsName;
+		const char* itsAddress;
+		bool itsTemplate;
+		un32 itsMax;
+	} theCases[] = {
+	    {"no template", "10.8.6.0", false, 8},
+	    {"a template on another subnet", "10.8.7.0", true, 8},
+	    {"a template on the same address", "10.0.0.0", true, 9},
+	    // Without a template its address is 0, and so is the new scope's.
+	    {"neither has an address", "0.0.0.0", false, 9},
+	};
+	for (const auto& theCase : theCases)
+	{
+		un32 theMax = 0;
+		createScope(newScope(theCase.itsAddress), theCase.itsTemplate ? cachedScope(300) : xwScope(), qvFieldValue(),
+		            nullptr, nullptr, &theMax);
+		EXPECT_EQ(theMax, theCase.itsMax) << theCase.itsName;
+	}
 }
 
 TEST_F(DHCPScopeThreadsTest, AScopeTheServerCreatedIsCachedWhenALaterStepFails)
@@ -228,6 +275,64 @@ TEST_F(DHCPScopeThreadsTest, PoolsWithAndWithoutAPartner)
 	EXPECT_EQ(theOutcome.itsText, "");
 	EXPECT_NE(thePartnerID, kNoObjectID);
 	EXPECT_EQ(countOf(sent(), "SaveAddressPool"), 4u);
+}
+
+TEST_F(DHCPScopeThreadsTest, ThePartnerPoolGetsTheOppositeFailoverRole)
+{
+	start();
+	const vuzAddressPoolInfo thePool(kNoObjectID, 300, qvIPAddress("10.0.0.210"), qvIPAddress("10.0.0.220"), "", "", "");
+	const vuzAddressPoolInfo thePartner(kNoObjectID, 301, qvIPAddress("10.1.0.210"), qvIPAddress("10.1.0.220"), "", "",
+	                                    "");
+	for (const bool theRole : {true, false})
+	{
+		qdFailoverPeer thePeer("peer-a");
+		thePeer.role = theRole;
+		const sessiontest::outcome theOutcome =
+		    sessiontest::runThread(new xwDHCPSaveIPRangeThread(thePool, &thePartner, thePeer, ""), 11);
+		EXPECT_TRUE(theOutcome.itsSuccess) << theOutcome.itsText;
+	}
+	// Each note ends with the role of the peer that came with the pool.
+	const std::vector<std::string> theNotes = scopeThreadNotes(*itsStandin, "SaveAddressPool");
+	ASSERT_EQ(theNotes.size(), 4u);
+	const char* const theRoles[] = {" role=1", " role=0", " role=0", " role=1"};
+	for (size_t i = 0; i < 4; ++i)
+	{
+		const std::string theRole = theRoles[i];
+		EXPECT_TRUE(theNotes[i].size() >= theRole.size() &&
+		            theNotes[i].compare(theNotes[i].size() - theRole.size(), theRole.size(), theRole) == 0)
+		    << i << ": " << theNotes[i];
+	}
+}
+
+TEST_F(DHCPScopeThreadsTest, SavingAReservationSetsOption81OnlyWhenItsValueIsFlagged)
+{
+	start();
+	vuzReservationInfo theSaved;
+	theSaved.reservationId = 600;
+	theSaved.scopeValue1 = 6;
+	theSaved.scopeValue2 = 300;
+	theSaved.name = "printer";
+	theSaved.clientIdentifier = "AA:BB:CC:DD:EE:FF";
+	theSaved.addresses = {qvIPAddress("10.0.0.20")};
+	const struct
+	{
+		const char* itsName;
+		qvFieldValue itsOption81;
+		std::vector<std::string> itsSent;
+	} theCases[] = {
+	    {"an empty value", qvFieldValue("::81", ""), {"SaveReservation"}},
+	    // The save looks at the flag, not at the text.
+	    {"a value without the flag", qvFieldValue("::81", "fqdn-printer"), {"SaveReservation"}},
+	    {"an empty value with the flag", qvFieldValue("::81", "", true), {"SaveReservation", "SetSingleOption"}},
+	};
+	for (const auto& theCase : theCases)
+	{
+		const size_t theBefore = journalNames(*itsStandin).size();
+		const sessiontest::outcome theOutcome = sessiontest::runThread(
+		    new xwDHCPSaveReservationThread({theSaved}, nullptr, theCase.itsOption81, ""), 11);
+		EXPECT_TRUE(theOutcome.itsSuccess) << theCase.itsName << ": " << theOutcome.itsText;
+		EXPECT_EQ(namesSince(*itsStandin, theBefore), theCase.itsSent) << theCase.itsName;
+	}
 }
 
 TEST_F(DHCPScopeThreadsTest, ReservationsCreatedWithAndWithoutASource)

@@ -235,6 +235,11 @@ TEST_F(ServerThreadTest, BackupSendsItsRequest)
 	start();
 	EXPECT_TRUE(run(new xwBackupThread("nightly", true)).itsSuccess);
 	EXPECT_EQ(namesSinceStart(), std::vector<std::string>{"Backup"});
+	// The stand-in notes the flag and the text's length, never the text itself.
+	EXPECT_TRUE(run(new xwBackupThread("", false)).itsSuccess);
+	EXPECT_TRUE(run(new xwBackupThread("/var/backups/qv", false)).itsSuccess);
+	EXPECT_EQ(notes("Backup"),
+	          (std::vector<std::string>{"result=0 flag=1 length=7", "result=0 flag=0 length=0", "result=0 flag=0 length=15"}));
 }
 
 TEST_F(ServerThreadTest, AThreadStoppedWhileItsRequestWaitsEndsWith257)

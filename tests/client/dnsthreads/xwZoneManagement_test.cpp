@@ -38,6 +38,46 @@ TEST_F(ZoneManagementTest, ARefusedDeleteLeavesTheZonesInTheCache)
 	EXPECT_TRUE(gConfig.getZonesByID(102, theLeft));
 }
 
+TEST_F(ZoneManagementTest, ADirectoryIntegratedZoneLeavesEveryServerOnlyOnceTheDeleteIsAccepted)
+{
+	// Zone 200 lives on server 2; the directory replicates it to server 4 under the same ID.
+	const struct
+	{
+		const char* itsName;
+		un16 itsFault;
+		size_t itsLeft;
+	} theCases[] = {
+	    {"accepted", 0, 0},
+	    {"refused", 4711, 2},
+	};
+	for (const auto& theCase : theCases)
+	{
+		SCOPED_TRACE(theCase.itsName);
+		Json::Value theChange;
+		if (theCase.itsFault != 0)
+			fault(theChange, "DeleteZones", theCase.itsFault);
+		start(theChange);
+		ASSERT_TRUE(gConfig.addZone(server(4)->getView(""), "signed.example.", 200, zt_master, true,
+		                            voskZoneCategory_static, true, zxZoneReplication_domain, "", false, "", "", "", "",
+		                            true));
+		std::vector<xwZone*> theInstances;
+		ASSERT_TRUE(gConfig.getZonesByID(200, theInstances));
+		ASSERT_EQ(theInstances.size(), 2u);
+		const sessiontest::outcome theOutcome = run(new xwDeleteZoneThread({zone(200, 2)}, "gone"));
+		EXPECT_EQ(theOutcome.itsSuccess, theCase.itsFault == 0) << theOutcome.itsText;
+		EXPECT_EQ(theOutcome.itsCode, theCase.itsFault);
+		// One ID goes to the server, however many instances the cache holds.
+		EXPECT_EQ(notes("DeleteZones"),
+		          std::vector<std::string>{"result=" + std::to_string(theCase.itsFault) +
+		                                   (theCase.itsFault == 0 ? " zones=200" : "")});
+		theInstances.clear();
+		gConfig.getZonesByID(200, theInstances);
+		EXPECT_EQ(theInstances.size(), theCase.itsLeft);
+		TearDown();
+		SetUp();
+	}
+}
+
 TEST_F(ZoneManagementTest, EnablingSendsOnlyForZonesInTheOtherStateThatTheServerCanSwitch)
 {
 	start();
