@@ -11,6 +11,7 @@
 #include "controllers/xwApplication.h"
 #include "controllers/xwManagerWindow.h"
 #include "debug/qvInfoLog.h"
+#include "engine/xwConfiguration.h"
 #include "messages/qvMessage.h"
 #include "threads/qvThread.h"
 #include "users/xwUserInfo.h"
@@ -384,12 +385,14 @@ void xwApplicationSkin::run()
 			itsExitCode = -1;
 	}
 	// Nobody logged the user off (the manager window does when it closes): the connection is
-	// closed here, so that the server sees the session end.
+	// closed here, so that the server sees the session end, and the cache is emptied as the
+	// disconnect thread empties it.
 	if (gUser.isLoggedIn())
 	{
 		std::unique_lock<std::shared_mutex> theExclusive(gUser.getConnectionGuard());
 		gUser.closeWexholdConnection(nullptr);
 	}
+	gConfig.clear();
 	theApplication->cleanup();
 }
 
