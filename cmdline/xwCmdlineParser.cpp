@@ -27,8 +27,9 @@ bool isParserBlank(int inChar)
 	throw qvException(xwCmdlineParser::kArgumentError, xwCmdlineParser::kMissingArgumentText);
 }
 
-// The names of one part of a specification, lower-cased; empty names are no names.
-std::set<std::string> specificationNames(const std::string& inPart)
+// The names of one part of the item names (required or optional), lower-cased; empty names are
+// no names.
+std::set<std::string> itemNamesOf(const std::string& inPart)
 {
 	std::set<std::string> theNames;
 	std::vector<std::string> thePieces;
@@ -98,7 +99,7 @@ bool xwCmdlineParser::readWord(std::istream& inStream, std::string& outWord)
 // ---- the parser
 
 void xwCmdlineParser::parse(std::istream& inStream, un32 inRequired, un32 inMaximum,
-                            const std::string& inSpecification, objectType inObjectType,
+                            const std::string& inItemNames, objectType inObjectType,
                             bool inRequireMandatoryFields, argVector& outArgs, itemMap& outItems,
                             customFieldVector& outCustomFields)
 {
@@ -155,15 +156,15 @@ void xwCmdlineParser::parse(std::istream& inStream, un32 inRequired, un32 inMaxi
 			}
 	}
 
-	validateArgs(inRequired, inMaximum, inSpecification, inObjectType, inRequireMandatoryFields, outArgs, outItems,
+	validateArgs(inRequired, inMaximum, inItemNames, inObjectType, inRequireMandatoryFields, outArgs, outItems,
 	             outCustomFields);
 }
 
 void xwCmdlineParser::parse(std::istream& inStream, un32 inRequired, un32 inMaximum,
-                            const std::string& inSpecification, argVector& outArgs, itemMap& outItems)
+                            const std::string& inItemNames, argVector& outArgs, itemMap& outItems)
 {
 	customFieldVector theCustomFields;
-	parse(inStream, inRequired, inMaximum, inSpecification, objectType_unknown, false, outArgs, outItems,
+	parse(inStream, inRequired, inMaximum, inItemNames, objectType_unknown, false, outArgs, outItems,
 	      theCustomFields);
 }
 
@@ -174,20 +175,20 @@ void xwCmdlineParser::parse(std::istream& inStream, un32 inRequired, un32 inMaxi
 }
 
 void xwCmdlineParser::parse(const std::string& inText, un32 inRequired, un32 inMaximum,
-                            const std::string& inSpecification, objectType inObjectType,
+                            const std::string& inItemNames, objectType inObjectType,
                             bool inRequireMandatoryFields, argVector& outArgs, itemMap& outItems,
                             customFieldVector& outCustomFields)
 {
 	std::istringstream theStream(inText);
-	parse(theStream, inRequired, inMaximum, inSpecification, inObjectType, inRequireMandatoryFields, outArgs,
+	parse(theStream, inRequired, inMaximum, inItemNames, inObjectType, inRequireMandatoryFields, outArgs,
 	      outItems, outCustomFields);
 }
 
 void xwCmdlineParser::parse(const std::string& inText, un32 inRequired, un32 inMaximum,
-                            const std::string& inSpecification, argVector& outArgs, itemMap& outItems)
+                            const std::string& inItemNames, argVector& outArgs, itemMap& outItems)
 {
 	std::istringstream theStream(inText);
-	parse(theStream, inRequired, inMaximum, inSpecification, outArgs, outItems);
+	parse(theStream, inRequired, inMaximum, inItemNames, outArgs, outItems);
 }
 
 void xwCmdlineParser::parse(const std::string& inText, un32 inRequired, un32 inMaximum, argVector& outArgs)
@@ -196,7 +197,7 @@ void xwCmdlineParser::parse(const std::string& inText, un32 inRequired, un32 inM
 	parse(theStream, inRequired, inMaximum, outArgs);
 }
 
-void xwCmdlineParser::validateArgs(un32 inRequired, un32 inMaximum, const std::string& inSpecification,
+void xwCmdlineParser::validateArgs(un32 inRequired, un32 inMaximum, const std::string& inItemNames,
                                    objectType inObjectType, bool inRequireMandatoryFields, const argVector& inArgs,
                                    const itemMap& inItems, const customFieldVector& inCustomFields)
 {
@@ -206,11 +207,11 @@ void xwCmdlineParser::validateArgs(un32 inRequired, un32 inMaximum, const std::s
 		throw qvException(kArgumentError, kParserUnknownArgument, 'x', inArgs[inMaximum]);
 
 	std::vector<std::string> theParts;
-	qvStringUtils::strToStrVector(qvStringUtils::lowercase(inSpecification), theParts, '|', false, 0xFFFFFFFF);
+	qvStringUtils::strToStrVector(qvStringUtils::lowercase(inItemNames), theParts, '|', false, 0xFFFFFFFF);
 	if (qvInfoLog::checksEnabled() && theParts.size() >= 3)
 		qvInfoLog::assertionFailed(__FILE__, __LINE__, "reqAndOptArg.size() < 3");
-	std::set<std::string> theRequired = theParts.empty() ? std::set<std::string>() : specificationNames(theParts[0]);
-	std::set<std::string> theOptional = theParts.size() < 2 ? std::set<std::string>() : specificationNames(theParts[1]);
+	std::set<std::string> theRequired = theParts.empty() ? std::set<std::string>() : itemNamesOf(theParts[0]);
+	std::set<std::string> theOptional = theParts.size() < 2 ? std::set<std::string>() : itemNamesOf(theParts[1]);
 
 	for (const auto& theItem : inItems)
 	{

@@ -1,5 +1,5 @@
 // The arguments of a command line: positional words and named items (a name, '=', a value), checked
-// against a specification of required and optional names, the custom fields of an object type among
+// against the required and optional item names a command takes, the custom fields of an object type among
 // the items, and the converters of single arguments into dates, addresses, subnets and servers.
 // Every argument error is a qvException with code 2049 that the command loop prints.
 #pragma once
@@ -34,27 +34,27 @@ public:
 
 	xwCmdlineParser() = delete;
 
-	// The full parser. The specification is the required names separated by ',', then '|', then
+	// The full parser. The item names are the required names separated by ',', then '|', then
 	// the optional names (case-insensitive); an empty one allows no item. With an object type other
 	// than 0, items named like a custom field of that type become custom-field values. The outputs
 	// are cleared first and may be partly filled when it throws.
-	static void parse(std::istream& inStream, un32 inRequired, un32 inMaximum, const std::string& inSpecification,
+	static void parse(std::istream& inStream, un32 inRequired, un32 inMaximum, const std::string& inItemNames,
 	                  objectType inObjectType, bool inRequireMandatoryFields, argVector& outArgs, itemMap& outItems,
 	                  customFieldVector& outCustomFields);
-	static void parse(std::istream& inStream, un32 inRequired, un32 inMaximum, const std::string& inSpecification,
+	static void parse(std::istream& inStream, un32 inRequired, un32 inMaximum, const std::string& inItemNames,
 	                  argVector& outArgs, itemMap& outItems);
 	static void parse(std::istream& inStream, un32 inRequired, un32 inMaximum, argVector& outArgs);
-	static void parse(const std::string& inText, un32 inRequired, un32 inMaximum, const std::string& inSpecification,
+	static void parse(const std::string& inText, un32 inRequired, un32 inMaximum, const std::string& inItemNames,
 	                  objectType inObjectType, bool inRequireMandatoryFields, argVector& outArgs, itemMap& outItems,
 	                  customFieldVector& outCustomFields);
-	static void parse(const std::string& inText, un32 inRequired, un32 inMaximum, const std::string& inSpecification,
+	static void parse(const std::string& inText, un32 inRequired, un32 inMaximum, const std::string& inItemNames,
 	                  argVector& outArgs, itemMap& outItems);
 	static void parse(const std::string& inText, un32 inRequired, un32 inMaximum, argVector& outArgs);
 
-	// Throws on the first violation: too few or too many positional words, an item not in the
-	// specification, a required item missing, a custom-field value that its definition refuses or a
+	// Throws on the first violation: too few or too many positional words, an item not among the
+	// item names, a required item missing, a custom-field value that its definition refuses or a
 	// mandatory custom field missing (only when inRequireMandatoryFields).
-	static void validateArgs(un32 inRequired, un32 inMaximum, const std::string& inSpecification,
+	static void validateArgs(un32 inRequired, un32 inMaximum, const std::string& inItemNames,
 	                         objectType inObjectType, bool inRequireMandatoryFields, const argVector& inArgs,
 	                         const itemMap& inItems, const customFieldVector& inCustomFields);
 

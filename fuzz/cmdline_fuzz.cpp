@@ -2,7 +2,7 @@
 // read as the loop reads it (at most one buffer), its first word taken off, and the rest through the
 // argument parser, the one-word readers, getNextWord and the converters of single arguments.
 // Only qvException may leave them (2049, 1793 for getNextWord); every reader must move on through
-// its input, and what the parser accepts must satisfy the counts and the specification it checked.
+// its input, and what the parser accepts must satisfy the counts and the item names it checked.
 #include <istream>
 #include <set>
 #include <sstream>
@@ -17,7 +17,7 @@
 
 namespace
 {
-struct cmdlineSpecification
+struct cmdlineArgumentForm
 {
 	un32 required;
 	un32 maximum;
@@ -25,7 +25,7 @@ struct cmdlineSpecification
 	std::set<std::string> allowed;
 };
 
-const cmdlineSpecification kCmdlineSpecifications[] = {
+const cmdlineArgumentForm kCmdlineArgumentForms[] = {
     {1, 1, "name|comment,sc", {"name", "comment", "sc"}},
     {0, 3, "|sc", {"sc"}},
     {2, 4, "|c,sc", {"c", "sc"}},
@@ -52,26 +52,26 @@ void expectArgumentErrorsOnly(Call inCall, un16 inCode, const std::string& inLin
 
 void parseArguments(const std::string& inRest, const std::string& inLine, size_t inPick)
 {
-	const cmdlineSpecification& theSpecification =
-	    kCmdlineSpecifications[inPick % (sizeof kCmdlineSpecifications / sizeof kCmdlineSpecifications[0])];
+	const cmdlineArgumentForm& theForm =
+	    kCmdlineArgumentForms[inPick % (sizeof kCmdlineArgumentForms / sizeof kCmdlineArgumentForms[0])];
 	xwCmdlineParser::argVector theArgs;
 	xwCmdlineParser::itemMap theItems;
 	bool theAccepted = false;
 	expectArgumentErrorsOnly(
 	    [&] {
-		    xwCmdlineParser::parse(inRest, theSpecification.required, theSpecification.maximum,
-		                           theSpecification.names, theArgs, theItems);
+		    xwCmdlineParser::parse(inRest, theForm.required, theForm.maximum,
+		                           theForm.names, theArgs, theItems);
 		    theAccepted = true;
 	    },
 	    xwCmdlineParser::kArgumentError, inLine);
 	if (theAccepted)
 	{
-		QV_FUZZ_CHECK(theArgs.size() >= theSpecification.required && theArgs.size() <= theSpecification.maximum,
+		QV_FUZZ_CHECK(theArgs.size() >= theForm.required && theArgs.size() <= theForm.maximum,
 		              inLine);
 		for (const std::string& theArg : theArgs)
 			QV_FUZZ_CHECK(!theArg.empty(), inLine);
 		for (const auto& theItem : theItems)
-			QV_FUZZ_CHECK(theSpecification.allowed.count(theItem.first) == 1 &&
+			QV_FUZZ_CHECK(theForm.allowed.count(theItem.first) == 1 &&
 			                  theItem.first == qvStringUtils::lowercase(theItem.first),
 			              inLine + " item " + theItem.first);
 	}

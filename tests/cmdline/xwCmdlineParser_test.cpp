@@ -1,5 +1,5 @@
-// The argument parser of the command line: positional words and named items against a
-// specification, custom fields among the items, the single-word readers and the converters.
+// The argument parser of the command line: positional words and named items against the
+// item names a command takes, custom fields among the items, the single-word readers and the converters.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -24,13 +24,13 @@ struct ParsedLine
 	xwCmdlineParser::customFieldVector fields;
 };
 
-ParsedLine parseLine(const std::string& inLine, un32 inRequired, un32 inMaximum, const std::string& inSpecification,
+ParsedLine parseLine(const std::string& inLine, un32 inRequired, un32 inMaximum, const std::string& inItemNames,
                      objectType inType = objectType_unknown, bool inMandatory = false)
 {
 	ParsedLine theResult;
 	try
 	{
-		xwCmdlineParser::parse(inLine, inRequired, inMaximum, inSpecification, inType, inMandatory, theResult.args,
+		xwCmdlineParser::parse(inLine, inRequired, inMaximum, inItemNames, inType, inMandatory, theResult.args,
 		                       theResult.items, theResult.fields);
 	}
 	catch (const qvException& inError)
@@ -60,8 +60,8 @@ std::string errorOf(Call inCall, un16 inExpectedCode = xwCmdlineParser::kArgumen
 constexpr const char* kMissing = "Command missing an argument.";
 }
 
-// The specification "name|comment,sc" with exactly one positional word.
-TEST(CmdlineParserTest, SpecificationTable)
+// The item names "name|comment,sc" with exactly one positional word.
+TEST(CmdlineParserTest, ItemNamesTable)
 {
 	struct
 	{
@@ -110,13 +110,13 @@ TEST(CmdlineParserTest, SpecificationTable)
 	}
 }
 
-TEST(CmdlineParserTest, CountsAndSpecificationForms)
+TEST(CmdlineParserTest, CountsAndItemNameForms)
 {
-	// Counts: the first surplus word is named; an empty specification allows no item.
+	// Counts: the first surplus word is named; empty item names allow no item.
 	EXPECT_EQ("Unknown argument \"c\".", parseLine("a b c d", 0, 2, "").error);
 	EXPECT_EQ(kMissing, parseLine("a", 2, 3, "").error);
 	EXPECT_EQ("Unknown argument \"x\".", parseLine("a x=1", 0, 5, "").error);
-	// Names of the specification in any case; the smallest missing required name is reported.
+	// Item names in any case; the smallest missing required name is reported.
 	EXPECT_EQ("", parseLine("Zone=a VIEW=b", 0, 0, "ZONE,view|").error);
 	EXPECT_EQ("Missing argument \"view\".", parseLine("Zone=a", 0, 0, "ZONE,view|").error);
 	EXPECT_EQ("Missing argument \"a\".", parseLine("", 0, 0, "z,a").error);
@@ -132,7 +132,7 @@ TEST(CmdlineParserTest, CountsAndSpecificationForms)
 	EXPECT_EQ((xwCmdlineParser::argVector{"x"}), theArgs);
 	EXPECT_EQ("1", theItems["c"]);
 
-	// A specification of more than two parts is reported as a broken check.
+	// Item names of more than two parts are reported as a broken check.
 	qvAssertionCapture theAssertions;
 	EXPECT_EQ("", parseLine("a=1", 0, 0, "a|b|c").error);
 	EXPECT_TRUE(theAssertions.saw("reqAndOptArg.size() < 3"));
