@@ -10,6 +10,7 @@
 #include "skins/xwApplicationSkin.h"
 #include "skins/xwConsoleWindowSkin.h"
 #include "skins/xwProgressWindowSkin.h"
+#include "xwCmdlineParser.h"
 
 namespace
 {
@@ -75,7 +76,7 @@ std::string xwApplicationSkin::getNextWord(std::istream& inStream)
 	if (inStream.eof())
 		inStream.clear(std::ios::eofbit);
 	if (theQuoted)
-		throw qvException(1793, "Command missing an argument.");
+		throw qvException(1793, xwCmdlineParser::kMissingArgumentText);
 	return theWord;
 }
 

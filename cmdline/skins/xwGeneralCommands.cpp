@@ -25,11 +25,10 @@
 #include "util/qvMessageReporter.h"
 #include "util/qvStream.h"
 #include "util/qvStringUtils.h"
+#include "xwCmdlineParser.h"
 
 namespace
 {
-constexpr const char* kMissingArgument = "Command missing an argument.";
-constexpr const char* kIncorrectArgument = "Incorrect argument for a command.";
 constexpr const char* kNoPrivileges = "You do not have the correct access privileges.";
 // The longest texts of echo and sendMessage.
 constexpr size_t kEchoLimit = 1023;
@@ -156,7 +155,7 @@ bool xwApplicationSkin::doCmdPrompt(std::istream& inArguments)
 		itsPromptingOff = true;
 	else
 	{
-		reportText(kMissingArgument);
+		reportText(xwCmdlineParser::kMissingArgumentText);
 		return false;
 	}
 	return true;
@@ -172,7 +171,7 @@ bool xwApplicationSkin::doCmdExecute(std::istream& inArguments)
 	const std::string theFile = getNextWord(inArguments);
 	if (theFile.empty())
 	{
-		reportText(kMissingArgument);
+		reportText(xwCmdlineParser::kMissingArgumentText);
 		return false;
 	}
 	if (!qvStream::fileExist(theFile))
@@ -186,7 +185,7 @@ bool xwApplicationSkin::doCmdExecute(std::istream& inArguments)
 		theCount = kContinuousCount;
 	else if (!theWord.empty() && !qvStringUtils::strToUn32(theWord.c_str(), theCount))
 	{
-		reportText(kIncorrectArgument);
+		reportText(xwCmdlineParser::kIncorrectArgumentText);
 		theCount = 1;
 	}
 	// After everything already queued: inside a script the file runs when the script is done.
@@ -250,7 +249,7 @@ bool xwApplicationSkin::doCmdSendMessage(std::istream& inArguments)
 	const std::string theText = restOfLine(inArguments, kMessageLimit);
 	if (theText.empty())
 	{
-		reportText(kMissingArgument);
+		reportText(xwCmdlineParser::kMissingArgumentText);
 		return false;
 	}
 	// Waited for here, so that a message that could not be sent fails the command.
@@ -285,7 +284,7 @@ bool xwApplicationSkin::doCmdUsers(std::istream& inArguments)
 	{
 		if (qvStringUtils::lowercase(theWord) != "-d")
 		{
-			reportText(kIncorrectArgument);
+			reportText(xwCmdlineParser::kIncorrectArgumentText);
 			return false;
 		}
 		theDetails = true;

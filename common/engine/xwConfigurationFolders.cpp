@@ -247,6 +247,8 @@ bool xwConfiguration::hasCustomFieldDefinition(un32 inObjectType) const
 void xwConfiguration::getCustomFieldsForObjects(un32 inObjectType, const std::vector<un32>& inObjectIDs,
                                                 std::vector<vuzCustomFieldValuesObjectID>& outValues)
 {
+	// DHCP servers and scope instances are read under the mutex that the reload swaps them under.
+	qvStMutex theLock(itsMutex);
 	for (const un32 theID : inObjectIDs)
 	{
 		const std::vector<vuzCustomFieldValue>* theValues = nullptr;

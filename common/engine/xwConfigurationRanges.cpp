@@ -313,6 +313,7 @@ un32 xwConfiguration::updateInheritedADSiteIDs(un32 inPosition)
 
 bool xwConfiguration::getScope(un32 inInstanceID, xwScope& outScope) const
 {
+	qvStMutex theLock(itsMutex);
 	for (const xwScope& theScope : itsScopes)
 		if (theScope.scopeInstanceID == inInstanceID)
 		{
@@ -324,6 +325,7 @@ bool xwConfiguration::getScope(un32 inInstanceID, xwScope& outScope) const
 
 bool xwConfiguration::getScope(const qvIPv6& inServerAddress, qvIPAddress inScopeAddress, xwScope& outScope) const
 {
+	qvStMutex theLock(itsMutex);
 	for (const xwScope& theScope : itsScopes)
 		if (theScope.fromAddress == inScopeAddress && theScope.dhcpServerAddress == inServerAddress)
 		{
@@ -335,6 +337,7 @@ bool xwConfiguration::getScope(const qvIPv6& inServerAddress, qvIPAddress inScop
 
 un32 xwConfiguration::getScopeInstanceID(const qvIPv6& inServerAddress, const qvIPAddress& inScopeAddress) const
 {
+	qvStMutex theLock(itsMutex);
 	xwScope theScope;
 	if (!getScope(inServerAddress, inScopeAddress, theScope))
 		throw qvException(5379, "Scope not found in database.");
@@ -344,6 +347,7 @@ un32 xwConfiguration::getScopeInstanceID(const qvIPv6& inServerAddress, const qv
 
 bool xwConfiguration::hasScopeContaining(const qvIPAddress& inAddress) const
 {
+	qvStMutex theLock(itsMutex);
 	const un32 theAddress = inAddress.asNumber();
 	for (const xwScope& theScope : itsScopes)
 		if (theScope.fromAddress.asNumber() <= theAddress && theAddress <= theScope.toAddress.asNumber())
@@ -353,6 +357,7 @@ bool xwConfiguration::hasScopeContaining(const qvIPAddress& inAddress) const
 
 void xwConfiguration::getScopesByRangeID(un32 inRangeID, std::vector<xwScope>& outScopes) const
 {
+	qvStMutex theLock(itsMutex);
 	outScopes.clear();
 	for (const xwScope& theScope : itsScopes)
 		if (theScope.ipRangeID == inRangeID)
@@ -361,6 +366,7 @@ void xwConfiguration::getScopesByRangeID(un32 inRangeID, std::vector<xwScope>& o
 
 void xwConfiguration::getScopesByRangeIDs(const std::vector<un32>& inRangeIDs, std::vector<xwScope>& outScopes) const
 {
+	qvStMutex theLock(itsMutex);
 	const std::set<un32> theIDs(inRangeIDs.begin(), inRangeIDs.end());
 	outScopes.clear();
 	for (const xwScope& theScope : itsScopes)
@@ -370,6 +376,7 @@ void xwConfiguration::getScopesByRangeIDs(const std::vector<un32>& inRangeIDs, s
 
 void xwConfiguration::getScopesByServerID(un32 inServerID, std::vector<xwScope>& outScopes) const
 {
+	qvStMutex theLock(itsMutex);
 	outScopes.clear();
 	for (const xwScope& theScope : itsScopes)
 		if (theScope.dhcpServerID == inServerID)
@@ -378,6 +385,7 @@ void xwConfiguration::getScopesByServerID(un32 inServerID, std::vector<xwScope>&
 
 bool xwConfiguration::getSplitScopeInstances(const xwScope& inScope, std::vector<xwScope>& outScopes) const
 {
+	qvStMutex theLock(itsMutex);
 	// A copy first: the scope may be one of the output's own elements.
 	const un32 theRangeID = inScope.ipRangeID;
 	getScopesByRangeID(theRangeID, outScopes);
@@ -386,6 +394,7 @@ bool xwConfiguration::getSplitScopeInstances(const xwScope& inScope, std::vector
 
 void xwConfiguration::getRangeIDsOfScopesOnServer(un32 inServerID, std::set<un32>& outRangeIDs) const
 {
+	qvStMutex theLock(itsMutex);
 	outRangeIDs.clear();
 	for (const xwScope& theScope : itsScopes)
 		if (theScope.dhcpServerID == inServerID)
@@ -394,6 +403,7 @@ void xwConfiguration::getRangeIDsOfScopesOnServer(un32 inServerID, std::set<un32
 
 bool xwConfiguration::getSuperscopes(std::vector<std::string>& outNames) const
 {
+	qvStMutex theLock(itsMutex);
 	std::set<std::string, qvStringUtils::lowercase_compare> theNames;
 	for (const xwScope& theScope : itsScopes)
 		if (!theScope.superscope.empty())
@@ -404,12 +414,15 @@ bool xwConfiguration::getSuperscopes(std::vector<std::string>& outNames) const
 
 void xwConfiguration::addScopeInstance(const xwScope& inScope)
 {
+	qvStMutex theLock(itsMutex);
 	itsScopes.push_back(inScope);
+	theLock.unlock();
 	configurationHasChanged(change_scopesAndRanges);
 }
 
 void xwConfiguration::updateScopes(const std::vector<xwScope>& inScopes)
 {
+	qvStMutex theLock(itsMutex);
 	std::map<un32, size_t> thePositions;
 	for (size_t i = 0; i < itsScopes.size(); ++i)
 		thePositions[itsScopes[i].scopeInstanceID] = i;
@@ -421,23 +434,29 @@ void xwConfiguration::updateScopes(const std::vector<xwScope>& inScopes)
 		else
 			itsScopes.push_back(theScope);
 	}
+	theLock.unlock();
 	configurationHasChanged(change_scopesAndRanges);
 }
 
 void xwConfiguration::removeScopesByInstanceID(const std::vector<un32>& inInstanceIDs)
 {
+	qvStMutex theLock(itsMutex);
 	const std::set<un32> theIDs(inInstanceIDs.begin(), inInstanceIDs.end());
 	itsScopes.erase(std::remove_if(itsScopes.begin(), itsScopes.end(),
 	                               [&theIDs](const xwScope& inScope) { return theIDs.count(inScope.scopeInstanceID) != 0; }),
 	                itsScopes.end());
+	theLock.unlock();
 	configurationHasChanged(change_scopesAndRanges);
 }
 
 // ---- DHCP servers
+//
+// The scope instances, DHCP servers and failover relationships are read and changed under
+// itsMutex: reply readers ask on the connection's handler thread and the main thread reads them
+// while a reload swaps the lists in (a short hold), so a reader sees the old lists or the new ones.
 
 bool xwConfiguration::getDHCPServerByID(un32 inID, xwDHCPServer& outServer) const
 {
-	// Reply readers ask on the connection's handler thread, while a reload may swap the list.
 	qvStMutex theLock(itsMutex);
 	for (const xwDHCPServer& theServer : itsDHCPServers)
 		if (theServer.getID() == inID)
@@ -450,6 +469,7 @@ bool xwConfiguration::getDHCPServerByID(un32 inID, xwDHCPServer& outServer) cons
 
 bool xwConfiguration::getDHCPServerByName(const std::string& inName, xwDHCPServer& outServer) const
 {
+	qvStMutex theLock(itsMutex);
 	for (const xwDHCPServer& theServer : itsDHCPServers)
 		if (qvStringUtils::stringCompare(theServer.getName().c_str(), inName.c_str(), false) == 0)
 		{
@@ -461,6 +481,7 @@ bool xwConfiguration::getDHCPServerByName(const std::string& inName, xwDHCPServe
 
 bool xwConfiguration::getDHCPServerByAddress(const qvIPv6& inAddress, xwDHCPServer& outServer) const
 {
+	qvStMutex theLock(itsMutex);
 	for (const xwDHCPServer& theServer : itsDHCPServers)
 		if (theServer.getAddress() == inAddress)
 		{
@@ -472,6 +493,7 @@ bool xwConfiguration::getDHCPServerByAddress(const qvIPv6& inAddress, xwDHCPServ
 
 std::string xwConfiguration::getDHCPServerName(un32 inID) const
 {
+	qvStMutex theLock(itsMutex);
 	for (const xwDHCPServer& theServer : itsDHCPServers)
 		if (theServer.getID() == inID)
 			return theServer.getName();
@@ -481,6 +503,7 @@ std::string xwConfiguration::getDHCPServerName(un32 inID) const
 
 void xwConfiguration::setDHCPServerCustomFields(un32 inID, const std::vector<vuzCustomFieldValue>& inValues)
 {
+	qvStMutex theLock(itsMutex);
 	for (xwDHCPServer& theServer : itsDHCPServers)
 		if (theServer.getID() == inID)
 		{
@@ -491,6 +514,7 @@ void xwConfiguration::setDHCPServerCustomFields(un32 inID, const std::vector<vuz
 
 void xwConfiguration::setDHCPServerEnabled(un32 inID, bool inEnabled)
 {
+	qvStMutex theLock(itsMutex);
 	for (xwDHCPServer& theServer : itsDHCPServers)
 		if (theServer.getID() == inID)
 		{
@@ -501,6 +525,7 @@ void xwConfiguration::setDHCPServerEnabled(un32 inID, bool inEnabled)
 
 bool xwConfiguration::canCreateScopes() const
 {
+	qvStMutex theLock(itsMutex);
 	for (const xwDHCPServer& theServer : itsDHCPServers)
 		if (theServer.isAccessible() && theServer.canCreateScopes())
 			return true;
@@ -510,6 +535,7 @@ bool xwConfiguration::canCreateScopes() const
 bool xwConfiguration::hasRemainingServersOfType(voskDHCPServerType inType, const std::set<un32>& inExcludedIDs,
                                                 bool inKeaCountsAsISC) const
 {
+	qvStMutex theLock(itsMutex);
 	for (const xwDHCPServer& theServer : itsDHCPServers)
 	{
 		const voskDHCPServerType theType = theServer.getServerType();
@@ -526,6 +552,7 @@ bool xwConfiguration::hasRemainingServersOfType(voskDHCPServerType inType, const
 bool xwConfiguration::getFailoverRelationships(un32 inDHCPServerID,
                                                std::vector<qdFailoverRelationship>& outRelationships) const
 {
+	qvStMutex theLock(itsMutex);
 	const auto theEntry = itsFailoverRelationships.find(inDHCPServerID);
 	if (theEntry == itsFailoverRelationships.end())
 		return false;
@@ -535,6 +562,7 @@ bool xwConfiguration::getFailoverRelationships(un32 inDHCPServerID,
 
 bool xwConfiguration::getScopeFailoverRelationshipName(un32 inScopeInstanceID, std::string& outName) const
 {
+	qvStMutex theLock(itsMutex);
 	const auto theEntry = itsScopeFailoverRelationshipNames.find(inScopeInstanceID);
 	if (theEntry == itsScopeFailoverRelationshipNames.end())
 		return false;

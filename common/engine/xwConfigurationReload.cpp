@@ -272,8 +272,15 @@ void xwConfiguration::loadSubnetDiscoveryStatus(xwRequestThread* inThread)
 
 void xwConfiguration::loadFailoverRelationships(xwRequestThread* inThread)
 {
-	itsFailoverRelationships.clear();
-	itsScopeFailoverRelationshipNames.clear();
+	// Read into lists of this thread's own while the answer is awaited, then swapped in under the
+	// mutex, as the DHCP data is; an answer without a list leaves none.
+	std::map<un32, std::vector<qdFailoverRelationship>> theByServer;
+	std::map<un32, std::string> theNames;
+	const auto install = [this, &theByServer, &theNames] {
+		qvStMutex theLock(itsMutex);
+		itsFailoverRelationships.swap(theByServer);
+		itsScopeFailoverRelationshipNames.swap(theNames);
+	};
 	TiXmlDocument theAnswer;
 	qvNetRequestXMLCommand theRequest(theAnswer);
 	xwReloadXML::begin(theRequest, "GetDHCPFailoverRelationships");
@@ -281,14 +288,17 @@ void xwConfiguration::loadFailoverRelationships(xwRequestThread* inThread)
 	    xwReloadXML::run(inThread, theRequest, theAnswer, "GetDHCPFailoverRelationships");
 	const TiXmlElement* const theList = theResponse ? theResponse->FirstChildElement("dhcpFailoverRelationships") : nullptr;
 	if (!theList)
+	{
+		install();
 		return;
+	}
 	for (const TiXmlElement* theEntry = theList->FirstChildElement("dhcpFailoverRelationship"); theEntry;
 	     theEntry = theEntry->NextSiblingElement("dhcpFailoverRelationship"))
 	{
 		const qvObjReference theServer = xwReloadXML::reference(theEntry, "dhcpServerRef");
 		if (!xwReloadXML::isValid(theServer) && qvInfoLog::wants(7))
 			qvInfoLog::slog(7, "A failover relationship names the DHCP server \"%s\".", theServer.asString().c_str());
-		std::vector<qdFailoverRelationship>& theRelationships = itsFailoverRelationships[theServer.getID()];
+		std::vector<qdFailoverRelationship>& theRelationships = theByServer[theServer.getID()];
 
 		qdFailoverRelationship theNew;
 		theNew.name = xwReloadXML::text(theEntry, "name");
@@ -311,16 +321,15 @@ void xwConfiguration::loadFailoverRelationships(xwRequestThread* inThread)
 				const char* const theText = theRef->GetText();
 				if (!theText || !stringToObjectReference(objectType_dhcpScope, theText, theInstance))
 					continue;
-				const auto theScope = std::find_if(itsScopes.begin(), itsScopes.end(), [theInstance](const xwScope& inScope) {
-					return inScope.scopeInstanceID == theInstance;
-				});
-				if (theScope == itsScopes.end())
+				xwScope theScope;
+				if (!getScope(theInstance, theScope))
 					continue;
-				theNew.scopeAddresses.push_back(qvIPv6(theScope->fromAddress));
-				itsScopeFailoverRelationshipNames[theInstance] = theNew.name;
+				theNew.scopeAddresses.push_back(qvIPv6(theScope.fromAddress));
+				theNames[theInstance] = theNew.name;
 			}
 		theRelationships.push_back(theNew);
 	}
+	install();
 }
 
 void xwConfiguration::eraseUnusedScopeRanges()

@@ -9,6 +9,7 @@
 #include "engine/xwView.h"
 #include "engine/xwZoneFilter.h"
 #include "netrequests/vuzNReqGetIPAMZoneNames.h"
+#include "threads/qvStMutex.h"
 #include "threads/xwRequestThread.h"
 #include "util/qvStringUtils.h"
 
@@ -148,8 +149,11 @@ void xwConfiguration::clear()
 	itsZoneOrderedIndex.clear();
 	itsZones.clear();
 	itsZoneCount = 0;
-	itsScopes.clear();
-	itsDHCPServers.clear();
+	{
+		qvStMutex theLock(itsMutex);
+		itsScopes.clear();
+		itsDHCPServers.clear();
+	}
 	itsZoneReplicationGroupMembers.clear();
 	itsZoneReplicationGroups.clear();
 	itsIsClearing = false;

@@ -531,8 +531,10 @@ TEST_F(sxDHCPGoldenTest, PayloadsMustBeReadExactly)
 		EXPECT_EQ(sxtest::request(*sDHCPEmpty->itsUser, theCase.itsType, thePayload + '\0'), 772)
 		    << theCase.itsName << ", a byte more";
 		if (!thePayload.empty())
+		{
 			EXPECT_EQ(sxtest::request(*sDHCPEmpty->itsUser, theCase.itsType, thePayload.substr(0, thePayload.size() - 1)), 772)
 			    << theCase.itsName << ", a byte less";
+		}
 	}
 	// Counts larger than the payload can hold are refused before anything is read into them.
 	Bytes theScope;

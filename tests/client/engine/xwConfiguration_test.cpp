@@ -28,11 +28,7 @@ protected:
 	// The change types of the notifications 3 received so far.
 	std::vector<un32> changes() const
 	{
-		std::vector<un32> theTypes;
-		for (const auto& theReceived : itsReceiver->itsReceived)
-			if (theReceived.itsID == xwConfiguration::kChangeNotification)
-				theTypes.push_back(static_cast<un32>(reinterpret_cast<std::uintptr_t>(theReceived.itsData)));
-		return theTypes;
+		return itsReceiver->dataOf(xwConfiguration::kChangeNotification);
 	}
 	Receiver* itsReceiver = nullptr;
 };

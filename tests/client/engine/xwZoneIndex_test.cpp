@@ -203,11 +203,7 @@ TEST_F(DNSCacheTest, ClearEmptiesTheDNSPartWithOneNotification)
 	gConfig.setMissingDNSZones({1, 2});
 	theReceiver->itsReceived.clear();
 	gConfig.clear();
-	std::vector<un32> theChanges;
-	for (const auto& theReceived : theReceiver->itsReceived)
-		if (theReceived.itsID == xwConfiguration::kChangeNotification)
-			theChanges.push_back(static_cast<un32>(reinterpret_cast<std::uintptr_t>(theReceived.itsData)));
-	EXPECT_EQ(theChanges, (std::vector<un32>{1}));
+	EXPECT_EQ(theReceiver->dataOf(xwConfiguration::kChangeNotification), (std::vector<un32>{1}));
 	EXPECT_EQ(gConfig.countServers(), 0u);
 	EXPECT_EQ(gConfig.countZones(), 0u);
 	EXPECT_TRUE(gConfig.getZoneOrderedIndex().empty());

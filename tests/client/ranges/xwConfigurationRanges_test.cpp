@@ -104,10 +104,7 @@ public:
 	// The change types of the notifications 3 received since the last call.
 	std::vector<un32> takeChanges()
 	{
-		std::vector<un32> theTypes;
-		for (const auto& theReceived : itsReceiver->itsReceived)
-			if (theReceived.itsID == xwConfiguration::kChangeNotification)
-				theTypes.push_back(static_cast<un32>(reinterpret_cast<std::uintptr_t>(theReceived.itsData)));
+		std::vector<un32> theTypes = itsReceiver->dataOf(xwConfiguration::kChangeNotification);
 		itsReceiver->itsReceived.clear();
 		return theTypes;
 	}

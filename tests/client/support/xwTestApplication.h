@@ -3,6 +3,7 @@
 // made the top controller once per process.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -208,6 +209,16 @@ public:
 		unsigned itsID;
 		void* itsData;
 	};
+	// The data words of the notifications with that ID received so far, in their order (the
+	// configuration cache sends its change type in the data pointer).
+	std::vector<un32> dataOf(unsigned inID) const
+	{
+		std::vector<un32> theWords;
+		for (const received& theReceived : itsReceived)
+			if (theReceived.itsID == inID)
+				theWords.push_back(static_cast<un32>(reinterpret_cast<std::uintptr_t>(theReceived.itsData)));
+		return theWords;
+	}
 	std::vector<received> itsReceived;
 	std::function<void(unsigned, void*)> itsOnReceive;
 };
