@@ -1,0 +1,238 @@
+// The records of a collection filed by type: the types in ascending order, the records of one type in
+// the order they were filed. The entries live in blocks that grow with the store, so that filing a
+// record allocates nothing of its own; an entry keeps its address until it is removed. Iterators show
+// each entry as a map's element would (first: the type, second: the entry) and stay valid until the
+// store changes.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "datastruct/qvResRecType.h"
+#include "debug/qvInfoLog.h"
+
+template <typename Data>
+class qvRecordStore
+{
+	typedef std::map<qvResRecType, std::vector<Data*>> typeLists;
+
+public:
+	template <typename D>
+	struct entry
+	{
+		const qvResRecType first;
+		D& second;
+	};
+
+	template <typename D, typename ListIterator>
+	class basicIterator
+	{
+	public:
+		typedef std::forward_iterator_tag iterator_category;
+		typedef entry<D> value_type;
+		typedef std::ptrdiff_t difference_type;
+		typedef value_type reference;
+		struct pointer
+		{
+			value_type itsEntry;
+			const value_type* operator->() const { return &itsEntry; }
+		};
+
+		basicIterator() = default;
+		basicIterator(ListIterator inList, size_t inIndex) : itsList(inList), itsIndex(inIndex) {}
+		// A mutable iterator converts to a constant one.
+		template <typename OtherD, typename OtherList>
+		basicIterator(const basicIterator<OtherD, OtherList>& inOther)
+		    : itsList(inOther.itsList), itsIndex(inOther.itsIndex)
+		{
+		}
+
+		reference operator*() const { return value_type{itsList->first, *itsList->second[itsIndex]}; }
+		pointer operator->() const { return pointer{**this}; }
+		D* data() const { return itsList->second[itsIndex]; }
+		basicIterator& operator++()
+		{
+			if (++itsIndex == itsList->second.size())
+			{
+				++itsList;
+				itsIndex = 0;
+			}
+			return *this;
+		}
+		basicIterator operator++(int)
+		{
+			basicIterator theOld = *this;
+			++*this;
+			return theOld;
+		}
+		bool operator==(const basicIterator& inOther) const
+		{
+			return itsList == inOther.itsList && itsIndex == inOther.itsIndex;
+		}
+		bool operator!=(const basicIterator& inOther) const { return !(*this == inOther); }
+
+	private:
+		template <typename, typename>
+		friend class basicIterator;
+
+		ListIterator itsList{};
+		size_t itsIndex = 0;
+	};
+
+	typedef basicIterator<Data, typename typeLists::iterator> iterator;
+	typedef basicIterator<const Data, typename typeLists::const_iterator> const_iterator;
+
+	qvRecordStore() = default;
+	qvRecordStore(const qvRecordStore&) = delete;
+	qvRecordStore& operator=(const qvRecordStore&) = delete;
+
+	size_t size() const { return itsSize; }
+	bool empty() const { return itsSize == 0; }
+
+	iterator begin() { return iterator(itsLists.begin(), 0); }
+	iterator end() { return iterator(itsLists.end(), 0); }
+	const_iterator begin() const { return const_iterator(itsLists.begin(), 0); }
+	const_iterator end() const { return const_iterator(itsLists.end(), 0); }
+	// The first entry of the type or of the next type above it.
+	iterator lowerBound(qvResRecType inType) { return iterator(itsLists.lower_bound(inType), 0); }
+	const_iterator lowerBound(qvResRecType inType) const
+	{
+		return const_iterator(itsLists.lower_bound(inType), 0);
+	}
+	// The first entry of the next type above it.
+	iterator upperBound(qvResRecType inType) { return iterator(itsLists.upper_bound(inType), 0); }
+	const_iterator upperBound(qvResRecType inType) const
+	{
+		return const_iterator(itsLists.upper_bound(inType), 0);
+	}
+	// The first entry of the type, or end().
+	iterator find(qvResRecType inType) { return iterator(itsLists.find(inType), 0); }
+	const_iterator find(qvResRecType inType) const
+	{
+		return const_iterator(itsLists.find(inType), 0);
+	}
+
+	// Files the entry after the others of its type.
+	Data* add(qvResRecType inType, Data&& inData)
+	{
+		Data* const theSlot = takeSlot();
+		*theSlot = std::move(inData);
+		listOf(inType).push_back(theSlot);
+		++itsSize;
+		return theSlot;
+	}
+	// Files an entry of one type under another, after the others of that type; it keeps its address.
+	void refile(Data* inData, qvResRecType inOld, qvResRecType inNew)
+	{
+		if (inOld == inNew)
+			return;
+		unlist(inData, inOld);
+		listOf(inNew).push_back(inData);
+	}
+	void remove(Data* inData, qvResRecType inType)
+	{
+		unlist(inData, inType);
+		releaseSlot(inData);
+	}
+	// Removes every entry the test picks, keeping the order of the others.
+	template <typename Test>
+	size_t removeIf(Test inDoomed)
+	{
+		size_t theRemoved = 0;
+		for (auto theList = itsLists.begin(); theList != itsLists.end();)
+		{
+			std::vector<Data*>& theEntries = theList->second;
+			const auto theKept = std::stable_partition(theEntries.begin(), theEntries.end(),
+			                                           [&inDoomed](Data* inData) { return !inDoomed(*inData); });
+			for (auto theIt = theKept; theIt != theEntries.end(); ++theIt)
+				releaseSlot(*theIt);
+			theRemoved += static_cast<size_t>(theEntries.end() - theKept);
+			theEntries.erase(theKept, theEntries.end());
+			theList = theEntries.empty() ? eraseList(theList) : std::next(theList);
+		}
+		return theRemoved;
+	}
+	void clear()
+	{
+		itsLists.clear();
+		itsLastList = nullptr;
+		itsBlocks.clear();
+		itsBlockUsed = 0;
+		itsBlockSize = 0;
+		itsFree.clear();
+		itsSize = 0;
+	}
+
+private:
+	static constexpr size_t kFirstBlock = 8;
+	static constexpr size_t kLargestBlock = 4096;
+
+	std::vector<Data*>& listOf(qvResRecType inType)
+	{
+		if (!itsLastList || itsLastType != inType)
+		{
+			itsLastList = &itsLists[inType];
+			itsLastType = inType;
+		}
+		return *itsLastList;
+	}
+	typename typeLists::iterator eraseList(typename typeLists::iterator inList)
+	{
+		if (itsLastList == &inList->second)
+			itsLastList = nullptr;
+		return itsLists.erase(inList);
+	}
+	void unlist(Data* inData, qvResRecType inType)
+	{
+		const auto theList = itsLists.find(inType);
+		qvAssert(theList != itsLists.end());
+		if (theList == itsLists.end())
+			return;
+		std::vector<Data*>& theEntries = theList->second;
+		const auto theIt = std::find(theEntries.begin(), theEntries.end(), inData);
+		qvAssert(theIt != theEntries.end());
+		if (theIt == theEntries.end())
+			return;
+		theEntries.erase(theIt);
+		if (theEntries.empty())
+			eraseList(theList);
+	}
+	Data* takeSlot()
+	{
+		if (!itsFree.empty())
+		{
+			Data* const theSlot = itsFree.back();
+			itsFree.pop_back();
+			return theSlot;
+		}
+		if (itsBlocks.empty() || itsBlockUsed == itsBlockSize)
+		{
+			itsBlockSize = itsBlocks.empty() ? kFirstBlock : std::min(itsBlockSize * 2, kLargestBlock);
+			itsBlocks.push_back(std::make_unique<Data[]>(itsBlockSize));
+			itsBlockUsed = 0;
+		}
+		return &itsBlocks.back()[itsBlockUsed++];
+	}
+	// The entry's texts go at once; its place waits for the next entry.
+	void releaseSlot(Data* inData)
+	{
+		*inData = Data();
+		itsFree.push_back(inData);
+		--itsSize;
+	}
+
+	typeLists itsLists;
+	// The list the last entry was filed in: files of one type follow each other.
+	std::vector<Data*>* itsLastList = nullptr;
+	qvResRecType itsLastType = kUnknownRecord;
+	std::vector<std::unique_ptr<Data[]>> itsBlocks;
+	size_t itsBlockUsed = 0;
+	size_t itsBlockSize = 0;
+	std::vector<Data*> itsFree;
+	size_t itsSize = 0;
+};
