@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -88,6 +89,7 @@ public:
 	typedef basicIterator<const Data, typename typeLists::const_iterator> const_iterator;
 
 	qvRecordStore() = default;
+	~qvRecordStore() { destroyAll(); }
 	qvRecordStore(const qvRecordStore&) = delete;
 	qvRecordStore& operator=(const qvRecordStore&) = delete;
 
@@ -121,8 +123,18 @@ public:
 	Data* add(qvResRecType inType, Data&& inData)
 	{
 		Data* const theSlot = takeSlot();
-		*theSlot = std::move(inData);
-		listOf(inType).push_back(theSlot);
+		new (theSlot) Data(std::move(inData));
+		try
+		{
+			listOf(inType).push_back(theSlot);
+		}
+		catch (...)
+		{
+			// No room in the type's list: the entry is not filed.
+			theSlot->~Data();
+			itsFree.push_back(theSlot);
+			throw;
+		}
 		++itsSize;
 		return theSlot;
 	}
@@ -159,6 +171,7 @@ public:
 	}
 	void clear()
 	{
+		destroyAll();
 		itsLists.clear();
 		itsLastList = nullptr;
 		itsBlocks.clear();
@@ -171,6 +184,7 @@ public:
 private:
 	static constexpr size_t kFirstBlock = 8;
 	static constexpr size_t kLargestBlock = 4096;
+	static_assert(alignof(Data) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "a block holds entries at its start");
 
 	std::vector<Data*>& listOf(qvResRecType inType)
 	{
@@ -202,6 +216,7 @@ private:
 		if (theEntries.empty())
 			eraseList(theList);
 	}
+	// A place for one entry, not yet constructed.
 	Data* takeSlot()
 	{
 		if (!itsFree.empty())
@@ -213,24 +228,32 @@ private:
 		if (itsBlocks.empty() || itsBlockUsed == itsBlockSize)
 		{
 			itsBlockSize = itsBlocks.empty() ? kFirstBlock : std::min(itsBlockSize * 2, kLargestBlock);
-			itsBlocks.push_back(std::make_unique<Data[]>(itsBlockSize));
+			itsBlocks.push_back(std::unique_ptr<std::byte[]>(new std::byte[itsBlockSize * sizeof(Data)]));
 			itsBlockUsed = 0;
 		}
-		return &itsBlocks.back()[itsBlockUsed++];
+		return reinterpret_cast<Data*>(itsBlocks.back().get()) + itsBlockUsed++;
 	}
 	// The entry's texts go at once; its place waits for the next entry.
 	void releaseSlot(Data* inData)
 	{
-		*inData = Data();
+		inData->~Data();
 		itsFree.push_back(inData);
 		--itsSize;
+	}
+	// Every entry still filed is destroyed; the blocks go with the store.
+	void destroyAll()
+	{
+		for (auto& theList : itsLists)
+			for (Data* theData : theList.second)
+				theData->~Data();
 	}
 
 	typeLists itsLists;
 	// The list the last entry was filed in: files of one type follow each other.
 	std::vector<Data*>* itsLastList = nullptr;
 	qvResRecType itsLastType = kUnknownRecord;
-	std::vector<std::unique_ptr<Data[]>> itsBlocks;
+	// Raw memory: an entry is constructed when it is filed.
+	std::vector<std::unique_ptr<std::byte[]>> itsBlocks;
 	size_t itsBlockUsed = 0;
 	size_t itsBlockSize = 0;
 	std::vector<Data*> itsFree;
