@@ -30,7 +30,11 @@ public:
 	};
 	// Iterated by type, the records of one type in the order they were filed; an iterator's first is
 	// the type, its second the record and its section.
-	typedef qvRecordStore<recordData> recordMap;
+	struct recordType
+	{
+		qvResRecType operator()(const recordData& inData) const { return inData.record.type(); }
+	};
+	typedef qvRecordStore<recordData, recordType> recordMap;
 	typedef recordMap::iterator recordIterator;
 	typedef recordMap::const_iterator constRecordIterator;
 	// Called per record in list order until it returns true.

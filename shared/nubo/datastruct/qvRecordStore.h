@@ -2,7 +2,9 @@
 // the order they were filed. The entries live in blocks that grow with the store, so that filing a
 // record allocates nothing of its own; an entry keeps its address until it is removed. Iterators show
 // each entry as a map's element would (first: the type, second: the entry) and stay valid until the
-// store changes.
+// store changes. The lists by type are made when they are first asked for (TypeOf gives an entry's
+// type): until then the blocks hold the entries in the order they were filed, and a store that is
+// only filed and walked in another order (a zone read and written) never needs them.
 #pragma once
 
 #include <algorithm>
@@ -17,7 +19,7 @@
 #include "datastruct/qvResRecType.h"
 #include "debug/qvInfoLog.h"
 
-template <typename Data>
+template <typename Data, typename TypeOf>
 class qvRecordStore
 {
 	typedef std::map<qvResRecType, std::vector<Data*>> typeLists;
@@ -96,27 +98,27 @@ public:
 	size_t size() const { return itsSize; }
 	bool empty() const { return itsSize == 0; }
 
-	iterator begin() { return iterator(itsLists.begin(), 0); }
-	iterator end() { return iterator(itsLists.end(), 0); }
-	const_iterator begin() const { return const_iterator(itsLists.begin(), 0); }
-	const_iterator end() const { return const_iterator(itsLists.end(), 0); }
+	iterator begin() { return iterator(lists().begin(), 0); }
+	iterator end() { return iterator(lists().end(), 0); }
+	const_iterator begin() const { return const_iterator(lists().begin(), 0); }
+	const_iterator end() const { return const_iterator(lists().end(), 0); }
 	// The first entry of the type or of the next type above it.
-	iterator lowerBound(qvResRecType inType) { return iterator(itsLists.lower_bound(inType), 0); }
+	iterator lowerBound(qvResRecType inType) { return iterator(lists().lower_bound(inType), 0); }
 	const_iterator lowerBound(qvResRecType inType) const
 	{
-		return const_iterator(itsLists.lower_bound(inType), 0);
+		return const_iterator(lists().lower_bound(inType), 0);
 	}
 	// The first entry of the next type above it.
-	iterator upperBound(qvResRecType inType) { return iterator(itsLists.upper_bound(inType), 0); }
+	iterator upperBound(qvResRecType inType) { return iterator(lists().upper_bound(inType), 0); }
 	const_iterator upperBound(qvResRecType inType) const
 	{
-		return const_iterator(itsLists.upper_bound(inType), 0);
+		return const_iterator(lists().upper_bound(inType), 0);
 	}
 	// The first entry of the type, or end().
-	iterator find(qvResRecType inType) { return iterator(itsLists.find(inType), 0); }
+	iterator find(qvResRecType inType) { return iterator(lists().find(inType), 0); }
 	const_iterator find(qvResRecType inType) const
 	{
-		return const_iterator(itsLists.find(inType), 0);
+		return const_iterator(lists().find(inType), 0);
 	}
 
 	// Files the entry after the others of its type.
@@ -126,7 +128,8 @@ public:
 		new (theSlot) Data(std::move(inData));
 		try
 		{
-			listOf(inType).push_back(theSlot);
+			if (itsListed)
+				listOf(inType).push_back(theSlot);
 		}
 		catch (...)
 		{
@@ -143,11 +146,13 @@ public:
 	{
 		if (inOld == inNew)
 			return;
+		lists();
 		unlist(inData, inOld);
 		listOf(inNew).push_back(inData);
 	}
 	void remove(Data* inData, qvResRecType inType)
 	{
+		lists();
 		unlist(inData, inType);
 		releaseSlot(inData);
 	}
@@ -156,6 +161,7 @@ public:
 	size_t removeIf(Test inDoomed)
 	{
 		size_t theRemoved = 0;
+		lists();
 		for (auto theList = itsLists.begin(); theList != itsLists.end();)
 		{
 			std::vector<Data*>& theEntries = theList->second;
@@ -173,6 +179,7 @@ public:
 	{
 		destroyAll();
 		itsLists.clear();
+		itsListed = false;
 		itsLastList = nullptr;
 		itsBlocks.clear();
 		itsBlockUsed = 0;
@@ -186,6 +193,25 @@ private:
 	static constexpr size_t kLargestBlock = 4096;
 	static_assert(alignof(Data) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "a block holds entries at its start");
 
+	// The lists by type, made from the blocks on first use. Before that every entry was filed since
+	// the store was last empty and none removed (removing makes the lists), so the blocks hold them
+	// in the order they were filed.
+	typeLists& lists() const
+	{
+		if (!itsListed)
+		{
+			qvRecordStore& theStore = const_cast<qvRecordStore&>(*this);
+			for (size_t b = 0; b < itsBlocks.size(); ++b)
+			{
+				Data* const theFirst = reinterpret_cast<Data*>(itsBlocks[b].itsMemory.get());
+				const size_t theUsed = b + 1 == itsBlocks.size() ? itsBlockUsed : itsBlocks[b].itsSize;
+				for (size_t i = 0; i < theUsed; ++i)
+					theStore.listOf(TypeOf()(theFirst[i])).push_back(theFirst + i);
+			}
+			theStore.itsListed = true;
+		}
+		return const_cast<typeLists&>(itsLists);
+	}
 	std::vector<Data*>& listOf(qvResRecType inType)
 	{
 		if (!itsLastList || itsLastType != inType)
@@ -228,10 +254,11 @@ private:
 		if (itsBlocks.empty() || itsBlockUsed == itsBlockSize)
 		{
 			itsBlockSize = itsBlocks.empty() ? kFirstBlock : std::min(itsBlockSize * 2, kLargestBlock);
-			itsBlocks.push_back(std::unique_ptr<std::byte[]>(new std::byte[itsBlockSize * sizeof(Data)]));
+			itsBlocks.push_back(Block{std::unique_ptr<std::byte[]>(new std::byte[itsBlockSize * sizeof(Data)]),
+			                          itsBlockSize});
 			itsBlockUsed = 0;
 		}
-		return reinterpret_cast<Data*>(itsBlocks.back().get()) + itsBlockUsed++;
+		return reinterpret_cast<Data*>(itsBlocks.back().itsMemory.get()) + itsBlockUsed++;
 	}
 	// The entry's texts go at once; its place waits for the next entry.
 	void releaseSlot(Data* inData)
@@ -243,17 +270,35 @@ private:
 	// Every entry still filed is destroyed; the blocks go with the store.
 	void destroyAll()
 	{
-		for (auto& theList : itsLists)
-			for (Data* theData : theList.second)
-				theData->~Data();
+		if (itsListed)
+		{
+			for (auto& theList : itsLists)
+				for (Data* theData : theList.second)
+					theData->~Data();
+			return;
+		}
+		for (size_t b = 0; b < itsBlocks.size(); ++b)
+		{
+			Data* const theFirst = reinterpret_cast<Data*>(itsBlocks[b].itsMemory.get());
+			const size_t theUsed = b + 1 == itsBlocks.size() ? itsBlockUsed : itsBlocks[b].itsSize;
+			for (size_t i = 0; i < theUsed; ++i)
+				theFirst[i].~Data();
+		}
 	}
 
+	struct Block
+	{
+		// Raw memory: an entry is constructed when it is filed.
+		std::unique_ptr<std::byte[]> itsMemory;
+		size_t itsSize;
+	};
+
 	typeLists itsLists;
+	bool itsListed = false;
 	// The list the last entry was filed in: files of one type follow each other.
 	std::vector<Data*>* itsLastList = nullptr;
 	qvResRecType itsLastType = kUnknownRecord;
-	// Raw memory: an entry is constructed when it is filed.
-	std::vector<std::unique_ptr<std::byte[]>> itsBlocks;
+	std::vector<Block> itsBlocks;
 	size_t itsBlockUsed = 0;
 	size_t itsBlockSize = 0;
 	std::vector<Data*> itsFree;

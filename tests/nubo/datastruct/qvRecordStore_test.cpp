@@ -12,16 +12,24 @@ struct CountedEntry
 {
 	static int sLive;
 	std::string itsText;
+	qvResRecType itsType = kUnknownRecord;
 
 	CountedEntry() { ++sLive; }
-	explicit CountedEntry(std::string inText) : itsText(std::move(inText)) { ++sLive; }
-	CountedEntry(CountedEntry&& inOther) noexcept : itsText(std::move(inOther.itsText)) { ++sLive; }
+	CountedEntry(qvResRecType inType, std::string inText) : itsText(std::move(inText)), itsType(inType) { ++sLive; }
+	CountedEntry(CountedEntry&& inOther) noexcept : itsText(std::move(inOther.itsText)), itsType(inOther.itsType)
+	{
+		++sLive;
+	}
 	CountedEntry& operator=(CountedEntry&&) = default;
 	~CountedEntry() { --sLive; }
 };
 int CountedEntry::sLive = 0;
 
-typedef qvRecordStore<CountedEntry> CountedStore;
+struct CountedType
+{
+	qvResRecType operator()(const CountedEntry& inEntry) const { return inEntry.itsType; }
+};
+typedef qvRecordStore<CountedEntry, CountedType> CountedStore;
 
 // The store as "type:text" in its order.
 std::string storeWalk(const CountedStore& inStore)
@@ -34,7 +42,7 @@ std::string storeWalk(const CountedStore& inStore)
 
 CountedEntry* fileEntry(CountedStore& ioStore, qvResRecType inType, const char* inText)
 {
-	return ioStore.add(inType, CountedEntry(inText));
+	return ioStore.add(inType, CountedEntry(inType, inText));
 }
 }
 
@@ -95,6 +103,19 @@ TEST(qvRecordStore, OrderedByTypeThenByFiling)
 
 TEST(qvRecordStore, ManyEntriesKeepTheirAddressesAndOrder)
 {
+	// Filed and never asked by type: cleared and destroyed all the same.
+	{
+		CountedStore theUnlisted;
+		for (int i = 0; i < 5000; ++i)
+			fileEntry(theUnlisted, kTXTRecord, "t");
+		theUnlisted.clear();
+		EXPECT_EQ(CountedEntry::sLive, 0);
+		for (int i = 0; i < 3000; ++i)
+			fileEntry(theUnlisted, kTXTRecord, "t");
+		EXPECT_EQ(CountedEntry::sLive, 3000);
+	}
+	EXPECT_EQ(CountedEntry::sLive, 0);
+
 	// Enough entries for several blocks, every third removed and filed again.
 	CountedStore theStore;
 	std::vector<CountedEntry*> theEntries;
