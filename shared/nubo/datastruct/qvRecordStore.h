@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -192,6 +193,8 @@ private:
 	static constexpr size_t kFirstBlock = 8;
 	static constexpr size_t kLargestBlock = 4096;
 	static_assert(alignof(Data) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "a block holds entries at its start");
+	// A place taken is a place filled: the blocks are read as full up to their last place taken.
+	static_assert(std::is_nothrow_move_constructible_v<Data>, "an entry moves into its place without throwing");
 
 	// The lists by type, made from the blocks on first use. Before that every entry was filed since
 	// the store was last empty and none removed (removing makes the lists), so the blocks hold them
@@ -200,19 +203,18 @@ private:
 	{
 		if (!itsListed)
 		{
-			qvRecordStore& theStore = const_cast<qvRecordStore&>(*this);
 			for (size_t b = 0; b < itsBlocks.size(); ++b)
 			{
 				Data* const theFirst = reinterpret_cast<Data*>(itsBlocks[b].itsMemory.get());
 				const size_t theUsed = b + 1 == itsBlocks.size() ? itsBlockUsed : itsBlocks[b].itsSize;
 				for (size_t i = 0; i < theUsed; ++i)
-					theStore.listOf(TypeOf()(theFirst[i])).push_back(theFirst + i);
+					listOf(TypeOf()(theFirst[i])).push_back(theFirst + i);
 			}
-			theStore.itsListed = true;
+			itsListed = true;
 		}
-		return const_cast<typeLists&>(itsLists);
+		return itsLists;
 	}
-	std::vector<Data*>& listOf(qvResRecType inType)
+	std::vector<Data*>& listOf(qvResRecType inType) const
 	{
 		if (!itsLastList || itsLastType != inType)
 		{
@@ -293,11 +295,12 @@ private:
 		size_t itsSize;
 	};
 
-	typeLists itsLists;
-	bool itsListed = false;
+	// Made by lists(), also from a constant store.
+	mutable typeLists itsLists;
+	mutable bool itsListed = false;
 	// The list the last entry was filed in: files of one type follow each other.
-	std::vector<Data*>* itsLastList = nullptr;
-	qvResRecType itsLastType = kUnknownRecord;
+	mutable std::vector<Data*>* itsLastList = nullptr;
+	mutable qvResRecType itsLastType = kUnknownRecord;
 	std::vector<Block> itsBlocks;
 	size_t itsBlockUsed = 0;
 	size_t itsBlockSize = 0;
