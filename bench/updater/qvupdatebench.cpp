@@ -1,10 +1,13 @@
 // Uploads a 75 MiB package to the daemon (its test build, started as a child in the foreground on
 // a loopback port) over the encrypted connection; the daemon stores it and verifies its signature.
-// The time of that round, until the reply, is printed beside the time sha256sum takes for the same
-// file in the same run, for a connection with and without compression, together with the time the
-// daemon's own part (storing the bytes of the request and verifying the file) takes in this
-// process. Runs as root (the daemon refuses anything else). Argument: the number of rounds
-// (default 3).
+// The time of that round, until the reply, is printed beside its floor measured in this process on
+// the same bytes just before it (SHA-256, the AES-128-CFB encryption and decryption of the link,
+// and for the compressed connection the deflate of each payload at the framing's level and the
+// inflate of what it gives), the ratio of the two (the aim: at most 1.3) and the time sha256sum
+// takes for the same file, for a connection with and without compression; the medians follow.
+// First comes the time the daemon's own part (storing the bytes of the request and verifying the
+// file) takes in this process. Runs as root (the daemon refuses anything else). Argument: the
+// number of rounds (default 3).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +20,12 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <cryptopp/aes.h>
+#include <cryptopp/modes.h>
+#include <cryptopp/sha.h>
+#include <zlib.h>
 
 #include "common/netobjects/yqNetResponseUpdate.h"
 #include "common/yqCommand.h"
@@ -46,6 +55,68 @@ std::string makeDirectory(const std::string& inPath)
 		std::exit(1);
 	}
 	return inPath;
+}
+
+// The work the link cannot do without on the bytes: their SHA-256, their encryption and decryption
+// with AES-128 in CFB mode as the encrypted endpoint does it and, when compressed, the deflate of each
+// payload of the connection's size at the framing's level and the inflate of the streams.
+double floorSeconds(const std::string& inBytes, bool inCompress)
+{
+	constexpr size_t kPayload = 30000;
+	constexpr size_t kChunk = 64 * 1024;
+	const auto theStart = Clock::now();
+	std::vector<CryptoPP::byte> theScratch(kChunk);
+	std::vector<CryptoPP::byte> theCompressed(compressBound(kPayload));
+	std::vector<CryptoPP::byte> theInflated(kPayload);
+	const auto* const theBytes = reinterpret_cast<const CryptoPP::byte*>(inBytes.data());
+	CryptoPP::byte theDigest[CryptoPP::SHA256::DIGESTSIZE];
+	CryptoPP::SHA256().CalculateDigest(theDigest, theBytes, inBytes.size());
+	if (inCompress)
+	{
+		// One stream of each kind, reset for every payload.
+		z_stream theDeflate{}, theInflate{};
+		if (deflateInit(&theDeflate, 6) != Z_OK || inflateInit(&theInflate) != Z_OK)
+			throw qvException(0xFFFF, "zlib failed");
+		for (size_t thePos = 0; thePos < inBytes.size(); thePos += kPayload)
+		{
+			const size_t theLength = std::min(kPayload, inBytes.size() - thePos);
+			deflateReset(&theDeflate);
+			theDeflate.next_in = const_cast<CryptoPP::byte*>(theBytes + thePos);
+			theDeflate.avail_in = static_cast<uInt>(theLength);
+			theDeflate.next_out = theCompressed.data();
+			theDeflate.avail_out = static_cast<uInt>(theCompressed.size());
+			if (deflate(&theDeflate, Z_FINISH) != Z_STREAM_END)
+				throw qvException(0xFFFF, "deflate failed");
+			inflateReset(&theInflate);
+			theInflate.next_in = theCompressed.data();
+			theInflate.avail_in = static_cast<uInt>(theCompressed.size() - theDeflate.avail_out);
+			theInflate.next_out = theInflated.data();
+			theInflate.avail_out = static_cast<uInt>(theInflated.size());
+			if (inflate(&theInflate, Z_FINISH) != Z_STREAM_END)
+				throw qvException(0xFFFF, "inflate failed");
+		}
+		deflateEnd(&theDeflate);
+		inflateEnd(&theInflate);
+	}
+	const CryptoPP::byte theKey[16] = {1, 2, 3};
+	const CryptoPP::byte theIV[16] = {4, 5, 6};
+	CryptoPP::AES::Encryption theCipher(theKey, sizeof theKey);
+	CryptoPP::CFB_Mode_ExternalCipher::Encryption theEncryptor(theCipher, theIV, sizeof theIV);
+	CryptoPP::CFB_Mode_ExternalCipher::Decryption theDecryptor(theCipher, theIV, sizeof theIV);
+	for (size_t thePos = 0; thePos < inBytes.size(); thePos += kChunk)
+	{
+		const size_t theLength = std::min(kChunk, inBytes.size() - thePos);
+		theEncryptor.ProcessData(theScratch.data(), theBytes + thePos, theLength);
+		theDecryptor.ProcessData(theScratch.data(), theScratch.data(), theLength);
+	}
+	return secondsSince(theStart);
+}
+
+double median(std::vector<double> inValues)
+{
+	std::sort(inValues.begin(), inValues.end());
+	const size_t theMiddle = inValues.size() / 2;
+	return inValues.size() % 2 ? inValues[theMiddle] : (inValues[theMiddle - 1] + inValues[theMiddle]) / 2;
 }
 
 double sha256sumSeconds(const std::string& inFile)
@@ -121,15 +192,15 @@ int main(int argc, char** argv)
 			}
 			::unlink((theLocalTemp + "/bench.tgz").c_str());
 		}
-		theBytes.clear();
-		theBytes.shrink_to_fit();
 
 		::setenv("TMPDIR", theDaemonTemp.c_str(), 1);
 		yqTestDaemon theDaemon(QV_TEST_UPDATER_DAEMON, theData, theBase + "/daemon.log");
 		if (!theDaemon.start({"-ll", "1"}))
 			throw qvException(0xFFFF, ("the daemon did not start: " + theDaemon.log()).c_str());
+		std::printf("\n%-34s %10s %10s %7s %10s\n", "", "seconds", "floor", "ratio", "sha256sum");
 		for (const bool theCompress : {true, false})
 		{
+			std::vector<double> theUploads, theFloors;
 			yqTestPeer thePeer(theDaemon.port(), theCompress);
 			std::string theMessage;
 			if (thePeer.login("BENCH", &theMessage) != 0)
@@ -138,6 +209,7 @@ int main(int argc, char** argv)
 			{
 				// The stored file of the last round goes, so that the package is accepted again.
 				::unlink((theDaemonTemp + "/bench.tgz").c_str());
+				const double theFloor = floorSeconds(theBytes, theCompress);
 				const auto theStart = Clock::now();
 				yqNReqUpdate theRequest(yqNResUploadToServer::yqNResUploadToServer_type);
 				theRequest.doUpdate(1, thePackage, "", theSignature, yqPackageManager::kMaxPackageSize);
@@ -148,8 +220,15 @@ int main(int argc, char** argv)
 				const double theHash = sha256sumSeconds(thePackage);
 				const std::string theLabel = std::string("upload, ") + (theCompress ? "compressed" : "uncompressed") +
 				                             ", round " + std::to_string(theRound);
-				std::printf("%-34s %9.3fs %9.3fs %7.2f\n", theLabel.c_str(), theSeconds, theHash, theSeconds / theHash);
+				std::printf("%-34s %9.3fs %9.3fs %7.2f %9.3fs\n", theLabel.c_str(), theSeconds, theFloor,
+				            theSeconds / theFloor, theHash);
+				theUploads.push_back(theSeconds);
+				theFloors.push_back(theFloor);
 			}
+			const double theUpload = median(theUploads), theFloor = median(theFloors);
+			const std::string theLabel = std::string("median, ") + (theCompress ? "compressed" : "uncompressed");
+			std::printf("%-34s %9.3fs %9.3fs %7.2f (target at most 1.30)\n", theLabel.c_str(), theUpload, theFloor,
+			            theUpload / theFloor);
 		}
 		theDaemon.stop();
 	}

@@ -36,7 +36,7 @@ ours_kb="$(sed -E 's/.*peak_rss_kb=([0-9]+).*/\1/' <<<"$line")"
 if command -v kzonecheck >/dev/null; then
 	read -r k_s k_kb < <(measure "${isolated[@]}" kzonecheck -o "$origin" "$zone")
 	echo "kzonecheck:      seconds=$k_s peak_rss_kb=$k_kb"
-	python3 -c "print(f'ratio to kzonecheck: parse time {$ours_s/$k_s:.2f} (target below 0.5), peak memory {$ours_kb/$k_kb:.2f} (target at most 1.0)')"
+	python3 -c "print(f'ratio to kzonecheck: parse time {$ours_s/$k_s:.2f} (target at most 0.5), peak memory {$ours_kb/$k_kb:.2f} (target at most 0.8)')"
 else
 	echo "kzonecheck:      not installed (Debian package knot-dnssecutils)"
 fi

@@ -4,7 +4,6 @@
 #include <array>
 #include <atomic>
 #include <mutex>
-#include <unordered_set>
 #include <utility>
 
 #include "debug/qvInfoLog.h"
@@ -87,8 +86,8 @@ qvRecordCollection::qvRecordCollection(const std::string& inDomainName)
 qvRecordCollection::qvRecordCollection(const qvRecordCollection& inOther)
     : itsDomainName(inOther.itsDomainName), itsDefaultTTLRec(inOther.itsDefaultTTLRec)
 {
-	for (const recordIterator& theEntry : inOther.itsRecordVector)
-		addRecord(theEntry->second.record, -1, theEntry->second.section);
+	for (const recordData* theEntry : inOther.itsRecordVector)
+		addRecord(theEntry->record, -1, theEntry->section);
 }
 
 qvRecordCollection& qvRecordCollection::operator=(const qvRecordCollection& inOther)
@@ -120,8 +119,8 @@ void qvRecordCollection::clear()
 un32 qvRecordCollection::countEmptyLines() const
 {
 	un32 theCount = 0;
-	for (const recordIterator& theEntry : itsRecordVector)
-		if (theEntry->second.record.type() == kEmptyLineRecord)
+	for (const recordData* theEntry : itsRecordVector)
+		if (theEntry->record.type() == kEmptyLineRecord)
 			++theCount;
 	return theCount;
 }
@@ -147,9 +146,9 @@ void qvRecordCollection::setDomainName(const std::string& inName, bool inReclip)
 	if (!inReclip)
 		return;
 	const std::string theSuffix = itsDomainName.empty() ? std::string(".") : itsDomainName;
-	for (const recordIterator& theEntry : itsRecordVector)
+	for (recordData* theEntry : itsRecordVector)
 	{
-		qvResourceRecord& theRecord = theEntry->second.record;
+		qvResourceRecord& theRecord = theEntry->record;
 		qvResourceRecord::clipDomainNameSuffix(theSuffix, theRecord.itsName);
 		theRecord.clipSuffixInDataString();
 	}
@@ -190,16 +189,14 @@ qvResourceRecord* qvRecordCollection::addRecord(qvResourceRecord&& inRecord, int
 qvResourceRecord* qvRecordCollection::fileRecord(qvResourceRecord&& inRecord, int inBefore, sectionType inSection)
 {
 	const qvResRecType theType = inRecord.type();
-	// A new record goes after the others of its type. The search from the root runs down the same few
-	// paths record after record, which stay in the cache; a hint next to the last record of the type
-	// would lead to distant nodes of the store.
-	const recordIterator theEntry = itsRecords.emplace(theType, recordData{std::move(inRecord), inSection});
+	// A new record goes after the others of its type.
+	recordData* const theEntry = itsRecords.add(theType, recordData{std::move(inRecord), inSection});
 	if (inBefore < 0 || static_cast<size_t>(inBefore) >= itsRecordVector.size())
 		itsRecordVector.push_back(theEntry);
 	else
 		itsRecordVector.insert(itsRecordVector.begin() + inBefore, theEntry);
 
-	qvResourceRecord& theRecord = theEntry->second.record;
+	qvResourceRecord& theRecord = theEntry->record;
 	theRecord.itsCollection = this;
 	theRecord.itsAlignedLayout = false;
 	if (!itsDomainName.empty())
@@ -211,7 +208,7 @@ qvResourceRecord* qvRecordCollection::fileRecord(qvResourceRecord&& inRecord, in
 size_t qvRecordCollection::listPosition(const qvResourceRecord* inRecord) const
 {
 	for (size_t i = 0; i < itsRecordVector.size(); ++i)
-		if (&itsRecordVector[i]->second.record == inRecord)
+		if (&itsRecordVector[i]->record == inRecord)
 			return i;
 	return itsRecordVector.size();
 }
@@ -224,38 +221,37 @@ void qvRecordCollection::deleteRecord(const qvResourceRecord* inRecord)
 		qvAssert(false);
 		return;
 	}
-	const recordIterator theEntry = itsRecordVector[thePos];
+	recordData* const theEntry = itsRecordVector[thePos];
 	itsRecordVector.erase(itsRecordVector.begin() + thePos);
-	itsRecords.erase(theEntry);
+	itsRecords.remove(theEntry, theEntry->record.type());
 	dropCaches();
 }
 
 void qvRecordCollection::deleteRecords(const char* inName, qvResRecType inType)
 {
-	std::unordered_set<const recordData*> theDoomed;
-	std::vector<recordIterator> theEntries;
-	const recordIterator theBegin = inType == kAnyRecordType ? itsRecords.begin() : itsRecords.lower_bound(inType);
-	const recordIterator theEnd = inType == kAnyRecordType ? itsRecords.end() : itsRecords.upper_bound(inType);
+	// The doomed records are marked with a section no record has, then go from the list and the store.
+	constexpr auto kDoomed = static_cast<sectionType>(-1);
+	size_t theCount = 0;
+	const recordIterator theBegin = inType == kAnyRecordType ? itsRecords.begin() : itsRecords.lowerBound(inType);
+	const recordIterator theEnd = inType == kAnyRecordType ? itsRecords.end() : itsRecords.upperBound(inType);
 	for (recordIterator theIt = theBegin; theIt != theEnd; ++theIt)
 		if (!inName || theIt->second.record.name() == inName)
 		{
-			theDoomed.insert(&theIt->second);
-			theEntries.push_back(theIt);
+			theIt->second.section = kDoomed;
+			++theCount;
 		}
-	if (theEntries.empty())
+	if (theCount == 0)
 		return;
 
 	const size_t theListSize = itsRecordVector.size();
 	itsRecordVector.erase(std::remove_if(itsRecordVector.begin(), itsRecordVector.end(),
-	                                     [&theDoomed](const recordIterator& inEntry)
-	                                     { return theDoomed.count(&inEntry->second) != 0; }),
+	                                     [](const recordData* inEntry) { return inEntry->section == kDoomed; }),
 	                      itsRecordVector.end());
 	// Every stored record is in the list exactly once.
-	const bool theAllListed = theListSize - itsRecordVector.size() == theEntries.size();
+	const bool theAllListed = theListSize - itsRecordVector.size() == theCount;
 	qvAssert(theAllListed);
 	(void)theAllListed;
-	for (const recordIterator& theEntry : theEntries)
-		itsRecords.erase(theEntry);
+	itsRecords.removeIf([](const recordData& inEntry) { return inEntry.section == kDoomed; });
 	dropCaches();
 }
 
@@ -269,14 +265,12 @@ qvResourceRecord* qvRecordCollection::setRecordType(qvResourceRecord* inRecord, 
 		qvAssert(false);
 		return inRecord;
 	}
-	auto theNode = itsRecords.extract(itsRecordVector[thePos]);
-	theNode.key() = inType;
-	theNode.mapped().record.itsType = inType;
-	// Inserting a node puts it after the records already of its type.
-	const recordIterator theEntry = itsRecords.insert(std::move(theNode));
-	itsRecordVector[thePos] = theEntry;
+	recordData* const theEntry = itsRecordVector[thePos];
+	// The record goes after the records already of its type.
+	itsRecords.refile(theEntry, theEntry->record.itsType, inType);
+	theEntry->record.itsType = inType;
 	dropCaches();
-	return &theEntry->second.record;
+	return &theEntry->record;
 }
 
 qvResourceRecord* qvRecordCollection::setRecord(un32 inIndex, const qvResourceRecord& inRec)
@@ -286,7 +280,7 @@ qvResourceRecord* qvRecordCollection::setRecord(un32 inIndex, const qvResourceRe
 		qvAssert(inIndex < itsRecordVector.size());
 		return nullptr;
 	}
-	qvResourceRecord* theRec = &itsRecordVector[inIndex]->second.record;
+	qvResourceRecord* theRec = &itsRecordVector[inIndex]->record;
 	qvAssert(theRec != &inRec);
 	if (theRec == &inRec)
 		return theRec;
@@ -325,7 +319,7 @@ const qvRecordCollection::recordData* qvRecordCollection::nthInStore(un32 inInde
                                                                       sectionType inSection) const
 {
 	const bool theAnyType = inType == kAnyRecordType;
-	const constRecordIterator theEnd = theAnyType ? itsRecords.end() : itsRecords.upper_bound(inType);
+	const constRecordIterator theEnd = theAnyType ? itsRecords.end() : itsRecords.upperBound(inType);
 	constRecordIterator theIt;
 	un32 theIndex = 0;
 	if (itsNthValid && itsNthType == inType && itsNthSection == inSection && inIndex >= itsNthIndex)
@@ -336,7 +330,7 @@ const qvRecordCollection::recordData* qvRecordCollection::nthInStore(un32 inInde
 	}
 	else
 	{
-		theIt = theAnyType ? itsRecords.begin() : itsRecords.lower_bound(inType);
+		theIt = theAnyType ? itsRecords.begin() : itsRecords.lowerBound(inType);
 		// Position on the first match.
 		while (theIt != theEnd && inSection != kAnySection && theIt->second.section != inSection)
 			++theIt;
@@ -365,7 +359,7 @@ const qvResourceRecord* qvRecordCollection::getNthRecord(un32 inIndex, qvResRecT
                                                          sectionType inSection) const
 {
 	if (inType == kAnyRecordType && inSection == kAnySection)
-		return inIndex < itsRecordVector.size() ? &itsRecordVector[inIndex]->second.record : nullptr;
+		return inIndex < itsRecordVector.size() ? &itsRecordVector[inIndex]->record : nullptr;
 	const recordData* theData = nthInStore(inIndex, inType, inSection);
 	return theData ? &theData->record : nullptr;
 }
@@ -377,17 +371,17 @@ qvResourceRecord* qvRecordCollection::getNthRecord(un32 inIndex, qvResRecType in
 
 sectionType qvRecordCollection::getNthSection(un32 inIndex) const
 {
-	return inIndex < itsRecordVector.size() ? itsRecordVector[inIndex]->second.section : kAnySection;
+	return inIndex < itsRecordVector.size() ? itsRecordVector[inIndex]->section : kAnySection;
 }
 
 un32 qvRecordCollection::recordIndex(const qvResourceRecord* inRecord, sectionType inSection) const
 {
 	un32 theCount = 0;
-	for (const recordIterator& theEntry : itsRecordVector)
+	for (const recordData* theEntry : itsRecordVector)
 	{
-		if (&theEntry->second.record == inRecord)
+		if (&theEntry->record == inRecord)
 			return theCount;
-		if (inSection == kAnySection || theEntry->second.section == inSection)
+		if (inSection == kAnySection || theEntry->section == inSection)
 			++theCount;
 	}
 	qvAssert(false);
@@ -396,7 +390,7 @@ un32 qvRecordCollection::recordIndex(const qvResourceRecord* inRecord, sectionTy
 
 qvResourceRecord* qvRecordCollection::findRecord(un32 inRecordID)
 {
-	for (auto& theEntry : itsRecords)
+	for (const auto theEntry : itsRecords)
 		if (theEntry.second.record.recordID() == inRecordID)
 			return &theEntry.second.record;
 	return nullptr;
@@ -406,7 +400,7 @@ qvRecordCollection::recordIterator qvRecordCollection::findRecordOfType(qvResRec
 {
 	if (inType == kAnyRecordType)
 		return itsRecords.begin();
-	const recordIterator theIt = itsRecords.lower_bound(inType);
+	const recordIterator theIt = itsRecords.lowerBound(inType);
 	return (theIt != itsRecords.end() && theIt->first == inType) ? theIt : itsRecords.end();
 }
 
@@ -422,8 +416,8 @@ un32 qvRecordCollection::findRecords(qvRecordCollection* inTarget, const char* i
 	}
 	std::vector<recordData> theMatches;
 	un32 theCount = 0;
-	const recordIterator theBegin = inType == kAnyRecordType ? itsRecords.begin() : itsRecords.lower_bound(inType);
-	const recordIterator theEnd = inType == kAnyRecordType ? itsRecords.end() : itsRecords.upper_bound(inType);
+	const recordIterator theBegin = inType == kAnyRecordType ? itsRecords.begin() : itsRecords.lowerBound(inType);
+	const recordIterator theEnd = inType == kAnyRecordType ? itsRecords.end() : itsRecords.upperBound(inType);
 	for (recordIterator theIt = theBegin; theIt != theEnd; ++theIt)
 	{
 		const recordData& theEntry = theIt->second;
@@ -461,8 +455,8 @@ bool qvRecordCollection::containsRecord(const std::string& inName, qvResRecType 
 {
 	qvAssert(inRecType < kNumRecordTypes || (inRecType >= kControlTTL && inRecType <= kControlGenerate));
 	const bool theAnyType = inRecType == kAnyRecordType;
-	const auto theBegin = theAnyType ? itsRecords.begin() : itsRecords.lower_bound(inRecType);
-	const auto theEnd = theAnyType ? itsRecords.end() : itsRecords.upper_bound(inRecType);
+	const auto theBegin = theAnyType ? itsRecords.begin() : itsRecords.lowerBound(inRecType);
+	const auto theEnd = theAnyType ? itsRecords.end() : itsRecords.upperBound(inRecType);
 	for (auto theIt = theBegin; theIt != theEnd; ++theIt)
 	{
 		const recordData& theEntry = theIt->second;
@@ -477,8 +471,8 @@ bool qvRecordCollection::containsRecord(const std::string& inName, qvResRecType 
 {
 	qvAssert(inRecType < kNumRecordTypes || (inRecType >= kControlTTL && inRecType <= kControlGenerate));
 	const bool theAnyType = inRecType == kAnyRecordType;
-	const auto theBegin = theAnyType ? itsRecords.begin() : itsRecords.lower_bound(inRecType);
-	const auto theEnd = theAnyType ? itsRecords.end() : itsRecords.upper_bound(inRecType);
+	const auto theBegin = theAnyType ? itsRecords.begin() : itsRecords.lowerBound(inRecType);
+	const auto theEnd = theAnyType ? itsRecords.end() : itsRecords.upperBound(inRecType);
 	for (auto theIt = theBegin; theIt != theEnd; ++theIt)
 	{
 		const recordData& theEntry = theIt->second;
@@ -501,8 +495,8 @@ un32 qvRecordCollection::countRecords(qvResRecType inType, sectionType inSection
 	}
 
 	const bool theAnyType = inType == kAnyRecordType;
-	const auto theBegin = theAnyType ? itsRecords.begin() : itsRecords.lower_bound(inType);
-	const auto theEnd = theAnyType ? itsRecords.end() : itsRecords.upper_bound(inType);
+	const auto theBegin = theAnyType ? itsRecords.begin() : itsRecords.lowerBound(inType);
+	const auto theEnd = theAnyType ? itsRecords.end() : itsRecords.upperBound(inType);
 	un32 theCount = 0;
 	for (auto theIt = theBegin; theIt != theEnd; ++theIt)
 		if (inSection == kAnySection || theIt->second.section == inSection)
@@ -517,9 +511,9 @@ qvResourceRecord* qvRecordCollection::doForEachRecord(recordCallback inCallback,
 	if (!inCallback)
 		return nullptr;
 	// The callback may not change the collection; walk a snapshot of the list all the same.
-	for (const recordIterator& theEntry : std::vector<recordIterator>(itsRecordVector))
-		if (inCallback(&theEntry->second.record, theEntry->second.section, inUserData))
-			return &theEntry->second.record;
+	for (recordData* theEntry : std::vector<recordData*>(itsRecordVector))
+		if (inCallback(&theEntry->record, theEntry->section, inUserData))
+			return &theEntry->record;
 	return nullptr;
 }
 
@@ -532,7 +526,7 @@ un32 qvRecordCollection::recommendedPosition(const std::string& inName, qvResRec
 	un32 thePos = 0;
 	for (; thePos < itsRecordVector.size(); ++thePos)
 	{
-		const qvResourceRecord& theRecord = itsRecordVector[thePos]->second.record;
+		const qvResourceRecord& theRecord = itsRecordVector[thePos]->record;
 		if (theRecord.type() == kSOARecord)
 			continue;
 		if (!theRecord.name().empty())
@@ -551,13 +545,13 @@ void qvRecordCollection::append(const qvRecordCollection& inOther)
 		return;
 	if (equalNoCase(inOther.itsDomainName, itsDomainName))
 	{
-		for (const recordIterator& theEntry : inOther.itsRecordVector)
-			addRecord(theEntry->second.record, -1, theEntry->second.section);
+		for (const recordData* theEntry : inOther.itsRecordVector)
+			addRecord(theEntry->record, -1, theEntry->section);
 		return;
 	}
-	for (const recordIterator& theEntry : inOther.itsRecordVector)
+	for (const recordData* theEntry : inOther.itsRecordVector)
 	{
-		const qvResourceRecord& theRecord = theEntry->second.record;
+		const qvResourceRecord& theRecord = theEntry->record;
 		std::string theData = theRecord.data();
 		if (qvResourceRecord::hasDomainNameDataField(theRecord.type()))
 		{
@@ -572,7 +566,7 @@ void qvRecordCollection::append(const qvRecordCollection& inOther)
 		}
 		addRecord(qvResourceRecord(this, theRecord.fullyQualifiedName(), theRecord.ttl(), theRecord.type(), theData,
 		                           theRecord.comment(), theRecord.aging(), theRecord.isEnabled()),
-		          -1, theEntry->second.section);
+		          -1, theEntry->section);
 	}
 }
 
@@ -593,7 +587,7 @@ void qvRecordCollection::removeDuplicates()
 	theEntries.reserve(itsRecordVector.size());
 	for (size_t i = 0; i < itsRecordVector.size(); ++i)
 	{
-		const qvResourceRecord& theRecord = itsRecordVector[i]->second.record;
+		const qvResourceRecord& theRecord = itsRecordVector[i]->record;
 		if (theRecord.isStandardRecordType())
 			theEntries.push_back(Entry{theRecord.hash(), static_cast<un32>(i)});
 	}
@@ -633,12 +627,12 @@ void qvRecordCollection::removeDuplicates()
 			++theLast;
 		for (size_t j = theFirst + 1; j < theLast; ++j)
 		{
-			const qvResourceRecord& theRecord = itsRecordVector[theEntries[j].itsPosition]->second.record;
+			const qvResourceRecord& theRecord = itsRecordVector[theEntries[j].itsPosition]->record;
 			for (size_t i = theFirst; i < j; ++i)
 			{
 				const un32 theEarlier = theEntries[i].itsPosition;
 				if ((theDoomed.empty() || !theDoomed[theEarlier]) &&
-				    itsRecordVector[theEarlier]->second.record == theRecord)
+				    itsRecordVector[theEarlier]->record == theRecord)
 				{
 					if (theDoomed.empty())
 						theDoomed.resize(itsRecordVector.size());
@@ -652,15 +646,18 @@ void qvRecordCollection::removeDuplicates()
 	if (theDoomed.empty())
 		return;
 
+	// The doomed records are marked with a section no record has, then go from the store.
+	constexpr auto kDoomed = static_cast<sectionType>(-1);
 	size_t theKept = 0;
 	for (size_t i = 0; i < itsRecordVector.size(); ++i)
 	{
 		if (theDoomed[i])
-			itsRecords.erase(itsRecordVector[i]);
+			itsRecordVector[i]->section = kDoomed;
 		else
 			itsRecordVector[theKept++] = itsRecordVector[i];
 	}
 	itsRecordVector.resize(theKept);
+	itsRecords.removeIf([](const recordData& inEntry) { return inEntry.section == kDoomed; });
 	dropCaches();
 }
 
@@ -808,7 +805,7 @@ void qvRecordCollection::sortCollection(int inMode, bool inReverse)
 	if (!isRecordTypeSortOrderInited())
 		setupRecordTypeSortOrder();
 	std::sort(itsRecordVector.begin(), itsRecordVector.end(),
-	          [inMode, inReverse](const recordIterator& inA, const recordIterator& inB)
-	          { return compareForSort(inA->second, inB->second, inMode, inReverse) < 0; });
+	          [inMode, inReverse](const recordData* inA, const recordData* inB)
+	          { return compareForSort(*inA, *inB, inMode, inReverse) < 0; });
 	dropCaches();
 }

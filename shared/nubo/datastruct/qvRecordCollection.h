@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "datastruct/qvRecordStore.h"
 #include "datastruct/qvResourceRecord.h"
 
 enum sectionType
@@ -27,7 +28,13 @@ public:
 		qvResourceRecord record;
 		sectionType section;
 	};
-	typedef std::multimap<qvResRecType, recordData> recordMap;
+	// Iterated by type, the records of one type in the order they were filed; an iterator's first is
+	// the type, its second the record and its section.
+	struct recordType
+	{
+		qvResRecType operator()(const recordData& inData) const { return inData.record.type(); }
+	};
+	typedef qvRecordStore<recordData, recordType> recordMap;
 	typedef recordMap::iterator recordIterator;
 	typedef recordMap::const_iterator constRecordIterator;
 	// Called per record in list order until it returns true.
@@ -141,7 +148,7 @@ private:
 
 	std::string itsDomainName;
 	recordMap itsRecords;
-	std::vector<recordIterator> itsRecordVector;
+	std::vector<recordData*> itsRecordVector;
 	qvResourceRecord itsDefaultTTLRec;
 
 	// Remembered by getNthRecord and countRecords; dropped by every change.

@@ -313,7 +313,7 @@ void qvRecordCollection::write(std::ostream& ioStream, bool inWithTTLLine) const
 		ioStream << "$TTL " << (theTTL.empty() ? kDefaultTTLText : theTTL.c_str()) << '\n';
 	}
 	const auto writeRecord = [&](size_t inIndex) {
-		const recordData& theEntry = itsRecordVector[inIndex]->second;
+		const recordData& theEntry = *itsRecordVector[inIndex];
 		qvAssert(theEntry.section == kAnswerSection);
 		theEntry.record.write(ioStream, itsColumnSeparator, itsAlwaysWriteTTL, true, false);
 		ioStream.put('\n');
@@ -325,16 +325,16 @@ void qvRecordCollection::write(std::ostream& ioStream, bool inWithTTLLine) const
 
 	const size_t theCount = itsRecordVector.size();
 	size_t theIndex = 0;
-	for (; theIndex < theCount && !isOrdinary(itsRecordVector[theIndex]->second.record); ++theIndex)
+	for (; theIndex < theCount && !isOrdinary(itsRecordVector[theIndex]->record); ++theIndex)
 		writeRecord(theIndex);
 	if (theIndex == theCount)
 		return;
 
 	// The SOA comes first; it is written once, whatever its place in the list.
 	const qvResourceRecord* theSOA = nullptr;
-	if (itsRecordVector[theIndex]->second.record.type() == kSOARecord)
+	if (itsRecordVector[theIndex]->record.type() == kSOARecord)
 	{
-		theSOA = &itsRecordVector[theIndex]->second.record;
+		theSOA = &itsRecordVector[theIndex]->record;
 		writeRecord(theIndex++);
 	}
 	else
@@ -349,6 +349,6 @@ void qvRecordCollection::write(std::ostream& ioStream, bool inWithTTLLine) const
 		}
 	}
 	for (; theIndex < theCount; ++theIndex)
-		if (&itsRecordVector[theIndex]->second.record != theSOA)
+		if (&itsRecordVector[theIndex]->record != theSOA)
 			writeRecord(theIndex);
 }

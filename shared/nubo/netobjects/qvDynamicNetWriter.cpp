@@ -34,7 +34,8 @@ void qvDynamicNetWriter::resizeIfNeeded(un64 inRequired)
 		theCapacity = 0xFFFFFFFFu;
 
 	itsGood = false;
-	un8* theNew = new un8[theCapacity]();
+	// Only the bytes written are ever read: the room beyond them stays as the allocator gives it.
+	un8* theNew = new un8[theCapacity];
 	itsGood = true;
 	const un32 theCount = count();
 	if (theCount != 0)

@@ -79,7 +79,7 @@ un16 qvNetObject::copyFromNet(const un8* inData, un32 inLength, bool inLast)
 		return doResponse(theReader);
 	}
 	if (inLength > 0)
-		itsInData.insert(itsInData.end(), inData, inData + inLength);
+		itsInData.append(inData, inLength);
 	if (!inLast)
 		return 0;
 	qvNetReader theReader(itsInData.data(), static_cast<un32>(itsInData.size()));

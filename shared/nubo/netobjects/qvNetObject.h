@@ -11,6 +11,7 @@
 
 #include "datastruct/qvGUID.h"
 #include "messages/qvErrorMessage.h"
+#include "netobjects/qvCollectedBytes.h"
 #include "netobjects/qvDynamicNetWriter.h"
 #include "qvTypes.h"
 
@@ -138,7 +139,7 @@ public:
 
 protected:
 	qvNetObjectHandler* itsNetObjectHandler = nullptr;
-	std::vector<un8> itsInData;
+	qvCollectedBytes itsInData;
 	qvDynamicNetWriter itsWriter{kInitialWriterSize};
 	std::atomic<un16> itsRefId{0};
 	std::atomic<State> itsCurrentState{state_idle};

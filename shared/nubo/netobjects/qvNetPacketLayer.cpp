@@ -30,54 +30,113 @@ un32 getBigEndian32(const un8* inBytes)
 	       (static_cast<un32>(inBytes[2]) << 8) | inBytes[3];
 }
 
-// Inflates one complete zlib stream. Returns false when the result would exceed inLimit; throws
-// std::runtime_error for data that is not one valid zlib stream.
-bool inflateStream(const un8* inData, un32 inLength, un32 inLimit, std::vector<un8>& outData)
+}
+
+// The streams of one layer: a stream is reset after each payload, which gives the same bytes as a new
+// one without making its state anew; the buffers only grow.
+struct qvNetPacketLayer::Zlib
 {
-	z_stream theStream;
-	std::memset(&theStream, 0, sizeof(theStream));
-	if (inflateInit(&theStream) != Z_OK)
-		throw std::runtime_error("zlib: cannot start inflating");
-	theStream.next_in = const_cast<Bytef*>(inData);
-	theStream.avail_in = inLength;
-	outData.clear();
-	size_t theProduced = 0;
-	int theResult = Z_OK;
-	while (theResult != Z_STREAM_END)
+	z_stream itsDeflate{};
+	z_stream itsInflate{};
+	bool itsDeflating = false;
+	bool itsInflating = false;
+	std::unique_ptr<un8[]> itsCompressed;
+	size_t itsCompressedRoom = 0;
+	std::unique_ptr<un8[]> itsInflated;
+	size_t itsInflatedRoom = 0;
+
+	Zlib() = default;
+	Zlib(const Zlib&) = delete;
+	Zlib& operator=(const Zlib&) = delete;
+	~Zlib()
 	{
-		if (theProduced == outData.size())
-		{
-			if (outData.size() >= inLimit)
-			{
-				inflateEnd(&theStream);
-				return false;
-			}
-			const size_t theNext = std::min<size_t>(inLimit, std::max<size_t>(4 * static_cast<size_t>(inLength),
-			                                                                     2 * outData.size()) + 1024);
-			outData.resize(std::max(theNext, outData.size() + 1));
-		}
-		theStream.next_out = outData.data() + theProduced;
-		theStream.avail_out = static_cast<uInt>(outData.size() - theProduced);
-		theResult = inflate(&theStream, Z_NO_FLUSH);
-		theProduced = outData.size() - theStream.avail_out;
-		if (theResult == Z_STREAM_END)
-			break;
-		if (theResult == Z_BUF_ERROR && theStream.avail_in == 0)
-			theResult = Z_DATA_ERROR; // the stream ends before its end mark
-		if (theResult != Z_OK && theResult != Z_BUF_ERROR)
-		{
-			inflateEnd(&theStream);
-			throw std::runtime_error("zlib: the compressed frame does not inflate");
-		}
+		if (itsDeflating)
+			deflateEnd(&itsDeflate);
+		if (itsInflating)
+			inflateEnd(&itsInflate);
 	}
-	const bool theAllUsed = theStream.avail_in == 0;
-	inflateEnd(&theStream);
-	if (!theAllUsed)
-		throw std::runtime_error("zlib: bytes behind the end of the compressed frame");
-	outData.resize(theProduced);
-	return true;
-}
-}
+
+	// Deflates the bytes as one zlib stream at the framing's level into itsCompressed; the length of
+	// the stream, or 0 when it would not be shorter than the bytes.
+	size_t compress(const un8* inData, un32 inLength)
+	{
+		if (!itsDeflating)
+		{
+			if (deflateInit(&itsDeflate, kCompressionLevel) != Z_OK)
+				return 0;
+			itsDeflating = true;
+		}
+		else if (deflateReset(&itsDeflate) != Z_OK)
+			return 0;
+		// Room for one byte less than the payload: a stream that does not fit is of no use.
+		const size_t theRoom = inLength - 1;
+		if (itsCompressedRoom < theRoom)
+		{
+			itsCompressed.reset(new un8[theRoom]);
+			itsCompressedRoom = theRoom;
+		}
+		itsDeflate.next_in = const_cast<Bytef*>(inData);
+		itsDeflate.avail_in = inLength;
+		itsDeflate.next_out = itsCompressed.get();
+		itsDeflate.avail_out = static_cast<uInt>(theRoom);
+		if (deflate(&itsDeflate, Z_FINISH) != Z_STREAM_END)
+			return 0;
+		return theRoom - itsDeflate.avail_out;
+	}
+
+	// Inflates one complete zlib stream into itsInflated; the inflated length. Returns false when the
+	// result would exceed inLimit; throws std::runtime_error for data that is not one valid zlib
+	// stream.
+	bool inflateStream(const un8* inData, un32 inLength, un32 inLimit, size_t& outLength)
+	{
+		if (!itsInflating)
+		{
+			if (inflateInit(&itsInflate) != Z_OK)
+				throw std::runtime_error("zlib: cannot start inflating");
+			itsInflating = true;
+		}
+		else if (inflateReset(&itsInflate) != Z_OK)
+			throw std::runtime_error("zlib: cannot start inflating");
+		itsInflate.next_in = const_cast<Bytef*>(inData);
+		itsInflate.avail_in = inLength;
+		size_t theProduced = 0;
+		if (itsInflatedRoom == 0)
+			growInflated(std::min<size_t>(inLimit, 4 * static_cast<size_t>(inLength) + 1024), 0);
+		for (;;)
+		{
+			if (theProduced == itsInflatedRoom)
+			{
+				if (itsInflatedRoom >= inLimit)
+					return false;
+				growInflated(std::min<size_t>(inLimit, 2 * itsInflatedRoom + 1024), theProduced);
+			}
+			itsInflate.next_out = itsInflated.get() + theProduced;
+			itsInflate.avail_out = static_cast<uInt>(itsInflatedRoom - theProduced);
+			int theResult = inflate(&itsInflate, Z_NO_FLUSH);
+			theProduced = itsInflatedRoom - itsInflate.avail_out;
+			if (theResult == Z_STREAM_END)
+				break;
+			if (theResult == Z_BUF_ERROR && itsInflate.avail_in == 0)
+				theResult = Z_DATA_ERROR; // the stream ends before its end mark
+			if (theResult != Z_OK && theResult != Z_BUF_ERROR)
+				throw std::runtime_error("zlib: the compressed frame does not inflate");
+		}
+		if (itsInflate.avail_in != 0)
+			throw std::runtime_error("zlib: bytes behind the end of the compressed frame");
+		outLength = theProduced;
+		return true;
+	}
+
+	void growInflated(size_t inRoom, size_t inKept)
+	{
+		inRoom = std::max(inRoom, itsInflatedRoom + 1);
+		std::unique_ptr<un8[]> theNew(new un8[inRoom]);
+		if (inKept > 0)
+			std::memcpy(theNew.get(), itsInflated.get(), inKept);
+		itsInflated = std::move(theNew);
+		itsInflatedRoom = inRoom;
+	}
+};
 
 qvNetPacketLayer::qvNetPacketLayer(qvNetEndpoint* inNetEndpoint, bool inCompress)
     : itsLastReceived(qvTimer::init_start),
@@ -91,6 +150,7 @@ qvNetPacketLayer::qvNetPacketLayer(qvNetEndpoint* inNetEndpoint, bool inCompress
 
 qvNetPacketLayer::~qvNetPacketLayer()
 {
+	itsZlib.reset();
 	delete itsNetEndpoint;
 }
 
@@ -139,13 +199,13 @@ unsigned qvNetPacketLayer::sendPacket(qvNetPacket& ioPacket, unsigned inLength)
 	un32 theLength = inLength;
 	if (itsCompress && inLength >= kCompressFrom)
 	{
-		uLongf theCompressedLength = compressBound(inLength);
-		std::vector<un8> theCompressed(theCompressedLength);
-		if (compress2(theCompressed.data(), &theCompressedLength, ioPacket.data(), inLength, kCompressionLevel) ==
-		        Z_OK &&
-		    theCompressedLength < inLength)
+		if (!itsZlib)
+			itsZlib = std::make_unique<Zlib>();
+		// A payload whose compressed form is no shorter goes as it is.
+		const size_t theCompressedLength = itsZlib->compress(ioPacket.data(), inLength);
+		if (theCompressedLength > 0)
 		{
-			std::memcpy(ioPacket.data(), theCompressed.data(), theCompressedLength);
+			std::memcpy(ioPacket.data(), itsZlib->itsCompressed.get(), theCompressedLength);
 			itsBytesSavedSending += static_cast<un32>(inLength - theCompressedLength);
 			theMarker = kCompressedMarker;
 			theLength = static_cast<un32>(theCompressedLength);
@@ -271,11 +331,13 @@ unsigned qvNetPacketLayer::finishBody(qvNetPacket& ioPacket, unsigned& outLength
 	itsRecvState = recv_idle;
 	if (itsCompressed)
 	{
-		std::vector<un8> theInflated;
+		if (!itsZlib)
+			itsZlib = std::make_unique<Zlib>();
+		size_t theInflatedLength = 0;
 		bool theFits = false;
 		try
 		{
-			theFits = inflateStream(theBody, itsBodyLength, itsPayloadLimit, theInflated);
+			theFits = itsZlib->inflateStream(theBody, itsBodyLength, itsPayloadLimit, theInflatedLength);
 		}
 		catch (const std::exception&)
 		{
@@ -288,10 +350,10 @@ unsigned qvNetPacketLayer::finishBody(qvNetPacket& ioPacket, unsigned& outLength
 			                itsPayloadLimit);
 			return breakWith(qvNetStatus::kSocketError);
 		}
-		const un32 theLength = static_cast<un32>(theInflated.size());
+		const un32 theLength = static_cast<un32>(theInflatedLength);
 		ioPacket.grow(theLength);
 		if (theLength > 0)
-			std::memcpy(ioPacket.data(), theInflated.data(), theLength);
+			std::memcpy(ioPacket.data(), itsZlib->itsInflated.get(), theLength);
 		itsBytesGainedReceiving += theLength - itsBodyLength;
 		outLength = theLength;
 		return qvNetStatus::kOK;

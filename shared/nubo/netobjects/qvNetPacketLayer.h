@@ -87,6 +87,8 @@ public:
 	qvTimer itsLastSent;
 
 private:
+	struct Zlib;
+
 	unsigned finishBody(qvNetPacket& ioPacket, unsigned& outLength);
 	unsigned breakWith(unsigned inStatus);
 
@@ -101,4 +103,6 @@ private:
 	un32 itsBytesSavedSending = 0;
 	un32 itsBytesGainedReceiving = 0;
 	un32 itsPayloadLimit = kMaxPayload;
+	// The deflate and inflate streams, made on first use and reset for each payload.
+	std::unique_ptr<Zlib> itsZlib;
 };

@@ -278,6 +278,8 @@ void qvNetWriter::unPut(un32 inCount)
 
 un32 qvNetWriter::advance(un32 inCount)
 {
-	putData(nullptr, inCount);
+	resizeIfNeeded(static_cast<un64>(count()) + inCount);
+	if (inCount != 0 && itsCurPos)
+		itsCurPos += inCount;
 	return inCount;
 }

@@ -52,7 +52,7 @@ void qvThreadedNetResponse::stopThread()
 un16 qvThreadedNetResponse::copyFromNet(const un8* inData, un32 inLength, bool inLast)
 {
 	if (inLength > 0)
-		itsInData.insert(itsInData.end(), inData, inData + inLength);
+		itsInData.append(inData, inLength);
 	if (!inLast)
 		return 0;
 	// The handler leaves the object alone until the thread hands it back.

@@ -364,3 +364,35 @@ TEST(qvNetPacketLayer, FlatHeaderWithTypeEscape)
 	}
 	EXPECT_EQ(tagqvNetObjectHandlerHeader::flag_cancel, 0x04);
 }
+
+TEST(qvNetPacketLayer, OneLayerCompressesEveryPayloadAsAFreshStreamWould)
+{
+	// One layer sends them all: what a payload gives must not depend on the ones before it, also
+	// after a payload whose compression was given up half-way.
+	const std::vector<std::string> thePayloads{
+	    std::string(40000, 'a'), randomBytes(30000), std::string(1000, 'b'), randomBytes(1200) + std::string(5000, 'c'),
+	    std::string(999, 'd'),   randomBytes(1000),  std::string(200000, 'e') + randomBytes(100)};
+	WireEndpoint* const theEndpoint = new WireEndpoint;
+	qvNetPacketLayer theLayer(theEndpoint, true);
+	std::string theExpected;
+	for (const std::string& thePayload : thePayloads)
+	{
+		ASSERT_EQ(send(theLayer, thePayload), 0u);
+		const std::string theCompressed = zlibCompress(thePayload);
+		theExpected += thePayload.size() >= 1000 && theCompressed.size() < thePayload.size()
+		                   ? frame('(', theCompressed)
+		                   : frame('<', thePayload);
+	}
+	EXPECT_EQ(theEndpoint->itsWire, theExpected);
+
+	qvMemEndpoint* const theReader =
+	    new qvMemEndpoint(theEndpoint->itsWire.data(), static_cast<un32>(theEndpoint->itsWire.size()));
+	qvNetPacketLayer theReceiving(theReader, true);
+	qvNetPacket thePacket(0);
+	for (const std::string& thePayload : thePayloads)
+	{
+		unsigned theLength = 0;
+		ASSERT_EQ(theReceiving.recvPacket(thePacket, theLength, kNoTimeout), 0u);
+		EXPECT_EQ(std::string(reinterpret_cast<const char*>(thePacket.data()), theLength), thePayload);
+	}
+}

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (-DQV_BUILD_BENCH=ON, RelWithDebInfo) into build-bench/ (or $QV_BENCH_BUILD_DIR)
+# and runs every benchmark, or the ones named:
+#   scripts/bench.sh                      all of them
+#   scripts/bench.sh zone update          only these (zone, zonefile, update, openzone, changelist)
+#   scripts/bench.sh --list               the names
+# $QV_BENCH_CPUS (for example 6,7) pins the runs to these processors; $QV_JOBS limits the build's jobs.
+# The packages the benchmarks need (Google Benchmark, kzonecheck of knot-dnssecutils) are installed
+# first by scripts/install-deps.sh --bench. The upload benchmark runs the daemon, which must run as root.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${QV_BENCH_BUILD_DIR:-$root/build-bench}"
+all=(zone zonefile update openzone changelist)
+
+describe() {
+	case "$1" in
+	zone) echo "qvzonebench --compare: a 1,000,000-record zone read with the record checks and written back, beside kzonecheck" ;;
+	zonefile) echo "qvzonefile_bench: Google Benchmark of the zone reader, the record checks and the writer" ;;
+	update) echo "qvupdatebench: a 75 MiB package uploaded to the daemon, beside its in-process floor" ;;
+	openzone) echo "qvopenzonebench: a 1,000,000-record zone opened from the stand-in over the encrypted link" ;;
+	changelist) echo "qvchangelistbench: the change list of a session of edits on a large zone" ;;
+	*) return 1 ;;
+	esac
+}
+
+if [ "${1:-}" == "--list" ]; then
+	for name in "${all[@]}"; do printf '%-11s %s\n' "$name" "$(describe "$name")"; done
+	exit 0
+fi
+selected=("$@")
+[ ${#selected[@]} -eq 0 ] && selected=("${all[@]}")
+for name in "${selected[@]}"; do
+	if ! describe "$name" >/dev/null; then
+		echo "bench: unknown benchmark \"$name\" (scripts/bench.sh --list)" >&2
+		exit 2
+	fi
+done
+
+"$root/scripts/install-deps.sh" --bench
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_BENCH=ON >/dev/null
+targets=()
+for name in "${selected[@]}"; do
+	case "$name" in
+	zone) targets+=(qvzonebench) ;;
+	zonefile) targets+=(qvzonefile_bench) ;;
+	update) targets+=(qvupdatebench) ;;
+	openzone) targets+=(qvopenzonebench) ;;
+	changelist) targets+=(qvchangelistbench) ;;
+	esac
+done
+cmake --build "$build" --parallel "${QV_JOBS:-$(nproc)}" --target "${targets[@]}"
+
+pin=()
+if [ -n "${QV_BENCH_CPUS:-}" ]; then pin=(taskset -c "$QV_BENCH_CPUS"); fi
+status=0
+for name in "${selected[@]}"; do
+	echo "== $name: $(describe "$name")"
+	case "$name" in
+	zone) "${pin[@]}" "$build/bench/zonefiles/qvzonebench" --compare || status=1 ;;
+	zonefile) "${pin[@]}" "$build/bench/zonefiles/qvzonefile_bench" || status=1 ;;
+	update)
+		if [ "$(id -u)" -ne 0 ]; then
+			echo "bench: the upload benchmark runs the daemon, which runs as root only; skipped" >&2
+		else
+			"${pin[@]}" "$build/bench/updater/qvupdatebench" || status=1
+		fi
+		;;
+	openzone) "${pin[@]}" "$build/bench/zones/qvopenzonebench" || status=1 ;;
+	changelist) "${pin[@]}" "$build/bench/changelist/qvchangelistbench" || status=1 ;;
+	esac
+done
+exit "$status"
