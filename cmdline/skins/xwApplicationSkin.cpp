@@ -18,6 +18,7 @@
 #include "util/qvMessageReporter.h"
 #include "util/qvStream.h"
 #include "skins/xwManagerWindowSkin.h"
+#include "skins/xwZoneWindowSkin.h"
 #include "util/qvStringUtils.h"
 #include "xwConsoleDialogManager.h"
 
@@ -203,6 +204,11 @@ void xwApplicationSkin::queueScriptFile(const std::string& inFileName)
 qvControllerSkin* xwApplicationSkin::createManagerWindowSkin()
 {
 	return xwManagerWindowSkin::create();
+}
+
+xwZoneWindow* xwApplicationSkin::createZoneWindow(qvController* inOwner, bool inFlag)
+{
+	return xwZoneWindowSkin::create(inOwner, inFlag);
 }
 
 // ---- services of the loop
