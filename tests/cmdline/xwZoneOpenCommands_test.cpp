@@ -184,3 +184,43 @@ TEST_F(xwZoneOpenCommands, RefreshOpensOrReloads)
 	EXPECT_EQ(theResult.itsExitCode, 255);
 	EXPECT_EQ(journalCount("OpenZone"), 2u) << itsStandin->journal();
 }
+
+TEST_F(xwZoneOpenCommands, OnATerminalModifiedZonesAskFirst)
+{
+	xwcmdtest::TerminalSession theTerminal(logonArguments("admin"));
+	ASSERT_TRUE(theTerminal.started());
+	int thePrompts = 1;
+	auto theCommand = [&](const std::string& inLine) {
+		theTerminal.type(inLine + "\n");
+		++thePrompts;
+		EXPECT_TRUE(theTerminal.waitFor("qvcmd> ", thePrompts, 20000)) << inLine << "\n" << theTerminal.text();
+	};
+	ASSERT_TRUE(theTerminal.waitFor("qvcmd> ", thePrompts, 20000)) << theTerminal.text();
+	theCommand("open example.com");
+	theCommand("add - -1 kept A 10.0.0.7");
+
+	// "no" to the reload keeps the changes, and fails.
+	theTerminal.type("refresh example.com\n");
+	ASSERT_TRUE(theTerminal.waitFor(
+	    "Are you sure you want to reload the zone.  Unsaved changes will be lost. [Yes/No] ", 1, 20000))
+	    << theTerminal.text();
+	theCommand("n");
+	// Cancel to the zone window's save question keeps the window.
+	theTerminal.type("close -\n");
+	ASSERT_TRUE(theTerminal.waitFor("[Yes/No/Cancel] ", 1, 20000)) << theTerminal.text();
+	theCommand("c");
+	theCommand("zoneModified example.com");
+	// No drops the changes and closes it.
+	theTerminal.type("close -\n");
+	ASSERT_TRUE(theTerminal.waitFor("[Yes/No/Cancel] ", 2, 20000)) << theTerminal.text();
+	theCommand("n");
+	theCommand("zoneModified example.com");
+	theTerminal.type("quit\n");
+	// The refused reload and close failed without a message.
+	EXPECT_EQ(theTerminal.finish(), 255) << theTerminal.text();
+	EXPECT_EQ(theTerminal.count("65535 "), 0) << theTerminal.text();
+	EXPECT_EQ(theTerminal.count("true\r\n"), 1) << theTerminal.text();
+	EXPECT_EQ(theTerminal.count("false\r\n"), 1) << theTerminal.text();
+	EXPECT_EQ(journalCount("OpenZone"), 1u) << itsStandin->journal();
+	EXPECT_EQ(journalCount("UpdateZone"), 0u) << itsStandin->journal();
+}
