@@ -224,3 +224,14 @@ TEST_F(xwZoneOpenCommands, OnATerminalModifiedZonesAskFirst)
 	EXPECT_EQ(journalCount("OpenZone"), 1u) << itsStandin->journal();
 	EXPECT_EQ(journalCount("UpdateZone"), 0u) << itsStandin->journal();
 }
+
+TEST_F(xwZoneOpenCommands, AFailedSaveFailsTheCommandAndKeepsTheChanges)
+{
+	// The stand-in refuses its second save.
+	const QvcmdResult theResult = run("open clean.example\nadd - -1 first A 10.0.1.3\nsave -\n"
+	                                  "add - -1 second A 10.0.1.4\nsave -\nzoneModified clean.example\n");
+	// The thread's error is shown while it runs; every other command succeeds.
+	EXPECT_EQ(linesOf(theResult.itsOutput), (Lines{"Error: The second save is refused.", "true"}));
+	EXPECT_EQ(theResult.itsExitCode, 255);
+	EXPECT_EQ(journalCount("UpdateZone"), 2u) << itsStandin->journal();
+}
