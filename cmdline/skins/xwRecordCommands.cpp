@@ -368,8 +368,9 @@ bool xwApplicationSkin::doCmdDelRec(std::istream& inArguments)
 	{
 		if (theDelete)
 		{
-			// The following records move up: the search goes on at the same index.
-			if (!theWindow->doDeleteRecord(theRecord, action_delete))
+			// The match's index names it without another search of the zone; the following records
+			// move up, so the search goes on at the same index.
+			if (!theWindow->doDeleteRecord(theIndex, action_delete))
 				return reportRecordFailure("You can not delete this record.");
 			continue;
 		}
