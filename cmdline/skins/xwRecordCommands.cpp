@@ -96,18 +96,35 @@ const qvResourceRecord* findNextRecord(const qvRecordCollection& inRecords, cons
 	return nullptr;
 }
 
-// The checks add and edit share after their own: the owner's syntax, a comment record's empty
-// fields, the data (an A record may stay empty for a user who may have an address assigned).
-bool checkRecordFields(const std::string& inOwner, const std::string& inTTL, qvResRecType inType,
-                       const std::string& inData)
+// The record text of add and edit, and the checks both make of it after their own: a comment
+// record's empty fields, the data (an A record may stay empty for a user who may have an address
+// assigned from a range).
+struct recordText
 {
-	if (inType == kUnknownRecord && (!inOwner.empty() || !inTTL.empty() || !inData.empty()))
-		return reportRecordFailure("Comment records can not contain record data.");
-	if (!xwZoneTableInfo::isLegalRecordData(inType, inData, false) &&
-	    !(inType == kARecord && inData.empty() && gUser.canAccessIPAM()))
-		return reportRecordFailure("Syntax error in record data.");
-	return true;
-}
+	std::string itsOwner;
+	std::string itsTTL;
+	qvResRecType itsType = kUnknownRecord;
+	std::string itsData;
+	std::string itsComment;
+	un32 itsAging = 0;
+	bool itsEnabled = true;
+
+	bool read(const std::string& inZoneName, std::istream& inStream)
+	{
+		return xwApplicationSkin::convertStringToRecord(inZoneName, inStream, itsOwner, itsTTL, itsType, itsData,
+		                                                itsComment, itsAging, itsEnabled);
+	}
+
+	bool checkFields() const
+	{
+		if (itsType == kUnknownRecord && (!itsOwner.empty() || !itsTTL.empty() || !itsData.empty()))
+			return reportRecordFailure("Comment records can not contain record data.");
+		if (!xwZoneTableInfo::isLegalRecordData(itsType, itsData, false) &&
+		    !(itsType == kARecord && itsData.empty() && gUser.canAccessIPAM()))
+			return reportRecordFailure("Syntax error in record data.");
+		return true;
+	}
+};
 
 bool isLegalOwner(const std::string& inOwner)
 {
@@ -197,24 +214,21 @@ bool xwApplicationSkin::doCmdAdd(std::istream& inArguments)
 	xwZoneWindow* const theWindow = itsCurrentZoneWindow;
 	if (!theWindow->canSave() || theWindow->itsOtherAccess != xwZoneWindow::access_full)
 		return reportRecordFailure("You do not have enough access privileges to add this record.");
-	std::string theOwner, theTTL, theData, theComment;
-	qvResRecType theType = kUnknownRecord;
-	un32 theAging = 0;
-	bool theEnabled = true;
-	if (!convertStringToRecord(theWindow->getZoneName(), inArguments, theOwner, theTTL, theType, theData, theComment,
-	                           theAging, theEnabled))
+	recordText theText;
+	if (!theText.read(theWindow->getZoneName(), inArguments))
 		return reportRecordFailure("Syntax error.");
 	if (theNumber == 0)
 		return reportRecordFailure("Record number out of range.");
 	const bool theAtEnd = theNumber == -1 || static_cast<un32>(theNumber) >= countAllRecords(theWindow);
-	if (!isLegalOwner(theOwner))
+	if (!isLegalOwner(theText.itsOwner))
 		return reportRecordFailure("Syntax error in record name.");
-	if (theType == kSOARecord)
+	if (theText.itsType == kSOARecord)
 		return reportRecordFailure("There can only be one SOA record.");
-	if (!checkRecordFields(theOwner, theTTL, theType, theData))
+	if (!theText.checkFields())
 		return false;
-	if (!theWindow->doInsertRecord(theAtEnd ? xwZoneWindow::kNoRow : static_cast<un32>(theNumber), theOwner, theTTL,
-	                               theType, theData, theComment, theAging, theEnabled, true, true, action_create))
+	if (!theWindow->doInsertRecord(theAtEnd ? xwZoneWindow::kNoRow : static_cast<un32>(theNumber), theText.itsOwner,
+	                               theText.itsTTL, theText.itsType, theText.itsData, theText.itsComment,
+	                               theText.itsAging, theText.itsEnabled, true, true, action_create))
 		return reportRecordFailure("Unable to insert record format not supported.");
 	return true;
 }
@@ -228,27 +242,24 @@ bool xwApplicationSkin::doCmdEdit(std::istream& inArguments)
 	int64 theNumber = readRecordNumber(inArguments, kNoRecordNumber);
 	if (theNumber == -1)
 		theNumber = static_cast<int64>(theCount) - 1;
-	std::string theOwner, theTTL, theData, theComment;
-	qvResRecType theType = kUnknownRecord;
-	un32 theAging = 0;
-	bool theEnabled = true;
-	if (!convertStringToRecord(theWindow->getZoneName(), inArguments, theOwner, theTTL, theType, theData, theComment,
-	                           theAging, theEnabled))
+	recordText theText;
+	if (!theText.read(theWindow->getZoneName(), inArguments))
 		return reportRecordFailure("Syntax error.");
 	if (theNumber < 0 || theNumber >= theCount)
 		return reportRecordFailure("Record number out of range.");
 	const un32 theRow = static_cast<un32>(theNumber);
 	if (!theWindow->canSave() || theWindow->getRecordAccess(theRow, true) != xwZoneWindow::access_full)
 		return reportRecordFailure("You do not have access privileges to change this record.");
-	if (!isLegalOwner(theOwner))
+	if (!isLegalOwner(theText.itsOwner))
 		return reportRecordFailure("Syntax error in record name.");
-	if (theRow == 0 && theType != kSOARecord)
+	if (theRow == 0 && theText.itsType != kSOARecord)
 		return reportRecordFailure("The first record must be a SOA record.");
-	if (theRow != 0 && theType == kSOARecord)
+	if (theRow != 0 && theText.itsType == kSOARecord)
 		return reportRecordFailure("There can only be one SOA record.");
-	if (!checkRecordFields(theOwner, theTTL, theType, theData))
+	if (!theText.checkFields())
 		return false;
-	if (!theWindow->doSetRecord(theRow, theOwner, theTTL, theType, theData, theComment, theAging, theEnabled))
+	if (!theWindow->doSetRecord(theRow, theText.itsOwner, theText.itsTTL, theText.itsType, theText.itsData,
+	                            theText.itsComment, theText.itsAging, theText.itsEnabled))
 		return reportRecordFailure("Unable to insert record format not supported.");
 	return true;
 }

@@ -34,6 +34,21 @@ bool reportZoneFailure(const qvMessage& inMessage)
 	qvMessageReporter::reportMessage(inMessage);
 	return false;
 }
+
+// The word of open and close: "-" stands for the current zone; none, or "-" without a current
+// zone, is reported.
+bool resolveDash(std::string& ioName, const std::string& inCurrentZoneName)
+{
+	if (ioName == "-")
+	{
+		if (inCurrentZoneName.empty())
+			return reportZoneFailure(qvMessage("No zone has been selected."));
+		ioName = inCurrentZoneName;
+	}
+	if (ioName.empty())
+		return reportZoneFailure(qvMessage(xwCmdlineParser::kMissingArgumentText));
+	return true;
+}
 }
 
 xwZoneWindow* xwApplicationSkin::openZoneWindowFromList(xwZone* inZone)
@@ -50,14 +65,8 @@ xwZoneWindow* xwApplicationSkin::openZoneWindowFromList(xwZone* inZone)
 bool xwApplicationSkin::doCmdOpen(std::istream& inArguments)
 {
 	std::string theName = getNextWord(inArguments);
-	if (theName == "-")
-	{
-		if (itsCurrentZoneName.empty())
-			return reportZoneFailure(qvMessage("No zone has been selected."));
-		theName = itsCurrentZoneName;
-	}
-	if (theName.empty())
-		return reportZoneFailure(qvMessage(xwCmdlineParser::kMissingArgumentText));
+	if (!resolveDash(theName, getCurrentZoneName()))
+		return false;
 	addDotToTypedName(theName);
 	setCurrentZone(openZone(theName));
 	return true;
@@ -66,14 +75,8 @@ bool xwApplicationSkin::doCmdOpen(std::istream& inArguments)
 bool xwApplicationSkin::doCmdClose(std::istream& inArguments)
 {
 	std::string theName = getNextWord(inArguments);
-	if (theName == "-")
-	{
-		if (itsCurrentZoneName.empty())
-			return reportZoneFailure(qvMessage("No zone has been selected."));
-		theName = itsCurrentZoneName;
-	}
-	if (theName.empty())
-		return reportZoneFailure(qvMessage(xwCmdlineParser::kMissingArgumentText));
+	if (!resolveDash(theName, getCurrentZoneName()))
+		return false;
 	xwZoneWindow* const theWindow = findZoneWindow(theName);
 	if (!theWindow)
 		return reportZoneFailure(qvMessage("The zone \"$z\" is not open.", 'z', theName));
