@@ -31,7 +31,10 @@ class ZoneCommandsTest : public ::testing::Test
 {
 protected:
 	void SetUp() override;
-	void startStandin();
+	// The stand-in on the zone fixture, or on a copy of it.
+	void startStandin(const std::string& inFixture = fixturePath("qvcmdzones.json"));
+	// A file of the stand-in's fixture folder.
+	static std::string fixturePath(const std::string& inName);
 
 	std::vector<std::string> logonArguments(const std::string& inUser) const;
 	// qvcmd in quiet mode, logged on by its options, the commands on standard input.

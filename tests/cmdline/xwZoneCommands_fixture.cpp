@@ -35,11 +35,15 @@ void ZoneCommandsTest::SetUp()
 	startStandin();
 }
 
-void ZoneCommandsTest::startStandin()
+std::string ZoneCommandsTest::fixturePath(const std::string& inName)
 {
-	itsStandin = std::make_unique<qvtest::StandinProcess>(
-	    QV_STANDIN_BINARY,
-	    qvtest::StandinOptions(std::string(QV_CMDLINE_TEST_DIR) + "/../standin/fixtures/qvcmdzones.json"));
+	return std::string(QV_CMDLINE_TEST_DIR) + "/../standin/fixtures/" + inName;
+}
+
+void ZoneCommandsTest::startStandin(const std::string& inFixture)
+{
+	itsStandin.reset();
+	itsStandin = std::make_unique<qvtest::StandinProcess>(QV_STANDIN_BINARY, qvtest::StandinOptions(inFixture));
 	ASSERT_TRUE(itsStandin->start());
 	itsServer = "127.0.0.1:" + std::to_string(itsStandin->port());
 }

@@ -4,6 +4,9 @@
 // messages, close and refresh with and without the questions of a terminal, and zoneModified.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/time.h>
+
 #include <list>
 #include <string>
 #include <vector>
@@ -234,4 +237,47 @@ TEST_F(xwZoneOpenCommands, AFailedSaveFailsTheCommandAndKeepsTheChanges)
 	EXPECT_EQ(linesOf(theResult.itsOutput), (Lines{"Error: The second save is refused.", "true"}));
 	EXPECT_EQ(theResult.itsExitCode, 255);
 	EXPECT_EQ(journalCount("UpdateZone"), 2u) << itsStandin->journal();
+}
+
+TEST_F(xwZoneOpenCommands, DISABLED_RefreshReloadsTheZoneListAndFindsANewZone)
+{
+	// The stand-in serves a copy of the fixture, which gets a zone while qvcmd runs.
+	const std::string theFixture = itsRunner.writeFile("zones.json", qvTempDirectory::read(fixturePath("qvcmdzones.json")));
+	for (const char* theZoneFile : {"qvcmdzones-example.zone", "qvcmdzones-clean.zone"})
+		itsRunner.writeFile(theZoneFile, qvTempDirectory::read(fixturePath(theZoneFile)));
+	startStandin(theFixture);
+	const size_t theLoads = journalCount("GetDNSData");
+
+	xwcmdtest::TerminalSession theTerminal(logonArguments("admin"));
+	ASSERT_TRUE(theTerminal.started());
+	ASSERT_TRUE(theTerminal.waitFor("qvcmd> ", 1, 20000)) << theTerminal.text();
+	theTerminal.type("open later.example\n");
+	ASSERT_TRUE(theTerminal.waitFor("qvcmd> ", 2, 20000)) << theTerminal.text();
+	EXPECT_EQ(theTerminal.count("65535 Master zone \"later.example.\" not found."), 1) << theTerminal.text();
+
+	std::string theText = qvTempDirectory::read(theFixture);
+	const std::string theAnchor = "{\"id\": 100, \"name\": \"example.com.\"";
+	ASSERT_NE(theText.find(theAnchor), std::string::npos);
+	theText.insert(theText.find(theAnchor),
+	               "{\"id\": 104, \"name\": \"later.example.\", \"flags\": [true, true, true, true, true, true, true], "
+	               "\"records\": [{\"id\": 1400, \"name\": \"later.example.\", \"type\": 6, \"data\": "
+	               "\"ns1.a.b.\\thostmaster.later.example.\\t9\\t3600\\t600\\t86400\\t300\"}]},\n");
+	qvTempDirectory::write(theFixture, theText);
+	struct stat theStat{};
+	ASSERT_EQ(::stat(theFixture.c_str(), &theStat), 0);
+	timeval theTimes[2];
+	theTimes[0].tv_sec = theStat.st_mtim.tv_sec + 10;
+	theTimes[0].tv_usec = 0;
+	theTimes[1] = theTimes[0];
+	ASSERT_EQ(::utimes(theFixture.c_str(), theTimes), 0);
+
+	theTerminal.type("refresh\n");
+	ASSERT_TRUE(theTerminal.waitFor("qvcmd> ", 3, 20000)) << theTerminal.text();
+	theTerminal.type("print later.example\n");
+	ASSERT_TRUE(theTerminal.waitFor("qvcmd> ", 4, 20000)) << theTerminal.text();
+	theTerminal.type("quit\n");
+	EXPECT_EQ(theTerminal.finish(), 0) << theTerminal.text();
+	EXPECT_EQ(theTerminal.count("@\t\tIN\tSOA\tns1.a.b.\thostmaster\t9\t3600\t600\t86400\t300\r\n"), 1)
+	    << theTerminal.text();
+	EXPECT_EQ(journalCount("GetDNSData"), theLoads + 2) << itsStandin->journal();
 }
