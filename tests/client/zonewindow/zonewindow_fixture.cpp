@@ -6,6 +6,7 @@
 #include "controllers/xwApplication.h"
 #include "controllers/xwManagerWindow.h"
 #include "engine/xwConfiguration.h"
+#include "engine/xwServer.h"
 #include "engine/xwZone.h"
 #include "netrequests/vuzNReqGetObjectLog.h"
 #include "threads/xwSaveZoneThread.h"
@@ -195,6 +196,28 @@ bool ZoneWindowTest::save(const openWindow& inWindow, const std::string* inComme
 		return false;
 	EXPECT_TRUE(settle(inWindow));
 	return true;
+}
+
+un32 ZoneWindowTest::rowOf(const xwZoneWindow* inWindow, const std::string& inName, qvResRecType inType)
+{
+	for (un32 n = 0; n < inWindow->itsRecords.countRecords(); ++n)
+	{
+		const qvResourceRecord* const theRecord = inWindow->itsRecords.getNthRecord(n);
+		if (theRecord->name() == inName && theRecord->type() == inType)
+			return n;
+	}
+	ADD_FAILURE() << "no record " << inName << " of type " << inType;
+	return 0;
+}
+
+xwZone* ZoneWindowTest::temporaryZone(un32 inServerID, const std::string& inName)
+{
+	xwServer* const theServer = gConfig.findServerByID(inServerID);
+	EXPECT_TRUE(theServer);
+	if (!theServer)
+		return nullptr;
+	return gConfig.addZone(theServer->getNthView(0), inName, gConfig.getNextFakeZoneID(), zt_master, true,
+	                       voskZoneCategory_static, false, zxZoneReplication_none, "", false, "", "", "", "", false);
 }
 
 xwZone* ZoneWindowTest::zone(un32 inZoneID)
