@@ -112,9 +112,9 @@ TEST_F(ZoneWindowOpen, TheReplyGivesAccessLevelsLockedRecordsAndNotification5)
 	const accessCase kCases[] = {{{true, true, true, true, true, true, false}, 0, 0, 1, true},
 	                             {{true, true, false, false, false, false, true}, 1, 2, 0, true},
 	                             {{true, false, false, false, false, false, false}, 2, 2, 2, false}};
+	theReceiver->attemptClose(false);
 	for (const accessCase& theCase : kCases)
 	{
-		itsStandin.reset();
 		Json::Value theFlags(Json::arrayValue);
 		for (const bool theFlag : theCase.itsFlags)
 			theFlags.append(theFlag);
@@ -127,7 +127,6 @@ TEST_F(ZoneWindowOpen, TheReplyGivesAccessLevelsLockedRecordsAndNotification5)
 		EXPECT_EQ(thePartial.itsWindow->itsOtherAccess, theCase.itsOther);
 		EXPECT_EQ(thePartial.itsWindow->canSave(), theCase.itsCanSave);
 	}
-	theReceiver->attemptClose(false);
 }
 
 TEST_F(ZoneWindowOpen, ServersNotRespondingShowTheZoneButNeverSaveIt)

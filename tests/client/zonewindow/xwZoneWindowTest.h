@@ -80,6 +80,10 @@ protected:
 	// (member by member), "servers" servers by ID.
 	void start(const Json::Value& inChange = Json::Value(Json::objectValue));
 	static Json::Value zonePatch(un32 inZoneID, const Json::Value& inMembers);
+	// Closes every window of the test and waits until they are gone.
+	void closeWindows();
+	// Windows closed, logged off, the cache emptied and the stand-in stopped.
+	void stop();
 
 	// A new window, not yet bound to a zone.
 	openWindow makeWindow(bool inIgnoreFailedSave = false);

@@ -106,7 +106,7 @@ void ZoneWindowTest::SetUp()
 	takeMessages();
 }
 
-void ZoneWindowTest::TearDown()
+void ZoneWindowTest::closeWindows()
 {
 	for (const openWindow& theWindow : itsWindows)
 		if (!theWindow.gone())
@@ -114,6 +114,21 @@ void ZoneWindowTest::TearDown()
 	for (const openWindow& theWindow : itsWindows)
 		EXPECT_TRUE(xwtest::idleUntil([&] { return theWindow.gone(); }, 30000)) << "a window stayed";
 	itsWindows.clear();
+}
+
+void ZoneWindowTest::stop()
+{
+	closeWindows();
+	sessiontest::logOff();
+	xwtest::app()->doIdle();
+	gConfig.clear();
+	gConfig.clearMissingDNSServerAndZones();
+	itsStandin.reset();
+}
+
+void ZoneWindowTest::TearDown()
+{
+	closeWindows();
 	sessiontest::SessionTest::TearDown();
 	gConfig.clear();
 	gConfig.clearMissingDNSServerAndZones();
@@ -131,6 +146,9 @@ Json::Value ZoneWindowTest::zonePatch(un32 inZoneID, const Json::Value& inMember
 
 void ZoneWindowTest::start(const Json::Value& inChange)
 {
+	// A second start in one test begins afresh: windows closed, logged off, another stand-in.
+	if (itsStandin)
+		stop();
 	Json::Value theData = itsBase;
 	for (const std::string& theKey : inChange.getMemberNames())
 	{
