@@ -52,7 +52,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	{"addServer", 10, false, 1, "Adds a name server to the list of known servers",
 	    "addServer <server> [<proxy>] [address=<value>] type=(MS|BIND)[<CFx>=<value>]*\n"
 	    "Adds a name server to the list of known servers.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdAddServer},
 	{"addSlaveZone", 11, true, 1, "Adds a slave zone to a server",
 	    "addSlaveZone <zonename> <server> <master address>+\n"
 	    "Adds a slave zone to a server. There must be at least one master IP address but\n"
@@ -158,7 +158,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "editServerName <server> [name=<server name>[:<server port>]] [proxy=<value>]\n"
 	    "\t\t\t\t\t[address=<value>]\n"
 	    "Changes a server's name.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdEditServerName},
 	{"enable", 29, true, 1, "Enables a record in a zone",
 	    "enable <zonename> <recno>\n"
 	    "Enables a record in a zone.\n"
@@ -299,7 +299,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "If no server name is specified, the list of zones is reloaded from all servers.\n"
 	    "This command differs from refresh in that it forces all server configuration to\n"
 	    "be reread.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdReloadZones},
 	{"reloadScopes", 51, true, 2, "Reloads the list of scopes from a server",
 	    "reloadScopes [<server>]\n"
 	    "Reloads the list of scopes from a server.\n"
@@ -329,7 +329,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	{"removeServer", 56, true, 1, "Removes a server from the list of known servers",
 	    "removeServer <servername> [sc=<save comment>]\n"
 	    "Removes a DNS server from the list of known servers.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdRemoveServer},
 	{"replaceZone", 57, true, 1, "Replaces zone contents with data from an external file",
 	    "replaceZone <zonename> <filename>\n"
 	    "Replaces zone contents with data from an external file.",
@@ -406,11 +406,11 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	{"serverInfo", 62, true, 1, "Lists information about a server",
 	    "serverInfo <server>\n"
 	    "Shows information about a DNS server.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdServerInfo},
 	{"servers", 63, true, 1, "Lists all available servers",
 	    "servers\n"
 	    "Lists all available DNS servers.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdServers},
 	{"sleep", 64, false, 0, "Sleeps for specified number of seconds",
 	    "sleep <sec>\n"
 	    "Sleeps for specified number of seconds.",
