@@ -70,12 +70,13 @@ qvIPv6 addressItem(const std::string& inValue)
 	return theAddress;
 }
 
-// Starts a command's worker thread and waits for it and every other; whether no message is queued.
+// Starts a command's worker thread and waits for it and every other; whether it succeeded and no
+// message is queued (the idle steps of the wait may already have shown its error).
 bool startAndWaitForThread(qvProgressThread* inThread, unsigned inFlags)
 {
-	xwThreadLauncher::launchThread(inThread, qvMessage(""), gApp, inFlags);
+	qvProgressThread::waiter theWaiter(xwThreadLauncher::launchThread(inThread, qvMessage(""), gApp, inFlags));
 	xwApplicationSkin::waitOnRunningThreads();
-	return qvMessageReporter::queuedCount() == 0;
+	return theWaiter.wasSuccessful() && qvMessageReporter::queuedCount() == 0;
 }
 
 // The boot time's text in the C library's asctime form, with its own line break.
@@ -243,6 +244,7 @@ bool xwApplicationSkin::doCmdServerInfo(std::istream& inArguments)
 	if (theServer->getNameServerType() == voskNameServerType_bind)
 		return true;
 
+	// The statistics thread keeps no success flag: what it filled in says whether it worked.
 	itsServerStats.clear();
 	startAndWaitForThread(new xwServerStatThread(theServer, &itsServerStats, kStatisticsInterval, 1),
 	                      xwThreadLauncher::flags_commandHandler);
