@@ -202,7 +202,7 @@ TEST(xwDNSServerCommands, RemoveServerAsksOnATerminal)
 {
 	StandinRun theStandin(kServersFixture);
 	ASSERT_TRUE(theStandin.started());
-	std::unique_ptr<xwcmdtest::QvcmdTerminal> theTerminal = theStandin.onTerminal();
+	std::unique_ptr<xwcmdtest::TerminalSession> theTerminal = theStandin.onTerminal();
 	ASSERT_TRUE(theTerminal->started());
 	ASSERT_TRUE(theTerminal->waitFor("qvcmd> ", 1, 20000)) << theTerminal->text();
 	theTerminal->type("removeServer win2.a.b\n");

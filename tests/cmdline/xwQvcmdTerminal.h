@@ -1,4 +1,5 @@
-// qvcmd as a child process on a pseudo-terminal, for the questions it asks only there.
+// qvcmd on a pseudo-terminal for the command line's tests: started with its arguments, typed
+// to, and read from the master side within bounds.
 #pragma once
 
 #include <poll.h>
@@ -19,10 +20,10 @@
 namespace xwcmdtest
 {
 // qvcmd on a pseudo-terminal: what it writes, read from the master side within bounds.
-class QvcmdTerminal
+class TerminalSession
 {
 public:
-	explicit QvcmdTerminal(const std::vector<std::string>& inArguments = {})
+	explicit TerminalSession(const std::vector<std::string>& inArguments = {})
 	{
 		int theSlave = -1;
 		if (::openpty(&itsMaster, &theSlave, nullptr, nullptr, nullptr) != 0)
@@ -33,7 +34,7 @@ public:
 		itsPid = qvtest::spawnProcess(qvcmdBinary(), inArguments, qvcmdEnvironment(), theStreams);
 		::close(theSlave);
 	}
-	~QvcmdTerminal()
+	~TerminalSession()
 	{
 		if (itsPid > 0 && qvtest::reapProcess(itsPid, 0) < 0)
 		{

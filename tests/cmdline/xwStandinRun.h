@@ -59,9 +59,9 @@ public:
 	}
 
 	// qvcmd logged on, on a pseudo-terminal, prompting on.
-	std::unique_ptr<QvcmdTerminal> onTerminal() const
+	std::unique_ptr<TerminalSession> onTerminal() const
 	{
-		return std::make_unique<QvcmdTerminal>(logonArguments());
+		return std::make_unique<TerminalSession>(logonArguments());
 	}
 
 	// The journal lines of one request name, in order.
