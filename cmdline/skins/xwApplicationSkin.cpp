@@ -17,6 +17,8 @@
 #include "users/xwUserInfo.h"
 #include "util/qvMessageReporter.h"
 #include "util/qvStream.h"
+#include "skins/xwManagerWindowSkin.h"
+#include "skins/xwZoneWindowSkin.h"
 #include "util/qvStringUtils.h"
 #include "xwConsoleDialogManager.h"
 
@@ -201,8 +203,12 @@ void xwApplicationSkin::queueScriptFile(const std::string& inFileName)
 
 qvControllerSkin* xwApplicationSkin::createManagerWindowSkin()
 {
-	// The manager window's text skin comes with the zone commands; until then there is none.
-	return nullptr;
+	return xwManagerWindowSkin::create();
+}
+
+xwZoneWindow* xwApplicationSkin::createZoneWindow(qvController* inOwner, bool inFlag)
+{
+	return xwZoneWindowSkin::create(inOwner, inFlag);
 }
 
 // ---- services of the loop
@@ -332,8 +338,9 @@ void xwApplicationSkin::run()
 	xwApplication* const theApplication = guts(this);
 	// Its final set-up makes the progress window and the manager window.
 	theApplication->setOwner(nullptr);
-	// The manager window's skin comes with the zone commands.
-	itsManagerWinSkin = nullptr;
+	xwManagerWindow* const theManagerWindow = theApplication->getManagerWindow();
+	itsManagerWinSkin =
+	    theManagerWindow ? dynamic_cast<xwManagerWindowSkin*>(theManagerWindow->getSkin()) : nullptr;
 	qvAssert(itsManagerWinSkin);
 
 	itsEndOfInput = false;

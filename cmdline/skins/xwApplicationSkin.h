@@ -14,12 +14,14 @@
 #include "controllers/qvProgressThread.h"
 #include "controllers/xwApplicationSkinBase.h"
 #include "datastruct/qvObjReference.h"
+#include "datastruct/qvResRecType.h"
 #include "qvTypes.h"
 #include "threads/qvProcess.h"
 #include "util/qvProperties.h"
 #include "util/qvTimer.h"
 
 class xwApplication;
+class xwIPAMRange;
 class xwManagerWindowSkin;
 class xwWindow;
 class xwZone;
@@ -109,6 +111,7 @@ public:
 	qvController* createProgressWindow() override;
 	xwConsoleWindowSkinBase* createConsoleWindowSkin() override;
 	qvControllerSkin* createManagerWindowSkin() override;
+	xwZoneWindow* createZoneWindow(qvController* inOwner, bool inFlag) override;
 	void revertToStandardLayout() override {}
 	void doSplashScreen() {}
 	void openWexholdLoginWindow() {}
@@ -163,6 +166,51 @@ public:
 	static const char* const kZoneType[6];
 	static const char* const kZoneAllowXfer[4];
 	static const char* const kZoneNotify[3];
+
+	// ---- zone names, the current zone, record commands, opening, saving and closing zones
+	// The zone window the last zone command worked on, and that zone's unique name (which may
+	// outlive the window, so that "-" opens the zone again).
+	xwZoneWindow* getCurrentZoneWindow() const { return itsCurrentZoneWindow; }
+	const std::string& getCurrentZoneName() const { return itsCurrentZoneName; }
+	xwManagerWindowSkin* getManagerWindowSkin() const { return itsManagerWinSkin; }
+	// The open window of the zone a typed name stands for (masters only), or null.
+	xwZoneWindow* findZoneWindow(std::string inName);
+	// Makes the window the current zone; null leaves none.
+	void setCurrentZone(xwZoneWindow* inWindow);
+	// The zone a typed name ("-" for the current zone) stands for; with the report flag a miss is
+	// reported.
+	xwZone* getZone(std::string inName, bool inMastersOnly, bool inReport);
+	// The open window of the master zone of that name, opened from the server when needed; null
+	// (reported) when none.
+	xwZoneWindow* openZone(std::string inName);
+	// Whether the zone of that name ("-" for the current zone) is afterwards the current open zone.
+	bool openZoneIfNeeded(std::string inName);
+	// Saves the window's changes, with the range of the text for automatic address assignment;
+	// whether the zone was saved.
+	bool doSaveZone(xwZoneWindow* inWindow, const std::string& inRangeText, const std::string& inComment);
+	// The first cached IP range with exactly the addresses of the text; throws 2049 for a text that
+	// is no range and 16403 for a range not cached.
+	xwIPAMRange* getIPAMRange(const std::string& inText);
+	// The record text of add and edit: one record read from the stream with the zone's name as
+	// origin (no $INCLUDE); false when no complete record was read.
+	static bool convertStringToRecord(const std::string& inZoneName, std::istream& inStream, std::string& outOwner,
+	                                  std::string& outTTL, qvResRecType& outType, std::string& outData,
+	                                  std::string& outComment, un32& outAging, bool& outEnabled);
+	bool doCmdOpen(std::istream& inArguments);
+	bool doCmdClose(std::istream& inArguments);
+	bool doCmdCloseAll(std::istream& inArguments);
+	bool doCmdSave(std::istream& inArguments);
+	bool doCmdRefresh(std::istream& inArguments);
+	bool doCmdZoneModified(std::istream& inArguments);
+	bool doCmdPrint(std::istream& inArguments);
+	bool doCmdAdd(std::istream& inArguments);
+	bool doCmdEdit(std::istream& inArguments);
+	bool doCmdDelete(std::istream& inArguments);
+	bool doCmdDelRec(std::istream& inArguments);
+	bool doCmdDisable(std::istream& inArguments);
+	bool doCmdVerify(std::istream& inArguments);
+	bool doCmdDefaultTTL(std::istream& inArguments);
+	// ---- end of the zone commands
 
 	// Read by the tests.
 	bool isQuietMode() const { return itsQuietMode; }

@@ -58,7 +58,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "Adds a slave zone to a server. There must be at least one master IP address but\n"
 	    "you can specify more then one.\n"
 	    "Note: You can use a dash instead of a zone name to specify the last zone used.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdAddSlaveZone},
 	{"addZone", 12, true, 1, "Adds a zone to a list of servers",
 	    "addZone [-DS [DP=<FQDN>]] <zonename> <server>\n"
 	    "        [* | <slave>+] [<CFx>=<value>]*\n"
@@ -107,7 +107,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "You can specify more then one server to remove the zone from if no servers are\n"
 	    "provided the zone will be removed from all servers.\n"
 	    "Note: You can use a dash instead of a zone name to specify the last zone used.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdDeleteZone},
 	{"delRec", 21, true, 1, "Deletes a record in a zone",
 	    "delRec <zonename> <recname> <rectype> <recdata>\n"
 	    "Deletes all records that match <recname>, <rectype> and <recdata> from the\n"
@@ -263,7 +263,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "Modifies options for a master zone on a Windows DNS Server.\n"
 	    "The <servers> argument is a comma separated list of IP addresses.\n"
 	    "Note: This command is not supported for Windows 2000 DNS Server.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdModifyZoneOptions},
 	{"open", 45, true, 1, "Opens a zone",
 	    "open <zonename>\n"
 	    "Opens a zone from server.\n"
@@ -459,11 +459,11 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	{"zoneInfo", 74, true, 1, "Lists information about a zone",
 	    "zoneInfo <zonename>\n"
 	    "Lists information about a zone.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdZoneInfo},
 	{"zoneOptions", 75, true, 1, "Returns options for a zone",
 	    "zoneOptions <zonename>\n"
 	    "Returns options for a zone.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdZoneOptions},
 	{"zoneModified", 76, true, 1, "Returns indication on whether a zone has been modified",
 	    "zoneModified <zonename>\n"
 	    "Shows whether a zone has been modified.",
@@ -475,7 +475,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "are listed first, then reverse zones and finally slave zones.\n"
 	    "The argument <server> is optional. If provided, the command only lists\n"
 	    "zones on the specified server.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdZones},
 	{"countFreeAddresses", 78, true, 8, nullptr,
 	    nullptr,
 	    &xwApplicationSkin::doCmdNotAvailable},
