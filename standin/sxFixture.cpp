@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -1022,14 +1023,20 @@ private:
 
 	void checkDNSReferences(sxDataSet& ioData) const
 	{
-		std::set<un32> theZoneIds;
+		// A zone ID names one zone; the instances of a directory-integrated zone on several
+		// servers share it.
+		std::map<un32, std::vector<const sxZone*>> theZoneIds;
 		std::set<un32> theRecordIds;
 		for (size_t i = 0; i < ioData.itsZones.size(); ++i)
 		{
 			const sxZone& theZone = ioData.itsZones[i];
 			const std::string& thePath = itsZonePaths[i];
-			if (!theZoneIds.insert(theZone.itsId).second)
-				refuse(member(thePath, "id"), "the ID of another zone");
+			std::vector<const sxZone*>& theSharing = theZoneIds[theZone.itsId];
+			for (const sxZone* const theOther : theSharing)
+				if (!theZone.itsADIntegrated || !theOther->itsADIntegrated || theOther->itsName != theZone.itsName ||
+				    theOther->itsServerId == theZone.itsServerId)
+					refuse(member(thePath, "id"), "the ID of another zone");
+			theSharing.push_back(&theZone);
 			std::set<un32> theOwn;
 			for (size_t j = 0; j < theZone.itsRecords.size(); ++j)
 			{

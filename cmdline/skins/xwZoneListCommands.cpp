@@ -76,7 +76,7 @@ void xwApplicationSkin::zoneToStdOut(xwZone* inZone)
 		theName.resize(kZoneNameWidth, ' ');
 	std::cout << theName << ' ' << zoneTypeWord(inZone->getType()) << ' '
 	          << (inZone->getZoneCategory() == voskZoneCategory_dynamic ? "dyn" : "   ") << ' '
-	          << (inZone->isADIntegrated() ? "DS " : "   ") << ' ' << (inZone->isEnabled() ? "   " : "dis") << '\n';
+	          << (inZone->isADIntegrated() ? "DS" : "   ") << ' ' << (inZone->isEnabled() ? "   " : "dis") << '\n';
 }
 
 void xwApplicationSkin::zoneVectorToStdOut(const std::vector<xwZone*>& inZones, bool inIgnoreSlaves,

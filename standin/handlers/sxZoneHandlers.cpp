@@ -297,6 +297,7 @@ un16 deleteZones(sxRequest& ioRequest)
 	ioRequest.itsNote = "zones=";
 	for (size_t i = 0; i < theIds.size(); ++i)
 		ioRequest.itsNote += (i == 0 ? "" : ",") + std::to_string(theIds[i]);
+	// Every instance of a zone goes: a directory-integrated zone has one on each of its servers.
 	std::vector<sxZone>& theZones = ioRequest.itsData.itsZones;
 	for (const un32 theId : theIds)
 	{
@@ -305,7 +306,9 @@ un16 deleteZones(sxRequest& ioRequest)
 		if (theFound == theZones.end())
 			continue;
 		sxWire::addHistory(ioRequest, theFound->itsName, theId, kObjectTypeDNSZone, theComment, "delete zone");
-		theZones.erase(theFound);
+		theZones.erase(std::remove_if(theZones.begin(), theZones.end(),
+		                              [theId](const sxZone& inZone) { return inZone.itsId == theId; }),
+		               theZones.end());
 	}
 	return 0;
 }
@@ -411,7 +414,8 @@ un16 updateZone(sxRequest& ioRequest)
 // CreateSlaveZone (0x2075). Payload: server ID, view, zone name, zone type (u8),
 // directory-integrated flag, replication (u8), partition, two flags, master addresses
 // (counted), master-zone ID, save comment. Reply: the new zone's ID, the server's notify-failed
-// flag, the zone category (1).
+// flag, the zone category (1). The server ID, the zone type and the master addresses are
+// journalled.
 un16 createSlaveZone(sxRequest& ioRequest)
 {
 	qvNetReader& theReader = ioRequest.itsReader;
@@ -425,12 +429,15 @@ un16 createSlaveZone(sxRequest& ioRequest)
 	theReader.getUn8();
 	theReader.getUn8();
 	const un32 theMasters = sxWire::getCount(theReader, 16);
+	std::string theAddresses;
 	for (un32 i = 0; i < theMasters; ++i)
-		theReader.getIPv6();
+		theAddresses += (i == 0 ? "" : ",") + theReader.getIPv6().dottedFormat();
 	theReader.getUn32();
 	const std::string theComment = theReader.getConstStrPtr();
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
+	ioRequest.itsNote = "server=" + std::to_string(theServerId) + " type=" + std::to_string(theType) +
+	                    " masters=" + theAddresses;
 
 	sxZone& theZone = addZone(ioRequest.itsData, theServerId, theView, theName);
 	theZone.itsType = theType;

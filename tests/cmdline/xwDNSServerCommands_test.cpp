@@ -37,6 +37,9 @@ TEST(xwDNSServerCommands, ServersAndServerInfoWithoutStatistics)
 	// whose type is in no table: an empty Operating System text (its statistics set is empty, so
 	// the command ends there).
 	EXPECT_EQ(theResult.itsOutput,
+	          "cloud.a.b.\n"
+	          "down.a.b.\n"
+	          "noslave.a.b.\n"
 	          "ns1.a.b.\n"
 	          "odd.a.b.\n"
 	          "win1.a.b.\n"
@@ -67,7 +70,7 @@ TEST(xwDNSServerCommands, ServerInfoOfWindowsServers)
 	    "      Server type: Windows Server 2019\n"
 	    "       IP address: 10\\.0\\.0\\.54\n"
 	    " Operating System: Windows\n"
-	    "     Master zones: 2\n"
+	    "     Master zones: 3\n"
 	    "      Slave zones: 1\n"
 	    "         Up since: N/A\n"
 	    "Requests received: 10\n"
@@ -77,7 +80,7 @@ TEST(xwDNSServerCommands, ServerInfoOfWindowsServers)
 	    "      Server type: Windows Server 2022\n"
 	    "       IP address: 10\\.0\\.0\\.55\n"
 	    " Operating System: Windows\n"
-	    "     Master zones: 0\n"
+	    "     Master zones: 1\n"
 	    "      Slave zones: 0\n"
 	    "         Up since: (Mon|Tue|Wed|Thu|Fri|Sat|Sun) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
 	    "[ 123][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}\n"
