@@ -168,6 +168,9 @@ public:
 	static const char* const kZoneNotify[3];
 
 	// ---- zone names, the current zone, record commands, opening, saving and closing zones
+	// The rows whose handler serves two commands.
+	static constexpr un32 kEnableCommandID = 29;
+	static constexpr un32 kFindRecCommandID = 33;
 	// The zone window the last zone command worked on, and that zone's unique name (which may
 	// outlive the window, so that "-" opens the zone again).
 	xwZoneWindow* getCurrentZoneWindow() const { return itsCurrentZoneWindow; }
@@ -185,6 +188,8 @@ public:
 	xwZoneWindow* openZone(std::string inName);
 	// Whether the zone of that name ("-" for the current zone) is afterwards the current open zone.
 	bool openZoneIfNeeded(std::string inName);
+	// Asks the manager window's zone list to open a window on the zone; the window, still loading.
+	xwZoneWindow* openZoneWindowFromList(xwZone* inZone);
 	// Saves the window's changes, with the range of the text for automatic address assignment;
 	// whether the zone was saved.
 	bool doSaveZone(xwZoneWindow* inWindow, const std::string& inRangeText, const std::string& inComment);

@@ -21,7 +21,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "Adds a record to a zone.  Providing <recno> as -1 adds the record at the \n"
 	    "end of the zone. \n"
 	    "Example: add - -1 test.record 1d A 10.2.3.4 ; this is a comment",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdAdd},
 	{"addDevice", 4, true, 4, "Adds a device to the enclosing IP range",
 	    "addDevice <address> [<CFx>=<value>]*\n"
 	    "Adds a device to the enclosing IP range. The IP Address <address> is locked for\n"
@@ -85,22 +85,22 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "close <zonename>\n"
 	    "Closes a zone without saving changes.\n"
 	    "Note: You can use a dash instead of a zone name to specify the last zone used.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdClose},
 	{"closeAll", 17, true, 1, "Closes all zones without saving changes",
 	    "closeAll\n"
 	    "Closes all zones without saving changes.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdCloseAll},
 	{"defaultTTL", 18, true, 1, "Gets or sets the default TTL for a zone",
 	    "defaultTTL <zonename> [<value>]\n"
 	    "Gets or sets the default TTL for a zone.\n"
 	    "If no value is provided the command returns the current value.\n"
 	    "Note: You can use a dash instead of a zone name to specify the last zone used.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdDefaultTTL},
 	{"delete|del", 19, true, 1, "Deletes a record in a zone",
 	    "delete <zonename> <recno>\n"
 	    "Deletes a record in a zone.\n"
 	    "Note: You can use a dash instead of a zone name to specify the last zone used.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdDelete},
 	{"deleteZone", 20, true, 1, "Deletes a zone",
 	    "deleteZone <zonename> [<server>+]\n"
 	    "Deletes a zone.\n"
@@ -114,7 +114,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "zone <zonename>.  Instead of <recdata> you can specify a wildcard (*) that\n"
 	    "will match all data values.\n"
 	    "Note: You can use a dash instead of a zone name to specify the last zone used.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdDelRec},
 	{"DHCPServer", 22, true, 2, "Perform various actions on DHCP servers",
 	    "DHCPServer <server> <command>\n"
 	    "Perform various actions on DHCP servers.\n"
@@ -138,7 +138,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "disable <zonename> <recno>\n"
 	    "Disables a record in a zone.\n"
 	    "Note: You can use a dash instead of a zone name to specify the last zone used.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdDisable},
 	{"echo", 25, false, 0, "Echoes text to current output",
 	    "echo <text>\n"
 	    "Echoes <text> to current output.",
@@ -148,7 +148,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "Changes a record in a zone.\n"
 	    "The new record must be of the same type as the old one.\n"
 	    "Note: You can use a dash instead of a zone name to specify the last zone used.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdEdit},
 	{"editDHCPServerName", 27, true, 2, "Changes a DHCP server's name",
 	    "editDHCPServerName <server> [name=<server name>] [proxy=<proxy name>]\n"
 	    "                   [address=<value>]\n"
@@ -163,7 +163,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "enable <zonename> <recno>\n"
 	    "Enables a record in a zone.\n"
 	    "Note: You can use a dash instead of a zone name to specify the last zone used.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdDisable},
 	{"execute", 30, false, 0, "Executes a script file",
 	    "execute <filename>\n"
 	    "Executes a script file.",
@@ -184,7 +184,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "zone <zonename>. Instead of <recdata> you can specify a wildcard (*) that will\n"
 	    "match all data values.\n"
 	    "Note: You can use a dash instead of a zone name to specify the last zone used.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdDelRec},
 	{"help|?|h", 34, false, 0, "Prints out this help screen",
 	    "help [<command>]\n"
 	    "Prints out help information. If a command name is provided as an argument it\n"
@@ -268,14 +268,14 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "open <zonename>\n"
 	    "Opens a zone from server.\n"
 	    "Note: You can use a dash instead of a zone name to specify the last zone used.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdOpen},
 	{"print", 46, true, 1, "Print out one or more record from a zone",
 	    "print [-l] <zonename> [<range>]\n"
 	    "Prints out a zone.\n"
 	    "<range> is optional and can be on the form <first recno>[-<last recno>].\n"
 	    "If -l is specified line number is printed along with each record.\n"
 	    "Note: You can use a dash instead of a zone name to specify the last zone used.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdPrint},
 	{"prompt", 47, false, 0, "Changes the prompting mode",
 	    "prompt [on/off]\n"
 	    "Changes the prompting mode.\n"
@@ -292,7 +292,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "Reloads a zone from the DNS server. If no zone name is specified,  the list\n"
 	    "of known zones and servers is reloaded.\n"
 	    "Note: You can use a dash instead of a zone name to specify the last zone used.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdRefresh},
 	{"reloadZones", 50, true, 1, "Reloads the list of zones from a server",
 	    "reloadZones [<server>]\n"
 	    "Reloads the list of zones from a server.\n"
@@ -338,7 +338,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "save <zonename> [range=<ip range>] [sc=<comment>]\n"
 	    "Save changes done on a zone.\n"
 	    "Note: You can use a dash instead of a zone name to specify the last zone used.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdSave},
 	{"scope", 59, true, 2, "Perform various actions on DHCP scopes",
 	    "scope <ScopeAddress> <command>\n"
 	    "Perform various actions on DHCP scopes.\n"
@@ -440,7 +440,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "Syntax checks a zone.\n"
 	    "Returns a list of syntax errors, or nothing if the zone doesn't contain any.\n"
 	    "Note: You can use a dash instead of a zone name to specify the last zone used.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdVerify},
 	{"version", 71, false, 0, "Returns the version number of the program",
 	    "version\n"
 	    "Returns the version number of the program.",
@@ -467,7 +467,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	{"zoneModified", 76, true, 1, "Returns indication on whether a zone has been modified",
 	    "zoneModified <zonename>\n"
 	    "Shows whether a zone has been modified.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdZoneModified},
 	{"zones", 77, true, 1, "Lists all available zones",
 	    "zones [-n] [<server>]\n"
 	    "Lists all available zones.\n"

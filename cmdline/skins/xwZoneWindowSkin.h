@@ -3,9 +3,17 @@
 // counts as a table row.
 #pragma once
 
+#include <list>
+#include <string>
+#include <vector>
+
 #include "controllers/xwZoneWindowSkinBase.h"
+#include "qvTypes.h"
 
 class qvController;
+class qvResourceRecord;
+class xwIPAMRange;
+class xwZoneUndoStack;
 class xwZoneWindow;
 
 class xwZoneWindowSkin : public xwZoneWindowSkinBase
@@ -20,4 +28,25 @@ public:
 	static xwZoneWindow* create(qvController* inOwner, bool inFlag);
 
 	void* createFindWindow() { return nullptr; }
+
+	// ---- what the command line's zone commands ask (xwZoneWindowSkinCommands.cpp)
+	static constexpr un32 kNoRange = 0xFFFFFFFF;
+	// True marks the window's contents as changed.
+	void reloadData(bool inFlag) override;
+	// Keeps the range chosen for the save's automatic address assignment and starts the save.
+	void startSave(un32 inRangeID, const std::string& inComment, bool inPrompt);
+	// The chosen range when a range must be chosen: refused (reported) unless it allows automatic
+	// assignment. Otherwise an unset range becomes the default one. The comment stays.
+	bool getExtendedSaveComment(const std::list<std::string>& inChangeTexts,
+	                            const std::vector<xwIPAMRange>& inAutoAssignRanges, un32 inDefaultRangeID,
+	                            un32& ioRangeID, std::string& ioComment, bool inAskRange, bool inAskComment) override;
+	// Nothing to choose from on the command line: range 0.
+	bool getIPAMRange(const std::vector<xwIPAMRange>& inRanges, un32 inDefaultRangeID, un32& outRangeID);
+	std::string getZoneName() const;
+	std::string recordAsString(const qvResourceRecord* inRecord, un32 inColumn) const;
+	xwZoneUndoStack* getUndoStack() const;
+	un32 getAutoAssignRangeID() const { return itsAutoAssignRangeID; }
+
+private:
+	un32 itsAutoAssignRangeID = kNoRange;
 };

@@ -95,7 +95,9 @@ TEST(xwCommandTable, RowsIdentifiersAndAliases)
 {
 	// The identifiers of the rows whose commands the program carries; every other row but the
 	// empty and the remark row reports that it is not available yet.
-	const std::set<un32> theCarried{25, 30, 34, 39, 41, 47, 48, 61, 64, 67, 68, 69, 71, 72};
+	std::set<un32> theCarried{25, 30, 34, 39, 41, 47, 48, 61, 64, 67, 68, 69, 71, 72};
+	// The zone commands: names, records, opening, saving and closing.
+	theCarried.insert({3, 16, 17, 18, 19, 21, 24, 26, 29, 33, 45, 46, 49, 58, 70, 76});
 	const std::set<un32> theHidden{0, 32, 37, 67, 68, 78};
 	std::set<std::string> theAliases;
 	un32 thePrevious = 0;
