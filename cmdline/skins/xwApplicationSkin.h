@@ -19,10 +19,14 @@
 #include "threads/qvProcess.h"
 #include "util/qvProperties.h"
 #include "util/qvTimer.h"
+#include "voskdns/voskZoneTypes.h"
+#include "voskdns/vuzNetTypes.h"
 
 class xwApplication;
 class xwIPAMRange;
 class xwManagerWindowSkin;
+class qvRecordCollection;
+class xwView;
 class xwWindow;
 class xwZone;
 class xwZoneWindow;
@@ -155,6 +159,21 @@ public:
 	bool doCmdZoneInfo(std::istream& inArguments);
 	bool doCmdAddSlaveZone(std::istream& inArguments);
 	bool doCmdDeleteZone(std::istream& inArguments);
+	// addZone and import: the row being run tells them apart.
+	bool doCmdAddZone(std::istream& inArguments);
+	bool doCmdReplaceZone(std::istream& inArguments);
+	bool doCmdExport(std::istream& inArguments);
+	// Reads a zone file (includes refused, an SOA record required) and makes its names relative
+	// to the zone; throws 1538 when it does not open and the parser's error when it does not parse.
+	static void readZoneFile(const std::string& inFileName, const std::string& inZoneName,
+	                         qvRecordCollection& outRecords);
+	// A window on a zone the server does not have yet, with its temporary zones in the cache.
+	xwZoneWindow* openNewZoneWindowFromList(const std::string& inZoneName, xwView* inView,
+	                                        const std::vector<xwView*>& inSlaveViews,
+	                                        const qvRecordCollection* inRecords,
+	                                        const std::vector<vuzCustomFieldValue>& inCustomFields,
+	                                        bool inADIntegrated, zxZoneReplication inReplication,
+	                                        const std::string& inPartitionName);
 	// One line of the zone listing.
 	void zoneToStdOut(xwZone* inZone);
 	// The listing lines of the zones: each zone ID once, for its first zone in the list.

@@ -69,7 +69,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "Slave servers are optional and you can specify more than one. You can also use\n"
 	    "* instead of slave servers to add the zone as a slave zone to all servers\n"
 	    "besides the master server.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdAddZone},
 	{"addSpace", 13, true, 8, "Adds an address space",
 	    "addSpace <addressspacename> [<description>]\n"
 	    "Adds an address space to the system.",
@@ -174,7 +174,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "The -aging argument specifies that if this is a Windows zone that has\n"
 	    "scavenging active, the zonefile will contain the aging values for each record.\n"
 	    "Note: You can use a dash instead of a zone name to specify the last zone used.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdExport},
 	{"exportdata", 32, true, 8, nullptr,
 	    nullptr,
 	    &xwApplicationSkin::doCmdNotAvailable},
@@ -206,7 +206,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "the aging values will be honored when the zone is created.\n"
 	    "You can also use * instead of slave servers to add the zone as a slave zone\n"
 	    "to all servers besides the master server.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdAddZone},
 	{"importdata", 37, true, 8, nullptr,
 	    nullptr,
 	    &xwApplicationSkin::doCmdNotAvailable},
@@ -333,7 +333,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	{"replaceZone", 57, true, 1, "Replaces zone contents with data from an external file",
 	    "replaceZone <zonename> <filename>\n"
 	    "Replaces zone contents with data from an external file.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdReplaceZone},
 	{"save", 58, true, 1, "Saves a zone",
 	    "save <zonename> [range=<ip range>] [sc=<comment>]\n"
 	    "Save changes done on a zone.\n"

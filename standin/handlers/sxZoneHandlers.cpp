@@ -250,9 +250,12 @@ void applyChanges(sxDataSet& ioData, sxZone& ioZone, const std::vector<ChangeEnt
 		raiseSerial(ioZone);
 }
 
+// A zone made by a request answers its opening as one the user has every right on, on servers
+// that respond.
 sxZone& addZone(sxDataSet& ioData, un32 inServerId, const std::string& inView, const std::string& inName)
 {
 	sxZone theZone;
+	theZone.itsFlags.fill(true);
 	theZone.itsId = ioData.newZoneId();
 	theZone.itsServerId = inServerId;
 	theZone.itsView = inView;
@@ -328,7 +331,8 @@ un16 backup(sxRequest& ioRequest)
 // CreateZone (0x401C). Payload: server ID, view, zone name, directory-integrated flag, save
 // comment, address-range ID, two flags, custom-field values (counted: field ID, text), records
 // (counted, change-list order), replication (u8), partition. Reply: the new zone's ID, its
-// serial text, the new record IDs and the assigned addresses as (entry index, value) pairs.
+// serial text, the new record IDs and the assigned addresses as (entry index, value) pairs. The
+// server, view, replication, partition and the numbers of field values and records are journalled.
 un16 createZone(sxRequest& ioRequest)
 {
 	qvNetReader& theReader = ioRequest.itsReader;
@@ -352,10 +356,13 @@ un16 createZone(sxRequest& ioRequest)
 		theEntry.itsKind = entry_create;
 		theEntry.itsAfter = sxWire::getRecord(theReader);
 	}
-	theReader.getUn8();
-	theReader.getConstStrPtr();
+	const un8 theReplication = theReader.getUn8();
+	const std::string thePartition = theReader.getConstStrPtr();
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
+	ioRequest.itsNote = "server=" + std::to_string(theServerId) + " view=" + theView +
+	                    " replication=" + std::to_string(theReplication) + " partition=" + thePartition +
+	                    " fields=" + std::to_string(theFieldCount) + " records=" + std::to_string(theEntries.size());
 
 	sxZone& theZone = addZone(ioRequest.itsData, theServerId, theView, theName);
 	SaveResult theResult;

@@ -33,8 +33,16 @@ public:
 			std::string theText = qvTempDirectory::read(thePath);
 			const size_t theEnd = theText.rfind('}');
 			theText.insert(theEnd, ",\n" + inSections + "\n");
-			// In the test's folder: zone files that the fixture names are looked for there.
+			// In the test's folder, with the zone files that the fixture names.
 			thePath = itsRunner.writeFile("fixture.json", theText);
+			const std::string theKey = "\"zoneFile\": \"";
+			for (size_t thePos = theText.find(theKey); thePos != std::string::npos;
+			     thePos = theText.find(theKey, thePos + 1))
+			{
+				const size_t theStart = thePos + theKey.size();
+				const std::string theName = theText.substr(theStart, theText.find('"', theStart) - theStart);
+				itsRunner.writeFile(theName, qvTempDirectory::read(std::string(QV_CMDLINE_FIXTURE_DIR) + "/" + theName));
+			}
 		}
 		itsStandin = std::make_unique<qvtest::StandinProcess>(QV_STANDIN_BINARY, qvtest::StandinOptions(thePath));
 		itsStarted = itsStandin->start();
