@@ -130,6 +130,8 @@ struct sxDNSContent
 	bool itsNotifyFails = false;
 	// The reconnect reply says the server did not answer.
 	bool itsReconnectFails = false;
+	// The open-zone flags of the zones that requests create on the server.
+	std::array<bool, sxZone::kFlagCount> itsNewZoneFlags{};
 	// The time of the server's last configuration change, sent as the zone option "modTime" by a
 	// server of subtype 80 and advanced by each zone-option save there.
 	un32 itsModTime = 1000;

@@ -298,7 +298,7 @@ private:
 			           {"id", "name", "address", "views", "zones", "statistics", "options", "optionsFlag", "notifyFails",
 			            "log", "logPageSize", "proxyName", "secondAddress", "platform", "state", "statusText", "port",
 			            "usable", "enabled", "type", "subType", "texts", "flags", "customFieldValues", "viewIds",
-			            "defaultViewId", "reconnectFails", "modTime"});
+			            "defaultViewId", "reconnectFails", "modTime", "newZoneFlags"});
 		// The keys of a DHCP server are checked by readDHCPServer.
 		require(inValue, inPath, "id");
 		require(inValue, inPath, "name");
@@ -705,6 +705,10 @@ private:
 		theContent.itsOptionsFlag = getFlag(inValue, inPath, "optionsFlag", true);
 		theContent.itsNotifyFails = getFlag(inValue, inPath, "notifyFails", false);
 		theContent.itsReconnectFails = getFlag(inValue, inPath, "reconnectFails", false);
+		fixedArray(inValue, inPath, "newZoneFlags", theContent.itsNewZoneFlags,
+		           [this](const Json::Value& inElement, const std::string& inElementPath) {
+			           return flag(inElement, inElementPath);
+		           });
 		theContent.itsModTime = getNumber(inValue, inPath, "modTime", 1000);
 		theContent.itsLog = getText(inValue, inPath, "log");
 		theContent.itsLogPageSize = getNumber(inValue, inPath, "logPageSize", 0);

@@ -250,12 +250,12 @@ void applyChanges(sxDataSet& ioData, sxZone& ioZone, const std::vector<ChangeEnt
 		raiseSerial(ioZone);
 }
 
-// A zone made by a request answers its opening as one the user has every right on, on servers
-// that respond.
+// A zone made by a request opens with the server's flags for new zones.
 sxZone& addZone(sxDataSet& ioData, un32 inServerId, const std::string& inView, const std::string& inName)
 {
 	sxZone theZone;
-	theZone.itsFlags.fill(true);
+	if (const sxDNSContent* const theServer = ioData.findDNSContent(inServerId))
+		theZone.itsFlags = theServer->itsNewZoneFlags;
 	theZone.itsId = ioData.newZoneId();
 	theZone.itsServerId = inServerId;
 	theZone.itsView = inView;

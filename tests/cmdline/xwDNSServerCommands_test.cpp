@@ -47,7 +47,7 @@ TEST(xwDNSServerCommands, ServersAndServerInfoWithoutStatistics)
 	          "      Server type: BIND 9.18\n"
 	          "       IP address: 10.0.0.53\n"
 	          " Operating System: BIND 9\n"
-	          "     Master zones: 6\n"
+	          "     Master zones: 7\n"
 	          "      Slave zones: 1\n"
 	          "      Server type: Something else\n"
 	          "       IP address: 10.0.0.56\n"

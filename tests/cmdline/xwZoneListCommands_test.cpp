@@ -63,7 +63,8 @@ TEST(xwZoneListCommands, ZonesInTheConfigurationsOrderAndByName)
 	          listed(kSixty, "master ", false, false, true) + listed("DS::ds.a.b.", "master ", false, true, true) +
 	              listed("dyn.a.b.", "master ", true, false, true) + listed("fwd.a.b.", "master ", false, false, true) +
 	              listed("v:inner.a.b.", "master ", false, false, true) +
-	              listed("off.a.b.", "master ", false, false, false) + listed("rf.a.b.", "master ", false, false, true) +
+	              listed("off.a.b.", "master ", false, false, false) +
+	              listed("part.a.b.", "master ", false, false, true) + listed("rf.a.b.", "master ", false, false, true) +
 	              listed("win.a.b.", "master ", false, false, true) +
 	              listed("1.0.10.in-addr.arpa.", "master ", false, false, true) +
 	              listed("ns1.a.b.::sl.a.b.", "slave  ", false, false, false) +
@@ -74,6 +75,7 @@ TEST(xwZoneListCommands, ZonesInTheConfigurationsOrderAndByName)
 	              listed("fwd.a.b.", "master ", false, false, true) +
 	              listed("v:inner.a.b.", "master ", false, false, true) +
 	              listed("off.a.b.", "master ", false, false, false) +
+	              listed("part.a.b.", "master ", false, false, true) +
 	              listed("ns1.a.b.::sl.a.b.", "slave  ", false, false, false) + "--\n" +
 	              listed("DS::ds.a.b.", "master ", false, true, true) + listed("rf.a.b.", "master ", false, false, true) +
 	              listed("win.a.b.", "master ", false, false, true) +
@@ -210,4 +212,19 @@ TEST(xwZoneListCommands, DeleteZoneAsksOnATerminal)
 	// "no" deleted nothing and succeeded.
 	EXPECT_EQ(theTerminal->finish(), 0) << theTerminal->text();
 	EXPECT_TRUE(theStandin.requests("DeleteZones").empty());
+}
+
+TEST(xwZoneListCommands, DeletingOrRemovingDropsTheOpenZonesChanges)
+{
+	StandinRun theStandin(kZonesFixture);
+	ASSERT_TRUE(theStandin.started());
+	// An open zone with an unsaved change is closed without a save, and no zone is current after.
+	const QvcmdResult theResult = theStandin.run(
+	    "open fwd.a.b;add - -1 extra 60 A 10.0.0.7;deleteZone fwd.a.b;print -;"
+	    "open win.a.b;add - -1 extra 60 A 10.0.0.7;removeServer win1.a.b;print -;quit 0");
+	EXPECT_EQ(messageLines(theResult.itsOutput),
+	          (std::vector<std::string>{"No zone has been selected.", "No zone has been selected."}));
+	EXPECT_EQ(theStandin.notes("DeleteZones"), std::vector<std::string>{"zones=100"});
+	EXPECT_EQ(theStandin.requests("RemoveDNSServer").size(), 1u);
+	EXPECT_TRUE(theStandin.requests("UpdateZone").empty());
 }
