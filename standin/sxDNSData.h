@@ -100,6 +100,8 @@ struct sxZone
 	bool itsOptionsFlag = true;
 	// The reload-failed flag of the options-save reply.
 	bool itsReloadFails = false;
+	// Not 0: the category the zone has after an options save.
+	un32 itsSavedCategory = 0;
 	// Texts every save of the zone returns.
 	std::vector<std::string> itsSaveErrors;
 	std::vector<sxRecord> itsRecords;

@@ -728,7 +728,7 @@ private:
 		expectObject(inValue, inPath);
 		expectKeys(inValue, inPath,
 		           {"id", "name", "view", "type", "category", "enabled", "flags", "locked", "options", "optionsFlag",
-		            "reloadFails", "saveErrors", "zoneFile", "firstRecordId", "records", "zoneScope", "replicationGroup",
+		            "reloadFails", "savedCategory", "saveErrors", "zoneFile", "firstRecordId", "records", "zoneScope", "replicationGroup",
 		            "adIntegrated", "signed", "ksk", "zsk", "access", "customFieldValues"});
 		require(inValue, inPath, "id");
 		require(inValue, inPath, "name");
@@ -754,6 +754,7 @@ private:
 		theZone.itsOptions = properties(inValue, inPath, "options");
 		theZone.itsOptionsFlag = getFlag(inValue, inPath, "optionsFlag", true);
 		theZone.itsReloadFails = getFlag(inValue, inPath, "reloadFails", false);
+		theZone.itsSavedCategory = getNumber(inValue, inPath, "savedCategory", 0);
 		theZone.itsSaveErrors = texts(inValue, inPath, "saveErrors");
 		readZoneRecord(inValue, inPath, theZone);
 

@@ -561,8 +561,9 @@ un16 getZoneOptions(sxRequest& ioRequest)
 }
 
 // SaveZoneOptions (0x4022). Payload: zone ID, server ID, two flags (u8), save comment, the
-// options. The options sent replace the zone's. Reply: the fixture's reload-failed flag, the
-// zone category (false and 0 for an unknown zone). On a server of subtype 80 the "modTime" the
+// options. The options sent replace the zone's, and the fixture's saved category, when it has
+// one, becomes the zone's. Reply: the fixture's reload-failed flag, the zone category (false and
+// 0 for an unknown zone). On a server of subtype 80 the "modTime" the
 // client sent (or "none") is journalled and the server's time advances by one.
 un16 saveZoneOptions(sxRequest& ioRequest)
 {
@@ -588,6 +589,8 @@ un16 saveZoneOptions(sxRequest& ioRequest)
 			++theServer->itsModTime;
 		}
 		theZone->itsOptions = std::move(theOptions);
+		if (theZone->itsSavedCategory != 0)
+			theZone->itsCategory = theZone->itsSavedCategory;
 		sxWire::addHistory(ioRequest, theZone->itsName, theId, kObjectTypeDNSZone, theComment, "zone options");
 	}
 	sxWire::putFlag(ioRequest.itsWriter, theZone && theZone->itsReloadFails);

@@ -105,9 +105,14 @@ TEST(xwZoneOptionCommands, AFailedReloadIsReported)
 {
 	StandinRun theStandin(kOptionsFixture);
 	ASSERT_TRUE(theStandin.started());
-	const QvcmdResult theResult = theStandin.run("modifyZoneOptions rf.a.b allow-xfer=none;zoneOptions rf.a.b");
+	const QvcmdResult theResult =
+	    theStandin.run("zones win1.a.b;modifyZoneOptions rf.a.b allow-xfer=none;zoneOptions rf.a.b;zones win1.a.b");
 	EXPECT_EQ(messageLines(theResult.itsOutput), std::vector<std::string>{"Unable to reload the DNS Server win1.a.b."});
-	// The options were stored all the same.
+	// The options were stored all the same, and the category of the reply is the zone's now.
 	EXPECT_NE(theResult.itsOutput.find("Allow-xfer: none\n"), std::string::npos) << theResult.itsOutput;
+	EXPECT_NE(theResult.itsOutput.find("rf.a.b.                                            master             \n"),
+	          std::string::npos);
+	EXPECT_NE(theResult.itsOutput.find("rf.a.b.                                            master  dyn        \n"),
+	          std::string::npos);
 	EXPECT_EQ(theStandin.requests("SaveZoneOptions").size(), 1u);
 }
