@@ -100,6 +100,8 @@ struct sxZone
 	bool itsOptionsFlag = true;
 	// The reload-failed flag of the options-save reply.
 	bool itsReloadFails = false;
+	// Not 0: the category the zone has after an options save.
+	un32 itsSavedCategory = 0;
 	// Texts every save of the zone returns.
 	std::vector<std::string> itsSaveErrors;
 	std::vector<sxRecord> itsRecords;
@@ -130,6 +132,8 @@ struct sxDNSContent
 	bool itsNotifyFails = false;
 	// The reconnect reply says the server did not answer.
 	bool itsReconnectFails = false;
+	// The open-zone flags of the zones that requests create on the server.
+	std::array<bool, sxZone::kFlagCount> itsNewZoneFlags{};
 	// The time of the server's last configuration change, sent as the zone option "modTime" by a
 	// server of subtype 80 and advanced by each zone-option save there.
 	un32 itsModTime = 1000;

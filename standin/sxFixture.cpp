@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -297,7 +298,7 @@ private:
 			           {"id", "name", "address", "views", "zones", "statistics", "options", "optionsFlag", "notifyFails",
 			            "log", "logPageSize", "proxyName", "secondAddress", "platform", "state", "statusText", "port",
 			            "usable", "enabled", "type", "subType", "texts", "flags", "customFieldValues", "viewIds",
-			            "defaultViewId", "reconnectFails", "modTime"});
+			            "defaultViewId", "reconnectFails", "modTime", "newZoneFlags"});
 		// The keys of a DHCP server are checked by readDHCPServer.
 		require(inValue, inPath, "id");
 		require(inValue, inPath, "name");
@@ -704,6 +705,10 @@ private:
 		theContent.itsOptionsFlag = getFlag(inValue, inPath, "optionsFlag", true);
 		theContent.itsNotifyFails = getFlag(inValue, inPath, "notifyFails", false);
 		theContent.itsReconnectFails = getFlag(inValue, inPath, "reconnectFails", false);
+		fixedArray(inValue, inPath, "newZoneFlags", theContent.itsNewZoneFlags,
+		           [this](const Json::Value& inElement, const std::string& inElementPath) {
+			           return flag(inElement, inElementPath);
+		           });
 		theContent.itsModTime = getNumber(inValue, inPath, "modTime", 1000);
 		theContent.itsLog = getText(inValue, inPath, "log");
 		theContent.itsLogPageSize = getNumber(inValue, inPath, "logPageSize", 0);
@@ -723,7 +728,7 @@ private:
 		expectObject(inValue, inPath);
 		expectKeys(inValue, inPath,
 		           {"id", "name", "view", "type", "category", "enabled", "flags", "locked", "options", "optionsFlag",
-		            "reloadFails", "saveErrors", "zoneFile", "firstRecordId", "records", "zoneScope", "replicationGroup",
+		            "reloadFails", "savedCategory", "saveErrors", "zoneFile", "firstRecordId", "records", "zoneScope", "replicationGroup",
 		            "adIntegrated", "signed", "ksk", "zsk", "access", "customFieldValues"});
 		require(inValue, inPath, "id");
 		require(inValue, inPath, "name");
@@ -749,6 +754,7 @@ private:
 		theZone.itsOptions = properties(inValue, inPath, "options");
 		theZone.itsOptionsFlag = getFlag(inValue, inPath, "optionsFlag", true);
 		theZone.itsReloadFails = getFlag(inValue, inPath, "reloadFails", false);
+		theZone.itsSavedCategory = getNumber(inValue, inPath, "savedCategory", 0);
 		theZone.itsSaveErrors = texts(inValue, inPath, "saveErrors");
 		readZoneRecord(inValue, inPath, theZone);
 
@@ -1022,14 +1028,20 @@ private:
 
 	void checkDNSReferences(sxDataSet& ioData) const
 	{
-		std::set<un32> theZoneIds;
+		// A zone ID names one zone; the instances of a directory-integrated zone on several
+		// servers share it.
+		std::map<un32, std::vector<const sxZone*>> theZoneIds;
 		std::set<un32> theRecordIds;
 		for (size_t i = 0; i < ioData.itsZones.size(); ++i)
 		{
 			const sxZone& theZone = ioData.itsZones[i];
 			const std::string& thePath = itsZonePaths[i];
-			if (!theZoneIds.insert(theZone.itsId).second)
-				refuse(member(thePath, "id"), "the ID of another zone");
+			std::vector<const sxZone*>& theSharing = theZoneIds[theZone.itsId];
+			for (const sxZone* const theOther : theSharing)
+				if (!theZone.itsADIntegrated || !theOther->itsADIntegrated || theOther->itsName != theZone.itsName ||
+				    theOther->itsServerId == theZone.itsServerId)
+					refuse(member(thePath, "id"), "the ID of another zone");
+			theSharing.push_back(&theZone);
 			std::set<un32> theOwn;
 			for (size_t j = 0; j < theZone.itsRecords.size(); ++j)
 			{

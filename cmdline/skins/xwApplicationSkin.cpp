@@ -387,6 +387,9 @@ void xwApplicationSkin::run()
 			tryToClose();
 		waitOnRunningThreads();
 		showMessages();
+		// A worker thread of the command that the loop waited for and that failed fails it too.
+		if (!loopThreadsSucceeded())
+			theSuccess = false;
 		// A failed command fails the run, whoever printed its message; quit may set another code.
 		if (!theSuccess)
 			itsExitCode = -1;

@@ -11,16 +11,23 @@
 #include <string>
 #include <vector>
 
+#include "controllers/qvProgressThread.h"
 #include "controllers/xwApplicationSkinBase.h"
+#include "datastruct/qvObjReference.h"
 #include "datastruct/qvResRecType.h"
 #include "qvTypes.h"
 #include "threads/qvProcess.h"
 #include "util/qvProperties.h"
 #include "util/qvTimer.h"
+#include "voskdns/voskZoneTypes.h"
+#include "voskdns/vuzNetTypes.h"
 
 class xwApplication;
 class xwIPAMRange;
 class xwManagerWindowSkin;
+class qvRecordCollection;
+class xwView;
+class xwWindow;
 class xwZone;
 class xwZoneWindow;
 
@@ -139,6 +146,45 @@ public:
 	bool doCmdTest(std::istream& inArguments);
 	// The rows whose commands this program does not carry yet: reports so and fails.
 	bool doCmdNotAvailable(std::istream& inArguments);
+	// ---- DNS servers, zone lists, zone options and whole zones
+	bool doCmdServers(std::istream& inArguments);
+	bool doCmdAddServer(std::istream& inArguments);
+	bool doCmdRemoveServer(std::istream& inArguments);
+	bool doCmdEditServerName(std::istream& inArguments);
+	bool doCmdServerInfo(std::istream& inArguments);
+	bool doCmdReloadZones(std::istream& inArguments);
+	bool doCmdZoneOptions(std::istream& inArguments);
+	bool doCmdModifyZoneOptions(std::istream& inArguments);
+	bool doCmdZones(std::istream& inArguments);
+	bool doCmdZoneInfo(std::istream& inArguments);
+	bool doCmdAddSlaveZone(std::istream& inArguments);
+	bool doCmdDeleteZone(std::istream& inArguments);
+	// addZone and import: the row being run tells them apart.
+	bool doCmdAddZone(std::istream& inArguments);
+	bool doCmdReplaceZone(std::istream& inArguments);
+	bool doCmdExport(std::istream& inArguments);
+	// Reads a zone file (includes refused, an SOA record required) and makes its names relative
+	// to the zone; throws 1538 when it does not open and the parser's error when it does not parse.
+	static void readZoneFile(const std::string& inFileName, const std::string& inZoneName,
+	                         qvRecordCollection& outRecords);
+	// A window on a zone the server does not have yet, with its temporary zones in the cache.
+	xwZoneWindow* openNewZoneWindowFromList(const std::string& inZoneName, xwView* inView,
+	                                        const std::vector<xwView*>& inSlaveViews,
+	                                        const qvRecordCollection* inRecords,
+	                                        const std::vector<vuzCustomFieldValue>& inCustomFields,
+	                                        bool inADIntegrated, zxZoneReplication inReplication,
+	                                        const std::string& inPartitionName);
+	// One line of the zone listing.
+	void zoneToStdOut(xwZone* inZone);
+	// The listing lines of the zones: each zone ID once, for its first zone in the list.
+	void zoneVectorToStdOut(const std::vector<xwZone*>& inZones, bool inIgnoreSlaves, bool inIgnoreReverse,
+	                        bool inIgnoreDisabled);
+	// The order of zones -n: the lower-cased zone names in byte order.
+	static bool sortZonesByName(const xwZone* inA, const xwZone* inB);
+	// The zone-option words by value.
+	static const char* const kZoneType[6];
+	static const char* const kZoneAllowXfer[4];
+	static const char* const kZoneNotify[3];
 
 	// ---- zone names, the current zone, record commands, opening, saving and closing zones
 	// The rows whose handler serves two commands.
@@ -216,6 +262,15 @@ private:
 	void buildCommandMaps();
 	// Appends a script file to the end of the sources.
 	void queueScriptFile(const std::string& inFileName);
+	// A worker thread whose end the loop waits for: its failure fails the command that started it.
+	void watchLoopThread(qvProgressThread* inThread);
+	// Whether every watched thread succeeded; forgets them.
+	bool loopThreadsSucceeded();
+	// Closes the windows given and every window that works with one of the objects, asking each
+	// first with the save option; false, with nothing closed, when one refuses.
+	bool closeWindowsWorkingWith(const std::vector<qvObjReference>& inObjects, const std::vector<xwWindow*>& inWindows,
+	                             unsigned inSaveOption);
+	std::vector<std::unique_ptr<qvProgressThread::waiter>> itsLoopWaiters;
 
 	bool itsPromptingOff = false;
 	bool itsQuietMode = false;

@@ -52,13 +52,13 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	{"addServer", 10, false, 1, "Adds a name server to the list of known servers",
 	    "addServer <server> [<proxy>] [address=<value>] type=(MS|BIND)[<CFx>=<value>]*\n"
 	    "Adds a name server to the list of known servers.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdAddServer},
 	{"addSlaveZone", 11, true, 1, "Adds a slave zone to a server",
 	    "addSlaveZone <zonename> <server> <master address>+\n"
 	    "Adds a slave zone to a server. There must be at least one master IP address but\n"
 	    "you can specify more then one.\n"
 	    "Note: You can use a dash instead of a zone name to specify the last zone used.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdAddSlaveZone},
 	{"addZone", 12, true, 1, "Adds a zone to a list of servers",
 	    "addZone [-DS [DP=<FQDN>]] <zonename> <server>\n"
 	    "        [* | <slave>+] [<CFx>=<value>]*\n"
@@ -69,7 +69,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "Slave servers are optional and you can specify more than one. You can also use\n"
 	    "* instead of slave servers to add the zone as a slave zone to all servers\n"
 	    "besides the master server.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdAddZone},
 	{"addSpace", 13, true, 8, "Adds an address space",
 	    "addSpace <addressspacename> [<description>]\n"
 	    "Adds an address space to the system.",
@@ -107,7 +107,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "You can specify more then one server to remove the zone from if no servers are\n"
 	    "provided the zone will be removed from all servers.\n"
 	    "Note: You can use a dash instead of a zone name to specify the last zone used.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdDeleteZone},
 	{"delRec", 21, true, 1, "Deletes a record in a zone",
 	    "delRec <zonename> <recname> <rectype> <recdata>\n"
 	    "Deletes all records that match <recname>, <rectype> and <recdata> from the\n"
@@ -158,7 +158,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "editServerName <server> [name=<server name>[:<server port>]] [proxy=<value>]\n"
 	    "\t\t\t\t\t[address=<value>]\n"
 	    "Changes a server's name.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdEditServerName},
 	{"enable", 29, true, 1, "Enables a record in a zone",
 	    "enable <zonename> <recno>\n"
 	    "Enables a record in a zone.\n"
@@ -174,7 +174,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "The -aging argument specifies that if this is a Windows zone that has\n"
 	    "scavenging active, the zonefile will contain the aging values for each record.\n"
 	    "Note: You can use a dash instead of a zone name to specify the last zone used.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdExport},
 	{"exportdata", 32, true, 8, nullptr,
 	    nullptr,
 	    &xwApplicationSkin::doCmdNotAvailable},
@@ -206,7 +206,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "the aging values will be honored when the zone is created.\n"
 	    "You can also use * instead of slave servers to add the zone as a slave zone\n"
 	    "to all servers besides the master server.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdAddZone},
 	{"importdata", 37, true, 8, nullptr,
 	    nullptr,
 	    &xwApplicationSkin::doCmdNotAvailable},
@@ -263,7 +263,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "Modifies options for a master zone on a Windows DNS Server.\n"
 	    "The <servers> argument is a comma separated list of IP addresses.\n"
 	    "Note: This command is not supported for Windows 2000 DNS Server.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdModifyZoneOptions},
 	{"open", 45, true, 1, "Opens a zone",
 	    "open <zonename>\n"
 	    "Opens a zone from server.\n"
@@ -299,7 +299,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "If no server name is specified, the list of zones is reloaded from all servers.\n"
 	    "This command differs from refresh in that it forces all server configuration to\n"
 	    "be reread.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdReloadZones},
 	{"reloadScopes", 51, true, 2, "Reloads the list of scopes from a server",
 	    "reloadScopes [<server>]\n"
 	    "Reloads the list of scopes from a server.\n"
@@ -329,11 +329,11 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	{"removeServer", 56, true, 1, "Removes a server from the list of known servers",
 	    "removeServer <servername> [sc=<save comment>]\n"
 	    "Removes a DNS server from the list of known servers.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdRemoveServer},
 	{"replaceZone", 57, true, 1, "Replaces zone contents with data from an external file",
 	    "replaceZone <zonename> <filename>\n"
 	    "Replaces zone contents with data from an external file.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdReplaceZone},
 	{"save", 58, true, 1, "Saves a zone",
 	    "save <zonename> [range=<ip range>] [sc=<comment>]\n"
 	    "Save changes done on a zone.\n"
@@ -406,11 +406,11 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	{"serverInfo", 62, true, 1, "Lists information about a server",
 	    "serverInfo <server>\n"
 	    "Shows information about a DNS server.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdServerInfo},
 	{"servers", 63, true, 1, "Lists all available servers",
 	    "servers\n"
 	    "Lists all available DNS servers.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdServers},
 	{"sleep", 64, false, 0, "Sleeps for specified number of seconds",
 	    "sleep <sec>\n"
 	    "Sleeps for specified number of seconds.",
@@ -459,11 +459,11 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	{"zoneInfo", 74, true, 1, "Lists information about a zone",
 	    "zoneInfo <zonename>\n"
 	    "Lists information about a zone.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdZoneInfo},
 	{"zoneOptions", 75, true, 1, "Returns options for a zone",
 	    "zoneOptions <zonename>\n"
 	    "Returns options for a zone.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdZoneOptions},
 	{"zoneModified", 76, true, 1, "Returns indication on whether a zone has been modified",
 	    "zoneModified <zonename>\n"
 	    "Shows whether a zone has been modified.",
@@ -475,7 +475,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "are listed first, then reverse zones and finally slave zones.\n"
 	    "The argument <server> is optional. If provided, the command only lists\n"
 	    "zones on the specified server.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdZones},
 	{"countFreeAddresses", 78, true, 8, nullptr,
 	    nullptr,
 	    &xwApplicationSkin::doCmdNotAvailable},

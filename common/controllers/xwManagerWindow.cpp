@@ -1,12 +1,15 @@
 #include "controllers/xwManagerWindow.h"
 
+#include <cstdint>
 #include <exception>
 #include <vector>
 
 #include "controllers/xwApplication.h"
 #include "controllers/xwApplicationSkinBase.h"
 #include "controllers/xwManagerList.h"
+#include "controllers/xwWindowSkinBase.h"
 #include "debug/qvInfoLog.h"
+#include "engine/xwConfiguration.h"
 #include "engine/xwThreadLauncher.h"
 #include "messages/qvMessage.h"
 #include "threads/xwDisconnectThread.h"
@@ -79,6 +82,14 @@ bool xwManagerWindow::closeWindowsAndDisconnect()
 	                                                     qvMessage("Disconnecting"), this,
 	                                                     xwThreadLauncher::flags_window);
 	return true;
+}
+
+void xwManagerWindow::receiveNotification(unsigned inID, void* inData)
+{
+	if (inID != xwConfiguration::kChangeNotification)
+		return;
+	if (xwWindowSkinBase* const theSkin = dynamic_cast<xwWindowSkinBase*>(getSkin()))
+		theSkin->updateData(static_cast<un32>(reinterpret_cast<std::uintptr_t>(inData)));
 }
 
 void xwManagerWindow::doCleanup()

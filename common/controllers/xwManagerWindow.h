@@ -40,6 +40,8 @@ public:
 	qvProgressThread* getDisconnectThread() const { return itsDisconnectThread; }
 
 	void doCleanup() override;
+	// Hands the configuration cache's changes to the skin.
+	void receiveNotification(unsigned inID, void* inData) override;
 	void ownedControllerIsClosing(qvController* inController, bool inLast) override;
 	void threadIsDone(qvProgressThread* inThread) override;
 

@@ -40,7 +40,8 @@ void putLines(qvNetWriter& outWriter, const std::vector<std::string>& inLines)
 
 // AddDNSServer (0x20AA). Payload: name, proxy name, address, port (u16), server type (u32; its
 // low byte is the server record's type), custom-field values (counted). The server is kept under
-// a new server ID, without views or zones. No reply body.
+// a new server ID, without views or zones; the ID, port, type, proxy and the number of field
+// values are journalled. No reply body.
 un16 addDNSServer(sxRequest& ioRequest)
 {
 	qvNetReader& theReader = ioRequest.itsReader;
@@ -56,14 +57,16 @@ un16 addDNSServer(sxRequest& ioRequest)
 		return theEnd;
 	sxDataSet& theData = ioRequest.itsData;
 	theServer.itsId = theData.newServerId();
-	ioRequest.itsNote = "server=" + std::to_string(theServer.itsId);
+	ioRequest.itsNote = "server=" + std::to_string(theServer.itsId) + " port=" + std::to_string(theContent.itsPort) +
+	                    " type=" + std::to_string(theContent.itsType) + " proxy=" + theContent.itsProxyName +
+	                    " address=" + theServer.itsAddress + " fields=" + std::to_string(theContent.itsCustomFieldValues.size());
 	theData.itsDNSContent[theServer.itsId] = std::move(theContent);
 	theData.itsDNSServers.push_back(std::move(theServer));
 	return 0;
 }
 
 // ModifyDNSServer (0x20AB). Payload: server ID, name, proxy name, address, port (u16). The server
-// takes them; an unknown ID changes nothing. No reply body.
+// takes them; an unknown ID changes nothing. All but the name are journalled. No reply body.
 un16 modifyDNSServer(sxRequest& ioRequest)
 {
 	qvNetReader& theReader = ioRequest.itsReader;
@@ -74,6 +77,8 @@ un16 modifyDNSServer(sxRequest& ioRequest)
 	const un16 thePort = theReader.getUn16();
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
+	ioRequest.itsNote = "server=" + std::to_string(theId) + " port=" + std::to_string(thePort) + " proxy=" + theProxy +
+	                    " address=" + serverAddressText(theAddress);
 	sxDataSet& theData = ioRequest.itsData;
 	sxManagedServer* const theServer = findManaged(theData.itsDNSServers, theId);
 	if (!theServer)
@@ -120,13 +125,15 @@ un16 initializeServer(sxRequest& ioRequest)
 }
 
 // ReloadZoneList (0x2087) and ReloadScopeList (0x20E3). Payload: server IDs (counted; their
-// number journalled). No reply body.
+// number and the IDs journalled). No reply body.
 un16 reloadServerLists(sxRequest& ioRequest)
 {
 	const std::vector<un32> theIds = sxDHCPWire::getIds(ioRequest.itsReader);
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
 	ioRequest.itsNote = "servers=" + std::to_string(theIds.size());
+	for (size_t i = 0; i < theIds.size(); ++i)
+		ioRequest.itsNote += (i == 0 ? " ids=" : ",") + std::to_string(theIds[i]);
 	return 0;
 }
 

@@ -250,9 +250,12 @@ void applyChanges(sxDataSet& ioData, sxZone& ioZone, const std::vector<ChangeEnt
 		raiseSerial(ioZone);
 }
 
+// A zone made by a request opens with the server's flags for new zones.
 sxZone& addZone(sxDataSet& ioData, un32 inServerId, const std::string& inView, const std::string& inName)
 {
 	sxZone theZone;
+	if (const sxDNSContent* const theServer = ioData.findDNSContent(inServerId))
+		theZone.itsFlags = theServer->itsNewZoneFlags;
 	theZone.itsId = ioData.newZoneId();
 	theZone.itsServerId = inServerId;
 	theZone.itsView = inView;
@@ -297,6 +300,7 @@ un16 deleteZones(sxRequest& ioRequest)
 	ioRequest.itsNote = "zones=";
 	for (size_t i = 0; i < theIds.size(); ++i)
 		ioRequest.itsNote += (i == 0 ? "" : ",") + std::to_string(theIds[i]);
+	// Every instance of a zone goes: a directory-integrated zone has one on each of its servers.
 	std::vector<sxZone>& theZones = ioRequest.itsData.itsZones;
 	for (const un32 theId : theIds)
 	{
@@ -305,7 +309,9 @@ un16 deleteZones(sxRequest& ioRequest)
 		if (theFound == theZones.end())
 			continue;
 		sxWire::addHistory(ioRequest, theFound->itsName, theId, kObjectTypeDNSZone, theComment, "delete zone");
-		theZones.erase(theFound);
+		theZones.erase(std::remove_if(theZones.begin(), theZones.end(),
+		                              [theId](const sxZone& inZone) { return inZone.itsId == theId; }),
+		               theZones.end());
 	}
 	return 0;
 }
@@ -325,7 +331,8 @@ un16 backup(sxRequest& ioRequest)
 // CreateZone (0x401C). Payload: server ID, view, zone name, directory-integrated flag, save
 // comment, address-range ID, two flags, custom-field values (counted: field ID, text), records
 // (counted, change-list order), replication (u8), partition. Reply: the new zone's ID, its
-// serial text, the new record IDs and the assigned addresses as (entry index, value) pairs.
+// serial text, the new record IDs and the assigned addresses as (entry index, value) pairs. The
+// server, view, replication, partition and the numbers of field values and records are journalled.
 un16 createZone(sxRequest& ioRequest)
 {
 	qvNetReader& theReader = ioRequest.itsReader;
@@ -349,10 +356,13 @@ un16 createZone(sxRequest& ioRequest)
 		theEntry.itsKind = entry_create;
 		theEntry.itsAfter = sxWire::getRecord(theReader);
 	}
-	theReader.getUn8();
-	theReader.getConstStrPtr();
+	const un8 theReplication = theReader.getUn8();
+	const std::string thePartition = theReader.getConstStrPtr();
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
+	ioRequest.itsNote = "server=" + std::to_string(theServerId) + " view=" + theView +
+	                    " replication=" + std::to_string(theReplication) + " partition=" + thePartition +
+	                    " fields=" + std::to_string(theFieldCount) + " records=" + std::to_string(theEntries.size());
 
 	sxZone& theZone = addZone(ioRequest.itsData, theServerId, theView, theName);
 	SaveResult theResult;
@@ -415,7 +425,8 @@ un16 updateZone(sxRequest& ioRequest)
 // CreateSlaveZone (0x2075). Payload: server ID, view, zone name, zone type (u8),
 // directory-integrated flag, replication (u8), partition, two flags, master addresses
 // (counted), master-zone ID, save comment. Reply: the new zone's ID, the server's notify-failed
-// flag, the zone category (1).
+// flag, the zone category (1). The server ID, the zone type and the master addresses are
+// journalled.
 un16 createSlaveZone(sxRequest& ioRequest)
 {
 	qvNetReader& theReader = ioRequest.itsReader;
@@ -429,12 +440,15 @@ un16 createSlaveZone(sxRequest& ioRequest)
 	theReader.getUn8();
 	theReader.getUn8();
 	const un32 theMasters = sxWire::getCount(theReader, 16);
+	std::string theAddresses;
 	for (un32 i = 0; i < theMasters; ++i)
-		theReader.getIPv6();
+		theAddresses += (i == 0 ? "" : ",") + theReader.getIPv6().dottedFormat();
 	theReader.getUn32();
 	const std::string theComment = theReader.getConstStrPtr();
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
+	ioRequest.itsNote = "server=" + std::to_string(theServerId) + " type=" + std::to_string(theType) +
+	                    " masters=" + theAddresses;
 
 	sxZone& theZone = addZone(ioRequest.itsData, theServerId, theView, theName);
 	theZone.itsType = theType;
@@ -551,8 +565,9 @@ un16 getZoneOptions(sxRequest& ioRequest)
 }
 
 // SaveZoneOptions (0x4022). Payload: zone ID, server ID, two flags (u8), save comment, the
-// options. The options sent replace the zone's. Reply: the fixture's reload-failed flag, the
-// zone category (false and 0 for an unknown zone). On a server of subtype 80 the "modTime" the
+// options. The options sent replace the zone's, and the fixture's saved category, when it has
+// one, becomes the zone's. Reply: the fixture's reload-failed flag, the zone category (false and
+// 0 for an unknown zone). On a server of subtype 80 the "modTime" the
 // client sent (or "none") is journalled and the server's time advances by one.
 un16 saveZoneOptions(sxRequest& ioRequest)
 {
@@ -578,6 +593,8 @@ un16 saveZoneOptions(sxRequest& ioRequest)
 			++theServer->itsModTime;
 		}
 		theZone->itsOptions = std::move(theOptions);
+		if (theZone->itsSavedCategory != 0)
+			theZone->itsCategory = theZone->itsSavedCategory;
 		sxWire::addHistory(ioRequest, theZone->itsName, theId, kObjectTypeDNSZone, theComment, "zone options");
 	}
 	sxWire::putFlag(ioRequest.itsWriter, theZone && theZone->itsReloadFails);

@@ -5,4 +5,5 @@ add_dependencies(${name} qvcmd qvstandin)
 target_compile_definitions(${name} PRIVATE QV_QVCMD_BINARY="$<TARGET_FILE:qvcmd>"
                            QV_STANDIN_BINARY="$<TARGET_FILE:qvstandin>"
                            QV_CMDLINE_TEST_DIR="${d}"
-                           QV_STANDIN_FIXTURE_DIR="${CMAKE_SOURCE_DIR}/standin/fixtures")
+                           QV_STANDIN_FIXTURE_DIR="${CMAKE_SOURCE_DIR}/standin/fixtures"
+                           QV_CMDLINE_FIXTURE_DIR="${CMAKE_SOURCE_DIR}/tests/standin/fixtures")
