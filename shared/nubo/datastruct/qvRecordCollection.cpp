@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <mutex>
+#include <unordered_set>
 #include <utility>
 
 #include "debug/qvInfoLog.h"
@@ -229,29 +230,24 @@ void qvRecordCollection::deleteRecord(const qvResourceRecord* inRecord)
 
 void qvRecordCollection::deleteRecords(const char* inName, qvResRecType inType)
 {
-	// The doomed records are marked with a section no record has, then go from the list and the store.
-	constexpr auto kDoomed = static_cast<sectionType>(-1);
-	size_t theCount = 0;
+	std::unordered_set<const recordData*> theDoomed;
 	const recordIterator theBegin = inType == kAnyRecordType ? itsRecords.begin() : itsRecords.lowerBound(inType);
 	const recordIterator theEnd = inType == kAnyRecordType ? itsRecords.end() : itsRecords.upperBound(inType);
 	for (recordIterator theIt = theBegin; theIt != theEnd; ++theIt)
 		if (!inName || theIt->second.record.name() == inName)
-		{
-			theIt->second.section = kDoomed;
-			++theCount;
-		}
-	if (theCount == 0)
+			theDoomed.insert(theIt.data());
+	if (theDoomed.empty())
 		return;
 
 	const size_t theListSize = itsRecordVector.size();
 	itsRecordVector.erase(std::remove_if(itsRecordVector.begin(), itsRecordVector.end(),
-	                                     [](const recordData* inEntry) { return inEntry->section == kDoomed; }),
+	                                     [&theDoomed](const recordData* inEntry) { return theDoomed.count(inEntry) != 0; }),
 	                      itsRecordVector.end());
 	// Every stored record is in the list exactly once.
-	const bool theAllListed = theListSize - itsRecordVector.size() == theCount;
+	const bool theAllListed = theListSize - itsRecordVector.size() == theDoomed.size();
 	qvAssert(theAllListed);
 	(void)theAllListed;
-	itsRecords.removeIf([](const recordData& inEntry) { return inEntry.section == kDoomed; });
+	itsRecords.removeIf([&theDoomed](const recordData& inEntry) { return theDoomed.count(&inEntry) != 0; });
 	dropCaches();
 }
 
@@ -646,18 +642,17 @@ void qvRecordCollection::removeDuplicates()
 	if (theDoomed.empty())
 		return;
 
-	// The doomed records are marked with a section no record has, then go from the store.
-	constexpr auto kDoomed = static_cast<sectionType>(-1);
+	std::unordered_set<const recordData*> theGoing;
 	size_t theKept = 0;
 	for (size_t i = 0; i < itsRecordVector.size(); ++i)
 	{
 		if (theDoomed[i])
-			itsRecordVector[i]->section = kDoomed;
+			theGoing.insert(itsRecordVector[i]);
 		else
 			itsRecordVector[theKept++] = itsRecordVector[i];
 	}
 	itsRecordVector.resize(theKept);
-	itsRecords.removeIf([](const recordData& inEntry) { return inEntry.section == kDoomed; });
+	itsRecords.removeIf([&theGoing](const recordData& inEntry) { return theGoing.count(&inEntry) != 0; });
 	dropCaches();
 }
 
