@@ -9,10 +9,12 @@
 #include "controllers/xwManagerWindow.h"
 #include "controllers/xwZoneWindow.h"
 #include "engine/xwIPAMRange.h"
+#include "engine/xwThreadLauncher.h"
 #include "engine/xwZone.h"
 #include "messages/qvMessage.h"
 #include "skins/xwManagerWindowSkin.h"
 #include "skins/xwZoneWindowSkin.h"
+#include "threads/xwCommandThread.h"
 #include "util/qvMessageReporter.h"
 #include "util/qvStringUtils.h"
 #include "xwCmdlineParser.h"
@@ -48,6 +50,17 @@ bool resolveDash(std::string& ioName, const std::string& inCurrentZoneName)
 	if (ioName.empty())
 		return reportZoneFailure(qvMessage(xwCmdlineParser::kMissingArgumentText));
 	return true;
+}
+}
+
+namespace
+{
+// The whole configuration reloaded from the central server on a worker thread of the manager
+// window, as its own reload command does.
+void reloadAllServersAndZones(xwManagerWindow* inManager)
+{
+	xwThreadLauncher::launchThread(new xwCommandThread(nullptr, true, true, std::string(), 0),
+	                               qvMessage("Reloading data"), inManager, xwThreadLauncher::flags_window);
 }
 }
 
@@ -158,8 +171,9 @@ bool xwApplicationSkin::doCmdRefresh(std::istream& inArguments)
 	xwManagerWindow* const theManager = gApp ? gApp->getManagerWindow() : nullptr;
 	if (theName.empty())
 	{
-		// TEMPORARY until the manager window's reload is merged.
-		return theManager && false;
+		if (theManager)
+			reloadAllServersAndZones(theManager);
+		return true;
 	}
 	xwZone* const theZone = getZone(theName, true, true);
 	// A zone that does not exist fails the command; its message has been reported.
