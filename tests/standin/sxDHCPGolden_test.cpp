@@ -168,7 +168,7 @@ std::string setSingleOption(un32 inOption, un32 inServer, un32 inScope, un32 inR
 std::string createScope(un32 inServer)
 {
 	Bytes theBytes;
-	dhcpScope(theBytes, {0x0A020000, 0x0A0200FF, kUndefined, kUndefined, kUndefined, 0, "New", "Made here"});
+	dhcpScope(theBytes, {0x0A020000, 0x0A0200FF, kUndefined, kUndefined, kUndefined, 0, "New", "Made here", 1, ""});
 	return theBytes.u32(inServer).u32(1).u32(1).text("x").text("c");
 }
 std::string deleteLease(un32 inScope, un32 inAddress)
@@ -358,7 +358,7 @@ TEST(sxDHCPGolden, ChangesAreSeenByTheRequestsAfterThem)
 	// A scope made gets the next IDs and is read back by them; its pool counts are those sent.
 	std::string theReply;
 	ASSERT_EQ(sxtest::request(theUser, 0x604D, createScope(6), &theReply), 0);
-	DHCPScope theNew{0x0A020000, 0x0A0200FF, 302, 71, 6, 0xC0000243, "New", "Made here"};
+	DHCPScope theNew{0x0A020000, 0x0A0200FF, 302, 71, 6, 0xC0000243, "New", "Made here", 1, ""};
 	Bytes theNewScope;
 	dhcpAccess(dhcpScope(theNewScope.u32(1), theNew), theAll);
 	expectDHCPReply(theUser, "the new scope", 0x20E4, idList({302}), theNewScope);
@@ -538,7 +538,7 @@ TEST_F(sxDHCPGoldenTest, PayloadsMustBeReadExactly)
 	}
 	// Counts larger than the payload can hold are refused before anything is read into them.
 	Bytes theScope;
-	dhcpScope(theScope, {0x0A020000, 0x0A0200FF, kUndefined, kUndefined, kUndefined, 0, "New", ""});
+	dhcpScope(theScope, {0x0A020000, 0x0A0200FF, kUndefined, kUndefined, kUndefined, 0, "New", "", 1, ""});
 	const Case theCounts[] = {
 	    {"GetScopes", 0x20E4, Bytes().u32(2).u32(300)},
 	    {"CreateScope, custom-field values", 0x604D, theScope.str() + Bytes().u32(6).u32(2).u32(1).text("x").text("c").str()},

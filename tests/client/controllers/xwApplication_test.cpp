@@ -98,12 +98,14 @@ TEST_F(ApplicationTest, DisplayConsolePreference)
 		app()->doIdle();
 		EXPECT_EQ(countEvents("console front"), theCase.itsFronts);
 		if (theCase.itsOpens)
+		{
 			EXPECT_EQ(events(), theCase.itsFronts == 2
 			                        ? (std::vector<std::string>{"console append 1 lines", "console front",
 			                                                    "console append two", "console append three",
 			                                                    "console front"})
 			                        : (std::vector<std::string>{"console append 1 lines", "console front",
 			                                                    "console append two", "console append three"}));
+		}
 		app()->clearConsole();
 		app()->doIdle();
 		if (xwConsoleWindow* theConsole = app()->getConsoleWindow())
@@ -142,7 +144,9 @@ TEST_F(ApplicationTest, LogToConsoleFromSeveralThreadsAtOnce)
 		int theNext = 0;
 		for (const std::string& theLine : theLines)
 			if (theLine.rfind("t" + std::to_string(t) + " ", 0) == 0)
+			{
 				EXPECT_EQ(theLine, "t" + std::to_string(t) + " " + std::to_string(theNext++));
+			}
 		EXPECT_EQ(theNext, kLines);
 	}
 	app()->logToConsole(std::string());
@@ -209,7 +213,9 @@ TEST_F(ApplicationTest, InitializeAndCleanupGoThroughTheSkin)
 		qvMessage theMessage;
 		EXPECT_EQ(qvMessageReporter::getFirstMessage(theLevel, theMessage), theThrows);
 		if (theThrows)
+		{
 			EXPECT_EQ(theMessage.buildMessage(), "An error occurred while reading the preferences file.  Please delete it.");
+		}
 	}
 	for (bool theRemember : {false, true})
 	{

@@ -224,7 +224,9 @@ TEST(vuzOrganisationRequests, APartialPasteIsReportedOnceAndSucceeds)
 		std::vector<std::string> theReports;
 		EXPECT_EQ(drainReportedMessages(&theReports), theCase.itsReports);
 		if (theCase.itsReports)
+		{
 			EXPECT_EQ(theReports[0], "0 Could not paste custom property value(s) to all of the selected items.");
+		}
 	}
 }
 

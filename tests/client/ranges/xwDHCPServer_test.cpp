@@ -147,7 +147,9 @@ TEST(DHCPServer, CapabilitiesByTypeAndSubtype)
 			const xwDHCPServer theServer = dhcpServerOf(theType, voskDHCPServerSubType_win2022);
 			EXPECT_EQ((theServer.*theCase.itsQuestion)(), theExpected);
 			if (theCase.itsStatic)
+			{
 				EXPECT_EQ(theCase.itsStatic(static_cast<voskDHCPServerType>(theType)), theExpected);
+			}
 		}
 
 	// The Windows versions: failover from 2012, policies from 2012R2.
