@@ -401,6 +401,7 @@ public:
 
 private:
 	xwTree itsBucketTree;
+	bucketFilterTypeFilter itsBucketFilter{this};
 	bucketfilterType itsBucketFilterType = bucketfilter_all;
 	bucketList itsBuckets;
 	xwManagerBucket* itsSelectedBucket = nullptr;
