@@ -9,12 +9,11 @@
 #include "controllers/xwManagerWindow.h"
 #include "controllers/xwZoneWindow.h"
 #include "engine/xwIPAMRange.h"
-#include "engine/xwThreadLauncher.h"
+#include "engine/ManagerLists/xwManagerZoneList.h"
 #include "engine/xwZone.h"
 #include "messages/qvMessage.h"
 #include "skins/xwManagerWindowSkin.h"
 #include "skins/xwZoneWindowSkin.h"
-#include "threads/xwCommandThread.h"
 #include "util/qvMessageReporter.h"
 #include "util/qvStringUtils.h"
 #include "xwCmdlineParser.h"
@@ -53,26 +52,11 @@ bool resolveDash(std::string& ioName, const std::string& inCurrentZoneName)
 }
 }
 
-namespace
-{
-// The whole configuration reloaded from the central server on a worker thread of the manager
-// window, as its own reload command does.
-void reloadAllServersAndZones(xwManagerWindow* inManager)
-{
-	xwThreadLauncher::launchThread(new xwCommandThread(nullptr, true, true, std::string(), 0),
-	                               qvMessage("Reloading data"), inManager, xwThreadLauncher::flags_window);
-}
-}
-
 xwZoneWindow* xwApplicationSkin::openZoneWindowFromList(xwZone* inZone)
 {
 	xwManagerWindow* const theManager = gApp ? gApp->getManagerWindow() : nullptr;
-	if (!theManager)
-		return nullptr;
-	xwZoneWindow* const theWindow = xwZoneWindow::create(theManager, false);
-	if (theWindow)
-		theWindow->openZone(inZone);
-	return theWindow;
+	xwManagerZoneList* const theList = theManager ? theManager->getZoneList() : nullptr;
+	return theList ? theList->openZoneWindow(inZone) : nullptr;
 }
 
 bool xwApplicationSkin::doCmdOpen(std::istream& inArguments)
@@ -172,7 +156,7 @@ bool xwApplicationSkin::doCmdRefresh(std::istream& inArguments)
 	if (theName.empty())
 	{
 		if (theManager)
-			reloadAllServersAndZones(theManager);
+			theManager->doReloadFromWexhold();
 		return true;
 	}
 	xwZone* const theZone = getZone(theName, true, true);
