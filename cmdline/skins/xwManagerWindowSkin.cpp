@@ -32,7 +32,7 @@ xwManagerWindow* xwManagerWindowSkin::getManagerWindow() const
 	return static_cast<xwManagerWindow*>(getGuts());
 }
 
-void xwManagerWindowSkin::updateData(un32 inChange)
+void xwManagerWindowSkin::updateData(unsigned inChange)
 {
 	if (inChange == xwConfiguration::change_zones || inChange == xwConfiguration::change_everything)
 		itsZoneMapDirty = true;

@@ -11,7 +11,7 @@
 
 #include "engine/xwZoneFilter.h"
 #include "qvTypes.h"
-#include "skins/xwWindowSkin.h"
+#include "controllers/xwManagerWindowSkinBase.h"
 
 class xwManagerWindow;
 class xwZone;
@@ -23,7 +23,7 @@ public:
 	bool filterZone(const xwZone* inZone) override;
 };
 
-class xwManagerWindowSkin : public xwWindowSkin
+class xwManagerWindowSkin : public xwManagerWindowSkinBase
 {
 public:
 	// The first server part of the fully qualified name of a directory-integrated master.
@@ -39,7 +39,7 @@ public:
 
 	// ---- the zone names
 	// Changes of the zones (2) or of everything (6) mark the maps for a rebuild.
-	void updateData(un32 inChange);
+	void updateData(unsigned inChange) override;
 	void rebuildZoneMapIfNeeded();
 	bool isZoneMapDirty() const { return itsZoneMapDirty; }
 	// <server>:<view>:<zone>, the server being "DS" for a directory-integrated master.
@@ -53,28 +53,17 @@ public:
 	// The zone a typed name stands for, or null when none or several do.
 	xwZone* findZoneByUniqueName(const std::string& inName, bool inMastersOnly);
 
-	// ---- what the manager window asks without a screen to answer it
-	void switchToTree(un32 inTree) {}
-	void enableCommandsBasedOnSelection() {}
+	// ---- what the manager window asks without a screen to answer it (besides the base's no-ops)
 	void setupMoveToAddressSpaceMenu() {}
 	void setQuickFilter(const std::string& inText) {}
 	void unfocusQuickFilter() {}
-	void setHierFlatButtons() {}
-	void setWorkSetIndicator() {}
 	void setUserNamePanel() {}
-	void setStatusPanel() {}
 	// Leaves the widths as they are.
 	void getTreeColWidths(std::vector<un32>& ioWidths) {}
 	void setTreeColWidths(const std::vector<un32>& inWidths) {}
-	void applyExclusiveFilter() {}
-	void clearExclusiveFilter() {}
-	void clearFilters() {}
 	void moveToDefaultPos() {}
-	void putFocusOnList() {}
 	void persistDockedState() {}
 	void restoreDockedState() {}
-	// There is no file dialog: no file is chosen.
-	bool showFileSaveAsDialog(std::string& outFileName) { return false; }
 
 private:
 	bool itsZoneMapDirty = false;

@@ -9,6 +9,7 @@
 #include "controllers/xwManagerWindow.h"
 #include "controllers/xwZoneWindow.h"
 #include "engine/xwIPAMRange.h"
+#include "engine/ManagerLists/xwManagerZoneList.h"
 #include "engine/xwZone.h"
 #include "messages/qvMessage.h"
 #include "skins/xwManagerWindowSkin.h"
@@ -54,12 +55,8 @@ bool resolveDash(std::string& ioName, const std::string& inCurrentZoneName)
 xwZoneWindow* xwApplicationSkin::openZoneWindowFromList(xwZone* inZone)
 {
 	xwManagerWindow* const theManager = gApp ? gApp->getManagerWindow() : nullptr;
-	if (!theManager)
-		return nullptr;
-	xwZoneWindow* const theWindow = xwZoneWindow::create(theManager, false);
-	if (theWindow)
-		theWindow->openZone(inZone);
-	return theWindow;
+	xwManagerZoneList* const theList = theManager ? theManager->getZoneList() : nullptr;
+	return theList ? theList->openZoneWindow(inZone) : nullptr;
 }
 
 bool xwApplicationSkin::doCmdOpen(std::istream& inArguments)
@@ -158,8 +155,9 @@ bool xwApplicationSkin::doCmdRefresh(std::istream& inArguments)
 	xwManagerWindow* const theManager = gApp ? gApp->getManagerWindow() : nullptr;
 	if (theName.empty())
 	{
-		// TEMPORARY until the manager window's reload is merged.
-		return theManager && false;
+		if (theManager)
+			theManager->doReloadFromWexhold();
+		return true;
 	}
 	xwZone* const theZone = getZone(theName, true, true);
 	// A zone that does not exist fails the command; its message has been reported.

@@ -239,7 +239,7 @@ TEST_F(xwZoneOpenCommands, AFailedSaveFailsTheCommandAndKeepsTheChanges)
 	EXPECT_EQ(journalCount("UpdateZone"), 2u) << itsStandin->journal();
 }
 
-TEST_F(xwZoneOpenCommands, DISABLED_RefreshReloadsTheZoneListAndFindsANewZone)
+TEST_F(xwZoneOpenCommands, RefreshReloadsTheZoneListAndFindsANewZone)
 {
 	// The stand-in serves a copy of the fixture, which gets a zone while qvcmd runs.
 	const std::string theFixture = itsRunner.writeFile("zones.json", qvTempDirectory::read(fixturePath("qvcmdzones.json")));
