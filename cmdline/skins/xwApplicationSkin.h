@@ -168,12 +168,6 @@ public:
 	static void readZoneFile(const std::string& inFileName, const std::string& inZoneName,
 	                         qvRecordCollection& outRecords);
 	// A window on a zone the server does not have yet, with its temporary zones in the cache.
-	xwZoneWindow* openNewZoneWindowFromList(const std::string& inZoneName, xwView* inView,
-	                                        const std::vector<xwView*>& inSlaveViews,
-	                                        const qvRecordCollection* inRecords,
-	                                        const std::vector<vuzCustomFieldValue>& inCustomFields,
-	                                        bool inADIntegrated, zxZoneReplication inReplication,
-	                                        const std::string& inPartitionName);
 	// One line of the zone listing.
 	void zoneToStdOut(xwZone* inZone);
 	// The listing lines of the zones: each zone ID once, for its first zone in the list.

@@ -11,6 +11,7 @@
 #include "controllers/xwManagerWindow.h"
 #include "controllers/xwZoneWindow.h"
 #include "datastruct/qvRecordCollection.h"
+#include "engine/ManagerLists/xwManagerZoneList.h"
 #include "engine/xwConfiguration.h"
 #include "engine/xwServer.h"
 #include "engine/xwThreadLauncher.h"
@@ -85,58 +86,6 @@ void xwApplicationSkin::readZoneFile(const std::string& inFileName, const std::s
 	qvMasterFileParser theParser(&theFile, inFileName, std::string(), false, true);
 	theParser.getAllRecords(outRecords, true);
 	outRecords.setDomainName(inZoneName, true);
-}
-
-xwZoneWindow* xwApplicationSkin::openNewZoneWindowFromList(const std::string& inZoneName, xwView* inView,
-                                                          const std::vector<xwView*>& inSlaveViews,
-                                                          const qvRecordCollection* inRecords,
-                                                          const std::vector<vuzCustomFieldValue>& inCustomFields,
-                                                          bool inADIntegrated, zxZoneReplication inReplication,
-                                                          const std::string& inPartitionName)
-{
-	xwManagerWindow* const theManager = gApp ? gApp->getManagerWindow() : nullptr;
-	if (!theManager)
-		return nullptr;
-	xwConfiguration::qvStBatchModifyMode theBatch(xwConfiguration::change_zones);
-	const xwServer* const theServer = inView->getServer();
-	const voskZoneCategory theCategory = inADIntegrated ? voskZoneCategory_dynamic
-	                                     : theServer && theServer->isAgentFree() ? voskZoneCategory_agentFree
-	                                                                             : voskZoneCategory_static;
-	std::vector<xwZone*> theCreated;
-	xwZoneWindow* theWindow = nullptr;
-	try
-	{
-		xwZone* const theMaster = gConfig.addZone(inView, inZoneName, gConfig.getNextFakeZoneID(), zt_master, true,
-		                                          theCategory, inADIntegrated, inReplication, inPartitionName, false,
-		                                          std::string(), std::string(), std::string(), std::string(), false);
-		theCreated.push_back(theMaster);
-		std::vector<xwZone*> theSlaves;
-		if (!inADIntegrated)
-			for (xwView* const theSlaveView : inSlaveViews)
-			{
-				theSlaves.push_back(gConfig.addZone(theSlaveView, inZoneName, gConfig.getNextFakeZoneID(), zt_slave,
-				                                    true, theCategory, false, zxZoneReplication_none, std::string(),
-				                                    false, std::string(), std::string(), std::string(), std::string(),
-				                                    false));
-				theCreated.push_back(theSlaves.back());
-			}
-		theWindow = xwZoneWindow::create(theManager, false);
-		if (!theWindow)
-			throw qvException(261, "The zone window could not be made.");
-		if (inRecords)
-			theWindow->setupNewZone(theMaster, theSlaves, inCustomFields, *inRecords);
-		else
-			theWindow->setupNewZone(theMaster, theSlaves, inCustomFields, nullptr);
-		return theWindow;
-	}
-	catch (...)
-	{
-		if (theWindow)
-			theWindow->attemptClose(false);
-		for (xwZone* const theZone : theCreated)
-			gConfig.removeZone(theZone);
-		throw;
-	}
 }
 
 bool xwApplicationSkin::doCmdAddZone(std::istream& inArguments)
@@ -265,8 +214,12 @@ bool xwApplicationSkin::doCmdAddZone(std::istream& inArguments)
 		return true;
 	}
 
-	setCurrentZone(openNewZoneWindowFromList(theZonePart, theMasterView, theSlaveViews,
-	                                         theImport ? &theRecords : nullptr, theCustomFields, theADIntegrated,
-	                                         theReplication, thePartition));
+	xwManagerWindow* const theManager = gApp ? gApp->getManagerWindow() : nullptr;
+	if (!theManager)
+		return false;
+	setCurrentZone(theManager->getZoneList()->openNewZoneWindow(theZonePart, theMasterView, theSlaveViews,
+	                                                            theImport ? &theRecords : nullptr, nullptr,
+	                                                            theCustomFields, theADIntegrated, theReplication,
+	                                                            thePartition, false));
 	return itsCurrentZoneWindow != nullptr;
 }

@@ -13,6 +13,4 @@ public:
 	virtual bool canDetermineWindowPos() { return false; }
 	// May move a stored rectangle onto the screen and away from other windows.
 	virtual void pinAndStaggerWindowPos(std::vector<int32>& ioRect) {}
-	// A change of the configuration cache (its change type) that the window was told of.
-	virtual void updateData(un32 inChange) {}
 };
