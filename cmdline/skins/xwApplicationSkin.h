@@ -105,6 +105,9 @@ public:
 	qvController* createProgressWindow() override;
 	xwConsoleWindowSkinBase* createConsoleWindowSkin() override;
 	qvControllerSkin* createManagerWindowSkin() override;
+	// ---- the query windows' skins
+	qvControllerSkin* createHistoryQueryWindowSkin() override;
+	qvControllerSkin* createLogMessageQueryWindowSkin() override;
 	void revertToStandardLayout() override {}
 	void doSplashScreen() {}
 	void openWexholdLoginWindow() {}

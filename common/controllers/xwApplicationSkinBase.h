@@ -27,6 +27,9 @@ public:
 	virtual qvControllerSkin* createManagerWindowSkin() = 0;
 	// A new login window skin with its window; a front end without a login dialog makes none.
 	virtual qvControllerSkin* createLoginWindowSkin() { return nullptr; }
+	// New query window skins with their windows; a front end without them makes none.
+	virtual qvControllerSkin* createHistoryQueryWindowSkin() { return nullptr; }
+	virtual qvControllerSkin* createLogMessageQueryWindowSkin() { return nullptr; }
 };
 
 // The window that a skin just made by the application skin holds, given to its owner; null, with

@@ -7,6 +7,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "controllers/qvDialogManager.h"
@@ -15,6 +16,9 @@
 #include "controllers/xwApplicationSkinBase.h"
 #include "controllers/xwConsoleWindow.h"
 #include "controllers/xwConsoleWindowSkinBase.h"
+#include "controllers/xwHistoryQueryWindow.h"
+#include "controllers/xwLogMessageQueryWindow.h"
+#include "controllers/xwQueryWindowSkinBase.h"
 #include "controllers/xwManagerWindow.h"
 #include "controllers/xwProgressWindow.h"
 #include "controllers/xwProgressWindowSkinBase.h"
@@ -115,6 +119,30 @@ public:
 	ManagerSkin() { adopt(new xwManagerWindow(this)); }
 };
 
+// A query window's skin: counts the tree reloads, and those that came off the thread that made it.
+template <class Window>
+class QuerySkin : public xwQueryWindowSkinBase
+{
+public:
+	QuerySkin() { setGuts(new Window(this)); }
+	void reloadTree(const xwTree*) override
+	{
+		++itsReloads;
+		if (std::this_thread::get_id() != itsMainThread)
+			++itsOffMainReloads;
+	}
+	void autoFitColumns() override { ++itsAutoFits; }
+	void doDelete() override
+	{
+		record("delete query skin");
+		xwQueryWindowSkinBase::doDelete();
+	}
+	int itsReloads = 0;
+	int itsOffMainReloads = 0;
+	int itsAutoFits = 0;
+	const std::thread::id itsMainThread = std::this_thread::get_id();
+};
+
 class ApplicationSkin : public xwApplicationSkinBase
 {
 public:
@@ -141,6 +169,8 @@ public:
 	}
 	xwConsoleWindowSkinBase* createConsoleWindowSkin() override { return new ConsoleSkin(); }
 	qvControllerSkin* createManagerWindowSkin() override { return new ManagerSkin(); }
+	qvControllerSkin* createHistoryQueryWindowSkin() override { return new QuerySkin<xwHistoryQueryWindow>(); }
+	qvControllerSkin* createLogMessageQueryWindowSkin() override { return new QuerySkin<xwLogMessageQueryWindow>(); }
 
 	ProgressSkin* itsProgressSkin = nullptr;
 	bool itsThrowOnRead = false;
