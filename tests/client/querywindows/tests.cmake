@@ -6,4 +6,4 @@ target_link_libraries(${name} PRIVATE qvclient)
 add_dependencies(${name} qvstandin)
 target_compile_definitions(${name} PRIVATE QV_STANDIN_BINARY="$<TARGET_FILE:qvstandin>"
                            QV_SESSION_FIXTURE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/client/session/fixtures"
-                           QV_STANDIN_FIXTURE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/standin/fixtures")
+                           QV_QUERYWIN_FIXTURE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/standin/fixtures")
