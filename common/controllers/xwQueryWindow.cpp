@@ -70,6 +70,7 @@ void xwQueryWindow::addRow(un32 inRowIndex, qvNetReader& inReader)
 	xwTree::node* const theNode =
 	    inRowIndex < theRows.size() ? theRows[inRowIndex] : *itsResultTree.addNodes(nullptr, 1);
 	std::string theText;
+	theText.reserve(64);
 	for (unsigned i = 0; i < itsColumnNames.size(); ++i)
 	{
 		std::string theCell = inReader.getConstStrPtr();
@@ -102,6 +103,29 @@ bool xwQueryWindow::formatColumn(unsigned inColumn, std::string& ioName, xwTree:
 
 // ---- main thread
 
+namespace
+{
+// The row's cells (cut at its tabs) as qvCSVParser::escapeString writes each, separated by commas,
+// without a copy per cell.
+void writeEscapedCells(std::ostream& outStream, const std::string& inRow)
+{
+	std::string theLine;
+	theLine.reserve(inRow.size() + 16);
+	theLine += '"';
+	for (const char theChar : inRow)
+	{
+		if (theChar == '\t')
+			theLine += "\",\"";
+		else if (theChar == '"')
+			theLine += "\"\"";
+		else
+			theLine += theChar;
+	}
+	theLine += '"';
+	outStream << theLine;
+}
+}
+
 void xwQueryWindow::doExport(std::ostream& outStream)
 {
 	const unsigned theColumns = itsResultTree.countCols();
@@ -123,19 +147,7 @@ void xwQueryWindow::doExport(std::ostream& outStream)
 			break;
 		const std::string theText = theNode->getStr();
 		if (!theText.empty())
-		{
-			size_t theStart = 0;
-			for (;;)
-			{
-				const size_t theTab = theText.find('\t', theStart);
-				if (theStart != 0)
-					outStream << ',';
-				outStream << qvCSVParser::escapeString(theText.substr(theStart, theTab - theStart));
-				if (theTab == std::string::npos)
-					break;
-				theStart = theTab + 1;
-			}
-		}
+			writeEscapedCells(outStream, theText);
 		outStream << '\n';
 		outStream.flush();
 	}
