@@ -11,6 +11,7 @@
 #include "datastruct/qvObjReference.h"
 
 class xwManagerList;
+class xwServer;
 class xwTree;
 class xwZone;
 
@@ -38,6 +39,9 @@ public:
 	// once when nobody is logged on.
 	bool closeWindowsAndDisconnect();
 	qvProgressThread* getDisconnectThread() const { return itsDisconnectThread; }
+	// Asks the windows open on the DNS server and on its zones (of every view) whether they may
+	// close, and closes them all when every one agrees; false, with nothing closed, otherwise.
+	bool closeAllWindowsForServer(xwServer* inServer, bool inQuitting, unsigned inSaveOption);
 
 	void doCleanup() override;
 	void ownedControllerIsClosing(qvController* inController, bool inLast) override;
