@@ -105,6 +105,7 @@ public:
 	qvController* createProgressWindow() override;
 	xwConsoleWindowSkinBase* createConsoleWindowSkin() override;
 	qvControllerSkin* createManagerWindowSkin() override;
+	xwZoneWindow* createZoneWindow(qvController* inOwner, bool inFlag) override;
 	// ---- the query windows' skins
 	qvControllerSkin* createHistoryQueryWindowSkin() override;
 	qvControllerSkin* createLogMessageQueryWindowSkin() override;
