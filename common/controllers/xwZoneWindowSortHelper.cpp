@@ -235,8 +235,12 @@ int xwZoneWindowSortHelper::compareData(const qvResourceRecord& inA, const qvRes
 
 int xwZoneWindowSortHelper::compareDataByType(const qvResourceRecord& inA, const qvResourceRecord& inB)
 {
-	const int32 theFormat = qvResourceRecord::getRecordFormat(inA.type());
-	const int32 theOtherFormat = qvResourceRecord::getRecordFormat(inB.type());
+	const auto theFormatOf = [](qvResRecType inType) {
+		const int32 theFormat = qvResourceRecord::getRecordFormat(inType);
+		return theFormat == kFormatUnknown ? 27 : theFormat;
+	};
+	const int32 theFormat = theFormatOf(inA.type());
+	const int32 theOtherFormat = theFormatOf(inB.type());
 	// Data of different formats cannot be compared field by field.
 	if (theFormat != theOtherFormat)
 		return sign(static_cast<int64>(theFormat) - theOtherFormat);

@@ -223,7 +223,9 @@ xwZoneWindow::recordErrorType xwZoneWindow::_syntaxCheckRecord(const qvResourceR
 
 		// The data of the record's format.
 		const bool theNames = checkNames();
-		switch (qvResourceRecord::getRecordFormat(theType))
+		const int32 theFormat = qvResourceRecord::getRecordFormat(theType);
+		// A type the type table does not know counts as format 27.
+		switch (theFormat == kFormatUnknown ? 27 : theFormat)
 		{
 		case 2:
 			if (theNames && !checkIfLegalName(theRecord.data()))

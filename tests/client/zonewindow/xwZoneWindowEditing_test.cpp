@@ -9,18 +9,6 @@ namespace zonewindowtest
 {
 namespace
 {
-un32 rowOf(const xwZoneWindow* inWindow, const std::string& inName, qvResRecType inType)
-{
-	for (un32 n = 0; n < inWindow->itsRecords.countRecords(); ++n)
-	{
-		const qvResourceRecord* const theRecord = inWindow->itsRecords.getNthRecord(n);
-		if (theRecord->name() == inName && theRecord->type() == inType)
-			return n;
-	}
-	ADD_FAILURE() << "no record " << inName << " of type " << inType;
-	return 0;
-}
-
 // A record put into the window as though it had been loaded: not recorded on the undo stack.
 qvResourceRecord* loaded(xwZoneWindow* ioWindow, const std::string& inName, qvResRecType inType,
                          const std::string& inData, un32 inRecordID = 0xFFFFFFFF, bool inEnabled = true,

@@ -197,6 +197,18 @@ bool ZoneWindowTest::save(const openWindow& inWindow, const std::string* inComme
 	return true;
 }
 
+un32 ZoneWindowTest::rowOf(const xwZoneWindow* inWindow, const std::string& inName, qvResRecType inType)
+{
+	for (un32 n = 0; n < inWindow->itsRecords.countRecords(); ++n)
+	{
+		const qvResourceRecord* const theRecord = inWindow->itsRecords.getNthRecord(n);
+		if (theRecord->name() == inName && theRecord->type() == inType)
+			return n;
+	}
+	ADD_FAILURE() << "no record " << inName << " of type " << inType;
+	return 0;
+}
+
 xwZone* ZoneWindowTest::zone(un32 inZoneID)
 {
 	std::vector<xwZone*> theZones;
