@@ -77,7 +77,7 @@ TEST_F(DNSServerListTest, RowsAreSortedByNameWithBlankedProxyAndCloudAddress)
 {
 	xwManagerDNSServerList* const theList = list();
 	const std::vector<std::string> theRows = rowTexts(theList);
-	ASSERT_EQ(theRows.size(), 7u);
+	ASSERT_EQ(theRows.size(), 8u);
 	EXPECT_EQ(theRows[0].substr(0, theRows[0].find('\t')), "away1");
 	EXPECT_EQ(theRows[4], "ns1\t10.0.0.10\t\t" + typeOf(7) + "\t" + gConfig.findServerByID(7)->getStatusText() + "\t");
 	EXPECT_EQ(theRows[5].substr(0, theRows[5].find('\t', 4) + 1), "ns2\t10.0.0.2\t");
@@ -92,7 +92,7 @@ TEST_F(DNSServerListTest, RowsAreSortedByNameWithBlankedProxyAndCloudAddress)
 		EXPECT_EQ(theRow->inactive, !theServer->isEnabled()) << theServer->getName();
 		EXPECT_EQ(theRow->inactive, theServer->getID() == 10) << theServer->getName();
 	}
-	EXPECT_EQ(theList->getStatusString(), "7 servers");
+	EXPECT_EQ(theList->getStatusString(), "8 servers");
 }
 
 TEST_F(DNSServerListTest, TheAddressColumnSortsByTheAddressBytes)
@@ -241,7 +241,7 @@ TEST_F(DNSServerListTest, WorkSetFromTheSelectionAndBack)
 	for (const un32 theID : {7u, 8u, 9u, 13u})
 		EXPECT_TRUE(theManager->isInWorkSet(theID));
 	theList->doUpdate();
-	EXPECT_EQ(theList->getTree()->getRootNodes().size(), 7u);
+	EXPECT_EQ(theList->getTree()->getRootNodes().size(), 8u);
 }
 
 TEST_F(DNSServerListTest, TheViewListShowsNamedViewsOnly)
