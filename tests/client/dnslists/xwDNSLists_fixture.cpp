@@ -70,15 +70,7 @@ bool DNSListTest::isOpen(const xwWindow* inWindow)
 
 std::vector<std::string> DNSListTest::takeMessages()
 {
-	std::vector<std::string> theTexts;
-	for (const std::string& theShown : xwtest::dialogManager().itsShown)
-		theTexts.push_back(theShown.rfind("Error: ", 0) == 0 ? theShown.substr(7) : theShown);
-	xwtest::dialogManager().itsShown.clear();
-	qvMessageReporter::messageLevel theLevel;
-	qvMessage theMessage;
-	while (qvMessageReporter::getFirstMessage(theLevel, theMessage))
-		theTexts.push_back(theMessage.buildMessage());
-	return theTexts;
+	return xwtest::takeMessages();
 }
 
 xwZone* DNSListTest::zone(un32 inID)

@@ -103,16 +103,7 @@ void QueryWindowTest::closeWindow(xwQueryWindow* inWindow)
 
 std::vector<std::string> QueryWindowTest::takeMessages()
 {
-	// The idle step shows queued messages one at a time as errors; the rest are still queued.
-	std::vector<std::string> theTexts;
-	for (const std::string& theShown : xwtest::dialogManager().itsShown)
-		theTexts.push_back(theShown.rfind("Error: ", 0) == 0 ? theShown.substr(7) : theShown);
-	xwtest::dialogManager().itsShown.clear();
-	qvMessageReporter::messageLevel theLevel;
-	qvMessage theMessage;
-	while (qvMessageReporter::getFirstMessage(theLevel, theMessage))
-		theTexts.push_back(theMessage.buildMessage());
-	return theTexts;
+	return xwtest::takeMessages();
 }
 }
 

@@ -226,6 +226,21 @@ inline void drainMessages()
 	}
 }
 
+// The messages shown since the last look: those the idle step showed as errors (one per step),
+// then those still queued.
+inline std::vector<std::string> takeMessages()
+{
+	std::vector<std::string> theTexts;
+	for (const std::string& theShown : dialogManager().itsShown)
+		theTexts.push_back(theShown.rfind("Error: ", 0) == 0 ? theShown.substr(7) : theShown);
+	dialogManager().itsShown.clear();
+	qvMessageReporter::messageLevel theLevel;
+	qvMessage theMessage;
+	while (qvMessageReporter::getFirstMessage(theLevel, theMessage))
+		theTexts.push_back(theMessage.buildMessage());
+	return theTexts;
+}
+
 // A controller under the application that records the notifications it receives.
 class Receiver : public xwWindow
 {
