@@ -114,7 +114,8 @@ void xwZoneWindow::_setupZone(xwZone* inZone)
 	setWindowTitle(inZone->getFullName());
 	updateDefaultTTLStatus();
 
-	qvProperties& thePrefs = gApp->getPrefs();
+	static const qvProperties kNoPrefs;
+	const qvProperties& thePrefs = gApp ? gApp->getPrefs() : kNoPrefs;
 	const bool theSOAVisible = thePrefs.getBoolDef("SOAVisible", true) && !isIncludeZone();
 	const bool theShowTTL =
 	    thePrefs.getBoolDef("ShowTTLColum", true) || inZone->getZoneCategory() == voskZoneCategory_dynamic;

@@ -5,12 +5,14 @@
 // window per zone instance; the zone keeps a pointer to it. Main thread only.
 #pragma once
 
+#include <algorithm>
 #include <iosfwd>
 #include <list>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controllers/xwTree.h"
@@ -97,8 +99,36 @@ public:
 		un32 itsDescending = 0;
 	};
 
-	// The lowercased owner name to every enabled record under it.
-	typedef std::multimap<std::string, const qvResourceRecord*> nameIndex;
+	// The enabled records by owner name, letter case ignored: one vector of (name hash, record)
+	// sorted by the hash, built in one pass and searched by halving. It points at the records, so
+	// it lives no longer than the collection stays unchanged.
+	class nameIndex
+	{
+	public:
+		bool empty() const { return itsEntries.empty(); }
+		void build(const qvRecordCollection& inRecords);
+		// Calls the function with every record under the name.
+		template <class Function>
+		void forEachRecord(std::string_view inName, Function&& inFunction) const
+		{
+			const size_t theHash = hashName(inName);
+			auto theEntry = std::lower_bound(itsEntries.begin(), itsEntries.end(), theHash,
+			                                 [](const entry& inEntry, size_t inHash) { return inEntry.itsHash < inHash; });
+			for (; theEntry != itsEntries.end() && theEntry->itsHash == theHash; ++theEntry)
+				if (sameName(theEntry->itsRecord->name(), inName))
+					inFunction(theEntry->itsRecord);
+		}
+		static size_t hashName(std::string_view inName);
+		static bool sameName(std::string_view inA, std::string_view inB);
+
+	private:
+		struct entry
+		{
+			size_t itsHash;
+			const qvResourceRecord* itsRecord;
+		};
+		std::vector<entry> itsEntries;
+	};
 
 	static constexpr un32 kNoRow = 0xFFFFFFFF;
 	static constexpr un32 kUnsetRecordID = 0xFFFFFFFF;
@@ -323,6 +353,8 @@ private:
 	void moveErrorEntry(const qvResourceRecord* inOld, const qvResourceRecord* inNew);
 	qvResourceRecord* _doSetRecField(un32 inRow, un32 inKind, un32 inSubField, const std::string& inText,
 	                                 qvResRecType inType);
+	// The record under its new type; null when the collection refused.
+	qvResourceRecord* changeRecordType(qvResourceRecord* inRecord, qvResRecType inType);
 	// Every data field up to the format's sub-column count is present.
 	void padDataFields(qvResourceRecord* ioRecord) const;
 	bool parseRecordLine(const std::string& inLine, std::string& outName, std::string& outTTL, qvResRecType& outType,

@@ -92,6 +92,18 @@ void xwZoneWindow::forgetErrorsOfMissingRecords()
 			++theEntry;
 }
 
+qvResourceRecord* xwZoneWindow::changeRecordType(qvResourceRecord* inRecord, qvResRecType inType)
+{
+	// The collection files the record anew, possibly as another object: the undo stack and the
+	// error entry follow it.
+	itsUndoStack->notifyOfDeletedRecord(inRecord);
+	qvResourceRecord* const theNew = itsRecords.setRecordType(inRecord, inType);
+	moveErrorEntry(inRecord, theNew);
+	if (theNew)
+		itsUndoStack->notifyOfNewRecord(theNew);
+	return theNew;
+}
+
 void xwZoneWindow::padDataFields(qvResourceRecord* ioRecord) const
 {
 	const un32 theSubColumns = xwZoneTableInfo::getSubColCount(ioRecord->getRecordFormat(ioRecord->type()));
@@ -166,16 +178,8 @@ qvResourceRecord* xwZoneWindow::doSetRecord(un32 inRow, const std::string& inNam
 	if (!theRecord)
 		return nullptr;
 	const qvResourceRecord theOld = *theRecord;
-	if (inType != theRecord->type())
-	{
-		itsUndoStack->notifyOfDeletedRecord(theRecord);
-		qvResourceRecord* const theNew = itsRecords.setRecordType(theRecord, inType);
-		moveErrorEntry(theRecord, theNew);
-		theRecord = theNew;
-		if (!theRecord)
-			return nullptr;
-		itsUndoStack->notifyOfNewRecord(theRecord);
-	}
+	if (inType != theRecord->type() && !(theRecord = changeRecordType(theRecord, inType)))
+		return nullptr;
 	theRecord->setName(inName);
 	theRecord->setTTL(inTTL);
 	theRecord->setData(inData);
@@ -223,13 +227,8 @@ qvResourceRecord* xwZoneWindow::_doSetRecField(un32 inRow, un32 inKind, un32 inS
 	{
 		if (inType == theRecord->type())
 			return theRecord;
-		itsUndoStack->notifyOfDeletedRecord(theRecord);
-		qvResourceRecord* const theNew = itsRecords.setRecordType(theRecord, inType);
-		moveErrorEntry(theRecord, theNew);
-		theRecord = theNew;
-		if (!theRecord)
+		if (!(theRecord = changeRecordType(theRecord, inType)))
 			return nullptr;
-		itsUndoStack->notifyOfNewRecord(theRecord);
 		break;
 	}
 	case 4:

@@ -14,17 +14,18 @@
 const qvRecordCollection* xwZoneWindowSortHelper::itsStaticRecordCollection = nullptr;
 xwZoneWindowSortHelper::options xwZoneWindowSortHelper::itsStaticSortOptions;
 std::vector<int> xwZoneWindowSortHelper::itsRecordTypeSortOrder;
+std::vector<int64> xwZoneWindowSortHelper::itsStaticAddresses;
 
 namespace
 {
-int sign(int64 inValue)
+int sortSign(int64 inValue)
 {
 	return inValue < 0 ? -1 : (inValue > 0 ? 1 : 0);
 }
 
 int compareText(const std::string& inA, const std::string& inB)
 {
-	return sign(qvStringUtils::stringCompare(inA.c_str(), inB.c_str(), false));
+	return sortSign(qvStringUtils::stringCompare(inA.c_str(), inB.c_str(), false));
 }
 
 int compareUnsigned(un32 inA, un32 inB)
@@ -45,6 +46,17 @@ un32 fieldAsNumber(const qvResourceRecord& inRecord, un32 inField)
 un32 addressValue(const std::string& inText)
 {
 	return qvIPAddress(inText).asNumber();
+}
+
+// The address of an A record, from the cache of the running sort when there is one.
+int64 cachedAddress(un32 inRecNo, const qvResourceRecord& inRecord)
+{
+	std::vector<int64>& theCache = xwZoneWindowSortHelper::itsStaticAddresses;
+	if (inRecNo >= theCache.size())
+		return addressValue(inRecord.data());
+	if (theCache[inRecNo] < 0)
+		theCache[inRecNo] = addressValue(inRecord.data());
+	return theCache[inRecNo];
 }
 
 // One piece of a LOC field: a number, or a single other character (a hemisphere letter, a unit).
@@ -123,6 +135,11 @@ int comparePTRLabel(const std::string& inA, const std::string& inB)
 }
 }
 
+void xwZoneWindowSortHelper::startSort(un32 inRecordCount)
+{
+	itsStaticAddresses.assign(inRecordCount, -1);
+}
+
 void xwZoneWindowSortHelper::setupRecordTypeSortOrder()
 {
 	if (!itsRecordTypeSortOrder.empty())
@@ -155,7 +172,17 @@ bool xwZoneWindowSortHelper::operator<(const xwZoneWindowSortHelper& inOther) co
 		return false;
 	const qvResourceRecord* const theA = theRecords->getNthRecord(itsRecNo);
 	const qvResourceRecord* const theB = theRecords->getNthRecord(inOther.itsRecNo);
-	int theResult = (theA && theB) ? compare(*theA, *theB, theColumn) : 0;
+	int theResult = 0;
+	if (theA && theB && theColumn == 4 && theA->type() == kARecord && theB->type() == kARecord &&
+	    !theA->data().empty() && !theB->data().empty())
+	{
+		// Two addresses by value, read once per sort; then the rest of the data column's chain.
+		theResult = sortSign(cachedAddress(itsRecNo, *theA) - cachedAddress(inOther.itsRecNo, *theB));
+		if (theResult == 0)
+			theResult = compare(*theA, *theB, theColumn);
+	}
+	else if (theA && theB)
+		theResult = compare(*theA, *theB, theColumn);
 	// Records alike on every key keep their numbers' order, so the order stays strict and weak.
 	if (theResult == 0)
 		theResult = compareUnsigned(itsRecNo, inOther.itsRecNo);
@@ -200,7 +227,7 @@ int xwZoneWindowSortHelper::compareName(const qvResourceRecord& inA, const qvRes
 
 int xwZoneWindowSortHelper::compareType(const qvResourceRecord& inA, const qvResourceRecord& inB)
 {
-	return sign(static_cast<int64>(recordTypeRank(inA.type())) - recordTypeRank(inB.type()));
+	return sortSign(static_cast<int64>(recordTypeRank(inA.type())) - recordTypeRank(inB.type()));
 }
 
 int xwZoneWindowSortHelper::compareTTL(const qvResourceRecord& inA, const qvResourceRecord& inB)
@@ -223,7 +250,7 @@ int xwZoneWindowSortHelper::compareTypeByData(const qvResourceRecord& inA, const
 	const auto theClass = [](const qvResourceRecord& inRecord) {
 		return inRecord.data().empty() ? 0 : (inRecord.type() == kARecord ? 1 : 2);
 	};
-	return sign(theClass(inA) - theClass(inB));
+	return sortSign(theClass(inA) - theClass(inB));
 }
 
 int xwZoneWindowSortHelper::compareData(const qvResourceRecord& inA, const qvResourceRecord& inB)
@@ -243,7 +270,7 @@ int xwZoneWindowSortHelper::compareDataByType(const qvResourceRecord& inA, const
 	const int32 theOtherFormat = theFormatOf(inB.type());
 	// Data of different formats cannot be compared field by field.
 	if (theFormat != theOtherFormat)
-		return sign(static_cast<int64>(theFormat) - theOtherFormat);
+		return sortSign(static_cast<int64>(theFormat) - theOtherFormat);
 	switch (theFormat)
 	{
 	case 2:
@@ -276,7 +303,7 @@ int xwZoneWindowSortHelper::compareDataByType(const qvResourceRecord& inA, const
 	{
 		const qvIPv6 theAddressA(inA.getDataField(0, false));
 		const qvIPv6 theAddressB(inB.getDataField(0, false));
-		return sign(std::memcmp(theAddressA.getAddress(), theAddressB.getAddress(), 16));
+		return sortSign(std::memcmp(theAddressA.getAddress(), theAddressB.getAddress(), 16));
 	}
 	case 12:
 		if (const int theResult = compareUnsigned(addressValue(inA.getDataField(0, false)),

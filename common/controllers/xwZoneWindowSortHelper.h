@@ -48,9 +48,14 @@ public:
 	// Sub-field 0 to 5 of two LOC data texts.
 	static int compareLOCRecord(const std::string& inA, const std::string& inB, un32 inSubField);
 
+	// Forgets what the last sort read of the records; the next sort has that many records.
+	static void startSort(un32 inRecordCount);
+
 	un32 itsRecNo = 0;
 
 	static const qvRecordCollection* itsStaticRecordCollection;
 	static options itsStaticSortOptions;
 	static std::vector<int> itsRecordTypeSortOrder;
+	// The IPv4 value of each A record's data, read once per sort (-1: not read yet).
+	static std::vector<int64> itsStaticAddresses;
 };

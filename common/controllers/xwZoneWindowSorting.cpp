@@ -40,6 +40,7 @@ void xwZoneWindow::sortRecords()
 	xwZoneWindowSortHelper::itsStaticRecordCollection = &itsRecords;
 	xwZoneWindowSortHelper::itsStaticSortOptions.itsColumn = itsSortOptions.itsColumn;
 	xwZoneWindowSortHelper::itsStaticSortOptions.itsDescending = itsSortOptions.itsDescending;
+	xwZoneWindowSortHelper::startSort(theCount);
 
 	std::vector<xwZoneWindowSortHelper> theRows;
 	theRows.reserve(theCount);
@@ -60,6 +61,7 @@ void xwZoneWindow::sortRecords()
 	}
 	std::sort(theRows.begin(), theRows.end());
 	xwZoneWindowSortHelper::itsStaticRecordCollection = nullptr;
+	xwZoneWindowSortHelper::startSort(0);
 
 	itsSortedRows.push_back(0);
 	for (const xwZoneWindowSortHelper& theRow : theRows)

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cctype>
 
 #include "controllers/xwZoneWindow.h"
 #include "controllers/xwZoneWindowSkinBase.h"
@@ -43,12 +42,9 @@ const char* const kErrorTexts[] = {
     "Record contains illegal characters.",
     "Conflict between multiple records with the same name and type"};
 
-std::string lowerCase(const std::string& inText)
+char foldedChar(char inChar)
 {
-	std::string theText = inText;
-	std::transform(theText.begin(), theText.end(), theText.begin(),
-	               [](unsigned char inChar) { return static_cast<char>(std::tolower(inChar)); });
-	return theText;
+	return (inChar >= 'A' && inChar <= 'Z') ? static_cast<char>(inChar - 'A' + 'a') : inChar;
 }
 
 bool sameText(const std::string& inA, const std::string& inB)
@@ -72,7 +68,7 @@ bool isU16(const std::string& inText)
 	return !inText.empty() && qvStringUtils::strToUn16(inText.c_str(), theValue);
 }
 
-bool isNonZeroIPv4(const std::string& inText)
+bool isNonZeroAddressText(const std::string& inText)
 {
 	return !qvIPAddress(inText).isZero();
 }
@@ -110,6 +106,45 @@ bool settingIsOn(const char* inName)
 }
 }
 
+// ---- The name index
+
+size_t xwZoneWindow::nameIndex::hashName(std::string_view inName)
+{
+	// FNV-1a over the folded letters.
+	size_t theHash = 14695981039346656037ULL;
+	for (const char theChar : inName)
+	{
+		theHash ^= static_cast<unsigned char>(foldedChar(theChar));
+		theHash *= 1099511628211ULL;
+	}
+	return theHash;
+}
+
+bool xwZoneWindow::nameIndex::sameName(std::string_view inA, std::string_view inB)
+{
+	if (inA.size() != inB.size())
+		return false;
+	for (size_t i = 0; i < inA.size(); ++i)
+		if (foldedChar(inA[i]) != foldedChar(inB[i]))
+			return false;
+	return true;
+}
+
+void xwZoneWindow::nameIndex::build(const qvRecordCollection& inRecords)
+{
+	itsEntries.clear();
+	const un32 theCount = inRecords.countRecords();
+	itsEntries.reserve(theCount);
+	for (un32 n = 0; n < theCount; ++n)
+	{
+		const qvResourceRecord* const theRecord = inRecords.getNthRecord(n);
+		if (theRecord && theRecord->isEnabled())
+			itsEntries.push_back({hashName(theRecord->name()), theRecord});
+	}
+	std::sort(itsEntries.begin(), itsEntries.end(),
+	          [](const entry& inA, const entry& inB) { return inA.itsHash < inB.itsHash; });
+}
+
 // ---- Settings of a pass
 
 void xwZoneWindow::startCheckPass() const
@@ -145,21 +180,18 @@ bool xwZoneWindow::checkIfLegalName(const std::string& inName)
 xwZoneWindow::recordErrorType xwZoneWindow::hasConflictingRecord(const qvResourceRecord& inRecord,
                                                                  nameIndex& ioIndex) const
 {
-	const auto theRange = ioIndex.equal_range(lowerCase(inRecord.name()));
 	un32 theEqualData = 0;
 	un32 theAddresses = 0;
 	const bool theCAA = inRecord.type() == kCAARecordType;
 	const std::string theLine = theCAA ? recordAsString(&inRecord, 0) : std::string();
-	for (auto theEntry = theRange.first; theEntry != theRange.second; ++theEntry)
-	{
-		const qvResourceRecord* const theOther = theEntry->second;
-		if (theOther->type() != inRecord.type())
-			continue;
-		if (theCAA ? recordAsString(theOther, 0) == theLine : theOther->data() == inRecord.data())
+	ioIndex.forEachRecord(inRecord.name(), [&](const qvResourceRecord* inOther) {
+		if (inOther->type() != inRecord.type())
+			return;
+		if (theCAA ? recordAsString(inOther, 0) == theLine : inOther->data() == inRecord.data())
 			++theEqualData;
-		if (theOther->isAddressRecord())
+		if (inOther->isAddressRecord())
 			++theAddresses;
-	}
+	});
 	if (theEqualData > 1)
 		return error_duplicate;
 	if (theAddresses > 1)
@@ -201,15 +233,7 @@ xwZoneWindow::recordErrorType xwZoneWindow::_syntaxCheckRecord(const qvResourceR
 		return error_illegalCharacters;
 
 	if (ioIndex && ioIndex->empty())
-	{
-		const un32 theCount = itsRecords.countRecords();
-		for (un32 n = 0; n < theCount; ++n)
-		{
-			const qvResourceRecord* const theOther = itsRecords.getNthRecord(n);
-			if (theOther && theOther->isEnabled())
-				ioIndex->emplace(lowerCase(theOther->name()), theOther);
-		}
-	}
+		ioIndex->build(itsRecords);
 
 	const bool theReverseZone = itsZone && itsZone->getReverseKind() != xwZone::reverse_forward;
 	const un32 theCategory = itsZone ? static_cast<un32>(itsZone->getZoneCategory()) : 1;
@@ -246,7 +270,7 @@ xwZoneWindow::recordErrorType xwZoneWindow::_syntaxCheckRecord(const qvResourceR
 				return error_incomplete;
 			break;
 		case 6:
-			if (!isNonZeroIPv4(theRecord.data()) && !(gConfig.canIPAMAutoAssign() && theRecord.data().empty()))
+			if (!isNonZeroAddressText(theRecord.data()) && !(gConfig.canIPAMAutoAssign() && theRecord.data().empty()))
 				return error_incomplete;
 			break;
 		case 9:
@@ -268,7 +292,7 @@ xwZoneWindow::recordErrorType xwZoneWindow::_syntaxCheckRecord(const qvResourceR
 				return error_incomplete;
 			break;
 		case 12:
-			if (!isNonZeroIPv4(field(theRecord, 0)) || emptyField(theRecord, 1) || emptyField(theRecord, 2))
+			if (!isNonZeroAddressText(field(theRecord, 0)) || emptyField(theRecord, 1) || emptyField(theRecord, 2))
 				return error_incomplete;
 			break;
 		case 13:
@@ -336,10 +360,12 @@ xwZoneWindow::recordErrorType xwZoneWindow::_syntaxCheckRecord(const qvResourceR
 					return error_cnameAtApex;
 				if (ioIndex)
 				{
-					const auto theRange = ioIndex->equal_range(lowerCase(theName));
-					for (auto theEntry = theRange.first; theEntry != theRange.second; ++theEntry)
-						if (theEntry->second != inRecord && !mayStandBesideCNAME(theEntry->second->type()))
-							return error_cnameNotUnique;
+					bool theClash = false;
+					ioIndex->forEachRecord(theName, [&](const qvResourceRecord* inOther) {
+						theClash = theClash || (inOther != inRecord && !mayStandBesideCNAME(inOther->type()));
+					});
+					if (theClash)
+						return error_cnameNotUnique;
 				}
 				else
 				{
@@ -410,10 +436,11 @@ xwZoneWindow::recordErrorType xwZoneWindow::_syntaxCheckRecord(const qvResourceR
 	else if (theCategory != voskZoneCategory_static || (itsZone && (itsZone->isSigned() || itsZone->isCloudZone())))
 		return error_disabledInDynamic;
 
-	std::string theZoneName = itsRecords.getDomainName();
-	if (theZoneName.empty() || theZoneName.back() != '.')
-		theZoneName += '.';
-	if (theName.size() + theZoneName.size() > kMaxNameLength)
+	// The zone's absolute name, with its final dot.
+	const std::string& theZoneName = itsRecords.getDomainName();
+	const size_t theZoneLength =
+	    theZoneName.size() + ((theZoneName.empty() || theZoneName.back() != '.') ? 1 : 0);
+	if (theName.size() + theZoneLength > kMaxNameLength)
 		return error_nameTooLong;
 	if (theRecord.data().size() > kMaxDataLength)
 		return error_dataTooLong;

@@ -18,15 +18,6 @@ std::string soaField(const xwZoneWindow* inWindow, un32 inField)
 {
 	return inWindow->itsRecords.getNthRecord(0)->getDataField(inField, false);
 }
-
-// A zone the server does not have yet, in the first view of the server.
-xwZone* temporaryZone(un32 inServerID, const std::string& inName)
-{
-	xwServer* const theServer = gConfig.findServerByID(inServerID);
-	EXPECT_TRUE(theServer);
-	return gConfig.addZone(theServer->getNthView(0), inName, gConfig.getNextFakeZoneID(), zt_master, true,
-	                       voskZoneCategory_static, false, zxZoneReplication_none, "", false, "", "", "", "", false);
-}
 }
 
 class ZoneWindowOpen : public ZoneWindowTest

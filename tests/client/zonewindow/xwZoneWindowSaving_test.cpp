@@ -150,10 +150,7 @@ TEST_F(ZoneWindowSaving, RefusalsBeforeASave)
 TEST_F(ZoneWindowSaving, ANewZoneNeedsAnEnabledNSRecordAtTheApex)
 {
 	start();
-	xwServer* const theServer = gConfig.findServerByID(1);
-	xwZone* const theZone =
-	    gConfig.addZone(theServer->getNthView(0), "fresh.example.", gConfig.getNextFakeZoneID(), zt_master, true,
-	                    voskZoneCategory_static, false, zxZoneReplication_none, "", false, "", "", "", "", false);
+	xwZone* const theZone = temporaryZone(1, "fresh.example.");
 	qvRecordCollection theData("fresh.example.");
 	theData.addRecord(qvResourceRecord(&theData, "", "3600", kSOARecord, "ns1.bind.example.\thostmaster\t1", "", 0, true));
 	theData.addRecord(qvResourceRecord(&theData, "", "3600", kNSRecord, "ns1.bind.example.", "", 0, false));

@@ -91,6 +91,8 @@ protected:
 	bool save(const openWindow& inWindow, const std::string* inComment, bool inMayAsk);
 
 	static xwZone* zone(un32 inZoneID);
+	// A zone the server does not have yet, in the first view of the server.
+	static xwZone* temporaryZone(un32 inServerID, const std::string& inName);
 	// The row of the first record with the owner and type.
 	static un32 rowOf(const xwZoneWindow* inWindow, const std::string& inName, qvResRecType inType);
 	// The stand-in's record lines of the zone as a reopened window shows them: "name type data".

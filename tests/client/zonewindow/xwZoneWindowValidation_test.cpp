@@ -172,6 +172,7 @@ TEST_F(ZoneWindowValidation, TheRules)
 
 TEST_F(ZoneWindowValidation, TheWarningAloneAndTheErrorsTree)
 {
+	setSetting("warnDNSNamingConflicts", "1");
 	xwZoneWindow* theWindow = nullptr;
 	const std::vector<const qvResourceRecord*> theRecords =
 	    edit(100, {{"dup", kARecord, "192.0.2.31"}, {"dup", kARecord, "192.0.2.32"}}, theWindow);

@@ -6,6 +6,7 @@
 #include "controllers/xwApplication.h"
 #include "controllers/xwManagerWindow.h"
 #include "engine/xwConfiguration.h"
+#include "engine/xwServer.h"
 #include "engine/xwZone.h"
 #include "netrequests/vuzNReqGetObjectLog.h"
 #include "threads/xwSaveZoneThread.h"
@@ -207,6 +208,16 @@ un32 ZoneWindowTest::rowOf(const xwZoneWindow* inWindow, const std::string& inNa
 	}
 	ADD_FAILURE() << "no record " << inName << " of type " << inType;
 	return 0;
+}
+
+xwZone* ZoneWindowTest::temporaryZone(un32 inServerID, const std::string& inName)
+{
+	xwServer* const theServer = gConfig.findServerByID(inServerID);
+	EXPECT_TRUE(theServer);
+	if (!theServer)
+		return nullptr;
+	return gConfig.addZone(theServer->getNthView(0), inName, gConfig.getNextFakeZoneID(), zt_master, true,
+	                       voskZoneCategory_static, false, zxZoneReplication_none, "", false, "", "", "", "", false);
 }
 
 xwZone* ZoneWindowTest::zone(un32 inZoneID)
