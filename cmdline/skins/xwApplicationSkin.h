@@ -116,6 +116,9 @@ public:
 	xwConsoleWindowSkinBase* createConsoleWindowSkin() override;
 	qvControllerSkin* createManagerWindowSkin() override;
 	xwZoneWindow* createZoneWindow(qvController* inOwner, bool inFlag) override;
+	// ---- the query windows' skins
+	qvControllerSkin* createHistoryQueryWindowSkin() override;
+	qvControllerSkin* createLogMessageQueryWindowSkin() override;
 	void revertToStandardLayout() override {}
 	void doSplashScreen() {}
 	void openWexholdLoginWindow() {}

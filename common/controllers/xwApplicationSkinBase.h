@@ -30,6 +30,9 @@ public:
 	// A new zone window skin with its zone window, linked under the owner; null from a front end
 	// without zone windows.
 	virtual class xwZoneWindow* createZoneWindow(qvController* inOwner, bool inFlag) { return nullptr; }
+	// New query window skins with their windows; a front end without them makes none.
+	virtual qvControllerSkin* createHistoryQueryWindowSkin() { return nullptr; }
+	virtual qvControllerSkin* createLogMessageQueryWindowSkin() { return nullptr; }
 };
 
 // The window that a skin just made by the application skin holds, given to its owner; null, with

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <iosfwd>
 #include <list>
 #include <map>
 #include <set>
@@ -358,6 +359,8 @@ public:
 	bool isInWorkSet(un32 inServerID) const;
 	bool isInWorkSet(const xwServer* inServer) const;
 	void setWorkSet(const std::vector<un32>& inIDs);
+	// The servers selected in the DNS server list become the work set; false empties it.
+	void setWorkSet(bool inFromSelection);
 	// The cached DNS servers of the work set (every one when it is empty), in cache order.
 	void getWorkSet(std::list<xwServer*>& outServers) const;
 	const std::set<un32>& getWorkSetIDs() const { return itsWorkSet; }
@@ -390,6 +393,14 @@ public:
 	// once when nobody is logged on.
 	bool closeWindowsAndDisconnect();
 	qvProgressThread* getDisconnectThread() const { return itsDisconnectThread; }
+
+	// ---- export
+	// The selected bucket's list as tab-separated lines; false without a selected bucket, after
+	// an exception or when the stream failed.
+	bool doExport(std::ostream& outStream, bool inWithHeader, bool inSkipFiltered, bool inOnlySelected);
+	// Asks the windows open on the DNS server and on its zones (of every view) whether they may
+	// close, and closes them all when every one agrees; false, with nothing closed, otherwise.
+	bool closeAllWindowsForServer(xwServer* inServer, bool inQuitting, unsigned inSaveOption);
 
 	// The controller notification of a changed zone category.
 	static constexpr unsigned kZoneCategoryNotification = 10;

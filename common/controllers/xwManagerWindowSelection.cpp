@@ -8,6 +8,7 @@
 #include "controllers/xwManagerWindow.h"
 #include "controllers/xwManagerWindowSkinBase.h"
 #include "debug/qvInfoLog.h"
+#include "engine/ManagerLists/xwManagerDNSServerList.h"
 #include "engine/xwServer.h"
 #include "util/qvProperties.h"
 #include "util/qvStringUtils.h"
@@ -45,6 +46,15 @@ void xwManagerWindow::setWorkSet(const std::vector<un32>& inIDs)
 	gConfig.configurationHasChanged(xwConfiguration::change_servers);
 	if (xwManagerWindowSkinBase* const theSkin = getManagerSkin())
 		theSkin->setWorkSetIndicator(!inIDs.empty());
+}
+
+void xwManagerWindow::setWorkSet(bool inFromSelection)
+{
+	std::vector<un32> theIDs;
+	std::vector<xwServer*> theServers;
+	if (inFromSelection && getDNSServerList() && getDNSServerList()->getSelectedServers(theServers))
+		xwManagerDNSServerList::getServerIDs(theServers, theIDs);
+	setWorkSet(theIDs);
 }
 
 void xwManagerWindow::getWorkSet(std::list<xwServer*>& outServers) const

@@ -3,6 +3,7 @@
 #include "controllers/qvDialogManager.h"
 #include "controllers/xwApplication.h"
 #include "controllers/xwApplicationSkinBase.h"
+#include "controllers/xwHistoryQueryWindow.h"
 #include "controllers/xwManagerWindow.h"
 #include "controllers/xwZoneWindowSkinBase.h"
 #include "controllers/xwZoneWindowSortHelper.h"
@@ -489,8 +490,13 @@ bool xwZoneWindow::doCommand(un32 inCommand)
 			if (itsZone)
 				theList->doEnableDisableZones({itsZone}, inCommand == 7, true);
 		return true;
+	case 9:
+		if (!itsZone)
+			return false;
+		xwHistoryQueryWindow::createOrBringToFront(this, objectType_dnsZone, itsZone->getZoneID(),
+		                                           itsZone->getFullName());
+		return true;
 	default:
-		// The zone history (9) goes through the history window, which this client does not build yet.
 		return false;
 	}
 }

@@ -63,6 +63,10 @@ public:
 	const std::array<bool, 5>& getFurtherPrivileges() const { return itsFurtherPrivileges; }
 	// The right to add and manage cloud services: the first of the further privileges.
 	bool canAdminCloud() const { return itsFurtherPrivileges[0]; }
+	// The history privileges: every object's history may be viewed (the second further
+	// privilege), or none unless the first says so (the third).
+	bool canViewAllHistory() const { return itsFurtherPrivileges[1]; }
+	bool hasNoHistory() const { return itsFurtherPrivileges[2]; }
 	// Logged on with every admin privilege: central, DNS, IPAM, DHCP and appliances.
 	bool canAdminAll() const;
 	// DNS admins may; others only when the system setting "OnlyDNSAdminCanAnalyzeZones" is 0.

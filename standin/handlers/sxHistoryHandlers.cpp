@@ -15,7 +15,8 @@ bool equalIgnoringCase(const std::string& inA, const std::string& inB)
 // user name (empty: any; else equal, letter case ignored), start and end time (0: open),
 // entry limit, data text (empty: any; else part of the data, letter case ignored). Reply: the
 // matching history entries up to the end: object name, object ID, object type, time, user name,
-// save comment, data. Of more than the limit, the newest are given, oldest first.
+// save comment, data. Of more than the limit, the newest are given, oldest first. The journal
+// notes the object, type, times and limit.
 un16 getObjectLog(sxRequest& ioRequest)
 {
 	qvNetReader& theReader = ioRequest.itsReader;
@@ -28,6 +29,10 @@ un16 getObjectLog(sxRequest& ioRequest)
 	const std::string theData = theReader.getConstStrPtr();
 	if (const un16 theResult = ioRequest.end())
 		return theResult;
+	// The filters' texts stay out of the journal.
+	ioRequest.itsNote = "object=" + std::to_string(theObjectId) + " type=" + std::to_string(theObjectType) +
+	                    " start=" + std::to_string(theStart) + " end=" + std::to_string(theEnd) +
+	                    " limit=" + std::to_string(theLimit);
 	std::vector<const sxHistoryEntry*> theEntries;
 	for (const sxHistoryEntry& theEntry : ioRequest.itsData.itsHistory)
 		if ((theObjectId == kNoID || theEntry.itsObjectId == theObjectId) && theEntry.itsObjectType == theObjectType &&

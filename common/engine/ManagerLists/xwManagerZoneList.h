@@ -123,6 +123,12 @@ public:
 	un64 getTotalCountInList() override;
 	bool getCustomFields(xwTree::node* inNode, std::vector<vuzCustomFieldValue>& outValues) override;
 	void update() override;
+	// The command rules of the rows, a zone folder and the left-hand zone buckets
+	// (xwZoneListCommands.cpp).
+	bool supportsCommandInToolbar(commandType inCommand) override;
+	void getEnabledCommands(commandMap& ioMap, bool inIsInLeftHandList, xwTree::filter* inFilter) override;
+	void getEnabledCommandsOnFolder(commandMap& ioMap, xwFolderFilter* inFolderFilter) override;
+	bool doCommandOnFolder(commandType inCommand, xwFolderFilter* inFolderFilter) override;
 
 	// ---- own operations
 	void updateFilterData();

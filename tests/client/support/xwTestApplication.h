@@ -7,6 +7,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "controllers/qvDialogManager.h"
@@ -15,6 +16,9 @@
 #include "controllers/xwApplicationSkinBase.h"
 #include "controllers/xwConsoleWindow.h"
 #include "controllers/xwConsoleWindowSkinBase.h"
+#include "controllers/xwHistoryQueryWindow.h"
+#include "controllers/xwLogMessageQueryWindow.h"
+#include "controllers/xwQueryWindowSkinBase.h"
 #include "controllers/xwManagerWindow.h"
 #include "controllers/xwManagerWindowSkinBase.h"
 #include "controllers/xwProgressWindow.h"
@@ -133,6 +137,30 @@ public:
 	bool itsWorkSetIndicator = false;
 };
 
+// A query window's skin: counts the tree reloads, and those that came off the thread that made it.
+template <class Window>
+class QuerySkin : public xwQueryWindowSkinBase
+{
+public:
+	QuerySkin() { setGuts(new Window(this)); }
+	void reloadTree(const xwTree*) override
+	{
+		++itsReloads;
+		if (std::this_thread::get_id() != itsMainThread)
+			++itsOffMainReloads;
+	}
+	void autoFitColumns() override { ++itsAutoFits; }
+	void doDelete() override
+	{
+		record("delete query skin");
+		xwQueryWindowSkinBase::doDelete();
+	}
+	int itsReloads = 0;
+	int itsOffMainReloads = 0;
+	int itsAutoFits = 0;
+	const std::thread::id itsMainThread = std::this_thread::get_id();
+};
+
 class ApplicationSkin : public xwApplicationSkinBase
 {
 public:
@@ -159,6 +187,8 @@ public:
 	}
 	xwConsoleWindowSkinBase* createConsoleWindowSkin() override { return new ConsoleSkin(); }
 	qvControllerSkin* createManagerWindowSkin() override { return new ManagerSkin(); }
+	qvControllerSkin* createHistoryQueryWindowSkin() override { return new QuerySkin<xwHistoryQueryWindow>(); }
+	qvControllerSkin* createLogMessageQueryWindowSkin() override { return new QuerySkin<xwLogMessageQueryWindow>(); }
 
 	ProgressSkin* itsProgressSkin = nullptr;
 	bool itsThrowOnRead = false;
@@ -209,6 +239,21 @@ inline void drainMessages()
 	while (qvMessageReporter::getFirstMessage(theLevel, theMessage))
 	{
 	}
+}
+
+// The messages shown since the last look: those the idle step showed as errors (one per step),
+// then those still queued.
+inline std::vector<std::string> takeMessages()
+{
+	std::vector<std::string> theTexts;
+	for (const std::string& theShown : dialogManager().itsShown)
+		theTexts.push_back(theShown.rfind("Error: ", 0) == 0 ? theShown.substr(7) : theShown);
+	dialogManager().itsShown.clear();
+	qvMessageReporter::messageLevel theLevel;
+	qvMessage theMessage;
+	while (qvMessageReporter::getFirstMessage(theLevel, theMessage))
+		theTexts.push_back(theMessage.buildMessage());
+	return theTexts;
 }
 
 // A controller under the application that records the notifications it receives.

@@ -1,0 +1,9 @@
+# The query windows: prepared reply bytes, and queries end to end against the real qvstandin with
+# the session suite's helpers.
+target_sources(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/client/session/xwSession_fixture.cpp)
+target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/client/session)
+target_link_libraries(${name} PRIVATE qvclient)
+add_dependencies(${name} qvstandin)
+target_compile_definitions(${name} PRIVATE QV_STANDIN_BINARY="$<TARGET_FILE:qvstandin>"
+                           QV_SESSION_FIXTURE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/client/session/fixtures"
+                           QV_QUERYWIN_FIXTURE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/standin/fixtures")
