@@ -159,6 +159,12 @@ public:
 	}
 	xwConsoleWindowSkinBase* createConsoleWindowSkin() override { return new ConsoleSkin(); }
 	qvControllerSkin* createManagerWindowSkin() override { return new ManagerSkin(); }
+	// Zone windows exist only where a test gives a maker.
+	xwZoneWindow* createZoneWindow(qvController* inOwner, bool inFlag) override
+	{
+		return itsZoneWindowMaker ? itsZoneWindowMaker(inOwner, inFlag) : nullptr;
+	}
+	std::function<xwZoneWindow*(qvController*, bool)> itsZoneWindowMaker;
 
 	ProgressSkin* itsProgressSkin = nullptr;
 	bool itsThrowOnRead = false;
