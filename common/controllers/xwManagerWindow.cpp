@@ -312,7 +312,10 @@ void xwManagerWindow::updateData(xwConfiguration::changeType inChange)
 void xwManagerWindow::emptyAfterLogOff()
 {
 	// Nothing of the cache outlives the session: the buckets go and every list is rebuilt from the
-	// emptied cache, so that no row or bucket stands for an object that has gone.
+	// emptied cache, so that no row or bucket stands for an object that has gone. Buckets exist only
+	// after a login: without them there is no session's data to let go.
+	if (itsBuckets.empty())
+		return;
 	if (itsSelectedBucket && itsSelectedBucket->getFilter() && itsSelectedBucket->getList())
 		itsSelectedBucket->getList()->getTree()->removeFilter(itsSelectedBucket->getFilter());
 	itsSelectedBucket = nullptr;
