@@ -282,6 +282,8 @@ void xwManagerWindow::updateData(xwConfiguration::changeType inChange)
 			theTree = false;
 			break;
 		}
+		if (!gUser.isLoggedIn())
+			emptyAfterLogOff();
 		for (const unsigned theIndex : theLists)
 			reloadList(itsLists[theIndex]);
 		if (theTree)
@@ -305,6 +307,23 @@ void xwManagerWindow::updateData(xwConfiguration::changeType inChange)
 	}
 	itsUpdatingData = false;
 	flushPendingChange();
+}
+
+void xwManagerWindow::emptyAfterLogOff()
+{
+	// Nothing of the cache outlives the session: the buckets go and every list is rebuilt from the
+	// emptied cache, so that no row or bucket stands for an object that has gone. Buckets exist only
+	// after a login: without them there is no session's data to let go.
+	if (itsBuckets.empty())
+		return;
+	if (itsSelectedBucket && itsSelectedBucket->getFilter() && itsSelectedBucket->getList())
+		itsSelectedBucket->getList()->getTree()->removeFilter(itsSelectedBucket->getFilter());
+	itsSelectedBucket = nullptr;
+	itsBucketTree.clear();
+	itsBuckets.clear();
+	for (xwManagerList* theList : itsLists)
+		if (theList && !theList->getTree()->getRootNodes().empty())
+			theList->doUpdate();
 }
 
 // ---- deferred row updates and the idle step

@@ -429,6 +429,8 @@ private:
 	mutable qvMemMutex itsMutex;
 	std::vector<qvObjReference> itsDeferredUpdateObjects;
 
+	// Empties the buckets and the lists once the user has logged off.
+	void emptyAfterLogOff();
 	// Applies a pending change once no thread runs.
 	void flushPendingChange();
 	// Builds the buckets of the cache into outBuckets; throws what the cache or the lists throw.

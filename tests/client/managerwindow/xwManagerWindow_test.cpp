@@ -597,3 +597,17 @@ TEST_F(ManagerWindowTest, ExceptionsOfOtherKindsCarryThePlaceNumber)
 		drainMessages();
 	}
 }
+
+TEST_F(ManagerWindowTest, ALogOffEmptiesTheListsAndTheBuckets)
+{
+	selectAllZones();
+	ASSERT_FALSE(zoneList()->getTree()->getRootNodes().empty());
+	ASSERT_FALSE(itsWindow->getBucketTree().getRootNodes().empty());
+	logOffWithoutConnection();
+	gConfig.clear();
+	EXPECT_TRUE(zoneList()->getTree()->getRootNodes().empty());
+	EXPECT_TRUE(itsWindow->getBucketTree().getRootNodes().empty());
+	EXPECT_EQ(itsWindow->getSelectedBucket(), nullptr);
+	EXPECT_EQ(itsWindow->getSelectedList(), nullptr);
+	logOnWithoutConnection();
+}

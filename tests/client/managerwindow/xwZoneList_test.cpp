@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "client/managerwindow/xwManagerFixture.h"
+#include "controllers/xwSaveCommentDialog.h"
+#include "controllers/xwZoneWindow.h"
+#include "controllers/xwZoneWindowSkinBase.h"
+#include "messages/qvException.h"
 #include "engine/ManagerLists/xwManagerBucket.h"
 #include "engine/ManagerLists/xwManagerZoneList.h"
 #include "engine/ManagerLists/xwZoneTree.h"
@@ -327,4 +332,169 @@ TEST_F(ZoneListTest, CustomFieldUpdatesAndDragging)
 	std::vector<un32> theIDs{5};
 	EXPECT_TRUE(zoneList()->getSelectedObjects(false, nullptr, theIDs));
 	EXPECT_EQ(theIDs, (std::vector<un32>{5, 11})) << "appended, not emptied";
+}
+
+namespace
+{
+class PlainZoneSkin : public xwZoneWindowSkinBase
+{
+public:
+	PlainZoneSkin() { setGuts(new xwZoneWindow(this)); }
+};
+
+// Makes zone windows while it lives; a maker that fails makes none.
+class ZoneWindows
+{
+public:
+	ZoneWindows()
+	{
+		applicationSkin().itsZoneWindowMaker = [](qvController* inOwner, bool) {
+			PlainZoneSkin* const theSkin = new PlainZoneSkin();
+			xwZoneWindow* const theWindow = static_cast<xwZoneWindow*>(theSkin->getGuts());
+			theWindow->setOwner(inOwner);
+			return theWindow;
+		};
+	}
+	~ZoneWindows() { applicationSkin().itsZoneWindowMaker = nullptr; }
+};
+
+std::vector<std::string> cachedZones()
+{
+	std::vector<std::string> theZones;
+	for (un32 n = 0; n < gConfig.countZones(); ++n)
+	{
+		const xwZone* const theZone = gConfig.getNthZone(n);
+		theZones.push_back(theZone->getFullName() + "#" + std::to_string(theZone->getZoneID()));
+	}
+	return theZones;
+}
+} // namespace
+
+TEST_F(ZoneListTest, ANewZoneGetsTemporaryInstancesPerView)
+{
+	ZoneWindows theMaker;
+	const un32 theNext = gConfig.getNextFakeZoneID();
+	xwZoneWindow* const theWindow = zoneList()->openNewZoneWindow(
+	    "new.com.", itsAInternal, {itsAExternal, itsBInternal}, nullptr, nullptr, {}, false, zxZoneReplication_none, "",
+	    false);
+	ASSERT_NE(theWindow, nullptr);
+	std::vector<xwZone*> theNew;
+	gConfig.findZonesByName("new.com.", &theNew, 0);
+	ASSERT_EQ(theNew.size(), 3u);
+	std::set<un32> theIDs;
+	unsigned theMasters = 0;
+	for (const xwZone* theZone : theNew)
+	{
+		theIDs.insert(theZone->getZoneID());
+		EXPECT_LE(theZone->getZoneID(), theNext);
+		EXPECT_FALSE(theZone->existsOnServer());
+		theMasters += theZone->getType() == zt_master;
+		if (theZone->getType() == zt_master)
+		{
+			EXPECT_EQ(theZone->getView(), itsAInternal);
+		}
+	}
+	EXPECT_EQ(theIDs.size(), 3u);
+	EXPECT_EQ(theMasters, 1u);
+	theWindow->attemptClose(true);
+	drainMessages();
+
+	xwZoneWindow* const theAD = zoneList()->openNewZoneWindow("adnew.example.", itsDC1->getNthView(0), {itsAExternal},
+	                                                          nullptr, nullptr, {}, true, zxZoneReplication_none, "",
+	                                                          false);
+	ASSERT_NE(theAD, nullptr);
+	std::vector<xwZone*> theADZones;
+	gConfig.findZonesByName("adnew.example.", &theADZones, 0);
+	ASSERT_EQ(theADZones.size(), 1u) << "only the master for a directory-integrated zone";
+	EXPECT_EQ(theADZones[0]->getZoneCategory(), voskZoneCategory_dynamic);
+	theAD->attemptClose(true);
+	drainMessages();
+}
+
+TEST_F(ZoneListTest, AFailedNewZoneLeavesTheCacheAsItWas)
+{
+	// Without zone windows the set-up fails after the temporary zones were made.
+	const std::vector<std::string> theBefore = cachedZones();
+	EXPECT_THROW(zoneList()->openNewZoneWindow("new.com.", itsAInternal, {itsAExternal, itsBInternal}, nullptr,
+	                                           nullptr, {}, false, zxZoneReplication_none, "", false),
+	             qvException);
+	EXPECT_EQ(cachedZones(), theBefore);
+	EXPECT_FALSE(gConfig.isInBatchModifyMode());
+}
+
+TEST_F(ZoneListTest, ZoneActionsAndTheirTexts)
+{
+	struct refusalCase
+	{
+		xwZone* itsZone;
+		bool itsEnable;
+		un16 itsCode;
+		const char* itsText;
+	};
+	const refusalCase kCases[] = {
+	    {itsSigned, true, 4624, "You can not enable the zone \"$d\" because it is dynamic."},
+	    {itsSigned, false, 4624, "You can not disable the zone \"$d\" because it is dynamic."},
+	    {itsAD1, true, 4624, "You can not enable the zone \"$d\" because it is dynamic."},
+	};
+	for (const refusalCase& theCase : kCases)
+	{
+		SCOPED_TRACE(theCase.itsText);
+		try
+		{
+			zoneList()->doEnableDisableZones({theCase.itsZone}, theCase.itsEnable, false);
+			ADD_FAILURE() << "not refused";
+		}
+		catch (const qvException& theException)
+		{
+			EXPECT_EQ(theException.code(), theCase.itsCode);
+			EXPECT_EQ(theException.what(), qvMessage(theCase.itsText, 'd', theCase.itsZone->getFullName()).buildMessage());
+		}
+	}
+	EXPECT_FALSE(zoneList()->doEnableDisableZones({}, true, true));
+
+	// Two zones: the question for the selection; declined, nothing starts.
+	dialogManager().itsShown.clear();
+	dialogManager().itsAnswers = {qvDialogManager::answer_no};
+	if (itsM1->supportsEnableDisableZone() && itsM2->supportsEnableDisableZone())
+	{
+		EXPECT_FALSE(zoneList()->doEnableDisableZones({itsM1, itsM2}, true, true));
+		ASSERT_FALSE(dialogManager().itsShown.empty());
+		EXPECT_NE(dialogManager().itsShown.front().find("Are you sure you want to enable the selected zones?"),
+		          std::string::npos);
+	}
+	EXPECT_FALSE(itsWindow->workerThreadRunning());
+	EXPECT_FALSE(xwSaveCommentDialog::isSaveDialogHidden(xwSaveCommentDialog::UnsignZone));
+	gConfig.itsSystemSettings.set("showSaveCommentDialog", "4,29");
+	EXPECT_TRUE(xwSaveCommentDialog::isSaveDialogHidden(xwSaveCommentDialog::UnsignZone));
+	gConfig.itsSystemSettings.set("showSaveCommentDialog", "");
+}
+
+TEST_F(ZoneListTest, SelectionQueries)
+{
+	std::vector<un32> theIDs{99};
+	xwManagerZoneList::getZoneIDs({itsM1, itsM2, itsM1}, theIDs);
+	EXPECT_EQ(theIDs, (std::vector<un32>{11, 12}));
+
+	// A master that already exists in every work-set view leaves no view for a slave.
+	selectAllZones();
+	xwTree* const theTree = zoneList()->getTree();
+	std::vector<xwView*> theViews;
+	zoneList()->getPossibleSlaves(theViews);
+	EXPECT_TRUE(theViews.empty()) << "nothing selected";
+	for (xwTree::node* theRow : theTree->getRootNodes())
+		if (zoneList()->nodeToZone(theRow) == itsM2)
+			theTree->selectNode(theRow, true, true, false);
+	zoneList()->getPossibleSlaves(theViews);
+	// m2.com. is in A internal and B internal: A external and B external remain (and the DCs' views).
+	EXPECT_NE(std::find(theViews.begin(), theViews.end(), itsAExternal), theViews.end());
+	EXPECT_EQ(std::find(theViews.begin(), theViews.end(), itsBInternal), theViews.end());
+	std::vector<xwZone*> theZones;
+	EXPECT_TRUE(zoneList()->getSelectedZones(theZones, xwManagerZoneList::sel_allInstances));
+	EXPECT_EQ(theZones.size(), 2u);
+	EXPECT_TRUE(zoneList()->getSelectedZones(theZones, xwManagerZoneList::sel_allMasters));
+	EXPECT_EQ(theZones, std::vector<xwZone*>{itsM2});
+	std::vector<qvObjReference> theRefs;
+	EXPECT_TRUE(zoneList()->getSelectedZoneRefs(theRefs, xwManagerZoneList::sel_rows));
+	EXPECT_EQ(theRefs, std::vector<qvObjReference>{qvObjReference(objectType_dnsZone, 12)});
+	theTree->deselectAll();
 }

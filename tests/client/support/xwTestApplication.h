@@ -189,6 +189,12 @@ public:
 	qvControllerSkin* createManagerWindowSkin() override { return new ManagerSkin(); }
 	qvControllerSkin* createHistoryQueryWindowSkin() override { return new QuerySkin<xwHistoryQueryWindow>(); }
 	qvControllerSkin* createLogMessageQueryWindowSkin() override { return new QuerySkin<xwLogMessageQueryWindow>(); }
+	// Zone windows exist only where a test gives a maker.
+	xwZoneWindow* createZoneWindow(qvController* inOwner, bool inFlag) override
+	{
+		return itsZoneWindowMaker ? itsZoneWindowMaker(inOwner, inFlag) : nullptr;
+	}
+	std::function<xwZoneWindow*(qvController*, bool)> itsZoneWindowMaker;
 
 	ProgressSkin* itsProgressSkin = nullptr;
 	bool itsThrowOnRead = false;
