@@ -13,7 +13,7 @@ using namespace ipamliststest;
 namespace
 {
 qvNetRequestXMLCommand* refsCommand(const char* inName, const char* inList, objectType inType,
-                                    const std::vector<un32>& inIDs)
+                                    const std::vector<un32>& inIDs, const char* inComment = nullptr)
 {
 	auto* const theCommand = new qvNetRequestXMLCommand();
 	theCommand->doWriteStartElement(inName);
@@ -21,6 +21,8 @@ qvNetRequestXMLCommand* refsCommand(const char* inName, const char* inList, obje
 	for (const un32 theID : inIDs)
 		theCommand->writeElementString("ref", qvObjReference(inType, theID).asString().c_str());
 	theCommand->doWriteEndElement();
+	if (inComment)
+		theCommand->writeElementString("saveComment", inComment);
 	theCommand->doWriteEndElement();
 	return theCommand;
 }
@@ -48,7 +50,7 @@ TEST_F(StandinListChanges, EnablingRemovingAForestAndLeavingACloudNetworkShowAft
 	                                                                   {{"enabled", "1"}}, &theComment),
 	                      false, true);
 	theThread->addRequest(refsCommand("RemoveObjects", "objRefs", objectType_adForest, {2}), false, true);
-	theThread->addRequest(refsCommand("RemoveFromCloudNetwork", "rangeRefs", objectType_range, {105, 106}), false,
+	theThread->addRequest(refsCommand("RemoveFromCloudNetwork", "rangeRefs", objectType_range, {105, 106}, "lists"), false,
 	                      true);
 	const sessiontest::outcome theOutcome = sessiontest::runThread(theThread);
 	ASSERT_TRUE(theOutcome.itsSuccess) << theOutcome.itsText;
