@@ -68,6 +68,19 @@ bool xwConfiguration::getRangeByID(un32 inRangeID, xwIPAMRange& outRange)
 	return true;
 }
 
+bool xwConfiguration::getRangeSortKey(un32 inRangeID, qvIPv6& outFrom, qvIPv6& outTo, un32& outUtilization)
+{
+	qvStMutex theLock(itsMutex);
+	const un32 i = getRangeIndex(inRangeID);
+	if (i == kNoRange)
+		return false;
+	const xwIPAMRange& theRange = itsIPAMRanges[i];
+	outFrom = theRange.from;
+	outTo = theRange.to;
+	outUtilization = theRange.utilization2;
+	return true;
+}
+
 void xwConfiguration::getRangesByID(const std::vector<un32>& inIDs, std::vector<xwIPAMRange>& outRanges)
 {
 	qvStMutex theLock(itsMutex);

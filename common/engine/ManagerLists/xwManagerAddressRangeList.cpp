@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <set>
 
 #include "controllers/xwApplication.h"
 #include "debug/qvInfoLog.h"
@@ -46,9 +48,9 @@ int compareBytes(const qvIPv6& inA, const qvIPv6& inB)
 }
 
 // The utilization order: unknown (above 100) last, else fuller first.
-un32 utilizationRank(const xwIPAMRange& inRange)
+un32 utilizationRank(un32 inPercentage)
 {
-	return inRange.utilization2 > kMaxRangePercentage ? 0 : inRange.utilization2 + 1;
+	return inPercentage > kMaxRangePercentage ? 0 : inPercentage + 1;
 }
 }
 
@@ -190,6 +192,10 @@ void xwManagerAddressRangeList::update()
 	// The walk reads a copy: worker threads merge fresh ranges into the cache meanwhile.
 	const std::vector<xwIPAMRange> theRanges = copyOfRanges();
 	const size_t theCount = theRanges.size();
+	itsSortKeys.clear();
+	itsSortKeys.reserve(theCount);
+	for (const xwIPAMRange& theRange : theRanges)
+		rememberSortKey(theRange);
 	// List 0 holds the top-level rows, list k + 1 the children of range k.
 	std::vector<std::vector<size_t>> theChildren(theCount + 1);
 	std::set<un32> theIDs;
@@ -247,14 +253,26 @@ void xwManagerAddressRangeList::updateRangeNodes(const std::vector<un32>& inRang
 	if (inRangeIDs.empty())
 		return;
 	treeUpdateHelper theHelper(this, true);
+	// One pass over the rows finds them all, however many are asked for.
+	const std::set<un32> theWanted(inRangeIDs.begin(), inRangeIDs.end());
+	std::map<un32, xwTree::node*> theRows;
+	xwTree::iterator theIterator(*itsTree, nullptr);
+	for (xwTree::node* theNode = theIterator.next(); theNode; theNode = theIterator.next())
+	{
+		const un32 theID = getObjID(theNode);
+		if (theWanted.count(theID) != 0)
+			theRows.emplace(theID, theNode);
+	}
 	for (const un32 theID : inRangeIDs)
 	{
-		xwTree::node* const theNode = itsTree->findByUserData(idAsUserData(theID));
+		const auto theRow = theRows.find(theID);
 		xwIPAMRange theRange(0);
-		if (!theNode || !gConfig.getRangeByID(theID, theRange))
+		if (theRow == theRows.end() || !gConfig.getRangeByID(theID, theRange))
 			continue;
+		xwTree::node* const theNode = theRow->second;
 		const bool theExpanded = theNode->expanded;
 		theHelper.rangeToNode(theRange, theNode);
+		rememberSortKey(theRange);
 		// A refresh changes the cells, never the tree's shape.
 		theNode->expanded = theExpanded;
 	}
@@ -285,21 +303,34 @@ int xwManagerAddressRangeList::compareNodes(xwTree::node* inA, xwTree::node* inB
 {
 	if (inColumn == 0xFFFFFFFF)
 		return 0;
-	if (inColumn == 0 || inColumn == itsUtilizationColumn)
+	sortKey theA;
+	sortKey theB;
+	if ((inColumn == 0 || inColumn == itsUtilizationColumn) && getSortKey(getObjID(inA), theA) &&
+	    getSortKey(getObjID(inB), theB))
 	{
-		xwIPAMRange theA(0);
-		xwIPAMRange theB(0);
-		if (gConfig.getRangeByID(getObjID(inA), theA) && gConfig.getRangeByID(getObjID(inB), theB))
-		{
-			if (inColumn == itsUtilizationColumn)
-				return static_cast<int>(utilizationRank(theB)) - static_cast<int>(utilizationRank(theA));
-			if (theA.isIPv4() != theB.isIPv4())
-				return theA.isIPv4() ? 1 : -1;
-			const int theFirst = compareBytes(theA.from, theB.from);
-			return theFirst != 0 ? theFirst : compareBytes(theB.to, theA.to);
-		}
+		if (inColumn == itsUtilizationColumn)
+			return static_cast<int>(utilizationRank(theB.itsUtilization)) -
+			       static_cast<int>(utilizationRank(theA.itsUtilization));
+		const bool theIPv4A = theA.itsFrom.isIPv4() && theA.itsTo.isIPv4();
+		const bool theIPv4B = theB.itsFrom.isIPv4() && theB.itsTo.isIPv4();
+		if (theIPv4A != theIPv4B)
+			return theIPv4A ? 1 : -1;
+		const int theFirst = compareBytes(theA.itsFrom, theB.itsFrom);
+		return theFirst != 0 ? theFirst : compareBytes(theB.itsTo, theA.itsTo);
 	}
 	return xwManagerList::compareNodes(inA, inB, inColumn);
+}
+
+bool xwManagerAddressRangeList::getSortKey(un32 inRangeID, sortKey& outKey) const
+{
+	// The rows' own values first; a range the cache holds but the rows do not yet, from the cache.
+	const auto theKey = itsSortKeys.find(inRangeID);
+	if (theKey != itsSortKeys.end())
+	{
+		outKey = theKey->second;
+		return true;
+	}
+	return gConfig.getRangeSortKey(inRangeID, outKey.itsFrom, outKey.itsTo, outKey.itsUtilization);
 }
 
 un32 xwManagerAddressRangeList::getUtilizationColIndex(const xwTree::columnInfo* inColumns)

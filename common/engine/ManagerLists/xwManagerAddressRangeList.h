@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/ManagerLists/xwManagerList.h"
@@ -168,7 +169,21 @@ protected:
 	// worker merging ranges meanwhile changes nothing that a walk reads.
 	static std::vector<xwIPAMRange> copyOfRanges();
 
+	// What the rows sort by, as the last rebuild or refresh of rows took it from the cache.
+	struct sortKey
+	{
+		qvIPv6 itsFrom;
+		qvIPv6 itsTo;
+		un32 itsUtilization;
+	};
+	void rememberSortKey(const xwIPAMRange& inRange)
+	{
+		itsSortKeys[inRange.rangeId] = {inRange.from, inRange.to, inRange.utilization2};
+	}
+	bool getSortKey(un32 inRangeID, sortKey& outKey) const;
+
 	bool itsHierMode = true;
+	std::unordered_map<un32, sortKey> itsSortKeys;
 	un32 itsRangeCount = 0;
 	std::set<un32> itsKnownRangeIDs;
 	un32 itsUtilizationColumn = 0;

@@ -126,6 +126,9 @@ void xwManagerScopeList::update()
 	gConfig.getRangesWithScopes(theRanges);
 	itsRowCount = static_cast<un32>(theRanges.size());
 	itsRangeCount = itsRowCount;
+	itsSortKeys.clear();
+	for (const xwIPAMRange& theRange : theRanges)
+		rememberSortKey(theRange);
 	if (theRanges.empty())
 		return;
 	auto theNode = itsTree->addNodes(nullptr, itsRowCount);
