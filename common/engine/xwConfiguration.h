@@ -191,7 +191,7 @@ public:
 
 	// ---- IP ranges, scope instances, DHCP servers and failover relationships
 	// The ranges are kept in sortByAddress order: nested or disjoint, a range before the ranges
-	// inside it. The lookups take no lock: the main thread reads while no worker changes the ranges.
+	// inside it. The lookups copy under the mutex: worker threads merge ranges while the main thread reads.
 	struct sortByAddress
 	{
 		bool operator()(const xwIPAMRange& inA, const xwIPAMRange& inB) const;
@@ -200,6 +200,8 @@ public:
 	// The position of the range, 0xFFFFFFFF when it is not cached; rebuilds the ID index when needed.
 	un32 getRangeIndex(un32 inRangeID);
 	bool getRangeByID(un32 inRangeID, xwIPAMRange& outRange);
+	// What the lists sort by: the bounds and the utilization percentage, without copying the range.
+	bool getRangeSortKey(un32 inRangeID, qvIPv6& outFrom, qvIPv6& outTo, un32& outUtilization);
 	// The known ranges in the order of the IDs; unknown IDs are skipped.
 	void getRangesByID(const std::vector<un32>& inIDs, std::vector<xwIPAMRange>& outRanges);
 	// The first range with exactly the addresses of the text.

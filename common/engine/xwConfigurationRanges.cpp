@@ -59,6 +59,8 @@ un32 xwConfiguration::getRangeIndex(un32 inRangeID)
 
 bool xwConfiguration::getRangeByID(un32 inRangeID, xwIPAMRange& outRange)
 {
+	// Worker threads merge ranges meanwhile; the index is rebuilt here too.
+	qvStMutex theLock(itsMutex);
 	const un32 i = getRangeIndex(inRangeID);
 	if (i == kNoRange)
 		return false;
@@ -66,8 +68,22 @@ bool xwConfiguration::getRangeByID(un32 inRangeID, xwIPAMRange& outRange)
 	return true;
 }
 
+bool xwConfiguration::getRangeSortKey(un32 inRangeID, qvIPv6& outFrom, qvIPv6& outTo, un32& outUtilization)
+{
+	qvStMutex theLock(itsMutex);
+	const un32 i = getRangeIndex(inRangeID);
+	if (i == kNoRange)
+		return false;
+	const xwIPAMRange& theRange = itsIPAMRanges[i];
+	outFrom = theRange.from;
+	outTo = theRange.to;
+	outUtilization = theRange.utilization2;
+	return true;
+}
+
 void xwConfiguration::getRangesByID(const std::vector<un32>& inIDs, std::vector<xwIPAMRange>& outRanges)
 {
+	qvStMutex theLock(itsMutex);
 	outRanges.clear();
 	outRanges.reserve(inIDs.size());
 	for (const un32 theID : inIDs)
@@ -110,6 +126,7 @@ un32 xwConfiguration::getRangeContaining(const qvIPv6& inAddressA, const qvIPv6&
 
 bool xwConfiguration::hasChildren(un32 inRangeID)
 {
+	qvStMutex theLock(itsMutex);
 	const un32 i = getRangeIndex(inRangeID);
 	if (i == kNoRange)
 	{
@@ -126,6 +143,7 @@ bool xwConfiguration::hasChildren(un32 inRangeID)
 
 bool xwConfiguration::isAncestorOrSelfScope(un32 inRangeID)
 {
+	qvStMutex theLock(itsMutex);
 	const un32 i = getRangeIndex(inRangeID);
 	if (i == kNoRange)
 	{

@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "handlers/sxXMLChangeHandlers.h"
 #include "netobjects/qvNetReader.h"
 #include "netobjects/qvNetResponse.h"
 #include "netobjects/qvNetWriter.h"
@@ -124,6 +125,14 @@ un16 xmlCommand(sxRequest& ioRequest)
 			}
 		theAnswer = theFixture.find(theHasArgument ? &theArgument : nullptr);
 	}
+	// A command that changes the data set answers its empty response when the fixture has none.
+	const bool theChanges = sxXMLChangeHandlers::changes(theName);
+	sxXMLAnswer theEmptyAnswer;
+	if (!theAnswer && theChanges && theEntry == theCommands.itsCommands.end())
+	{
+		theEmptyAnswer.itsDocument = "<" + theName + "Response/>";
+		theAnswer = &theEmptyAnswer;
+	}
 	if (!theAnswer)
 	{
 		ioRequest.itsResponse.setErrorMessage(sxXMLCommandHandlers::kNotAnsweredCode,
@@ -138,6 +147,9 @@ un16 xmlCommand(sxRequest& ioRequest)
 		ioRequest.itsResponse.getErrorMessage() = theMessage;
 		return theAnswer->itsCode;
 	}
+
+	if (theChanges)
+		sxXMLChangeHandlers::apply(*theCommand, ioRequest.itsData);
 
 	// The fixture loader made sure that the answer parses.
 	TiXmlDocument theAnswerDocument;
