@@ -1,0 +1,3 @@
+#include "controllers/xwIPAMWindowFactory.h"
+
+xwIPAMWindowFactory* xwIPAMWindowFactory::sFactory = nullptr;

@@ -1,0 +1,2 @@
+// The client flavour for this test program.
+#include "support/qvClientFlavour.h"
