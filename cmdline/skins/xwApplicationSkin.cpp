@@ -17,6 +17,7 @@
 #include "users/xwUserInfo.h"
 #include "util/qvMessageReporter.h"
 #include "util/qvStream.h"
+#include "skins/xwZoneWindowSkin.h"
 #include "util/qvStringUtils.h"
 #include "xwConsoleDialogManager.h"
 
@@ -203,6 +204,11 @@ qvControllerSkin* xwApplicationSkin::createManagerWindowSkin()
 {
 	// The manager window's text skin comes with the zone commands; until then there is none.
 	return nullptr;
+}
+
+xwZoneWindow* xwApplicationSkin::createZoneWindow(qvController* inOwner, bool inFlag)
+{
+	return xwZoneWindowSkin::create(inOwner, inFlag);
 }
 
 // ---- services of the loop

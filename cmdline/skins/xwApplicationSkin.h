@@ -105,6 +105,7 @@ public:
 	qvController* createProgressWindow() override;
 	xwConsoleWindowSkinBase* createConsoleWindowSkin() override;
 	qvControllerSkin* createManagerWindowSkin() override;
+	xwZoneWindow* createZoneWindow(qvController* inOwner, bool inFlag) override;
 	void revertToStandardLayout() override {}
 	void doSplashScreen() {}
 	void openWexholdLoginWindow() {}

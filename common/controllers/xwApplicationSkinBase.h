@@ -27,6 +27,9 @@ public:
 	virtual qvControllerSkin* createManagerWindowSkin() = 0;
 	// A new login window skin with its window; a front end without a login dialog makes none.
 	virtual qvControllerSkin* createLoginWindowSkin() { return nullptr; }
+	// A new zone window skin with its zone window, linked under the owner; null from a front end
+	// without zone windows.
+	virtual class xwZoneWindow* createZoneWindow(qvController* inOwner, bool inFlag) { return nullptr; }
 };
 
 // The window that a skin just made by the application skin holds, given to its owner; null, with

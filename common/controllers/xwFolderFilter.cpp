@@ -1,7 +1,7 @@
 #include "controllers/xwFolderFilter.h"
 
 #include "controllers/xwApplication.h"
-#include "controllers/xwManagerList.h"
+#include "engine/ManagerLists/xwManagerList.h"
 #include "controllers/xwManagerWindow.h"
 #include "debug/qvInfoLog.h"
 #include "engine/xwConfiguration.h"

@@ -1,37 +1,389 @@
-// The manager window: the window of the object lists, created by the application under the
-// progress window. This form builds no lists of its own yet: it finds the list that owns a tree
-// among those entered into it, announces zone category changes, keeps an empty work set of DNS
-// servers, and logs the user off when it closes after a login.
+// The manager window: the one window through which the user sees every object of the cache. It
+// owns the thirteen object lists, the bucket tree on its left-hand side that selects what a list
+// shows, the work set of DNS servers, and the routing of the numbered commands to the list that
+// handles them. It applies configuration changes to the lists, deferring them while its worker
+// threads run, and refreshes rows that worker threads ask for from its idle step.
 #pragma once
 
+#include <array>
+#include <list>
+#include <map>
 #include <set>
+#include <string>
 #include <vector>
 
+#include "controllers/xwTree.h"
+#include "controllers/xwTreeQuickFilter.h"
 #include "controllers/xwWindow.h"
 #include "datastruct/qvObjReference.h"
+#include "engine/xwConfiguration.h"
+#include "threads/qvMemMutex.h"
 
+class xwCustomFilter;
+class xwFolderFilter;
+class xwManagerBucket;
 class xwManagerList;
-class xwTree;
+class xwManagerWindowSkinBase;
+class xwManagerZoneList;
+class xwManagerDNSServerList;
+class xwManagerDNSViewList;
+class xwManagerAddressRangeList;
+class xwManagerScopeList;
+class xwManagerSuperscopeList;
+class xwManagerDHCPServerList;
+class xwManagerADForestList;
+class xwManagerADSiteList;
+class xwManagerApplianceList;
+class xwManagerCloudList;
+class xwManagerCloudAccountSubscriptionList;
+class xwManagerCloudNetworkList;
+class xwServer;
 class xwZone;
+struct vuzADSiteInfo;
+class xwCloudAccountSubscription;
+class xwCloudNetwork;
+class xwFolder;
 
 class xwManagerWindow : public xwWindow
 {
 public:
-	explicit xwManagerWindow(qvControllerSkin* inSkin) : xwWindow(inSkin) {}
+	// ---- the numbered commands of the window, its lists and the zone window
+	enum commandType : int32
+	{
+		cmd_open = 1,
+		cmd_zoneCommand2 = 2,
+		cmd_options = 3,
+		cmd_zoneCommand4 = 4,
+		cmd_drillDown = 5,
+		cmd_delete = 6,
+		cmd_enable = 7,
+		cmd_disable = 8,
+		cmd_history = 9,
+		cmd_duplicate = 10,
+		cmd_log = 11,
+		cmd_stats = 12,
+		cmd_reloadZoneList = 13,
+		cmd_reloadScopeList = 14,
+		cmd_reload = 15,
+		cmd_zoneCommand16 = 16,
+		cmd_serverCommand17 = 17,
+		cmd_clearCache = 18,
+		cmd_viewCache = 19,
+		cmd_restartServer = 20,
+		cmd_serverCommand21 = 21,
+		cmd_serverCommand22 = 22,
+		cmd_properties = 24,
+		cmd_rangeProperties = 25,
+		cmd_containerProperties = 26,
+		cmd_rangeCommand27 = 27,
+		cmd_rangeCommand28 = 28,
+		cmd_rangeCommand29 = 29,
+		cmd_pasteCustomFields = 30,
+		cmd_createScope = 31,
+		cmd_rangeCommand32 = 32,
+		cmd_containerCommand33 = 33,
+		cmd_createFailover = 34,
+		cmd_failoverCommand35 = 35,
+		cmd_serverFailoverCommand36 = 36,
+		cmd_failoverCommand37 = 37,
+		cmd_failoverCommand38 = 38,
+		cmd_scopeCommand39 = 39,
+		cmd_migrateScope = 40,
+		cmd_reconcileScopes = 41,
+		cmd_setMonitoring = 42,
+		cmd_removeMonitoring = 43,
+		cmd_groups = 44,
+		cmd_toggleHierarchial = 45,
+		cmd_toggleTrailingGaps = 46,
+		cmd_moveToAddressSpace = 47,
+		cmd_rangeCommand48 = 48,
+		cmd_rangeCommand49 = 49,
+		cmd_rangeCommand50 = 50,
+		cmd_rangeCommand51 = 51,
+		cmd_zoneScopes = 52,
+		cmd_dnsPolicy1 = 53,
+		cmd_dnsPolicy2 = 54,
+		cmd_dnsPolicy3 = 55,
+		cmd_dnsPolicy4 = 56,
+		cmd_dnsPolicy5 = 57,
+		cmd_dnsPolicy6 = 58,
+		cmd_dnsPolicy7 = 59,
+		cmd_dnsPolicy8 = 60,
+		cmd_dnsPolicy9 = 61,
+		cmd_reconnect = 62,
+		cmd_initialize = 63,
+		cmd_serverCommand64 = 64,
+		cmd_zoneCommand66 = 66,
+		cmd_accessControl = 67,
+		cmd_setWorkSet = 68,
+		cmd_zoneCommand69 = 69,
+		cmd_signZone = 70,
+		cmd_zoneCommand71 = 71,
+		cmd_zoneCommand72 = 72,
+		cmd_applianceCommand73 = 73,
+		cmd_applianceCommand74 = 74,
+		cmd_addressUtilization = 75,
+		cmd_zoneCommand76 = 76,
+		cmd_addToReplicationGroup = 77,
+		cmd_replicationGroupCommand79 = 79,
+		cmd_copy = 80,
+		cmd_listCommand81 = 81,
+		cmd_new = 82,
+		cmd_newZone = 83,
+		cmd_newZone84 = 84,
+		cmd_newZone85 = 85,
+		cmd_newZone86 = 86,
+		cmd_newScope = 87,
+		cmd_newDNSServer = 88,
+		cmd_newDHCPServer = 89,
+		cmd_newAppliance = 90,
+		cmd_newRange = 91,
+		cmd_ipamCommand92 = 92,
+		cmd_expand = 93,
+		cmd_collapse = 94,
+		cmd_newZone95 = 95,
+		cmd_listCommand96 = 96,
+		cmd_saveFilter = 97,
+		cmd_editFilter = 98,
+		cmd_zoneCommand99 = 99,
+		cmd_windowCommand100 = 100,
+		cmd_windowCommand101 = 101,
+		cmd_createFolder = 102,
+		cmd_renameFolder = 103,
+		cmd_removeFromFolder = 104,
+		cmd_editSavedFilter = 105,
+		cmd_adForestCommand106 = 106,
+		cmd_removeFromADSite = 107,
+		cmd_reloadADSites = 108,
+		cmd_newCloudService = 109,
+		cmd_newCloudNetwork = 110,
+		cmd_removeFromCloudNetwork = 111,
+		cmd_analyzeZone = 112,
+		cmd_zoneCommand113 = 113,
+		cmd_zoneCommand114 = 114,
+		cmd_serverLogin = 115,
+		cmd_failoverPeers = 116,
+		cmd_failoverRelationships = 117,
+		cmd_policies = 118,
+		cmd_defineOptions = 119,
+		cmd_classes = 120,
+		cmd_rangeCommand121 = 121,
+		cmd_rangeCommand122 = 122,
+		cmd_reverseZoneCommand123 = 123,
+		cmd_reverseZoneCommand124 = 124,
+		cmd_promoteZone = 125,
+	};
+	// Command to enabled; written by the lists through xwManagerList::setCommandEnable.
+	typedef std::map<commandType, bool> commandMap;
+
+	// Which top-level buckets the bucket tree shows.
+	enum bucketfilterType : un32
+	{
+		bucketfilter_all = 0,
+		bucketfilter_cloud = 1,
+		bucketfilter_none = 2,
+		bucketfilter_dns = 3,
+		bucketfilter_ipam = 4,
+		bucketfilter_appliances = 5,
+		bucketfilter_ad = 6
+	};
+
+	// The positions of the lists, in their fixed order (also the fixed part of the bucket order).
+	enum listIndex : unsigned
+	{
+		list_zones = 0,
+		list_dnsServers,
+		list_dnsViews,
+		list_addressRanges,
+		list_scopes,
+		list_superscopes,
+		list_dhcpServers,
+		list_adForests,
+		list_adSites,
+		list_appliances,
+		list_cloudServices,
+		list_cloudAccountSubscriptions,
+		list_cloudNetworks,
+		kListCount
+	};
+
+	// The buckets of the bucket tree, kept in bucket order; owns them.
+	class bucketList
+	{
+	public:
+		bucketList();
+		~bucketList();
+		bucketList(const bucketList&) = delete;
+		bucketList& operator=(const bucketList&) = delete;
+
+		// True when a stands before b.
+		static bool findPos(const xwManagerBucket* inA, const xwManagerBucket* inB);
+		xwManagerBucket* add(xwManagerBucket* inBucket);
+		void del(xwManagerBucket* inBucket);
+		// Deletes every bucket, last first.
+		void clear();
+		xwManagerBucket* getBaseBucket(objectType inListType) const;
+		bool empty() const { return itsBuckets.empty(); }
+		size_t size() const { return itsBuckets.size(); }
+		const std::vector<xwManagerBucket*>& getBuckets() const { return itsBuckets; }
+		// Takes the other's buckets and gives it these (the rebuild builds aside, then swaps).
+		void swap(bucketList& ioOther) { itsBuckets.swap(ioOther.itsBuckets); }
+
+		// objectType to rank, refilled by every constructor.
+		static std::map<un32, un32> sSortOrder;
+
+	private:
+		std::vector<xwManagerBucket*> itsBuckets;
+	};
+
+	// Passes the top-level bucket nodes whose list matches the window's bucket filter type.
+	class bucketFilterTypeFilter : public xwTree::filter
+	{
+	public:
+		explicit bucketFilterTypeFilter(xwManagerWindow* inWindow) : itsWindow(inWindow) {}
+		bool matches(xwTree::node* inNode) override;
+		xwManagerWindow* itsWindow;
+	};
+
+	explicit xwManagerWindow(qvControllerSkin* inSkin);
 	// Stops being the application's manager window.
 	~xwManagerWindow() override;
 
 	// Creates the window through the front end's skin under the owner.
 	static xwManagerWindow* create(qvController* inOwner);
 
-	// Its share of the application's idle step.
-	void doIdle() {}
-	void userHasLoggedIn() { itsUserHasLoggedIn = true; }
+	// ---- the lists
+	// The list whose tree this is; null (a failed check) when none.
+	xwManagerList* getList(const xwTree* inTree) const;
+	// The first list of the kind; throws 261 when none shows it.
+	xwManagerList* getListByType(objectType inType) const;
+	xwManagerList* getNthList(unsigned inIndex) const { return inIndex < kListCount ? itsLists[inIndex] : nullptr; }
+	xwManagerZoneList* getZoneList() const;
+	xwManagerDNSServerList* getDNSServerList() const;
+	xwManagerDNSViewList* getDNSViewList() const;
+	xwManagerAddressRangeList* getAddressRangeList() const;
+	xwManagerScopeList* getScopeList() const;
+	xwManagerSuperscopeList* getSuperscopeList() const;
+	xwManagerDHCPServerList* getDHCPServerList() const;
+	xwManagerApplianceList* getApplianceList() const;
+	xwManagerCloudList* getCloudList() const;
+	xwManagerCloudAccountSubscriptionList* getCloudAccountSubscriptionList() const;
+	xwManagerCloudNetworkList* getCloudNetworkList() const;
+	// The list of the selected bucket; null when none.
+	xwManagerList* getSelectedList() const;
+	xwManagerBucket* getSelectedBucket() const { return itsSelectedBucket; }
+	xwTree& getBucketTree() { return itsBucketTree; }
+	xwTreeQuickFilter& getQuickFilter() { return itsQuickFilter; }
+	bucketfilterType getBucketFilterType() const { return itsBucketFilterType; }
+
+	// ---- login, cleanup, configuration changes and the idle step
+	void userHasLoggedIn();
 	bool hasUserLoggedIn() const { return itsUserHasLoggedIn; }
-	void requestDeferredUpdate(const qvObjReference& inObject) {}
-	void cleanUpMissingServersAndZones() {}
+	void doCleanup() override;
+	// Reloads the whole cache on a worker thread; ends with change 6.
+	void doReloadFromWexhold();
+	void receiveNotification(unsigned inType, void* inData) override;
+	void handleChangeNotification(xwConfiguration::changeType inChange);
+	void updateData(xwConfiguration::changeType inChange);
+	xwConfiguration::changeType getPendingChange() const { return itsPendingChange; }
+	// Any thread: rows to refresh once no worker thread of the window runs.
+	void requestDeferredUpdate(const std::vector<qvObjReference>& inObjects);
+	void requestDeferredUpdate(const qvObjReference& inObject);
+	// Takes the deferred references out (under the window's mutex only) as their IDs, in order.
+	std::vector<un32> takeDeferredRangeIDs();
+	size_t countDeferredUpdates() const;
+	// Its share of the application's idle step.
+	void doIdle();
+	// True when a thread of the window has not finished.
+	bool workerThreadRunning() const;
+	void cleanUpMissingServersAndZones();
+	// Sends notification 10 with the zone to the controller tree (queued from a worker thread).
+	void zoneCategoryHasChanged(xwZone* inZone);
+	// The DHCP server list's (type 3) or else the DNS server list's warning marks.
+	void setWarningIDs(const std::vector<un32>& inIDs, objectType inType);
+	static bool hasWarnings(un32 inID, const std::vector<un32>& inIDs);
+	void ownedControllerIsClosing(qvController* inController, bool inLast) override;
+	void threadIsDone(qvProgressThread* inThread) override;
+	void revertToStandardLayout();
+
+	// ---- forwarders to the current list and to the skin
+	void setListHierMode(bool inOn);
+	bool getListHierMode() const;
+	void setShowTrailingGaps(bool inOn);
+	bool getShowTrailingGaps() const;
+	void updateStatusPanel();
+	void reloadList(xwManagerList* inList);
+	void reloadTree(xwTree* inTree);
+	void selectNode(xwTree* inTree, xwTree::node* inNode, bool inSelect, bool inExclusive, bool inExpandParents);
+	void getSelectedTreeNodesInSortedOrder(xwTree* inTree, xwTree::nodeVector& outNodes);
+	void updateHierButtons();
+	bool showFileSaveAsDialog(std::string& ioPath);
+	void setVisible(bool inVisible);
+	void clearFilters();
+	void applyExclusiveFilter(xwTree::filter* inFilter, const std::string& inName);
+	void clearExclusiveFilter();
+	// The skin as the manager window's skin; null without one.
+	xwManagerWindowSkinBase* getManagerSkin() const;
+
+	// ---- buckets and the bucket tree
+	xwManagerBucket* getBaseBucket(objectType inListType) const { return itsBuckets.getBaseBucket(inListType); }
+	xwManagerBucket* findBucketByTypeAndID(objectType inType, un32 inObjID) const;
+	xwManagerBucket* findBucketByTypeAndName(objectType inType, const std::string& inObjName) const;
+	void getSubBuckets(const xwManagerBucket* inBucket, std::vector<xwManagerBucket*>& outBuckets) const;
+	bool getBuckets(std::vector<xwManagerBucket*>& outBuckets, un32 inListType) const;
+	void getBaseBuckets(std::vector<xwManagerBucket*>& outBuckets) const;
+	const bucketList& getBucketList() const { return itsBuckets; }
+	xwManagerBucket* getNodeBucket(xwTree::node* inNode) const;
+	bool getFolderOfNode(xwTree::node* inNode, xwFolder& outFolder) const;
+	bool getCloudNetworkOfNode(xwTree::node* inNode, xwCloudNetwork& outNetwork) const;
+	bool getADSiteOfNode(xwTree::node* inNode, vuzADSiteInfo& outSite) const;
+	void loadBucket(xwManagerBucket* inBucket);
+	void switchToBucket(xwManagerBucket* inBucket);
+	void switchToBucket(objectType inType, un32 inObjID);
+	void switchToBucket(objectType inType, const std::string& inName);
+	xwManagerList* switchLists();
+	bool needToSwitchLists() const;
+	void setBucketfilter(bucketfilterType inType);
+	// Rebuilds every bucket from the cache; keeps the old ones when the rebuild fails.
+	void updateBucketTree();
+	void bucketsToTree(const bucketList& inBuckets, xwTree& ioTree);
+	// Add the buckets of a subscription (and its networks) to the bucket list being built.
+	xwManagerBucket* addIPAMCloudAccountSubscriptionBucket(bucketList& ioBuckets, xwManagerBucket* inParent,
+	                                                       const xwCloudAccountSubscription& inSubscription);
+	xwManagerBucket* addDNSCloudAccountSubscriptionBucket(bucketList& ioBuckets, xwManagerBucket* inParent,
+	                                                      const xwCloudAccountSubscription& inSubscription);
+
+	// ---- work set and the bucket selection memory
 	// True when the work set is empty or holds the server.
 	bool isInWorkSet(un32 inServerID) const;
+	bool isInWorkSet(const xwServer* inServer) const;
+	void setWorkSet(const std::vector<un32>& inIDs);
+	// The cached DNS servers of the work set (every one when it is empty), in cache order.
+	void getWorkSet(std::list<xwServer*>& outServers) const;
+	const std::set<un32>& getWorkSetIDs() const { return itsWorkSet; }
+	void rememberSelectedAndExpandedBuckets();
+	void restoreSelectedAndExpandedBuckets();
+	static void nodeToIndVector(xwTree* inTree, xwTree::node* inNode, std::vector<un32>& outPath);
+	static xwTree::node* indVectorToNode(xwTree* inTree, const std::vector<un32>& inPath);
+	static void makeAncestryVector(const xwManagerBucket* inBucket, std::vector<const xwManagerBucket*>& outVector);
+	static void stripCommonAncestors(std::vector<const xwManagerBucket*>& ioA, std::vector<const xwManagerBucket*>& ioB);
+
+	// ---- commands
+	// The list runs the command whatever bucket is shown; the first registration stays.
+	void addHandledCommand(commandType inCommand, xwManagerList* inList);
+	bool doCommand(commandType inCommand);
+	void doCommandLeftHand(commandType inCommand);
+	void getEnabledCommands(commandMap& ioMap);
+	void getEnabledCommandsLeftHand(commandMap& ioMap);
+	void doSelectAll(xwTree* inTree);
+	// Folder and saved-filter actions asked by the lists; no dialog exists for them here.
+	void doCmdDeleteFolder(un32 inFolderID);
+	void doCmdCreateFolder(un32 inFolderID, objectType inType);
+	void doCmdRenameFolder(un32 inFolderID);
+	void delCustomFilter(xwCustomFilter* inFilter);
+	void editCustomFilter(xwCustomFilter* inFilter);
+
+	// ---- closing and disconnecting
 	// Asks every owned window whether it may close and closes them all when they agree.
 	bool closeAllWindows(bool inQuitting, unsigned inSaveOption);
 	// Closes the windows and starts the disconnect thread; false when a window refused. True at
@@ -39,26 +391,35 @@ public:
 	bool closeWindowsAndDisconnect();
 	qvProgressThread* getDisconnectThread() const { return itsDisconnectThread; }
 
-	void doCleanup() override;
-	void ownedControllerIsClosing(qvController* inController, bool inLast) override;
-	void threadIsDone(qvProgressThread* inThread) override;
-
-	// Sends notification 10 with the zone to the controller tree (queued from a worker thread).
-	void zoneCategoryHasChanged(xwZone* inZone);
-	// The list whose tree this is; null (a failed check) when none.
-	xwManagerList* getList(const xwTree* inTree) const;
-
 	// The controller notification of a changed zone category.
 	static constexpr unsigned kZoneCategoryNotification = 10;
+	// The controller notification of a configuration change.
+	static constexpr unsigned kConfigurationNotification = 3;
 
 	// Set when the application is to store window positions and local preferences at its clean-up.
 	bool itsRememberLayout = false;
-	// The IDs of the DNS servers the window works with; empty: all.
-	std::set<un32> itsWorkSet;
-	// The object lists the window shows, in their fixed order.
-	std::vector<xwManagerList*> itsLists;
 
 private:
+	xwTree itsBucketTree;
+	bucketfilterType itsBucketFilterType = bucketfilter_all;
+	bucketList itsBuckets;
+	xwManagerBucket* itsSelectedBucket = nullptr;
+	std::array<xwManagerList*, kListCount> itsLists{};
+	xwTreeQuickFilter itsQuickFilter;
+	// The IDs of the DNS servers the window works with; empty: all.
+	std::set<un32> itsWorkSet;
 	bool itsUserHasLoggedIn = false;
 	qvProgressThread* itsDisconnectThread = nullptr;
+	bool itsUpdatingData = false;
+	xwConfiguration::changeType itsPendingChange = xwConfiguration::change_none;
+	std::map<commandType, xwManagerList*> itsCommandHandlers;
+	// Guards itsDeferredUpdateObjects.
+	mutable qvMemMutex itsMutex;
+	std::vector<qvObjReference> itsDeferredUpdateObjects;
+
+	// Applies a pending change once no thread runs.
+	void flushPendingChange();
+	// Builds the buckets of the cache into outBuckets; throws what the cache or the lists throw.
+	void buildBuckets(bucketList& outBuckets);
+	void deleteLists();
 };

@@ -534,6 +534,18 @@ bool xwTree::matchesFilters(node* inNode)
 	return true;
 }
 
+bool xwTree::matchesFiltersBefore(node* inNode, const filter* inFilter)
+{
+	for (filter* theFilter : itsFilters)
+	{
+		if (theFilter == inFilter)
+			break;
+		if (!theFilter->matches(inNode))
+			return false;
+	}
+	return true;
+}
+
 void xwTree::applyFilters()
 {
 	itsAllNodesPass = false;

@@ -157,6 +157,8 @@ public:
 	virtual node* allocateNode(node* inParent);
 	virtual void deallocateNode(node* inNode);
 	virtual bool matchesFilters(node* inNode);
+	// Whether the filters in front of that filter pass the node (all of them when it is not attached).
+	bool matchesFiltersBefore(node* inNode, const filter* inFilter);
 	// Negative, zero or positive as a sorts before, with or after b on the column (0xFFFFFFFF: column 0).
 	virtual int compareNodes(node* inA, node* inB, unsigned inCol) const;
 

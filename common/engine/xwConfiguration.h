@@ -4,6 +4,7 @@
 // when the last batch ends.
 #pragma once
 
+#include <atomic>
 #include <list>
 #include <map>
 #include <set>
@@ -101,6 +102,7 @@ public:
 	bool isLDAPAuthenticationEnabled() const;
 
 	void setHasZoneScopes(bool inHasZoneScopes) { itsHasZoneScopes = inHasZoneScopes; }
+	bool hasZoneScopes() const { return itsHasZoneScopes; }
 
 	// Empties the DNS and DHCP part on disconnection and announces the servers once.
 	void clear();
@@ -132,6 +134,9 @@ public:
 	                const std::string& inZSK, const std::string& inZoneScope, const std::string& inReplicationGroupName,
 	                bool inExistsOnServer);
 	void removeZone(xwZone* inZone);
+	// Counts every zone instance the cache has let go; a holder of a zone pointer that sees the
+	// count unchanged knows the zone is still cached.
+	un64 getZoneRemovalCount() const { return itsZoneRemovalCount.load(std::memory_order_acquire); }
 	// Gives a zone the ID the central server assigned. The master-zone step that refreshes the IPAM
 	// zone names runs on the request thread that calls this.
 	void updateZoneID(xwZone* inZone, un32 inZoneID);
@@ -407,6 +412,7 @@ private:
 	zoneIDIndex itsZoneByIDIndex;
 	bool itsZoneByIDIndexSorted = true;
 	zoneOrderedIndex itsZoneOrderedIndex;
+	std::atomic<un64> itsZoneRemovalCount{0};
 
 	static bool settingIsZero(const std::string& inValue);
 

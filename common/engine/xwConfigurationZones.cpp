@@ -147,6 +147,7 @@ void xwConfiguration::clear()
 	itsZoneByIDIndex.clear();
 	itsZoneByIDIndexSorted = true;
 	itsZoneOrderedIndex.clear();
+	itsZoneRemovalCount.fetch_add(1, std::memory_order_acq_rel);
 	itsZones.clear();
 	itsZoneCount = 0;
 	{
@@ -271,6 +272,7 @@ void xwConfiguration::removeZone(xwZone* inZone)
 				theEntry = iter;
 	if (theEntry != itsZones.end())
 	{
+		itsZoneRemovalCount.fetch_add(1, std::memory_order_acq_rel);
 		itsZones.erase(theEntry);
 		--itsZoneCount;
 	}

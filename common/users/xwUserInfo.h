@@ -61,6 +61,8 @@ public:
 	bool isAdmin() const { return itsAdmin; }
 	bool canAdminAppliances() const { return itsApplianceAdmin; }
 	const std::array<bool, 5>& getFurtherPrivileges() const { return itsFurtherPrivileges; }
+	// The right to add and manage cloud services: the first of the further privileges.
+	bool canAdminCloud() const { return itsFurtherPrivileges[0]; }
 	// Logged on with every admin privilege: central, DNS, IPAM, DHCP and appliances.
 	bool canAdminAll() const;
 	// DNS admins may; others only when the system setting "OnlyDNSAdminCanAnalyzeZones" is 0.

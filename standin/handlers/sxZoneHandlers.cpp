@@ -388,6 +388,10 @@ un16 updateZone(sxRequest& ioRequest)
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
 
+	// The entry kinds in the order received (1 create, 2 modify, 3 delete, 4 delete and add).
+	ioRequest.itsNote = "entries=";
+	for (size_t i = 0; i < theEntries.size(); ++i)
+		ioRequest.itsNote += (i == 0 ? "" : ",") + std::to_string(static_cast<unsigned>(theEntries[i].itsKind));
 	sxZone* const theZone = ioRequest.itsData.findZone(theId);
 	SaveResult theResult;
 	if (theZone)

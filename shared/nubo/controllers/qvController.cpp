@@ -87,6 +87,15 @@ unsigned qvController::countBlockingThreads() const
 	return theCount;
 }
 
+unsigned qvController::countUnfinishedThreads() const
+{
+	unsigned theCount = 0;
+	for (const qvProgressThread* theThread : itsThreads)
+		if (theThread->getThreadState() != qvThread::stopped)
+			++theCount;
+	return theCount;
+}
+
 void qvController::addOwnedController(qvController* inController)
 {
 	qvAssert(std::find(itsOwnedControllers.begin(), itsOwnedControllers.end(), inController) ==

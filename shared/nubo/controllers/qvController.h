@@ -65,6 +65,8 @@ public:
 	unsigned countOwnedControllers() const { return static_cast<unsigned>(itsOwnedControllers.size()); }
 	unsigned countThreads() const { return static_cast<unsigned>(itsThreads.size()); }
 	unsigned countBlockingThreads() const;
+	// The attached threads that have not yet stopped (raised their done event and unregistered).
+	unsigned countUnfinishedThreads() const;
 	void addOwnedController(qvController* inController);
 	void removeOwnedController(qvController* inController);
 	void addThread(qvProgressThread* inThread);

@@ -202,7 +202,14 @@ TEST_F(DNSCacheTest, ClearEmptiesTheDNSPartWithOneNotification)
 	gConfig.itsZoneReplicationGroups.push_back(xwZoneReplicationGroup("g", qvObjReference(objectType_zoneReplicationGroup, 1)));
 	gConfig.setMissingDNSZones({1, 2});
 	theReceiver->itsReceived.clear();
-	gConfig.clear();
+	{
+		// Held back, so that the manager window (which consumes the missing IDs on a change) has
+		// not yet seen it when they are looked at.
+		xwConfiguration::qvStBatchModifyMode theBatch(xwConfiguration::change_servers);
+		gConfig.clear();
+		std::set<un32> theServers, theZones;
+		EXPECT_TRUE(gConfig.getMissingDNSServerAndZones(theServers, theZones)); // left for the next reload
+	}
 	EXPECT_EQ(theReceiver->dataOf(xwConfiguration::kChangeNotification), (std::vector<un32>{1}));
 	EXPECT_EQ(gConfig.countServers(), 0u);
 	EXPECT_EQ(gConfig.countZones(), 0u);
@@ -210,8 +217,6 @@ TEST_F(DNSCacheTest, ClearEmptiesTheDNSPartWithOneNotification)
 	EXPECT_EQ(gConfig.getZoneByID(10), nullptr);
 	EXPECT_TRUE(gConfig.itsZoneReplicationGroupMembers.empty());
 	EXPECT_TRUE(gConfig.itsZoneReplicationGroups.empty());
-	std::set<un32> theServers, theZones;
-	EXPECT_TRUE(gConfig.getMissingDNSServerAndZones(theServers, theZones)); // left for the next reload
 	gConfig.clearMissingDNSServerAndZones();
 	EXPECT_FALSE(gConfig.isInBatchModifyMode());
 	theReceiver->attemptClose(false);

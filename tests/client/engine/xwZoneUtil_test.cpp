@@ -253,13 +253,13 @@ TEST_F(CheckboxTreeTest, TheWorkSetLimitsTheInstances)
 {
 	xwManagerWindow* const theManager = app()->getManagerWindow();
 	ASSERT_NE(theManager, nullptr);
-	theManager->itsWorkSet = {5, 4};
+	theManager->setWorkSet({5, 4});
 	xwTree theTree("zones");
 	xwZoneUtil::zoneListToCheckboxTree({t1}, &theTree, 0xFFFFFFFF, 0xFFFFFFFF, "", true, nullptr, nullptr);
 	const size_t theInWorkSet = theTree.getRootNodes().size();
 	xwZoneUtil::zoneListToCheckboxTree({t1}, &theTree, 0xFFFFFFFF, 0xFFFFFFFF, "", false, nullptr, nullptr);
 	const size_t theAll = theTree.getRootNodes().size();
-	theManager->itsWorkSet.clear();
+	theManager->setWorkSet({});
 	EXPECT_EQ(theInWorkSet, 3u);
 	EXPECT_EQ(theAll, 4u);
 }

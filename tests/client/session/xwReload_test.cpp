@@ -355,7 +355,9 @@ TEST_F(ReloadTest, ReloadCases)
 	     [](const std::vector<std::string>&) { EXPECT_TRUE(hasCloudRights(2, true, true, true)); }},
 	    {"a server dropped by the data set", theDropped, 0,
 	     [](const std::vector<std::string>&) {
-		     EXPECT_EQ(gConfig.itsMissingServerIDs, std::set<un32>{2});
+		     // The reload marks it missing; the manager window, told of the reload, lets it go.
+		     EXPECT_TRUE(gConfig.itsMissingServerIDs.empty());
+		     EXPECT_EQ(gConfig.findServerByID(2), nullptr);
 	     }},
 	    {"no cloud services",
 	     answer("GetCloudServices", "<GetCloudServicesResponse><cloudServices/></GetCloudServicesResponse>"), 0,

@@ -16,6 +16,7 @@
 #include "controllers/xwConsoleWindow.h"
 #include "controllers/xwConsoleWindowSkinBase.h"
 #include "controllers/xwManagerWindow.h"
+#include "controllers/xwManagerWindowSkinBase.h"
 #include "controllers/xwProgressWindow.h"
 #include "controllers/xwProgressWindowSkinBase.h"
 #include "controllers/xwWindowSkinBase.h"
@@ -92,10 +93,11 @@ public:
 };
 
 // A window skin that records where it is moved.
-class WindowSkin : public xwWindowSkinBase
+template <class Base>
+class RecordingWindowSkin : public Base
 {
 public:
-	void adopt(qvController* inGuts) { setGuts(inGuts); }
+	void adopt(qvController* inGuts) { this->setGuts(inGuts); }
 	void setWindowPosition(int inLeft, int inTop, int inRight, int inBottom) override
 	{
 		record("move " + std::to_string(inLeft) + "," + std::to_string(inTop) + "," + std::to_string(inRight) + "," +
@@ -105,11 +107,12 @@ public:
 	void doDelete() override
 	{
 		record("delete skin");
-		xwWindowSkinBase::doDelete();
+		Base::doDelete();
 	}
 };
+typedef RecordingWindowSkin<xwWindowSkinBase> WindowSkin;
 
-class ManagerSkin : public WindowSkin
+class ManagerSkin : public RecordingWindowSkin<xwManagerWindowSkinBase>
 {
 public:
 	ManagerSkin() { adopt(new xwManagerWindow(this)); }

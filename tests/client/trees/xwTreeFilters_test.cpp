@@ -8,7 +8,8 @@
 #include "client/support/xwTestApplication.h"
 #include "controllers/xwCustomFilter.h"
 #include "controllers/xwFolderFilter.h"
-#include "controllers/xwManagerList.h"
+#include "engine/ManagerLists/xwManagerDNSViewList.h"
+#include "engine/ManagerLists/xwManagerList.h"
 #include "controllers/xwTree.h"
 #include "controllers/xwTreeQuickFilter.h"
 #include "engine/xwConfiguration.h"
@@ -83,20 +84,36 @@ private:
 	bool itsSwallowed = false;
 };
 
-// The manager list of a tree for the folder filter: row n shows the object 100 + n.
-class RowList : public xwManagerList
+// The zone rows in the tree of one of the manager window's real lists (the DNS view list): row n
+// shows the object 100 + n, as the lists keep object IDs in the user data.
+struct ListRows
 {
-public:
-	explicit RowList(xwTree* inTree) : xwManagerList(inTree) { app()->getManagerWindow()->itsLists.push_back(this); }
-	~RowList() override
+	ListRows() : itsTree(*app()->getManagerWindow()->getDNSViewList()->getTree())
 	{
-		auto& theLists = app()->getManagerWindow()->itsLists;
-		theLists.erase(std::remove(theLists.begin(), theLists.end(), this), theLists.end());
+		itsTree.clear();
+		itsTree.setColumns(kZoneColumns);
+		const unsigned theCount = sizeof(kZoneRows) / sizeof(kZoneRows[0]);
+		auto iter = itsTree.addNodes(nullptr, theCount);
+		for (unsigned i = 0; i < theCount; ++i)
+		{
+			iter[i]->text = kZoneRows[i];
+			iter[i]->userData = reinterpret_cast<void*>(std::uintptr_t(101 + i));
+		}
 	}
-	un32 getObjID(xwTree::node* inNode) override
+	~ListRows() { itsTree.clear(); }
+	std::string visibleRows()
 	{
-		return 100 + static_cast<un32>(reinterpret_cast<std::uintptr_t>(inNode->userData));
+		itsTree.applyFilters();
+		std::string theRows;
+		for (unsigned i = 0; i < itsTree.countVisibleChildren(nullptr); ++i)
+		{
+			xwTree::node* const theNode = itsTree.getNthVisibleChild(nullptr, i);
+			theRows += (theRows.empty() ? "" : " ") +
+			           std::to_string(reinterpret_cast<std::uintptr_t>(theNode->userData) - 100);
+		}
+		return theRows;
 	}
+	xwTree& itsTree;
 };
 
 class TreeFilterTest : public ::testing::Test
@@ -311,14 +328,14 @@ TEST_F(TreeFilterTest, SavedFilterTexts)
 
 TEST_F(TreeFilterTest, ASavedFilterInAFolderNeedsTheFoldersFilterToo)
 {
-	ZoneRows theRows;
-	RowList theList(&theRows.itsTree);
+	ListRows theRows;
+	xwManagerList* const theList = app()->getManagerWindow()->getDNSViewList();
 	gConfig.setFolders({xwFolder(7, 0xFFFFFFFF, "Web", objectType_dnsZone)}, {{7, 101}, {7, 105}, {7, 106}});
 	xwFolderFilter theFolder(objectType_dnsZone, 7);
 	xwCustomFilter theFilter("Web zones", "web", objectType_dnsZone, 7);
 	theFilter.setExtraFilter(&theFolder);
 	theRows.itsTree.addFilter(&theFilter);
-	EXPECT_EQ(theFolder.getList(), &theList);
+	EXPECT_EQ(theFolder.getList(), theList);
 	EXPECT_EQ(theRows.visibleRows(), "1 5");
 
 	xwCustomFilter theCopy;
@@ -338,8 +355,7 @@ TEST_F(TreeFilterTest, ASavedFilterInAFolderNeedsTheFoldersFilterToo)
 
 TEST_F(TreeFilterTest, AFolderFilterKeepsTheMembersItFoundWhenAttached)
 {
-	ZoneRows theRows;
-	RowList theList(&theRows.itsTree);
+	ListRows theRows;
 	gConfig.setFolders({xwFolder(7, 0xFFFFFFFF, "F", objectType_dnsZone), xwFolder(8, 7, "G", objectType_dnsZone)},
 	                   {{7, 102}, {7, 104}, {8, 101}});
 	xwFolderFilter theFilter(objectType_dnsZone, 7);

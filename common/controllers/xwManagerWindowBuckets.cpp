@@ -1,0 +1,618 @@
+// The manager window's buckets: their order, the rebuild of the bucket tree from the cache, and
+// the choice of the bucket (and so of the list) on display.
+#include <algorithm>
+#include <map>
+
+#include "controllers/xwApplication.h"
+#include "controllers/xwCustomFilter.h"
+#include "controllers/xwFolderFilter.h"
+#include "controllers/xwManagerWindow.h"
+#include "controllers/xwManagerWindowSkinBase.h"
+#include "debug/qvInfoLog.h"
+#include "engine/ManagerLists/xwManagerBucket.h"
+#include "engine/ManagerLists/xwManagerDHCPServerList.h"
+#include "engine/ManagerLists/xwManagerDNSServerList.h"
+#include "engine/ManagerLists/xwManagerSuperscopeList.h"
+#include "engine/ManagerLists/xwManagerZoneList.h"
+#include "engine/xwServer.h"
+#include "engine/xwView.h"
+#include "threads/qvStMutex.h"
+#include "users/xwUserInfo.h"
+#include "util/qvProperties.h"
+
+std::map<un32, un32> xwManagerWindow::bucketList::sSortOrder;
+
+namespace
+{
+const objectType kBucketRanks[] = {objectType_dnsZone,   objectType_dnsServer, objectType_dnsView,
+                                   objectType_range,     objectType_dhcpScope, objectType_superscope,
+                                   objectType_dhcpServer, objectType_adForest, objectType_adSite,
+                                   objectType_appliance, objectType_cloudService,
+                                   objectType_cloudAccountSubscription, objectType_cloudNetwork};
+
+// Byte by byte with ASCII letters folded to upper case; a prefix stands first.
+int compareBucketNames(const std::string& inA, const std::string& inB)
+{
+	const size_t theLength = std::min(inA.size(), inB.size());
+	for (size_t i = 0; i < theLength; ++i)
+	{
+		unsigned char theA = static_cast<unsigned char>(inA[i]);
+		unsigned char theB = static_cast<unsigned char>(inB[i]);
+		if (theA >= 'a' && theA <= 'z')
+			theA = static_cast<unsigned char>(theA - 'a' + 'A');
+		if (theB >= 'a' && theB <= 'z')
+			theB = static_cast<unsigned char>(theB - 'a' + 'A');
+		if (theA != theB)
+			return theA < theB ? -1 : 1;
+	}
+	return inA.size() == inB.size() ? 0 : (inA.size() < inB.size() ? -1 : 1);
+}
+
+bool siblingStandsBefore(const xwManagerBucket* inA, const xwManagerBucket* inB)
+{
+	if (inA->getType() != inB->getType())
+		return inA->getType() < inB->getType();
+	if (inA->getObjType() == inB->getObjType())
+		return compareBucketNames(inA->getName(), inB->getName()) < 0;
+	std::map<un32, un32>& theOrder = xwManagerWindow::bucketList::sSortOrder;
+	const auto theA = theOrder.find(inA->getObjType());
+	const auto theB = theOrder.find(inB->getObjType());
+	qvAssert(theA != theOrder.end() && theB != theOrder.end() &&
+	         "(sSortOrder[inBucket1->getObjType()] != 0) && (sSortOrder[inBucket2->getObjType()] != 0)");
+	return (theA == theOrder.end() ? 0 : theA->second) < (theB == theOrder.end() ? 0 : theB->second);
+}
+}
+
+// ---- the bucket list
+
+xwManagerWindow::bucketList::bucketList()
+{
+	sSortOrder.clear();
+	un32 theRank = 1;
+	for (const objectType theType : kBucketRanks)
+		sSortOrder[theType] = theRank++;
+}
+
+xwManagerWindow::bucketList::~bucketList()
+{
+	clear();
+}
+
+void xwManagerWindow::makeAncestryVector(const xwManagerBucket* inBucket,
+                                         std::vector<const xwManagerBucket*>& outVector)
+{
+	outVector.clear();
+	// Bounded by the depth of the tree; a cycle cannot be built through the constructor.
+	for (const xwManagerBucket* theBucket = inBucket; theBucket && outVector.size() < 10000;
+	     theBucket = theBucket->getParent())
+		outVector.push_back(theBucket);
+}
+
+void xwManagerWindow::stripCommonAncestors(std::vector<const xwManagerBucket*>& ioA,
+                                           std::vector<const xwManagerBucket*>& ioB)
+{
+	while (!ioA.empty() && !ioB.empty() && ioA.back() == ioB.back())
+	{
+		ioA.pop_back();
+		ioB.pop_back();
+	}
+}
+
+bool xwManagerWindow::bucketList::findPos(const xwManagerBucket* inA, const xwManagerBucket* inB)
+{
+	if (inA->getParent() == inB->getParent())
+		return siblingStandsBefore(inA, inB);
+	std::vector<const xwManagerBucket*> theA;
+	std::vector<const xwManagerBucket*> theB;
+	makeAncestryVector(inA, theA);
+	makeAncestryVector(inB, theB);
+	stripCommonAncestors(theA, theB);
+	if (theA.empty())
+		return !theB.empty();
+	if (theB.empty())
+		return false;
+	return siblingStandsBefore(theA.back(), theB.back());
+}
+
+xwManagerBucket* xwManagerWindow::bucketList::add(xwManagerBucket* inBucket)
+{
+	const auto thePlace = std::lower_bound(itsBuckets.begin(), itsBuckets.end(), inBucket, findPos);
+	itsBuckets.insert(thePlace, inBucket);
+	return inBucket;
+}
+
+void xwManagerWindow::bucketList::del(xwManagerBucket* inBucket)
+{
+	auto iter = std::lower_bound(itsBuckets.begin(), itsBuckets.end(), inBucket, findPos);
+	iter = std::find(iter, itsBuckets.end(), inBucket);
+	qvAssert(iter != itsBuckets.end());
+	if (iter == itsBuckets.end())
+		return;
+	itsBuckets.erase(iter);
+	delete inBucket;
+}
+
+void xwManagerWindow::bucketList::clear()
+{
+	while (!itsBuckets.empty())
+	{
+		xwManagerBucket* const theBucket = itsBuckets.back();
+		itsBuckets.pop_back();
+		delete theBucket;
+	}
+}
+
+xwManagerBucket* xwManagerWindow::bucketList::getBaseBucket(objectType inListType) const
+{
+	for (xwManagerBucket* theBucket : itsBuckets)
+		if (!theBucket->getParent() && theBucket->getType() == xwManagerBucket::type_list &&
+		    theBucket->getObjType() == inListType)
+			return theBucket;
+	return nullptr;
+}
+
+bool xwManagerWindow::bucketFilterTypeFilter::matches(xwTree::node* inNode)
+{
+	if (inNode->parent)
+		return true;
+	const xwManagerBucket* const theBucket = static_cast<const xwManagerBucket*>(inNode->userData);
+	return theBucket && theBucket->getList() && theBucket->getList()->matches(itsWindow->getBucketFilterType());
+}
+
+// ---- finding buckets
+
+xwManagerBucket* xwManagerWindow::findBucketByTypeAndID(objectType inType, un32 inObjID) const
+{
+	qvAssert(inObjID != 0xFFFFFFFF && "inObjID != qvConst_undefined");
+	for (xwManagerBucket* theBucket : itsBuckets.getBuckets())
+		if (theBucket->getBucketObjType() == inType && theBucket->getObjID() == inObjID)
+			return theBucket;
+	return nullptr;
+}
+
+xwManagerBucket* xwManagerWindow::findBucketByTypeAndName(objectType inType, const std::string& inObjName) const
+{
+	qvAssert(!inObjName.empty());
+	for (xwManagerBucket* theBucket : itsBuckets.getBuckets())
+		if (theBucket->getBucketObjType() == inType && theBucket->getName() == inObjName)
+			return theBucket;
+	return nullptr;
+}
+
+void xwManagerWindow::getSubBuckets(const xwManagerBucket* inBucket, std::vector<xwManagerBucket*>& outBuckets) const
+{
+	outBuckets.clear();
+	if (!inBucket)
+		return;
+	for (xwManagerBucket* theBucket : itsBuckets.getBuckets())
+		if (theBucket->getParent() == inBucket)
+			outBuckets.push_back(theBucket);
+}
+
+bool xwManagerWindow::getBuckets(std::vector<xwManagerBucket*>& outBuckets, un32 inListType) const
+{
+	outBuckets.clear();
+	for (xwManagerBucket* theBucket : itsBuckets.getBuckets())
+		if (inListType == 0xFFFFFFFF || theBucket->getObjType() == inListType)
+			outBuckets.push_back(theBucket);
+	return !outBuckets.empty();
+}
+
+void xwManagerWindow::getBaseBuckets(std::vector<xwManagerBucket*>& outBuckets) const
+{
+	outBuckets.clear();
+	for (xwManagerBucket* theBucket : itsBuckets.getBuckets())
+		if (!theBucket->getParent())
+			outBuckets.push_back(theBucket);
+}
+
+xwManagerBucket* xwManagerWindow::getNodeBucket(xwTree::node* inNode) const
+{
+	qvAssert(inNode && itsBucketTree.findByUserData(inNode->userData) == inNode);
+	xwManagerBucket* const theBucket = inNode ? static_cast<xwManagerBucket*>(inNode->userData) : nullptr;
+	qvAssert(theBucket);
+	return theBucket;
+}
+
+bool xwManagerWindow::getFolderOfNode(xwTree::node* inNode, xwFolder& outFolder) const
+{
+	const xwManagerBucket* const theBucket = getNodeBucket(inNode);
+	const xwFolderFilter* const theFilter =
+	    theBucket ? dynamic_cast<const xwFolderFilter*>(theBucket->getFilter()) : nullptr;
+	return theFilter && gConfig.getFolderByID(theFilter->getFolderID(), outFolder);
+}
+
+// ---- the rebuild
+
+void xwManagerWindow::updateBucketTree()
+{
+	static bucketFilterTypeFilter* const sBucketFilter = new bucketFilterTypeFilter(this);
+	sBucketFilter->itsWindow = this;
+	if (!itsBucketTree.hasFilter(sBucketFilter))
+	{
+		itsBucketTree.addFilter(sBucketFilter);
+		itsBucketTree.applyFilters();
+	}
+	if (!gUser.isLoggedIn())
+		return;
+
+	// The new buckets are built aside: a failure leaves the old buckets, their tree nodes and the
+	// current bucket as they were, and the error goes on to the caller.
+	bucketList theNewBuckets;
+	buildBuckets(theNewBuckets);
+
+	if (itsSelectedBucket && itsSelectedBucket->getFilter() && itsSelectedBucket->getList())
+		itsSelectedBucket->getList()->getTree()->removeFilter(itsSelectedBucket->getFilter());
+	if (!itsBuckets.empty())
+		rememberSelectedAndExpandedBuckets();
+	itsSelectedBucket = nullptr;
+	// The tree must not point at the old buckets once they are gone.
+	itsBucketTree.clear();
+	itsBuckets.swap(theNewBuckets);
+	theNewBuckets.clear();
+
+	bucketsToTree(itsBuckets, itsBucketTree);
+	itsBucketTree.applyFilters();
+	restoreSelectedAndExpandedBuckets();
+	reloadTree(&itsBucketTree);
+	switchLists();
+	if (xwManagerWindowSkinBase* const theSkin = getManagerSkin())
+		theSkin->updateData(xwConfiguration::change_everything);
+	if (gApp)
+		gApp->updateAddressSpacesStatus();
+}
+
+void xwManagerWindow::buildBuckets(bucketList& outBuckets)
+{
+	const objectType kBaseTypes[] = {objectType_dnsZone,   objectType_dnsServer, objectType_dnsView,
+	                                 objectType_range,     objectType_dhcpScope, objectType_superscope,
+	                                 objectType_dhcpServer, objectType_adForest, objectType_appliance,
+	                                 objectType_cloudService};
+	std::map<un32, xwManagerBucket*> theBase;
+	for (const objectType theType : kBaseTypes)
+	{
+		xwManagerList* const theList = getListByType(theType);
+		bool theVisible = false;
+		switch (theType)
+		{
+		case objectType_dnsZone:
+		case objectType_dnsServer:
+		case objectType_dnsView:
+			theVisible = gUser.canAccessDNS();
+			break;
+		case objectType_range:
+			theVisible = gUser.canAccessIPAM();
+			break;
+		case objectType_dhcpScope:
+		case objectType_superscope:
+		case objectType_dhcpServer:
+			theVisible = gUser.canAccessDHCP();
+			break;
+		case objectType_adForest:
+			theVisible = gConfig.hasADSites() && gUser.canAccessIPAM();
+			break;
+		case objectType_appliance:
+			theVisible = gConfig.itsAppliancesEnabled;
+			break;
+		case objectType_cloudService:
+			theVisible = gUser.canAdminCloud() || gConfig.hasCloudServices();
+			break;
+		default:
+			break;
+		}
+		theBase[theType] = outBuckets.add(new xwManagerBucket(theType, xwManagerBucket::kNoObject, theType,
+		                                                      theList->getTitle(), nullptr, theList, theVisible,
+		                                                      false, xwManagerBucket::type_list, nullptr, false));
+	}
+
+	// DNS servers.
+	xwManagerZoneList* const theZoneList = getZoneList();
+	xwManagerList* const theDNSServerList = itsLists[list_dnsServers];
+	std::list<xwServer*> theServers;
+	getWorkSet(theServers);
+	for (xwServer* theServer : theServers)
+		outBuckets.add(new xwManagerBucket(objectType_dnsZone, theServer->getID(), objectType_dnsServer,
+		                                   theServer->getName(), theBase[objectType_dnsServer], theZoneList, true,
+		                                   false, xwManagerBucket::type_list,
+		                                   new xwManagerZoneList::filterByServerID(theServer->getID()),
+		                                   theDNSServerList->hasWarnings(theServer->getID())));
+	theBase[objectType_dnsServer]->setHasWarnings(!theDNSServerList->getWarningIDs().empty());
+
+	// Views.
+	std::map<std::string, unsigned> theViews;
+	if (xwView::getViewNames(theViews, true))
+	{
+		std::vector<std::pair<std::string, unsigned>> theNames(theViews.begin(), theViews.end());
+		std::stable_sort(theNames.begin(), theNames.end(),
+		                 [](const auto& inA, const auto& inB) { return compareBucketNames(inA.first, inB.first) < 0; });
+		for (const auto& theView : theNames)
+			outBuckets.add(new xwManagerBucket(objectType_dnsZone, xwManagerBucket::kNoObject, objectType_dnsView,
+			                                   theView.first, theBase[objectType_dnsView], theZoneList, true, false,
+			                                   xwManagerBucket::type_list,
+			                                   new xwManagerZoneList::filterByViewName(theView.second), false));
+	}
+	else
+		theBase[objectType_dnsView]->setVisible(false);
+
+	// DHCP servers; the scope list's server filter comes with that list.
+	xwManagerList* const theScopeList = itsLists[list_scopes];
+	xwManagerList* const theDHCPServerList = itsLists[list_dhcpServers];
+	std::vector<xwDHCPServer> theDHCPServers;
+	{
+		qvStMutex theLock(gConfig.itsMutex);
+		theDHCPServers = gConfig.itsDHCPServers;
+	}
+	for (const xwDHCPServer& theServer : theDHCPServers)
+		outBuckets.add(new xwManagerBucket(objectType_dhcpScope, theServer.getID(), objectType_dhcpServer,
+		                                   theServer.getName(), theBase[objectType_dhcpServer], theScopeList, true,
+		                                   false, xwManagerBucket::type_list, nullptr,
+		                                   theDHCPServerList->hasWarnings(theServer.getID())));
+	theBase[objectType_dhcpServer]->setHasWarnings(!theDHCPServerList->getWarningIDs().empty());
+
+	// Superscopes, from the superscope list's rows.
+	xwTree* const theSuperscopes = itsLists[list_superscopes]->getTree();
+	if (!theSuperscopes->getRootNodes().empty())
+	{
+		xwTree::iterator theIterator(*theSuperscopes, nullptr);
+		for (xwTree::node* theNode = theIterator.next(); theNode; theNode = theIterator.next())
+			outBuckets.add(new xwManagerBucket(objectType_dhcpScope, xwManagerBucket::kNoObject,
+			                                   objectType_superscope, theNode->getStr(),
+			                                   theBase[objectType_superscope], theScopeList, true, false,
+			                                   xwManagerBucket::type_list, nullptr, false));
+	}
+	else
+		theBase[objectType_superscope]->setVisible(false);
+
+	// Folders: a parent folder stands before its children in the cache's order.
+	std::vector<xwFolder> theFolders;
+	gConfig.getFolders(theFolders);
+	std::map<un32, xwManagerBucket*> theFolderBuckets;
+	for (const xwFolder& theFolder : theFolders)
+	{
+		const objectType theType = static_cast<objectType>(theFolder.itsObjectType);
+		const auto theParentFolder = theFolderBuckets.find(theFolder.itsParentID);
+		xwManagerBucket* theParent = theParentFolder != theFolderBuckets.end() ? theParentFolder->second
+		                                                                        : outBuckets.getBaseBucket(theType);
+		xwManagerList* const theList = getListByType(theType);
+		theFolderBuckets[theFolder.itsID] = outBuckets.add(
+		    new xwManagerBucket(theType, xwManagerBucket::kNoObject, theType, theFolder.itsName, theParent, theList,
+		                        true, gUser.canAdminIPAM(), xwManagerBucket::type_folder,
+		                        new xwFolderFilter(theType, theFolder.itsID), false));
+	}
+
+	// Saved filters; one that cannot be built is left out.
+	std::vector<vuzFilterInfo> theFilters;
+	gConfig.getCustomFilters(theFilters);
+	for (const vuzFilterInfo& theInfo : theFilters)
+	{
+		xwCustomFilter* theFilter = nullptr;
+		try
+		{
+			theFilter = new xwCustomFilter(theInfo);
+			xwManagerBucket* theParent = nullptr;
+			const auto theFolder = theFolderBuckets.find(theFilter->getFolderID());
+			if (theFilter->getFolderID() != xwCustomFilter::kNoFolder && theFolder != theFolderBuckets.end())
+			{
+				theParent = theFolder->second;
+				theFilter->setExtraFilter(theParent->getFilter());
+			}
+			else
+				theParent = outBuckets.getBaseBucket(theFilter->getObjectType());
+			xwManagerList* const theList = getListByType(theFilter->getObjectType());
+			const std::string theName = theFilter->getName();
+			outBuckets.add(new xwManagerBucket(theFilter->getObjectType(), xwManagerBucket::kNoObject,
+			                                   theFilter->getObjectType(), theName, theParent, theList, true,
+			                                   !theInfo.flag1, xwManagerBucket::type_filter, theFilter, false));
+		}
+		catch (const std::exception& theException)
+		{
+			qvInfoLog::log(6, std::string("A saved filter is left out: ") + theException.what());
+			delete theFilter;
+		}
+	}
+
+	// AD forests and their sites; the filters of the AD site and range lists come with them.
+	if (theBase[objectType_adForest]->getVisibleFlag())
+		for (const xwADForest& theForest : gConfig.itsADForests)
+		{
+			xwManagerBucket* const theForestBucket = outBuckets.add(new xwManagerBucket(
+			    objectType_adSite, theForest.getID(), objectType_adForest, theForest.getName(),
+			    theBase[objectType_adForest], itsLists[list_adSites], true, false, xwManagerBucket::type_list,
+			    nullptr, false));
+			for (const xwADSite& theSite : theForest.itsSites)
+				outBuckets.add(new xwManagerBucket(objectType_range, theSite.getID(), objectType_adSite,
+				                                   theSite.getName(), theForestBucket, itsLists[list_addressRanges],
+				                                   true, false, xwManagerBucket::type_list, nullptr, false));
+		}
+
+	// Cloud services, their subscriptions and networks.
+	if (theBase[objectType_cloudService]->getVisibleFlag())
+	{
+		std::vector<xwCloudService> theServices;
+		gConfig.getCloudServices(theServices);
+		std::vector<xwCloudAccountSubscription> theSubscriptions;
+		gConfig.getCloudAccountSubscriptions(theSubscriptions);
+		for (const xwCloudService& theService : theServices)
+		{
+			xwManagerBucket* theParent = theBase[objectType_cloudService];
+			if (theService.supportsMultipleAccountSubscriptions())
+				theParent = outBuckets.add(new xwManagerBucket(
+				    objectType_cloudAccountSubscription, xwManagerBucket::kNoObject, objectType_cloudService,
+				    theService.itsName, theParent, itsLists[list_cloudAccountSubscriptions], true, true,
+				    xwManagerBucket::type_list, nullptr, false));
+			for (const xwCloudAccountSubscription& theSubscription : theSubscriptions)
+			{
+				if (theSubscription.itsCloudServiceID != theService.cloudServiceID)
+					continue;
+				if (theSubscription.ipamEnabled())
+					addIPAMCloudAccountSubscriptionBucket(outBuckets, theParent, theSubscription);
+				else if (theSubscription.dnsEnabled())
+					addDNSCloudAccountSubscriptionBucket(outBuckets, theParent, theSubscription);
+			}
+		}
+	}
+
+	// Appliances.
+	xwManagerBucket* const theAppliances = theBase[objectType_appliance];
+	theAppliances->setHasWarnings(false);
+	if (theAppliances->getVisibleFlag())
+	{
+		std::vector<xwAppliance> theList;
+		gConfig.getAppliances(theList);
+		if (std::any_of(theList.begin(), theList.end(), [](const xwAppliance& inA) { return !inA.isAccessible(); }))
+			theAppliances->setHasWarnings(true);
+	}
+}
+
+xwManagerBucket* xwManagerWindow::addIPAMCloudAccountSubscriptionBucket(bucketList& ioBuckets,
+                                                                       xwManagerBucket* inParent,
+                                                                       const xwCloudAccountSubscription& inSubscription)
+{
+	xwManagerBucket* const theBucket = ioBuckets.add(new xwManagerBucket(
+	    objectType_cloudNetwork, xwManagerBucket::kNoObject, objectType_cloudAccountSubscription,
+	    inSubscription.itsName, inParent, itsLists[list_cloudNetworks], true, true, xwManagerBucket::type_list,
+	    nullptr, false));
+	std::vector<xwCloudNetwork> theNetworks;
+	gConfig.getCloudNetworks(inSubscription.itsID, theNetworks);
+	for (const xwCloudNetwork& theNetwork : theNetworks)
+		ioBuckets.add(new xwManagerBucket(objectType_range, xwManagerBucket::kNoObject, objectType_cloudNetwork,
+		                                  theNetwork.itsName, theBucket, itsLists[list_addressRanges], true, true,
+		                                  xwManagerBucket::type_list, nullptr, false));
+	return theBucket;
+}
+
+xwManagerBucket* xwManagerWindow::addDNSCloudAccountSubscriptionBucket(bucketList& ioBuckets,
+                                                                      xwManagerBucket* inParent,
+                                                                      const xwCloudAccountSubscription& inSubscription)
+{
+	return ioBuckets.add(new xwManagerBucket(objectType_dnsZone, xwManagerBucket::kNoObject, objectType_cloudService,
+	                                         inSubscription.itsName, inParent, getZoneList(), true, true,
+	                                         xwManagerBucket::type_list,
+	                                         new xwManagerZoneList::filterByServerID(inSubscription.itsDNSServerID),
+	                                         false));
+}
+
+void xwManagerWindow::bucketsToTree(const bucketList& inBuckets, xwTree& ioTree)
+{
+	static const std::map<un32, un32> kIconIDs = {
+	    {objectType_dnsZone, 1},     {objectType_dnsServer, 5},  {objectType_dnsView, 10},
+	    {objectType_range, 9},       {objectType_dhcpScope, 7},  {objectType_dhcpServer, 6},
+	    {objectType_superscope, 13}, {objectType_adForest, 19},  {objectType_adSite, 11},
+	    {objectType_appliance, 14},  {objectType_cloudService, 16}, {objectType_cloudAccountSubscription, 16},
+	    {objectType_cloudNetwork, 17}};
+	ioTree.clear();
+	std::map<const xwManagerBucket*, xwTree::node*> theNodes;
+	theNodes[nullptr] = nullptr;
+	for (xwManagerBucket* theBucket : inBuckets.getBuckets())
+	{
+		if (!theBucket->isVisible())
+			continue;
+		const auto theParent = theNodes.find(theBucket->getParent());
+		if (theParent == theNodes.end())
+			continue;
+		xwTree::node* const theNode = *ioTree.addNodes(theParent->second, 1);
+		theNode->setStr(theBucket->getName());
+		theNode->userData = theBucket;
+		switch (theBucket->getType())
+		{
+		case xwManagerBucket::type_folder:
+			theNode->marker = false;
+			theNode->icon = 12;
+			break;
+		case xwManagerBucket::type_filter:
+			theNode->marker = false;
+			theNode->icon = 18;
+			break;
+		default:
+		{
+			theNode->marker = theBucket->getParent() == nullptr;
+			const auto theIcon = kIconIDs.find(theBucket->getObjTypeForIcon());
+			qvAssert(theIcon != kIconIDs.end());
+			theNode->icon = theIcon != kIconIDs.end() ? theIcon->second : 0;
+			break;
+		}
+		}
+		theNodes[theBucket] = theNode;
+	}
+}
+
+// ---- switching buckets
+
+void xwManagerWindow::loadBucket(xwManagerBucket* inBucket)
+{
+	qvAssert(!workerThreadRunning());
+	if (inBucket == itsSelectedBucket)
+		return;
+	if (itsSelectedBucket && itsSelectedBucket->getFilter() && itsSelectedBucket->getList())
+		itsSelectedBucket->getList()->getTree()->removeFilter(itsSelectedBucket->getFilter());
+	itsSelectedBucket = inBucket;
+	if (!inBucket || !inBucket->getList())
+		return;
+	xwManagerList* const theList = inBucket->getList();
+	if (inBucket->getFilter())
+		theList->getTree()->addFilter(inBucket->getFilter());
+	theList->getTree()->applyFilters();
+	theList->bucketSelected(inBucket);
+	if (xwManagerWindowSkinBase* const theSkin = getManagerSkin())
+		theSkin->switchToTree(theList->getTree());
+}
+
+void xwManagerWindow::switchToBucket(xwManagerBucket* inBucket)
+{
+	xwTree::node* const theNode = itsBucketTree.findByUserData(inBucket);
+	qvAssert(theNode && "bucketNode");
+	if (theNode)
+		itsBucketTree.selectNode(theNode, true, true, true);
+	loadBucket(inBucket);
+	reloadTree(&itsBucketTree);
+}
+
+void xwManagerWindow::switchToBucket(objectType inType, un32 inObjID)
+{
+	if (xwManagerBucket* const theBucket = findBucketByTypeAndID(inType, inObjID))
+		switchToBucket(theBucket);
+}
+
+void xwManagerWindow::switchToBucket(objectType inType, const std::string& inName)
+{
+	if (xwManagerBucket* const theBucket = findBucketByTypeAndName(inType, inName))
+		switchToBucket(theBucket);
+}
+
+xwManagerList* xwManagerWindow::switchLists()
+{
+	qvAssert(!workerThreadRunning());
+	if (xwTree::node* const theNode = itsBucketTree.getSelectedNode())
+	{
+		xwManagerBucket* const theBucket = static_cast<xwManagerBucket*>(theNode->userData);
+		if (theBucket != itsSelectedBucket)
+			loadBucket(theBucket);
+	}
+	return getSelectedList();
+}
+
+bool xwManagerWindow::needToSwitchLists() const
+{
+	xwTree::node* const theNode = itsBucketTree.getSelectedNode();
+	if (!theNode)
+		return false;
+	const xwManagerBucket* const theBucket = static_cast<const xwManagerBucket*>(theNode->userData);
+	return (theBucket ? theBucket->getList() : nullptr) != getSelectedList();
+}
+
+void xwManagerWindow::setBucketfilter(bucketfilterType inType)
+{
+	if (inType == itsBucketFilterType)
+		return;
+	xwTree::node* const theSelected = itsBucketTree.getSelectedNode();
+	itsBucketFilterType = inType;
+	itsBucketTree.applyFilters();
+	if (theSelected && !itsBucketTree.getSelectedNode() && itsBucketTree.countVisibleChildren(nullptr) != 0)
+	{
+		itsBucketTree.selectNode(itsBucketTree.getNthVisibleChild(nullptr, 0), true, true, true);
+		switchLists();
+	}
+	if (gApp)
+		gApp->getPrefs().putString("SelectedTreeFilter", std::to_string(inType));
+	reloadTree(&itsBucketTree);
+}
