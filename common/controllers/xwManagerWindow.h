@@ -476,6 +476,22 @@ private:
 	static bool getAdministeredFolder(un32 inFolderID, xwFolder& outFolder);
 	qvProgressThread* itsADSitePlacement = nullptr;
 	std::string itsADSiteForceQuestion;
+	// A move the user confirmed after the central server asked: repeated, forced, once its thread
+	// has gone.
+	struct confirmedMove
+	{
+		bool itsWanted = false;
+		bool itsOfSentObjects = false;
+		objectType itsType = objectType_unknown;
+		std::vector<un32> itsIDs;
+		un32 itsAddressSpaceID = 0;
+	};
+	confirmedMove itsConfirmedMove;
+	// The first steps of a thread's end: the move and force questions, and the per-object errors of
+	// its XML replies.
+	void takePlacementAnswers(qvProgressThread* inThread);
+	// The last step: the confirmed move, if any.
+	void repeatConfirmedMove();
 	xwTree itsBucketTree;
 	bucketfilterType itsBucketFilterType = bucketfilter_all;
 	bucketList itsBuckets;

@@ -155,7 +155,15 @@ void xwManagerWindow::placeInADSite(const std::vector<un32>& inRangeIDs, un32 in
 		itsADSitePlacement = theForce ? nullptr : theThread;
 		itsADSiteForceQuestion.clear();
 		xwThreadLauncher::launchThread(theThread, qvMessage("Updating folders"), this, xwThreadLauncher::flags_window);
+		// The thread's end may be handled during the wait or after it.
+		qvProgressThread::waiter theWaiter(theThread);
 		const bool theSuccess = waitOnThread(theThread, nullptr);
+		if (!theSuccess && !theForce && !theWaiter.isGone() &&
+		    theThread->getThreadError().itsErrorCode == kPlacementNeedsForce)
+		{
+			itsADSiteForceQuestion = theThread->getThreadError().buildMessage();
+			theThread->clearThreadError();
+		}
 		itsADSitePlacement = nullptr;
 		if (theSuccess)
 		{
@@ -216,4 +224,61 @@ void xwManagerWindow::writeXMLCommandErrorsToConsole(const TiXmlNode* inReply)
 		// A reply that cannot be read writes nothing more.
 		qvInfoLog::log(7, std::string("The errors of an XML reply could not be read: ") + theException.what());
 	}
+}
+
+void xwManagerWindow::takePlacementAnswers(qvProgressThread* inThread)
+{
+	auto* const theRequestThread = dynamic_cast<xwRequestThread*>(inThread);
+	if (theRequestThread && !theRequestThread->getThreadError().empty())
+	{
+		const qvErrorMessage& theError = theRequestThread->getThreadError();
+		if (theError.itsErrorCode == kMoveNeedsConfirmation)
+		{
+			if (qvDialogManager::askUser(theError.buildMessage() + "\nWould you like to continue with this move?"))
+			{
+				itsConfirmedMove = confirmedMove();
+				if (const auto* const theMove = dynamic_cast<const xwMoveToAddressSpaceThread*>(inThread))
+				{
+					// Exactly the objects the user was asked about, whatever is selected now.
+					itsConfirmedMove.itsWanted = true;
+					itsConfirmedMove.itsOfSentObjects = true;
+					itsConfirmedMove.itsType = theMove->getObjectType();
+					itsConfirmedMove.itsIDs = theMove->getObjectIDs();
+					itsConfirmedMove.itsAddressSpaceID = theMove->getAddressSpaceID();
+				}
+				else if (const auto* const theCommand = dynamic_cast<const xwCommandThread*>(inThread))
+				{
+					if (qvStringUtils::stringCompare(theCommand->getTag().c_str(), xwMoveToAddressSpaceThread::kTag,
+					                                 false) == 0)
+					{
+						itsConfirmedMove.itsWanted = true;
+						itsConfirmedMove.itsAddressSpaceID = theCommand->getTagNumber();
+					}
+				}
+			}
+			theRequestThread->clearThreadError();
+		}
+		else if (inThread == itsADSitePlacement && theError.itsErrorCode == kPlacementNeedsForce)
+		{
+			// The placement that waits for this thread asks whether to force it.
+			itsADSiteForceQuestion = theError.buildMessage();
+			theRequestThread->clearThreadError();
+		}
+	}
+	if (const auto* const theCommand = dynamic_cast<const xwCommandThread*>(inThread))
+		for (const xwCommandThread::reqEntry& theEntry : theCommand->getEntries())
+			if (const auto* const theXML = dynamic_cast<const qvNetRequestXMLCommand*>(theEntry.itsRequest))
+				writeXMLCommandErrorsToConsole(&theXML->getAnswerNode());
+}
+
+void xwManagerWindow::repeatConfirmedMove()
+{
+	if (!itsConfirmedMove.itsWanted)
+		return;
+	const confirmedMove theMove = itsConfirmedMove;
+	itsConfirmedMove = confirmedMove();
+	if (theMove.itsOfSentObjects)
+		moveObjectsToAddressSpace(theMove.itsType, theMove.itsIDs, theMove.itsAddressSpaceID, true);
+	else
+		moveToAddressSpace(theMove.itsAddressSpaceID, true);
 }
