@@ -311,8 +311,8 @@ std::list<std::string> xwApplication::getRepositoryUpdateList()
 
 void xwApplication::setClipboard(std::string inText)
 {
-	// The command line has no clipboard.
 	qvStringUtils::convertLineEndings(inText, 1, false);
+	itsClipboard = std::move(inText);
 }
 
 void xwApplication::openSystemSettings()

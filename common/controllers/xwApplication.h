@@ -69,7 +69,9 @@ public:
 	void showManagerWindow();
 	void setRepositoryUpdateList(const std::list<std::string>& inList);
 	std::list<std::string> getRepositoryUpdateList();
+	// The command line has no system clipboard: the application keeps the last text it was given.
 	void setClipboard(std::string inText);
+	const std::string& getClipboard() const { return itsClipboard; }
 	void openURL(const std::string& inURL) {}
 	void openWexholdLoginWindow() {}
 	void updateAddressSpacesStatus() {}
@@ -95,6 +97,7 @@ private:
 	xwApplicationSkinBase* itsSkin;
 	qvController* itsProgressWindow = nullptr;
 	xwManagerWindow* itsManagerWindow = nullptr;
+	std::string itsClipboard;
 	qvProperties itsPrefs;
 	qvProperties itsLocalPrefs;
 	std::vector<std::string> itsConsoleLines;

@@ -63,7 +63,8 @@ xwManagerWindow::xwManagerWindow(qvControllerSkin* inSkin)
 
 xwManagerWindow::~xwManagerWindow()
 {
-	// The buckets go while the lists are still there to hear of it.
+	// The buckets go while the lists are still there to hear of it; the tree no longer asks its filter.
+	itsBucketTree.clearAllFilters();
 	itsSelectedBucket = nullptr;
 	itsBuckets.clear();
 	deleteLists();
@@ -331,7 +332,7 @@ std::vector<un32> xwManagerWindow::takeDeferredRangeIDs()
 	theIDs.reserve(theObjects.size());
 	for (const qvObjReference& theObject : theObjects)
 	{
-		qvAssert(theObject.getType() == objectType_range && "itsDeferredUpdateObjects[i].type == obj_range");
+		qvAssertAs(theObject.getType() == objectType_range, "itsDeferredUpdateObjects[i].type == obj_range");
 		theIDs.push_back(theObject.getID());
 	}
 	return theIDs;

@@ -493,6 +493,7 @@ private:
 	// The last step: the confirmed move, if any.
 	void repeatConfirmedMove();
 	xwTree itsBucketTree;
+	bucketFilterTypeFilter itsBucketFilter{this};
 	bucketfilterType itsBucketFilterType = bucketfilter_all;
 	bucketList itsBuckets;
 	xwManagerBucket* itsSelectedBucket = nullptr;

@@ -57,8 +57,8 @@ bool siblingStandsBefore(const xwManagerBucket* inA, const xwManagerBucket* inB)
 	std::map<un32, un32>& theOrder = xwManagerWindow::bucketList::sSortOrder;
 	const auto theA = theOrder.find(inA->getObjType());
 	const auto theB = theOrder.find(inB->getObjType());
-	qvAssert(theA != theOrder.end() && theB != theOrder.end() &&
-	         "(sSortOrder[inBucket1->getObjType()] != 0) && (sSortOrder[inBucket2->getObjType()] != 0)");
+	qvAssertAs(theA != theOrder.end() && theB != theOrder.end(),
+	           "(sSortOrder[inBucket1->getObjType()] != 0) && (sSortOrder[inBucket2->getObjType()] != 0)");
 	return (theA == theOrder.end() ? 0 : theA->second) < (theB == theOrder.end() ? 0 : theB->second);
 }
 }
@@ -125,7 +125,7 @@ void xwManagerWindow::bucketList::del(xwManagerBucket* inBucket)
 {
 	auto iter = std::lower_bound(itsBuckets.begin(), itsBuckets.end(), inBucket, findPos);
 	iter = std::find(iter, itsBuckets.end(), inBucket);
-	qvAssert(iter != itsBuckets.end());
+	qvAssertAs(iter != itsBuckets.end(), "iter != itsBuckets.end()");
 	if (iter == itsBuckets.end())
 		return;
 	itsBuckets.erase(iter);
@@ -163,7 +163,7 @@ bool xwManagerWindow::bucketFilterTypeFilter::matches(xwTree::node* inNode)
 
 xwManagerBucket* xwManagerWindow::findBucketByTypeAndID(objectType inType, un32 inObjID) const
 {
-	qvAssert(inObjID != 0xFFFFFFFF && "inObjID != qvConst_undefined");
+	qvAssertAs(inObjID != 0xFFFFFFFF, "inObjID != qvConst_undefined");
 	for (xwManagerBucket* theBucket : itsBuckets.getBuckets())
 		if (theBucket->getBucketObjType() == inType && theBucket->getObjID() == inObjID)
 			return theBucket;
@@ -172,7 +172,7 @@ xwManagerBucket* xwManagerWindow::findBucketByTypeAndID(objectType inType, un32 
 
 xwManagerBucket* xwManagerWindow::findBucketByTypeAndName(objectType inType, const std::string& inObjName) const
 {
-	qvAssert(!inObjName.empty());
+	qvAssertAs(!inObjName.empty(), "!inObjName.empty()");
 	for (xwManagerBucket* theBucket : itsBuckets.getBuckets())
 		if (theBucket->getBucketObjType() == inType && theBucket->getName() == inObjName)
 			return theBucket;
@@ -208,9 +208,10 @@ void xwManagerWindow::getBaseBuckets(std::vector<xwManagerBucket*>& outBuckets) 
 
 xwManagerBucket* xwManagerWindow::getNodeBucket(xwTree::node* inNode) const
 {
-	qvAssert(inNode && itsBucketTree.findByUserData(inNode->userData) == inNode);
+	qvAssertAs(inNode && itsBucketTree.findByUserData(inNode->userData) == inNode,
+	           "inNode && itsBucketTree.findByUserData(inNode->userData) == inNode");
 	xwManagerBucket* const theBucket = inNode ? static_cast<xwManagerBucket*>(inNode->userData) : nullptr;
-	qvAssert(theBucket);
+	qvAssertAs(theBucket, "aBucket");
 	return theBucket;
 }
 
@@ -226,11 +227,11 @@ bool xwManagerWindow::getFolderOfNode(xwTree::node* inNode, xwFolder& outFolder)
 
 void xwManagerWindow::updateBucketTree()
 {
-	static bucketFilterTypeFilter* const sBucketFilter = new bucketFilterTypeFilter(this);
-	sBucketFilter->itsWindow = this;
-	if (!itsBucketTree.hasFilter(sBucketFilter))
+	// Each window has its own: one shared by the process would keep pointing at the first window
+	// after it has gone.
+	if (!itsBucketTree.hasFilter(&itsBucketFilter))
 	{
-		itsBucketTree.addFilter(sBucketFilter);
+		itsBucketTree.addFilter(&itsBucketFilter);
 		itsBucketTree.applyFilters();
 	}
 	if (!gUser.isLoggedIn())
@@ -527,7 +528,7 @@ void xwManagerWindow::bucketsToTree(const bucketList& inBuckets, xwTree& ioTree)
 		{
 			theNode->marker = theBucket->getParent() == nullptr;
 			const auto theIcon = kIconIDs.find(theBucket->getObjTypeForIcon());
-			qvAssert(theIcon != kIconIDs.end());
+			qvAssertAs(theIcon != kIconIDs.end(), "iconIDMap.find(aBucket->getObjTypeForIcon()) != iconIDMap.end()");
 			theNode->icon = theIcon != kIconIDs.end() ? theIcon->second : 0;
 			break;
 		}
@@ -540,7 +541,7 @@ void xwManagerWindow::bucketsToTree(const bucketList& inBuckets, xwTree& ioTree)
 
 void xwManagerWindow::loadBucket(xwManagerBucket* inBucket)
 {
-	qvAssert(!workerThreadRunning());
+	qvAssertAs(!workerThreadRunning(), "! workerThreadRunning()");
 	if (inBucket == itsSelectedBucket)
 		return;
 	if (itsSelectedBucket && itsSelectedBucket->getFilter() && itsSelectedBucket->getList())
@@ -560,7 +561,7 @@ void xwManagerWindow::loadBucket(xwManagerBucket* inBucket)
 void xwManagerWindow::switchToBucket(xwManagerBucket* inBucket)
 {
 	xwTree::node* const theNode = itsBucketTree.findByUserData(inBucket);
-	qvAssert(theNode && "bucketNode");
+	qvAssertAs(theNode, "bucketNode");
 	if (theNode)
 		itsBucketTree.selectNode(theNode, true, true, true);
 	loadBucket(inBucket);
@@ -581,7 +582,7 @@ void xwManagerWindow::switchToBucket(objectType inType, const std::string& inNam
 
 xwManagerList* xwManagerWindow::switchLists()
 {
-	qvAssert(!workerThreadRunning());
+	qvAssertAs(!workerThreadRunning(), "! workerThreadRunning()");
 	if (xwTree::node* const theNode = itsBucketTree.getSelectedNode())
 	{
 		xwManagerBucket* const theBucket = static_cast<xwManagerBucket*>(theNode->userData);

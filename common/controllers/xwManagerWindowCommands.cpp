@@ -15,7 +15,7 @@
 void xwManagerWindow::addHandledCommand(commandType inCommand, xwManagerList* inList)
 {
 	const bool theNew = itsCommandHandlers.find(inCommand) == itsCommandHandlers.end();
-	qvAssert(theNew && "itsCommandHandlers.find(inCommand) == itsCommandHandlers.end()");
+	qvAssertAs(theNew, "itsCommandHandlers.find(inCommand) == itsCommandHandlers.end()");
 	if (theNew)
 		itsCommandHandlers[inCommand] = inList;
 }
@@ -25,13 +25,13 @@ bool xwManagerWindow::doCommand(commandType inCommand)
 	if (getState() == state_blocked)
 		return false;
 	xwManagerList* const theList = getSelectedList();
-	qvAssert(theList && "getSelectedList()");
+	qvAssertAs(theList, "getSelectedList()");
 	try
 	{
 		const auto theHandler = itsCommandHandlers.find(inCommand);
 		if (theHandler != itsCommandHandlers.end())
 		{
-			qvAssert(theHandler->second && "cmdHandlerIter->second");
+			qvAssertAs(theHandler->second, "cmdHandlerIter->second");
 			return theHandler->second && theHandler->second->doCommand(inCommand, false, nullptr);
 		}
 		if (inCommand == cmd_saveFilter)
@@ -39,7 +39,7 @@ bool xwManagerWindow::doCommand(commandType inCommand)
 		if (inCommand == cmd_editFilter)
 		{
 			if (itsSelectedBucket && itsSelectedBucket->getType() == xwManagerBucket::type_filter)
-				qvAssert(dynamic_cast<xwCustomFilter*>(itsSelectedBucket->getFilter()) && "aFilt");
+				qvAssertAs(dynamic_cast<xwCustomFilter*>(itsSelectedBucket->getFilter()), "aFilt");
 			return false;
 		}
 		return theList && theList->doCommand(inCommand, false, nullptr);
@@ -57,7 +57,7 @@ bool xwManagerWindow::doCommand(commandType inCommand)
 
 void xwManagerWindow::doCommandLeftHand(commandType inCommand)
 {
-	qvAssert(itsSelectedBucket);
+	qvAssertAs(itsSelectedBucket, "itsSelectedBucket");
 	try
 	{
 		if (inCommand == cmd_copy)
@@ -75,7 +75,7 @@ void xwManagerWindow::doCommandLeftHand(commandType inCommand)
 		case xwManagerBucket::type_folder:
 		{
 			xwFolderFilter* const theFilter = dynamic_cast<xwFolderFilter*>(itsSelectedBucket->getFilter());
-			qvAssert(theFilter && "foldFilt");
+			qvAssertAs(theFilter, "foldFilt");
 			if (theFilter)
 				theList->doCommandOnFolder(inCommand, theFilter);
 			break;
@@ -83,7 +83,7 @@ void xwManagerWindow::doCommandLeftHand(commandType inCommand)
 		case xwManagerBucket::type_filter:
 		{
 			xwCustomFilter* const theFilter = dynamic_cast<xwCustomFilter*>(itsSelectedBucket->getFilter());
-			qvAssert(theFilter && "filt");
+			qvAssertAs(theFilter, "filt");
 			if (theFilter)
 				theList->doCommandOnFilter(inCommand, theFilter);
 			break;
@@ -138,7 +138,7 @@ void xwManagerWindow::getEnabledCommandsLeftHand(commandMap& ioMap)
 	case xwManagerBucket::type_folder:
 	{
 		xwFolderFilter* const theFilter = dynamic_cast<xwFolderFilter*>(itsSelectedBucket->getFilter());
-		qvAssert(theFilter && "foldFilt");
+		qvAssertAs(theFilter, "foldFilt");
 		if (theFilter)
 			theList->getEnabledCommandsOnFolder(ioMap, theFilter);
 		break;
@@ -146,7 +146,7 @@ void xwManagerWindow::getEnabledCommandsLeftHand(commandMap& ioMap)
 	case xwManagerBucket::type_filter:
 	{
 		xwCustomFilter* const theFilter = dynamic_cast<xwCustomFilter*>(itsSelectedBucket->getFilter());
-		qvAssert(theFilter && "filt");
+		qvAssertAs(theFilter, "filt");
 		if (theFilter)
 			theList->getEnabledCommandsOnFilter(ioMap, theFilter);
 		break;

@@ -8,6 +8,7 @@
 #include "controllers/xwZoneWindowSortHelper.h"
 #include "debug/qvInfoLog.h"
 #include "dns/qvDNSStringUtils.h"
+#include "engine/ManagerLists/xwManagerZoneList.h"
 #include "engine/xwConfiguration.h"
 #include "engine/xwServer.h"
 #include "engine/xwThreadLauncher.h"
@@ -478,9 +479,17 @@ bool xwZoneWindow::doCommand(un32 inCommand)
 	case 112:
 		// Zone options and the zone analysis have no window in this client.
 		return true;
+	case 7:
+	case 8:
+		// Enabling and disabling go through the manager window's zone list, which asks first.
+		if (xwManagerZoneList* const theList = gApp && gApp->getManagerWindow()
+		                                           ? gApp->getManagerWindow()->getZoneList()
+		                                           : nullptr)
+			if (itsZone)
+				theList->doEnableDisableZones({itsZone}, inCommand == 7, true);
+		return true;
 	default:
-		// The enable and disable commands (7, 8) and the zone history (9) go through the manager
-		// window's zone list and its history window, which this client does not build yet.
+		// The zone history (9) goes through the history window, which this client does not build yet.
 		return false;
 	}
 }

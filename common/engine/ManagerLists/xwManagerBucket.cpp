@@ -42,7 +42,7 @@ namespace
 un32 folderIDOfFolderBucket(const xwManagerBucket* inBucket)
 {
 	const xwFolderFilter* const theFolder = dynamic_cast<const xwFolderFilter*>(inBucket->getFilter());
-	qvAssert(theFolder);
+	qvAssertAs(theFolder, "theFolder");
 	return theFolder ? theFolder->getFolderID() : xwManagerBucket::kNoObject;
 }
 }
@@ -63,7 +63,7 @@ bool xwManagerBucket::canAddSavedFilter() const
 
 void xwManagerBucket::setFilter(xwTree::filter* inFilter)
 {
-	qvAssert((inFilter != itsFilter) || !inFilter);
+	qvAssertAs((inFilter != itsFilter) || !inFilter, "(inFilter != itsFilter) || !inFilter");
 	// Handed the filter it holds, the bucket keeps it: deleting it would leave the bucket and the
 	// tree it is attached to with a freed filter.
 	if (inFilter == itsFilter)

@@ -107,7 +107,7 @@ void xwManagerList::getEnabledCommandsOnFilter(commandMap& ioMap, xwCustomFilter
 
 bool xwManagerList::doCommand(commandType inCommand, bool inIsInLeftHandList, xwTree::filter* inBucketFilter)
 {
-	qvAssert(inIsInLeftHandList || !inBucketFilter);
+	qvAssertAs(inIsInLeftHandList || !inBucketFilter, "inIsInLeftHandList || !inBucketFilter");
 	return true;
 }
 

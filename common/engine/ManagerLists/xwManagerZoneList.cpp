@@ -251,7 +251,7 @@ bool xwManagerZoneList::doCommand(commandType inCommand, bool inIsInLeftHandList
 
 bool xwManagerZoneList::getSelectedObjects(bool inIsInLeftHandList, xwTree::filter*, std::vector<un32>& outIDs)
 {
-	qvAssert(!inIsInLeftHandList);
+	qvAssertAs(!inIsInLeftHandList, "!inIsInLeftHandList");
 	xwTree::nodeVector theRows;
 	getSelectedRows(theRows);
 	for (xwTree::node* theRow : theRows)
@@ -406,7 +406,7 @@ void xwManagerZoneList::update()
 				theNode->color = xwTree::color_grey;
 			}
 			const unsigned theType = theZone->getType();
-			qvAssert(theType < sizeof(kIconIDs) / sizeof(un32));
+			qvAssertAs(theType < sizeof(kIconIDs) / sizeof(un32), "z->getType() < sizeof(kIconIDs) / sizeof(qvUn32)");
 			theNode->icon = theType < sizeof(kIconIDs) / sizeof(kIconIDs[0]) ? kIconIDs[theType] : 0;
 			itsRowsInZoneOrder.push_back(theNode);
 		}
@@ -431,7 +431,7 @@ xwZone* xwManagerZoneList::nodeToZone(xwTree::node* inNode)
 {
 	xwZoneTree::node* const theRow = dynamic_cast<xwZoneTree::node*>(inNode);
 	xwZone* const theZone = theRow ? theRow->getZone() : nullptr;
-	qvAssert(theZone && "zNode && zNode->itsZone");
+	qvAssertAs(theZone, "zNode && zNode->itsZone");
 	return theZone;
 }
 

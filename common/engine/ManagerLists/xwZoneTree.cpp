@@ -130,7 +130,7 @@ std::string xwZoneTree::node::getCol(unsigned inColumn)
 	const size_t thePosition = inColumn - theStatic;
 	if (inColumn < theStatic || thePosition >= theIDs.size())
 	{
-		qvAssert(false && "cfInd >= 0 && cfInd < itsTree->itsCustomFieldIDs.size()");
+		qvAssertAs(false, "cfInd >= 0 && cfInd < itsTree->itsCustomFieldIDs.size()");
 		return std::string();
 	}
 	for (const vuzCustomFieldValue& theValue : theZone->getCustomFields())
@@ -154,6 +154,6 @@ std::string xwZoneTree::node::getStr()
 
 void xwZoneTree::node::setStr(const std::string& inText)
 {
-	qvAssert(false);
+	qvAssertAs(false, "false");
 	text = inText;
 }

@@ -93,6 +93,14 @@ private:
 			qvInfoLog::assertionFailed(__FILE__, __LINE__, #expr);         \
 	} while (0)
 
+// As qvAssert, reporting the check under the given condition text.
+#define qvAssertAs(expr, text)                                           \
+	do                                                                     \
+	{                                                                      \
+		if (qvInfoLog::checksEnabled() && !(expr))                         \
+			qvInfoLog::assertionFailed(__FILE__, __LINE__, text);          \
+	} while (0)
+
 // The crash-dump hook; it does nothing on this platform.
 class qvDumper
 {

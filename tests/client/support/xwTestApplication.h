@@ -112,10 +112,25 @@ public:
 };
 typedef RecordingWindowSkin<xwWindowSkinBase> WindowSkin;
 
+// The manager window's skin: it records the trees it is asked to reload, the changes it is told
+// of and the state it is given.
 class ManagerSkin : public RecordingWindowSkin<xwManagerWindowSkinBase>
 {
 public:
 	ManagerSkin() { adopt(new xwManagerWindow(this)); }
+	void reloadTree(xwTree* inTree) override { itsReloadedTrees.push_back(inTree); }
+	void updateData(unsigned inChange) override
+	{
+		itsChanges.push_back(inChange);
+		if (itsOnUpdate)
+			itsOnUpdate(inChange);
+	}
+	void setWindowState(unsigned inState) override { record("manager state " + std::to_string(inState)); }
+	void setWorkSetIndicator(bool inOn) override { itsWorkSetIndicator = inOn; }
+	std::vector<xwTree*> itsReloadedTrees;
+	std::vector<unsigned> itsChanges;
+	std::function<void(unsigned)> itsOnUpdate;
+	bool itsWorkSetIndicator = false;
 };
 
 class ApplicationSkin : public xwApplicationSkinBase

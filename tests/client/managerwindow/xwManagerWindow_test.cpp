@@ -1,0 +1,599 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "client/managerwindow/xwManagerFixture.h"
+#include "engine/ManagerLists/xwManagerAddressRangeList.h"
+#include "engine/ManagerLists/xwManagerBucket.h"
+#include "engine/ManagerLists/xwManagerDNSServerList.h"
+#include "engine/ManagerLists/xwManagerDNSViewList.h"
+#include "engine/ManagerLists/xwManagerZoneList.h"
+#include "engine/xwCloudAccountSubscription.h"
+#include "engine/xwCloudService.h"
+#include "engine/xwThreadLauncher.h"
+#include "support/qvAssertionCapture.h"
+#include "support/qvTestPaths.h"
+#include "support/qvTestProgressThread.h"
+#include "threads/qvStMutex.h"
+#include "util/qvMessageReporter.h"
+#include "util/qvProperties.h"
+
+using namespace xwtest;
+
+namespace
+{
+// A worker thread of the window that runs until it is let go (at most ten seconds).
+class WindowThread
+{
+public:
+	explicit WindowThread(xwManagerWindow* inWindow)
+	{
+		xwThreadLauncher::launchThread(new qvFunctionProgressThread(
+		                                   [this](qvFunctionProgressThread& inThread) {
+			                                   for (int i = 0; i < 2000 && !itsReleased.load(); ++i)
+				                                   qvThread::sleep(5);
+			                                   inThread.succeed();
+		                                   },
+		                                   &itsDeleted),
+		                               qvMessage("held"), inWindow, xwThreadLauncher::flags_window);
+	}
+	~WindowThread() { finish(); }
+	bool finish()
+	{
+		itsReleased.store(true);
+		return idleUntil([this] { return itsDeleted; });
+	}
+
+private:
+	std::atomic<bool> itsReleased{false};
+	bool itsDeleted = false;
+};
+
+// A list that records the commands it is asked to run and to enable.
+class RecordingList : public xwManagerList
+{
+public:
+	explicit RecordingList(xwManagerWindow* inWindow, const char* inName)
+	    : xwManagerList(inWindow, inName, objectType_dnsServer, xwManagerDNSServerList::kDefaultCols, "x", "xs",
+	                    std::string("ZNRQ:ManagerWindow:") + inName)
+	{
+	}
+	bool doCommand(commandType inCommand, bool inLeft, xwTree::filter* inFilter) override
+	{
+		itsRun.push_back(std::to_string(inCommand) + (inLeft ? " left" : " right"));
+		if (itsThrowsOther)
+			throw 17;
+		return true;
+	}
+	void getEnabledCommands(commandMap& ioMap, bool inLeft, xwTree::filter* inFilter) override
+	{
+		if (itsStartsWithBase)
+			xwManagerList::getEnabledCommands(ioMap, inLeft, inFilter);
+		for (const auto& theEntry : itsEnables)
+			setCommandEnable(ioMap, theEntry.first, theEntry.second);
+	}
+	std::vector<std::string> itsRun;
+	std::map<commandType, bool> itsEnables;
+	bool itsStartsWithBase = false;
+	bool itsThrowsOther = false;
+};
+
+class ManagerWindowTest : public ManagerCacheTest
+{
+protected:
+	ManagerSkin* skin() const { return dynamic_cast<ManagerSkin*>(itsWindow->getSkin()); }
+	void selectAllZones() { itsWindow->switchToBucket(itsWindow->getBaseBucket(objectType_dnsZone)); }
+	// A bucket of the list that stands for no object, made the current one.
+	void loadOwnBucket(xwManagerBucket& inBucket) { itsWindow->loadBucket(&inBucket); }
+	void TearDown() override
+	{
+		selectAllZones();
+		ManagerCacheTest::TearDown();
+	}
+};
+
+// The bucket tree's visible nodes, one a line, indented by two blanks a level: the nodes that pass
+// the filters below parents that do.
+void dumpChildren(xwTree& inTree, xwTree::node* inParent, unsigned inLevel, std::string& ioText)
+{
+	const unsigned theCount = inTree.countVisibleChildren(inParent);
+	for (unsigned i = 0; i < theCount && i < 1000; ++i)
+	{
+		xwTree::node* const theNode = inTree.getNthVisibleChild(inParent, i);
+		ioText += std::string(2 * inLevel, ' ') + theNode->getStr() + "\n";
+		dumpChildren(inTree, theNode, inLevel + 1, ioText);
+	}
+}
+
+std::string dumpBucketTree(xwTree& inTree)
+{
+	inTree.applyFilters();
+	std::string theText;
+	dumpChildren(inTree, nullptr, 0, theText);
+	return theText;
+}
+
+std::string readGolden(const char* inName)
+{
+	std::ifstream theFile(std::string(QV_TEST_DATA_DIR) + "/managerwindow/" + inName);
+	std::stringstream theText;
+	theText << theFile.rdbuf();
+	return theText.str();
+}
+} // namespace
+
+// ---- configuration changes
+
+TEST_F(ManagerWindowTest, ChangesDuringAThreadApplyOnceWhenItEnds)
+{
+	struct pendingCase
+	{
+		std::vector<xwConfiguration::changeType> itsChanges;
+		xwConfiguration::changeType itsApplied;
+	};
+	const pendingCase kCases[] = {
+	    {{xwConfiguration::change_zones, xwConfiguration::change_foldersAndFilters}, xwConfiguration::change_everything},
+	    {{xwConfiguration::change_zones, xwConfiguration::change_zones}, xwConfiguration::change_zones},
+	    {{xwConfiguration::change_servers}, xwConfiguration::change_servers},
+	};
+	for (const pendingCase& theCase : kCases)
+	{
+		SCOPED_TRACE(theCase.itsApplied);
+		WindowThread theThread(itsWindow);
+		skin()->itsChanges.clear();
+		for (const xwConfiguration::changeType theChange : theCase.itsChanges)
+			gConfig.configurationHasChanged(theChange);
+		EXPECT_TRUE(skin()->itsChanges.empty()) << "nothing is applied while the thread runs";
+		EXPECT_EQ(itsWindow->getPendingChange(), theCase.itsApplied);
+		ASSERT_TRUE(theThread.finish());
+		EXPECT_EQ(itsWindow->getPendingChange(), xwConfiguration::change_none);
+		// A rebuilt bucket tree also tells the skin of change 6; the change itself comes last.
+		ASSERT_FALSE(skin()->itsChanges.empty());
+		EXPECT_EQ(skin()->itsChanges.back(), unsigned(theCase.itsApplied));
+	}
+}
+
+TEST_F(ManagerWindowTest, EachChangeReloadsItsListsAndTheTreeAsItSays)
+{
+	xwTree* const theZones = zoneList()->getTree();
+	xwTree* const theServers = itsWindow->getDNSServerList()->getTree();
+	xwTree* const theBuckets = &itsWindow->getBucketTree();
+	struct changeCase
+	{
+		xwConfiguration::changeType itsChange;
+		std::vector<xwTree*> itsReloaded;
+		bool itsTree;
+	};
+	const changeCase kCases[] = {
+	    {xwConfiguration::change_zones, {theZones}, false},
+	    {xwConfiguration::change_foldersAndFilters, {}, true},
+	    {xwConfiguration::change_servers, {theZones, theServers, itsWindow->getDNSViewList()->getTree()}, true},
+	    {xwConfiguration::change_none, {}, false},
+	};
+	for (const changeCase& theCase : kCases)
+	{
+		SCOPED_TRACE(theCase.itsChange);
+		skin()->itsReloadedTrees.clear();
+		itsWindow->updateData(theCase.itsChange);
+		std::vector<xwTree*> theLists;
+		bool theTree = false;
+		for (xwTree* theTreeReloaded : skin()->itsReloadedTrees)
+			if (theTreeReloaded == theBuckets)
+				theTree = true;
+			else
+				theLists.push_back(theTreeReloaded);
+		EXPECT_EQ(theLists, theCase.itsReloaded);
+		EXPECT_EQ(theTree, theCase.itsTree);
+	}
+}
+
+TEST_F(ManagerWindowTest, AChangeDuringAnUpdateIsAppliedAfterIt)
+{
+	// The skin, told of change 2, announces a change of the folders while the update still runs.
+	bool theAnnounce = true;
+	skin()->itsOnUpdate = [&theAnnounce](unsigned inChange) {
+		if (inChange == xwConfiguration::change_zones && theAnnounce)
+		{
+			theAnnounce = false;
+			gConfig.configurationHasChanged(xwConfiguration::change_foldersAndFilters);
+		}
+	};
+	skin()->itsChanges.clear();
+	skin()->itsReloadedTrees.clear();
+	gConfig.configurationHasChanged(xwConfiguration::change_zones);
+	skin()->itsOnUpdate = nullptr;
+	ASSERT_FALSE(skin()->itsChanges.empty());
+	EXPECT_EQ(skin()->itsChanges.front(), unsigned(xwConfiguration::change_zones));
+	EXPECT_EQ(skin()->itsChanges.back(), unsigned(xwConfiguration::change_foldersAndFilters))
+	    << "the change that came during the update was applied after it";
+	EXPECT_NE(std::find(skin()->itsReloadedTrees.begin(), skin()->itsReloadedTrees.end(), &itsWindow->getBucketTree()),
+	          skin()->itsReloadedTrees.end());
+	EXPECT_EQ(itsWindow->getPendingChange(), xwConfiguration::change_none);
+}
+
+// ---- deferred row updates
+
+TEST_F(ManagerWindowTest, DeferredUpdatesWaitForTheThreadsAndKeepTheirOrder)
+{
+	{
+		WindowThread theThread(itsWindow);
+		itsWindow->requestDeferredUpdate(qvObjReference(objectType_range, 4));
+		itsWindow->requestDeferredUpdate({qvObjReference(objectType_range, 2), qvObjReference(objectType_range, 4)});
+		itsWindow->doIdle();
+		EXPECT_EQ(itsWindow->countDeferredUpdates(), 3u) << "untouched while a thread runs";
+		ASSERT_TRUE(theThread.finish());
+	}
+	itsWindow->doIdle();
+	EXPECT_EQ(itsWindow->countDeferredUpdates(), 0u);
+
+	itsWindow->requestDeferredUpdate(qvObjReference(objectType_range, 9));
+	itsWindow->requestDeferredUpdate({qvObjReference(objectType_range, 3), qvObjReference(objectType_range, 9)});
+	EXPECT_EQ(itsWindow->takeDeferredRangeIDs(), (std::vector<un32>{9, 3, 9}));
+	EXPECT_EQ(itsWindow->countDeferredUpdates(), 0u);
+	qvAssertionCapture theAssertions;
+	itsWindow->requestDeferredUpdate(qvObjReference(objectType_dnsZone, 1));
+	EXPECT_EQ(itsWindow->takeDeferredRangeIDs(), std::vector<un32>{1});
+	EXPECT_TRUE(theAssertions.saw("itsDeferredUpdateObjects[i].type == obj_range"));
+}
+
+TEST_F(ManagerWindowTest, WorkersAskForUpdatesUnderTheCacheLockWhileTheIdleStepRuns)
+{
+	// The workers hold the cache's mutex as they ask; the idle step then reads the cache as the
+	// range list does. With the window's mutex held across that read the two orders would meet.
+	std::atomic<bool> theStop{false};
+	std::vector<std::thread> theWorkers;
+	for (un32 w = 0; w < 3; ++w)
+		theWorkers.emplace_back([&theStop, w, this] {
+			for (un32 i = 0; i < 300 && !theStop.load(); ++i)
+			{
+				qvStMutex theLock(gConfig.itsMutex);
+				itsWindow->requestDeferredUpdate(qvObjReference(objectType_range, w * 1000 + i));
+			}
+		});
+	size_t theTaken = 0;
+	for (int i = 0; i < 300; ++i)
+	{
+		const std::vector<un32> theIDs = itsWindow->takeDeferredRangeIDs();
+		{
+			qvStMutex theLock(gConfig.itsMutex);
+			theTaken += theIDs.size();
+		}
+		itsWindow->doIdle();
+	}
+	theStop.store(true);
+	for (std::thread& theWorker : theWorkers)
+		theWorker.join();
+	theTaken += itsWindow->takeDeferredRangeIDs().size();
+	EXPECT_LE(theTaken, 900u);
+}
+
+// ---- login and cleanup
+
+TEST_F(ManagerWindowTest, LoginReadsTheWorkSetAndThePlace)
+{
+	struct loginCase
+	{
+		const char* itsWorkSet;
+		std::set<un32> itsBefore;
+		std::set<un32> itsAfter;
+	};
+	const loginCase kCases[] = {
+	    {"1,x,2", {7}, {7}},
+	    {"1,9,2", {7}, {1, 2}},
+	    {"8", {}, {8}},
+	};
+	qvProperties& thePrefs = app()->getPrefs();
+	for (const loginCase& theCase : kCases)
+	{
+		SCOPED_TRACE(theCase.itsWorkSet);
+		itsWindow->setWorkSet(std::vector<un32>(theCase.itsBefore.begin(), theCase.itsBefore.end()));
+		thePrefs.putString("WorkSet", theCase.itsWorkSet);
+		thePrefs.erase("ManagerWindowPos");
+		thePrefs.erase("ManagerWindowState");
+		events().clear();
+		itsWindow->userHasLoggedIn();
+		EXPECT_EQ(itsWindow->getWorkSetIDs(), theCase.itsAfter);
+		EXPECT_EQ(countEvents("revertToStandardLayout"), 1u);
+		EXPECT_EQ(countEvents("manager state 0"), 1u);
+	}
+	EXPECT_EQ(itsWindow->getWindowTitle(), "Manager");
+	itsWindow->setWorkSet({});
+	EXPECT_FALSE(skin()->itsWorkSetIndicator);
+	thePrefs.erase("WorkSet");
+}
+
+TEST_F(ManagerWindowTest, CleanupBeforeAnyLoginSavesNothing)
+{
+	xwManagerWindow* const theFresh = makeWindow<xwManagerWindow>(app());
+	qvProperties& thePrefs = app()->getPrefs();
+	thePrefs.erase("ManagerWindowPos");
+	thePrefs.erase("WorkSet");
+	theFresh->doCleanup();
+	EXPECT_FALSE(thePrefs.find("ManagerWindowPos"));
+	EXPECT_FALSE(thePrefs.find("WorkSet"));
+	EXPECT_EQ(theFresh->getDisconnectThread(), nullptr);
+	theFresh->attemptClose(false);
+	drainMessages();
+}
+
+// ---- the bucket tree
+
+TEST_F(ManagerWindowTest, TheBucketTreeInBucketOrder)
+{
+	{
+		xwConfiguration::qvStBatchModifyMode theBatch(xwConfiguration::change_everything);
+		gConfig.setFolders({xwFolder(70, 0xFFFFFFFF, "Web", objectType_dnsZone),
+		                    xwFolder(71, 0xFFFFFFFF, "Beta", objectType_dnsZone),
+		                    xwFolder(72, 0xFFFFFFFF, "alpha", objectType_dnsZone),
+		                    xwFolder(73, 0xFFFFFFFF, "beta", objectType_dnsZone),
+		                    xwFolder(74, 72, "inner", objectType_dnsZone),
+		                    xwFolder(75, 0xFFFFFFFF, "servers", objectType_dnsServer)},
+		                   {{70, 11}});
+		std::vector<vuzFilterInfo> theFilters(3);
+		theFilters[0].filterId = 80;
+		theFilters[0].filter = xwCustomFilter::asString(objectType_dnsZone, "Signed ones", "signed", 0xFFFFFFFF);
+		theFilters[1].filterId = 81;
+		theFilters[1].filter = xwCustomFilter::asString(objectType_dnsZone, "In alpha", "a", 72);
+		theFilters[2].filterId = 82;
+		theFilters[2].filter = xwCustomFilter::asString(objectType_dnsZone, "Orphan", "o", 999);
+		gConfig.setCustomFilters(theFilters);
+		xwCloudService theSingle;
+		theSingle.cloudServiceID = 1;
+		theSingle.itsName = "single";
+		theSingle.itsCloudTypeName = "Azure";
+		theSingle.itsIPAMEnabled = true;
+		xwCloudService theMulti;
+		theMulti.cloudServiceID = 2;
+		theMulti.itsName = "multi";
+		theMulti.itsCloudTypeName = "AWS";
+		theMulti.itsDNSEnabled = true;
+		gConfig.itsCloudServices = {theSingle, theMulti};
+		xwCloudAccountSubscription theSub1;
+		theSub1.itsCloudServiceID = 1;
+		theSub1.itsID = 5;
+		theSub1.itsName = "sub of single";
+		xwCloudAccountSubscription theSub2;
+		theSub2.itsCloudServiceID = 2;
+		theSub2.itsID = 6;
+		theSub2.itsName = "sub of multi";
+		theSub2.itsDNSServerID = 2;
+		gConfig.itsCloudAccountSubscriptions = {theSub1, theSub2};
+	}
+	EXPECT_EQ(dumpBucketTree(itsWindow->getBucketTree()), readGolden("buckets.txt"));
+
+	// Type 3 shows the categories of the lists that answer it (the zone list's here) with all below.
+	itsWindow->setBucketfilter(xwManagerWindow::bucketfilter_dns);
+	const std::string theDNS = dumpBucketTree(itsWindow->getBucketTree());
+	const std::string theAll = readGolden("buckets.txt");
+	EXPECT_EQ(theDNS.substr(0, theDNS.find("\nDNS Servers")), theAll.substr(0, theAll.find("\nDNS Servers") + 1));
+	EXPECT_EQ(theDNS.find("Cloud Services"), std::string::npos);
+	EXPECT_EQ(theDNS.find("IP Address Ranges"), std::string::npos);
+	EXPECT_EQ(app()->getPrefs().getString("SelectedTreeFilter"), "3");
+	itsWindow->setBucketfilter(xwManagerWindow::bucketfilter_none);
+	EXPECT_EQ(dumpBucketTree(itsWindow->getBucketTree()), "");
+	itsWindow->setBucketfilter(xwManagerWindow::bucketfilter_all);
+	gConfig.itsCloudServices.clear();
+	gConfig.itsCloudAccountSubscriptions.clear();
+}
+
+TEST_F(ManagerWindowTest, TheBucketOrderOfEqualAndCaseOnlyNames)
+{
+	xwManagerWindow::bucketList theList;
+	auto make = [](const char* inName, xwManagerBucket::type inType = xwManagerBucket::type_folder,
+	               objectType inListType = objectType_dnsZone) {
+		return new xwManagerBucket(inListType, 0xFFFFFFFF, inListType, inName, nullptr, nullptr, true, false, inType,
+		                           nullptr, false);
+	};
+	xwManagerBucket* const theFirstBeta = theList.add(make("Beta"));
+	theList.add(make("alpha"));
+	xwManagerBucket* const theSecondBeta = theList.add(make("beta"));
+	theList.add(make("filter", xwManagerBucket::type_filter));
+	theList.add(make("DHCP", xwManagerBucket::type_list, objectType_dhcpServer));
+	theList.add(make("Zones", xwManagerBucket::type_list));
+	std::vector<std::string> theNames;
+	for (const xwManagerBucket* theBucket : theList.getBuckets())
+		theNames.push_back(theBucket->getName());
+	EXPECT_EQ(theNames, (std::vector<std::string>{"Zones", "DHCP", "alpha", "beta", "Beta", "filter"}));
+	EXPECT_EQ(theList.getBuckets()[3], theSecondBeta) << "of two equal buckets the later stands first";
+	EXPECT_EQ(theList.getBuckets()[4], theFirstBeta);
+	EXPECT_FALSE(xwManagerWindow::bucketList::findPos(theFirstBeta, theSecondBeta));
+	EXPECT_FALSE(xwManagerWindow::bucketList::findPos(theSecondBeta, theFirstBeta));
+}
+
+TEST_F(ManagerWindowTest, WithoutNamedViewsOrSuperscopesTheirCategoriesHide)
+{
+	{
+		xwConfiguration::qvStBatchModifyMode theBatch(xwConfiguration::change_everything);
+		gConfig.clear();
+		xwServer* const theServer = makeManagerServer(1, "a.example.");
+		addTestZone(theServer->getOrCreateView("", 101), "plain.com.", 11);
+	}
+	const xwManagerBucket* const theViews = itsWindow->getBaseBucket(objectType_dnsView);
+	ASSERT_NE(theViews, nullptr);
+	EXPECT_FALSE(theViews->isVisible());
+	EXPECT_FALSE(itsWindow->getBaseBucket(objectType_superscope)->isVisible());
+	EXPECT_EQ(itsWindow->getBucketTree().findByUserData(const_cast<xwManagerBucket*>(theViews)), nullptr);
+	{
+		xwConfiguration::qvStBatchModifyMode theBatch(xwConfiguration::change_everything);
+		gConfig.findServerByID(1)->getOrCreateView("inside", 102);
+	}
+	itsWindow->updateData(xwConfiguration::change_servers);
+	EXPECT_TRUE(itsWindow->getBaseBucket(objectType_dnsView)->isVisible());
+	EXPECT_NE(itsWindow->findBucketByTypeAndName(objectType_dnsView, "<default>"), nullptr);
+	EXPECT_NE(itsWindow->findBucketByTypeAndName(objectType_dnsView, "inside"), nullptr);
+}
+
+TEST_F(ManagerWindowTest, AFolderOfAKindWithoutAListKeepsTheOldBuckets)
+{
+	selectAllZones();
+	xwManagerBucket* const theSelected = itsWindow->getSelectedBucket();
+	const std::string theBefore = dumpBucketTree(itsWindow->getBucketTree());
+	gConfig.setFolders({xwFolder(90, 0xFFFFFFFF, "odd", objectType_user)}, {});
+	EXPECT_EQ(dumpBucketTree(itsWindow->getBucketTree()), theBefore);
+	EXPECT_EQ(itsWindow->getSelectedBucket(), theSelected);
+	// The old buckets and their nodes are still whole: a selection and a command use them.
+	xwTree::node* const theNode = itsWindow->getBucketTree().getRootNodes().front();
+	itsWindow->getBucketTree().selectNode(theNode, true, true, true);
+	EXPECT_EQ(itsWindow->switchLists(), zoneList());
+	events().clear();
+	itsWindow->doCommandLeftHand(xwManagerWindow::cmd_copy);
+	EXPECT_EQ(app()->getClipboard(), "DNS Zones");
+	EXPECT_FALSE(itsWindow->doCommand(xwManagerWindow::cmd_saveFilter));
+	drainMessages();
+	gConfig.setFolders({}, {});
+}
+
+// ---- commands
+
+TEST_F(ManagerWindowTest, RegisteredCommandsGoToTheirListWhateverIsShown)
+{
+	selectAllZones();
+	RecordingList theServers(itsWindow, "Servers");
+	qvAssertionCapture theAssertions;
+	itsWindow->addHandledCommand(xwManagerWindow::cmd_log, &theServers);
+	RecordingList theSecond(itsWindow, "Second");
+	itsWindow->addHandledCommand(xwManagerWindow::cmd_log, &theSecond);
+	EXPECT_EQ(theAssertions.count(), 1u);
+	EXPECT_TRUE(itsWindow->doCommand(xwManagerWindow::cmd_log));
+	EXPECT_EQ(theServers.itsRun, std::vector<std::string>{"11 right"});
+	EXPECT_TRUE(theSecond.itsRun.empty());
+	EXPECT_TRUE(itsWindow->doCommand(xwManagerWindow::cmd_newZone)) << "the zone list's own registration";
+	itsWindow->addHandledCommand(xwManagerWindow::cmd_log, nullptr);
+}
+
+TEST_F(ManagerWindowTest, EnabledCommandsOfTheRightHandList)
+{
+	RecordingList theList(itsWindow, "Enabling");
+	xwManagerBucket theBucket(objectType_dnsServer, 0xFFFFFFFF, objectType_dnsServer, "x", nullptr, &theList, true,
+	                          false, xwManagerBucket::type_list, nullptr, false);
+	loadOwnBucket(theBucket);
+	typedef xwManagerWindow w;
+	struct enableCase
+	{
+		const char* itsWhat;
+		std::map<w::commandType, bool> itsListEnables;
+		const char* itsQuickFilter;
+		bool itsDrillDown;
+		bool itsSaveFilter;
+	};
+	const enableCase kCases[] = {
+	    {"5 follows 1", {{w::cmd_open, true}}, "", true, false},
+	    {"5 follows an absent 1", {}, "", false, false},
+	    {"5 set by the list", {{w::cmd_open, true}, {w::cmd_drillDown, false}}, "", false, false},
+	    {"97 with a filter text", {}, "web", false, true},
+	};
+	for (const enableCase& theCase : kCases)
+	{
+		SCOPED_TRACE(theCase.itsWhat);
+		theList.itsEnables = theCase.itsListEnables;
+		itsWindow->getQuickFilter().setFilterStr(theCase.itsQuickFilter);
+		w::commandMap theMap;
+		itsWindow->getEnabledCommands(theMap);
+		EXPECT_EQ(theMap[w::cmd_drillDown], theCase.itsDrillDown);
+		EXPECT_EQ(theMap[w::cmd_saveFilter], theCase.itsSaveFilter);
+		EXPECT_FALSE(theMap[w::cmd_editFilter]);
+		EXPECT_TRUE(theMap[w::cmd_windowCommand100]);
+		EXPECT_TRUE(theMap[w::cmd_windowCommand101]);
+	}
+	// 97 is off on a saved-filter bucket whatever the filter text.
+	xwManagerBucket theFilter(objectType_dnsServer, 0xFFFFFFFF, objectType_dnsServer, "f", nullptr, &theList, true,
+	                          true, xwManagerBucket::type_filter,
+	                          new xwCustomFilter("f", "x", objectType_dnsServer, 0xFFFFFFFF), false);
+	loadOwnBucket(theFilter);
+	w::commandMap theMap;
+	itsWindow->getEnabledCommands(theMap);
+	EXPECT_FALSE(theMap[w::cmd_saveFilter]);
+	EXPECT_TRUE(theMap[w::cmd_editFilter]);
+	itsWindow->getQuickFilter().setFilterStr("");
+	selectAllZones();
+}
+
+TEST_F(ManagerWindowTest, LeftHandCopyAndCommands)
+{
+	RecordingList theList(itsWindow, "Left");
+	xwManagerBucket theBucket(objectType_dnsServer, 0xFFFFFFFF, objectType_dnsServer, "x", nullptr, &theList, true,
+	                          false, xwManagerBucket::type_list, nullptr, false);
+	typedef xwManagerWindow w;
+	// With the base rules first, copy follows the list's selected rows; without them it stays on.
+	for (const bool theBase : {false, true})
+	{
+		SCOPED_TRACE(theBase);
+		theList.itsStartsWithBase = theBase;
+		loadOwnBucket(theBucket);
+		w::commandMap theMap;
+		itsWindow->getEnabledCommandsLeftHand(theMap);
+		EXPECT_EQ(theMap[w::cmd_copy], !theBase);
+	}
+	itsWindow->doCommandLeftHand(w::cmd_reload);
+	EXPECT_EQ(theList.itsRun, std::vector<std::string>{"15 left"});
+
+	// Copy hands the selected bucket node's text to the clipboard; without one nothing changes.
+	app()->setClipboard("before");
+	itsWindow->getBucketTree().deselectAll();
+	itsWindow->doCommandLeftHand(w::cmd_copy);
+	EXPECT_EQ(app()->getClipboard(), "before");
+	selectAllZones();
+	itsWindow->doCommandLeftHand(w::cmd_copy);
+	EXPECT_EQ(app()->getClipboard(), "DNS Zones");
+
+	// A folder bucket keeps copy on.
+	xwManagerBucket* const theFolder = itsWindow->findBucketByTypeAndName(objectType_dnsZone, "Web");
+	ASSERT_NE(theFolder, nullptr);
+	itsWindow->switchToBucket(theFolder);
+	w::commandMap theMap;
+	itsWindow->getEnabledCommandsLeftHand(theMap);
+	EXPECT_TRUE(theMap[w::cmd_copy]);
+}
+
+TEST_F(ManagerWindowTest, ABlockedWindowRunsNoCommand)
+{
+	RecordingList theList(itsWindow, "Blocked");
+	xwManagerBucket theBucket(objectType_dnsServer, 0xFFFFFFFF, objectType_dnsServer, "x", nullptr, &theList, true,
+	                          false, xwManagerBucket::type_list, nullptr, false);
+	loadOwnBucket(theBucket);
+	theList.itsEnables = {{xwManagerWindow::cmd_open, true}};
+	WindowThread theThread(itsWindow);
+	ASSERT_EQ(itsWindow->getState(), qvController::state_blocked);
+	EXPECT_FALSE(itsWindow->doCommand(xwManagerWindow::cmd_open));
+	EXPECT_TRUE(theList.itsRun.empty());
+	xwManagerWindow::commandMap theMap{{xwManagerWindow::cmd_reload, true}};
+	itsWindow->getEnabledCommands(theMap);
+	EXPECT_EQ(theMap, (xwManagerWindow::commandMap{{xwManagerWindow::cmd_reload, true}}));
+	ASSERT_TRUE(theThread.finish());
+	EXPECT_TRUE(itsWindow->doCommand(xwManagerWindow::cmd_open));
+	EXPECT_EQ(theList.itsRun, std::vector<std::string>{"1 right"});
+}
+
+TEST_F(ManagerWindowTest, ExceptionsOfOtherKindsCarryThePlaceNumber)
+{
+	RecordingList theList(itsWindow, "Throwing");
+	theList.itsThrowsOther = true;
+	xwManagerBucket theBucket(objectType_dnsServer, 0xFFFFFFFF, objectType_dnsServer, "x", nullptr, &theList, true,
+	                          false, xwManagerBucket::type_list, nullptr, false);
+	loadOwnBucket(theBucket);
+	drainMessages();
+	struct placeCase
+	{
+		bool itsLeft;
+		const char* itsNumber;
+	};
+	for (const placeCase& theCase : {placeCase{false, "unknown:9"}, placeCase{true, "unknown:10"}})
+	{
+		SCOPED_TRACE(theCase.itsNumber);
+		if (theCase.itsLeft)
+			itsWindow->doCommandLeftHand(xwManagerWindow::cmd_reload);
+		else
+			EXPECT_FALSE(itsWindow->doCommand(xwManagerWindow::cmd_reload));
+		qvMessageReporter::messageLevel theLevel;
+		qvMessage theMessage;
+		ASSERT_TRUE(qvMessageReporter::getFirstMessage(theLevel, theMessage));
+		EXPECT_NE(theMessage.buildMessage().find(theCase.itsNumber), std::string::npos) << theMessage.buildMessage();
+		drainMessages();
+	}
+}

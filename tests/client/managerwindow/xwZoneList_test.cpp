@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "client/managerwindow/xwManagerFixture.h"
+#include "engine/ManagerLists/xwManagerBucket.h"
+#include "engine/ManagerLists/xwManagerZoneList.h"
+#include "engine/ManagerLists/xwZoneTree.h"
+#include "engine/xwThreadLauncher.h"
+#include "support/qvAssertionCapture.h"
+#include "support/qvTestProgressThread.h"
+
+using namespace xwtest;
+
+namespace
+{
+class ZoneListTest : public ManagerCacheTest
+{
+protected:
+	// The bucket of the cache's view name or server, selected.
+	void selectBucket(objectType inType, const std::string& inName)
+	{
+		xwManagerBucket* const theBucket = itsWindow->findBucketByTypeAndName(inType, inName);
+		ASSERT_NE(theBucket, nullptr) << inName;
+		itsWindow->switchToBucket(theBucket);
+	}
+	void selectAllZones() { itsWindow->switchToBucket(itsWindow->getBaseBucket(objectType_dnsZone)); }
+};
+
+std::vector<vuzCustomField> twoZoneFields()
+{
+	std::vector<vuzCustomField> theFields(2);
+	theFields[0].fieldId = 601;
+	theFields[0].objectType = objectType_dnsZone;
+	theFields[0].name = "Owner";
+	theFields[1].fieldId = 602;
+	theFields[1].objectType = objectType_dnsZone;
+	theFields[1].name = "Cost";
+	return theFields;
+}
+
+// A worker thread of the window that runs until it is let go (at most ten seconds).
+class HeldThread
+{
+public:
+	explicit HeldThread(xwManagerWindow* inWindow)
+	{
+		xwThreadLauncher::launchThread(new qvFunctionProgressThread(
+		                                   [this](qvFunctionProgressThread& inThread) {
+			                                   for (int i = 0; i < 2000 && !itsReleased.load(); ++i)
+				                                   qvThread::sleep(5);
+			                                   inThread.succeed();
+		                                   },
+		                                   &itsDeleted),
+		                               qvMessage("held"), inWindow, xwThreadLauncher::flags_window);
+	}
+	~HeldThread() { finish(); }
+	bool finish()
+	{
+		itsReleased.store(true);
+		return idleUntil([this] { return itsDeleted; });
+	}
+
+private:
+	std::atomic<bool> itsReleased{false};
+	bool itsDeleted = false;
+};
+} // namespace
+
+TEST_F(ZoneListTest, RowCellsAreComputedFromTheZone)
+{
+	gConfig.setCustomFieldDefinition(objectType_dnsZone, twoZoneFields());
+	itsM1->setCustomFields({{601, "first"}, {601, "second"}});
+	itsAD1->setCustomFields({{602, "12"}});
+	zoneList()->doUpdate();
+	xwZoneTree* const theTree = zoneList()->getZoneTree();
+	ASSERT_EQ(theTree->countCols(), 10u);
+	EXPECT_EQ(theTree->getCustomFieldIDs(), (std::vector<un32>{601, 602}));
+
+	auto rowOf = [theTree](const xwZone* inZone) -> xwZoneTree::node* {
+		for (xwTree::node* theNode : theTree->getRootNodes())
+			if (static_cast<xwZoneTree::node*>(theNode)->getZone() == inZone)
+				return static_cast<xwZoneTree::node*>(theNode);
+		return nullptr;
+	};
+	xwZoneTree::node* const theM1 = rowOf(itsM1);
+	ASSERT_NE(theM1, nullptr);
+	const std::string theCells = theM1->getStr();
+	EXPECT_EQ(std::count(theCells.begin(), theCells.end(), '\t'), 9);
+	EXPECT_EQ(theCells, "m1.com.\tinternal\ta.example.\t\tMaster\t\t\t\tfirst\t") << "the first of two values";
+
+	xwZoneTree::node* const theAD = rowOf(itsAD1) ? rowOf(itsAD1) : rowOf(itsAD2);
+	ASSERT_NE(theAD, nullptr);
+	EXPECT_EQ(theAD->getCol(1), "<default>");
+	EXPECT_EQ(theAD->getCol(9), "12");
+	EXPECT_EQ(theAD->getCol(8), "");
+
+	xwZoneTree::node* const theSigned = rowOf(itsSigned);
+	ASSERT_NE(theSigned, nullptr);
+	EXPECT_EQ(theSigned->getCol(5), "Signed");
+	EXPECT_EQ(theSigned->getCol(6), "ksk 1");
+	EXPECT_EQ(theSigned->getCol(7), "zsk 2");
+	EXPECT_EQ(theM1->getCol(5), "");
+	EXPECT_EQ(rowOf(itsM1External)->getCol(4), "Slave");
+
+	qvAssertionCapture theAssertions;
+	theM1->setStr("stored");
+	EXPECT_TRUE(theAssertions.saw("false"));
+	EXPECT_EQ(theM1->getCol(0), "m1.com.") << "the row's cells still come from the zone";
+	EXPECT_EQ(theTree->size(), theTree->getRootNodes().size());
+}
+
+TEST_F(ZoneListTest, RowsFiltersAndTotalsByBucket)
+{
+	struct bucketCase
+	{
+		objectType itsType;
+		const char* itsName;
+		const char* itsRows;
+		const char* itsStatus;
+	};
+	const bucketCase kCases[] = {
+	    // The master and its slave copy in a view of the same name give one row; the slave in
+	    // external shows with it; the directory-integrated zone seen twice gives one row.
+	    {objectType_dnsZone, "DNS Zones",
+	     "ad.example.@<default> m1.com.@internal m2.com.@internal off.com.@external signed.com.@external "
+	     "m1.com.@external",
+	     "6 zones"},
+	    {objectType_dnsView, "internal", "m1.com.@internal m2.com.@internal", "2 zones in internal"},
+	    {objectType_dnsView, "external", "off.com.@external signed.com.@external m1.com.@external",
+	     "3 zones in external"},
+	    {objectType_dnsServer, "b.example.", "m1.com.@external m1.com.@internal m2.com.@internal",
+	     "3 zones on b.example."},
+	    // The directory-integrated zone's one row stands for its instance on either server.
+	    {objectType_dnsServer, "dc2.ad.example.", "ad.example.@<default>", "1 zone on dc2.ad.example."},
+	};
+	for (const bucketCase& theCase : kCases)
+	{
+		SCOPED_TRACE(theCase.itsName);
+		xwManagerBucket* const theBucket = itsWindow->findBucketByTypeAndName(theCase.itsType, theCase.itsName);
+		ASSERT_NE(theBucket, nullptr);
+		itsWindow->switchToBucket(theBucket);
+		EXPECT_EQ(itsWindow->getSelectedList(), zoneList());
+		EXPECT_EQ(visibleNames(zoneList()), theCase.itsRows);
+		EXPECT_EQ(zoneList()->getStatusString(), theCase.itsStatus);
+	}
+}
+
+TEST_F(ZoneListTest, AServerNoLongerCachedShowsNoRowsAndNoServerName)
+{
+	xwManagerBucket theGone(objectType_dnsZone, 99, objectType_dnsServer, "gone.example.", nullptr, zoneList(), true,
+	                        false, xwManagerBucket::type_list, new xwManagerZoneList::filterByServerID(99), false);
+	itsWindow->loadBucket(&theGone);
+	EXPECT_EQ(zoneList()->getServerFilterID(), 99u);
+	EXPECT_EQ(visibleNames(zoneList()), "");
+	EXPECT_EQ(zoneList()->getStatusString(), "0 zones");
+	itsWindow->switchToBucket(itsWindow->getBaseBucket(objectType_dnsZone));
+	EXPECT_EQ(zoneList()->getServerFilterID(), 0xFFFFFFFFu);
+}
+
+TEST_F(ZoneListTest, AQuickFilterNarrowsTheRowsButNotTheTotal)
+{
+	{
+		xwConfiguration::qvStBatchModifyMode theBatch(xwConfiguration::change_everything);
+		const char* const kNames[] = {"keep1.com.", "keep2.com.", "keep3.com.", "d1.com.", "d2.com.",
+		                              "d3.com.",    "d4.com.",    "d5.com.",    "d6.com.", "d7.com."};
+		un32 theID = 200;
+		for (const char* theName : kNames)
+			addTestZone(itsAInternal, theName, theID++);
+	}
+	selectBucket(objectType_dnsView, "internal");
+	EXPECT_EQ(zoneList()->getStatusString(), "12 zones in internal");
+	xwTreeQuickFilter& theQuick = itsWindow->getQuickFilter();
+	theQuick.setFilterStr("keep");
+	xwTree* const theTree = zoneList()->getTree();
+	theTree->addFilter(&theQuick);
+	EXPECT_EQ(visibleNames(zoneList()), "keep1.com.@internal keep2.com.@internal keep3.com.@internal");
+	EXPECT_EQ(zoneList()->getStatusString(), "3 of 12 zones in internal");
+
+	// A slave whose master the quick filter rejects shows, and is left out of the total.
+	selectBucket(objectType_dnsZone, "DNS Zones");
+	theQuick.setFilterStr("m1");
+	EXPECT_EQ(visibleNames(zoneList()), "m1.com.@internal m1.com.@external");
+	theQuick.setFilterStr("m2");
+	EXPECT_EQ(visibleNames(zoneList()), "m2.com.@internal");
+	theTree->removeFilter(&theQuick);
+	theQuick.setFilterStr("");
+}
+
+TEST_F(ZoneListTest, ColumnsRowsAndIcons)
+{
+	selectAllZones();
+	xwTree* const theTree = zoneList()->getTree();
+	EXPECT_EQ(theTree->getColVisibility(1), xwTree::visibility_visible) << "views are cached";
+	EXPECT_EQ(theTree->getColVisibility(5), xwTree::visibility_visible) << "a signed master";
+	EXPECT_EQ(theTree->getColVisibility(6), xwTree::visibility_visible);
+
+	gConfig.itsSystemSettings.set("showDNSSECKeyTags", "0");
+	zoneList()->doUpdate();
+	EXPECT_EQ(theTree->getColVisibility(5), xwTree::visibility_visible);
+	EXPECT_EQ(theTree->getColVisibility(6), xwTree::visibility_unavailable);
+	EXPECT_EQ(theTree->getColVisibility(7), xwTree::visibility_unavailable);
+	gConfig.itsSystemSettings.set("showDNSSECKeyTags", "1");
+
+	// A signed slave alone does not make the column available.
+	itsSigned->setSigned(false, "", "");
+	itsM1Copy->setSigned(true, "k", "z");
+	zoneList()->doUpdate();
+	EXPECT_EQ(theTree->getColVisibility(5), xwTree::visibility_unavailable);
+
+	for (xwTree::node* theNode : theTree->getRootNodes())
+	{
+		const xwZone* const theZone = zoneList()->nodeToZone(theNode);
+		ASSERT_NE(theZone, nullptr);
+		SCOPED_TRACE(theZone->getFullName());
+		EXPECT_EQ(theNode->inactive, !theZone->isEnabled());
+		EXPECT_EQ(theNode->color, theZone->isEnabled() ? xwTree::color_normal : xwTree::color_grey);
+		EXPECT_EQ(theNode->icon, theZone->getType() == zt_master ? 1u : 2u);
+		EXPECT_EQ(zoneList()->getObjID(theNode), theZone->getZoneID());
+	}
+}
+
+TEST_F(ZoneListTest, OverlayIconsByPriority)
+{
+	xwZone* const theScoped = gConfig.addZone(itsAInternal, "m1.com.", 11, zt_master, true, voskZoneCategory_dynamic,
+	                                          true, zxZoneReplication_none, "", false, "", "", "east", "grp", true);
+	xwZone* const theDynamic = gConfig.addZone(itsAExternal, "dyn.com.", 16, zt_master, true,
+	                                           voskZoneCategory_dynamic, false, zxZoneReplication_none, "", false, "",
+	                                           "", "", "grp", true);
+	xwZone* const theGroup = gConfig.addZone(itsAExternal, "grp.com.", 17, zt_slave, true, voskZoneCategory_static,
+	                                         false, zxZoneReplication_none, "", false, "", "", "", "grp", true);
+	xwZone* const theHint = addTestZone(itsAExternal, ".", 18, zt_hint);
+	zoneList()->doUpdate();
+	zoneList()->setWarningIDs({18});
+	struct overlayCase
+	{
+		xwZone* itsZone;
+		int itsIcon;
+	};
+	const overlayCase kCases[] = {{theScoped, 17}, {itsAD1, 21}, {theDynamic, 20}, {theGroup, 22},
+	                              {itsM2, 19},     {itsM1External, 19}, {theHint, 18}};
+	for (const overlayCase& theCase : kCases)
+	{
+		SCOPED_TRACE(theCase.itsZone->getFullName());
+		xwZoneTree::node theRow(zoneList()->getZoneTree());
+		theRow.setZone(theCase.itsZone);
+		theRow.userData = xwManagerList::idAsUserData(theCase.itsZone->getZoneID());
+		EXPECT_EQ(zoneList()->getOverlayIcon(&theRow), theCase.itsIcon);
+	}
+	zoneList()->setWarningIDs({});
+}
+
+TEST_F(ZoneListTest, TheDuplicateFilterDoesNotDependOnTheRowOrder)
+{
+	selectAllZones();
+	const std::string theBefore = visibleNames(zoneList());
+	const std::string theStatus = zoneList()->getStatusString();
+	// The rows shown in reverse (as a sort by a column may): the slaves now come before their masters.
+	xwTree* const theTree = zoneList()->getTree();
+	const unsigned theCount = static_cast<unsigned>(theTree->getRootNodes().size());
+	for (unsigned i = 0; i < theCount; ++i)
+		theTree->moveNode(theTree->getRootNodes().back(), i);
+	std::vector<std::string> theRows;
+	const std::string theAfter = visibleNames(zoneList());
+	auto sorted = [](const std::string& inNames) {
+		std::vector<std::string> theNames = qvStringUtils::split(inNames, ' ');
+		std::sort(theNames.begin(), theNames.end());
+		return theNames;
+	};
+	EXPECT_NE(theAfter, theBefore) << "the order shown did change";
+	EXPECT_EQ(sorted(theAfter), sorted(theBefore));
+	EXPECT_EQ(zoneList()->getStatusString(), theStatus);
+}
+
+TEST_F(ZoneListTest, NoRowReadsAZoneThatLeftTheCache)
+{
+	selectAllZones();
+	xwTree* const theTree = zoneList()->getTree();
+	const size_t theRows = theTree->getRootNodes().size();
+	{
+		// While a thread runs the zone change waits, and the rows stay as they were built.
+		HeldThread theThread(itsWindow);
+		gConfig.removeZone(itsM2);
+		itsM2 = nullptr;
+		EXPECT_EQ(itsWindow->getPendingChange(), xwConfiguration::change_zones);
+		ASSERT_EQ(theTree->getRootNodes().size(), theRows);
+		unsigned theEmpty = 0;
+		for (xwTree::node* theNode : theTree->getRootNodes())
+			if (theNode->getStr() == std::string(9, '\t') || theNode->getStr() == std::string(7, '\t'))
+				++theEmpty;
+		EXPECT_EQ(theEmpty, 1u) << "the row of the removed zone shows nothing";
+		// With its master gone the slave copy in internal shows.
+		EXPECT_EQ(visibleNames(zoneList()), "ad.example.@<default> m1.com.@internal off.com.@external "
+		                                    "signed.com.@external m1.com.@external m2.com.@internal");
+		EXPECT_EQ(zoneList()->getStatusString(), "6 zones");
+		std::vector<xwZone*> theZones;
+		theTree->selectAll();
+		zoneList()->getAllSelectedZones(theZones);
+		EXPECT_EQ(std::count(theZones.begin(), theZones.end(), nullptr), 0);
+		EXPECT_EQ(theZones.size(), 6u) << "the visible rows, each with its zone";
+		theTree->deselectAll();
+		ASSERT_TRUE(theThread.finish());
+	}
+	EXPECT_EQ(itsWindow->getPendingChange(), xwConfiguration::change_none);
+	EXPECT_EQ(theTree->getRootNodes().size(), theRows - 1) << "the change was applied when the thread ended";
+}
+
+TEST_F(ZoneListTest, CustomFieldUpdatesAndDragging)
+{
+	gConfig.setCustomFieldDefinition(objectType_dnsZone, twoZoneFields());
+	zoneList()->updateCustomFields({{11, {{601, "new owner"}}}, {999, {{601, "nobody"}}}});
+	EXPECT_EQ(itsM1->getCustomFields().size(), 1u);
+	selectAllZones();
+	xwTree* const theTree = zoneList()->getTree();
+	std::vector<vuzCustomFieldValue> theValues;
+	for (xwTree::node* theNode : theTree->getRootNodes())
+		if (zoneList()->nodeToZone(theNode) == itsM1)
+		{
+			EXPECT_TRUE(zoneList()->getCustomFields(theNode, theValues));
+			EXPECT_EQ(theNode->getCol(8), "new owner");
+			theTree->selectNode(theNode, true, false, false);
+		}
+	EXPECT_TRUE(zoneList()->isAllowedToDrag());
+	std::vector<un32> theIDs{5};
+	EXPECT_TRUE(zoneList()->getSelectedObjects(false, nullptr, theIDs));
+	EXPECT_EQ(theIDs, (std::vector<un32>{5, 11})) << "appended, not emptied";
+}
