@@ -1,4 +1,5 @@
 #include "controllers/xwManagerWindow.h"
+#include "controllers/xwUtilizationFilterDelegate.h"
 
 #include <algorithm>
 #include <exception>
@@ -53,6 +54,8 @@ xwManagerWindow::xwManagerWindow(qvControllerSkin* inSkin)
 		itsLists[list_cloudServices] = new xwManagerCloudList(this);
 		itsLists[list_cloudAccountSubscriptions] = new xwManagerCloudAccountSubscriptionList(this);
 		itsLists[list_cloudNetworks] = new xwManagerCloudNetworkList(this);
+		// The quick filter owns the delegate that takes its utilization terms.
+		itsQuickFilter.setDelegate(new utilizationPercentageFilterDelegate(this));
 	}
 	catch (...)
 	{

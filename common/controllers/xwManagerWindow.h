@@ -251,6 +251,9 @@ public:
 		xwManagerWindow* itsWindow;
 	};
 
+	// Takes the utilization terms of the quick filters (xwUtilizationFilterDelegate.h).
+	class utilizationPercentageFilterDelegate;
+
 	explicit xwManagerWindow(qvControllerSkin* inSkin);
 	// Stops being the application's manager window.
 	~xwManagerWindow() override;

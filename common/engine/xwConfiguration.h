@@ -191,7 +191,7 @@ public:
 
 	// ---- IP ranges, scope instances, DHCP servers and failover relationships
 	// The ranges are kept in sortByAddress order: nested or disjoint, a range before the ranges
-	// inside it. The lookups take no lock: the main thread reads while no worker changes the ranges.
+	// inside it. The lookups copy under the mutex: worker threads merge ranges while the main thread reads.
 	struct sortByAddress
 	{
 		bool operator()(const xwIPAMRange& inA, const xwIPAMRange& inB) const;

@@ -59,6 +59,8 @@ un32 xwConfiguration::getRangeIndex(un32 inRangeID)
 
 bool xwConfiguration::getRangeByID(un32 inRangeID, xwIPAMRange& outRange)
 {
+	// Worker threads merge ranges meanwhile; the index is rebuilt here too.
+	qvStMutex theLock(itsMutex);
 	const un32 i = getRangeIndex(inRangeID);
 	if (i == kNoRange)
 		return false;
@@ -68,6 +70,7 @@ bool xwConfiguration::getRangeByID(un32 inRangeID, xwIPAMRange& outRange)
 
 void xwConfiguration::getRangesByID(const std::vector<un32>& inIDs, std::vector<xwIPAMRange>& outRanges)
 {
+	qvStMutex theLock(itsMutex);
 	outRanges.clear();
 	outRanges.reserve(inIDs.size());
 	for (const un32 theID : inIDs)
@@ -110,6 +113,7 @@ un32 xwConfiguration::getRangeContaining(const qvIPv6& inAddressA, const qvIPv6&
 
 bool xwConfiguration::hasChildren(un32 inRangeID)
 {
+	qvStMutex theLock(itsMutex);
 	const un32 i = getRangeIndex(inRangeID);
 	if (i == kNoRange)
 	{
@@ -126,6 +130,7 @@ bool xwConfiguration::hasChildren(un32 inRangeID)
 
 bool xwConfiguration::isAncestorOrSelfScope(un32 inRangeID)
 {
+	qvStMutex theLock(itsMutex);
 	const un32 i = getRangeIndex(inRangeID);
 	if (i == kNoRange)
 	{

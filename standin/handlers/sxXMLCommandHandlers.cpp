@@ -7,6 +7,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "handlers/sxXMLChangeHandlers.h"
 #include "netobjects/qvNetReader.h"
 #include "netobjects/qvNetResponse.h"
 #include "netobjects/qvNetWriter.h"
@@ -126,7 +127,8 @@ un16 xmlCommand(sxRequest& ioRequest)
 			}
 		theAnswer = theFixture.find(theHasArgument ? &theArgument : nullptr);
 	}
-	// A command that changes the data set answers itself unless the fixture answers it.
+	// A command that changes the data set and reports per-object errors answers itself unless the
+	// fixture answers it.
 	const bool theFixtureAnswers = theEntry != theCommands.itsCommands.end() &&
 	                               (theEntry->second.itsHasAnswer || !theEntry->second.itsCases.empty());
 	if (const sxDataCommands::handler theOwn = sxDataCommands::find(theName); theOwn && !theFixtureAnswers)
@@ -138,6 +140,14 @@ un16 xmlCommand(sxRequest& ioRequest)
 		theWriter.writeTinyXMLChildren(theOwnAnswer);
 		theWriter.doWriteEndDocument();
 		return 0;
+	}
+	// A command that changes the data set answers its empty response when the fixture has none.
+	const bool theChanges = sxXMLChangeHandlers::changes(theName);
+	sxXMLAnswer theEmptyAnswer;
+	if (!theAnswer && theChanges && theEntry == theCommands.itsCommands.end())
+	{
+		theEmptyAnswer.itsDocument = "<" + theName + "Response/>";
+		theAnswer = &theEmptyAnswer;
 	}
 	if (!theAnswer)
 	{
@@ -153,6 +163,9 @@ un16 xmlCommand(sxRequest& ioRequest)
 		ioRequest.itsResponse.getErrorMessage() = theMessage;
 		return theAnswer->itsCode;
 	}
+
+	if (theChanges)
+		sxXMLChangeHandlers::apply(*theCommand, ioRequest.itsData);
 
 	// The fixture loader made sure that the answer parses.
 	TiXmlDocument theAnswerDocument;

@@ -2,7 +2,8 @@
 // with the fixture's answer document for that command, sent back as tokens. The commands that
 // carry the session element are refused with 770 unless it holds the fixture's session token; a
 // command that the fixture does not answer is refused with 771 naming it, one whose body differs from
-// the fixture's expected body with 772 naming the first difference.
+// the fixture's expected body with 772 naming the first difference. The commands that change the
+// data set apply their change before the answer (sxXMLChangeHandlers.h).
 #pragma once
 
 #include <string>

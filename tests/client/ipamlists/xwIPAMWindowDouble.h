@@ -21,7 +21,14 @@ public:
 	}
 	bool isWorkingWith(objectType inType, unsigned inID) const override
 	{
-		return inType == objectType_range && inID == itsRange.rangeId;
+		if (inType != objectType_range)
+			return false;
+		if (inID == itsRange.rangeId)
+			return true;
+		for (const xwScope& theScope : itsScopes)
+			if (theScope.ipRangeID == inID)
+				return true;
+		return false;
 	}
 	void doJumpTo(const qvIPv6& inAddress) override { itsJumps.push_back(inAddress.dottedFormat()); }
 
@@ -47,8 +54,8 @@ public:
 	}
 };
 
-// Installs itself for its lifetime; the windows it makes are owned by the controller given as
-// owner (none: the caller deletes them through itsCreated).
+// Installs itself for its lifetime; the windows it makes are placed under the owner given, if
+// any, and deleted with the factory, which must go before that owner.
 class RecordingWindowFactory : public xwIPAMWindowFactory
 {
 public:
@@ -56,15 +63,14 @@ public:
 	~RecordingWindowFactory() override
 	{
 		install(nullptr);
-		if (!itsOwner)
-			for (xwWindow* theWindow : itsCreated)
-				delete theWindow;
+		for (xwWindow* theWindow : itsCreated)
+			delete theWindow;
 	}
 
 	xwDHCPConfigWindow* createDHCPConfigWindow(const std::vector<xwScope>& inScopes,
 	                                           const xwIPAMRange& inRange) override
 	{
-		std::string theLine = "scope window " + inRange.itsTitle + " with";
+		std::string theLine = "scope window " + (inRange.itsTitle.empty() ? "-" : inRange.itsTitle) + " with";
 		for (const xwScope& theScope : inScopes)
 			theLine += " " + std::to_string(theScope.scopeInstanceID);
 		itsCalls.push_back(theLine);
