@@ -96,7 +96,19 @@ void xwManagerCloudNetworkList::update()
 bool xwManagerCloudNetworkList::getSelectedObjects(bool inIsInLeftHandList, xwTree::filter* inFilter,
                                                    std::vector<un32>& outIDs)
 {
-	return xwManagerList::getSelectedObjects(inIsInLeftHandList, inFilter, outIDs); // TEMP
+	return xwCloudListRules::getSelectedObjects(*this, inIsInLeftHandList, inFilter,
+	                                            [](xwTree::filter* inBucketFilter, un32& outID) {
+		                                            const auto* const theFilter = dynamic_cast<
+		                                                const xwManagerAddressRangeList::filterByCloudNetworkID*>(
+		                                                inBucketFilter);
+		                                            xwCloudNetwork theNetwork;
+		                                            if (!theFilter || !gConfig.getCloudNetwork(theFilter->itsNetworkID,
+		                                                                                       theNetwork))
+			                                            return false;
+		                                            outID = theNetwork.cloudNetworkID;
+		                                            return true;
+	                                            },
+	                                            outIDs);
 }
 
 void xwManagerCloudNetworkList::getEnabledCommands(commandMap& ioMap, bool inIsInLeftHandList, xwTree::filter* inFilter)
@@ -185,7 +197,19 @@ bool xwManagerCloudNetworkList::doCommand(commandType inCommand, bool inIsInLeft
 
 xwManagerBucket* xwManagerCloudNetworkList::getBucketForCloudNetwork(un32 inCloudNetworkID) const
 {
-	return nullptr; // TEMP
+	xwCloudNetwork theNetwork;
+	if (!gConfig.getCloudNetwork(inCloudNetworkID, theNetwork))
+		return nullptr;
+	const xwManagerBucket* const theSubscriptionBucket =
+	    xwCloudListRules::findObjectBucket<filterByCloudAccountSubscriptionID>(
+	        *itsManagerWindow, objectType_cloudAccountSubscription, theNetwork.itsSubscriptionID);
+	return xwCloudListRules::findBucketUnder(*itsManagerWindow, theSubscriptionBucket,
+	                                         [inCloudNetworkID](xwTree::filter* inFilter) {
+		                                         const auto* const theFilter =
+		                                             dynamic_cast<const xwManagerAddressRangeList::filterByCloudNetworkID*>(
+		                                                 inFilter);
+		                                         return theFilter && theFilter->itsNetworkID == inCloudNetworkID;
+	                                         });
 }
 
 void xwManagerCloudNetworkList::doRemoveCloudNetworks(const std::vector<un32>& inIDs)

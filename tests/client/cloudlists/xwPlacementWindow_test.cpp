@@ -6,6 +6,8 @@
 
 #include "../ipamlists/xwListWindow.h"
 #include "controllers/xwCustomFilter.h"
+#include "controllers/xwSaveCommentDialog.h"
+#include "engine/ManagerLists/xwManagerCloudList.h"
 #include "engine/ManagerLists/xwManagerAddressRangeList.h"
 #include "engine/ManagerLists/xwManagerBucket.h"
 #include "engine/ManagerLists/xwManagerList.h"
@@ -279,4 +281,29 @@ TEST_F(PlacementWindow, ASavedFilterMovesIntoAFolderUnlessItIsProtected)
 	vuzFilterInfo theStored;
 	gConfig.getCustomFilter(theFilters[0].filterId, theStored);
 	EXPECT_EQ(xwCustomFilter(theStored).getFolderID(), 7u);
+}
+
+// ---- removal of cloud services
+
+TEST_F(PlacementWindow, TwoServicesGoInOneRemoveObjectsWithTheirReferencesInOrderAndTheComment)
+{
+	open();
+	xwManagerCloudList& theList = *window().getCloudList();
+	theList.doUpdate();
+	ipamliststest::select(theList, {4, 2});
+	xwtest::dialogManager().itsAnswers = {qvDialogManager::answer_yes};
+	xwSaveCommentDialog::cmdLineStaticSaveComment = "two at once";
+	EXPECT_TRUE(theList.doCommand(w::cmd_delete, false, nullptr));
+	ASSERT_TRUE(idleUntilQuiet());
+	// The stand-in refuses any other body with 772.
+	const std::vector<std::string> theRemovals = qvclienttest::journalLines(*itsStandin, "XMLCommand");
+	ASSERT_EQ(std::count_if(theRemovals.begin(), theRemovals.end(),
+	                        [](const std::string& inLine) {
+		                        return inLine.find("RemoveObjects") != std::string::npos &&
+		                               inLine.find("session=no") != std::string::npos &&
+		                               inLine.find("result=0") != std::string::npos;
+	                        }),
+	          1);
+	// Then the configuration is reloaded.
+	EXPECT_GT(countSent("GetCloudServices"), 0u);
 }
