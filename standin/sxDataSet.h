@@ -164,6 +164,9 @@ struct sxDataSet
 	sxXMLCommands itsXMLCommands;
 	// Custom fields, settings, folders, filters, AD, zone names, repository (sxLoadingData.h).
 	sxLoadingData itsLoading;
+	// The address space each moved object was moved into: object reference text to address-space
+	// reference text.
+	std::map<std::string, std::string> itsAddressSpaceOf;
 
 	const sxUser* findUser(const std::string& inName) const;
 	const sxUser* findUser(un32 inId) const;

@@ -14,6 +14,7 @@
 
 #include <tinyxml.h>
 
+#include "handlers/sxDataCommands.h"
 #include "messages/qvException.h"
 #include "parser/qvMasterFileParser.h"
 #include "util/qvIPv6.h"
@@ -1161,7 +1162,7 @@ private:
 					theCommand.itsCases[theText] = readXMLAnswer(theCases[theText], theCasePath, theName);
 				}
 			}
-			else if (!theCommand.itsHasAnswer)
+			else if (!theCommand.itsHasAnswer && !sxDataCommands::handles(theName))
 				refuse(thePath, "an answer, an error or cases expected");
 			outCommands.itsCommands[theName] = std::move(theCommand);
 		}

@@ -42,6 +42,7 @@ public:
 	const std::string& getName() const { return itsName; }
 	bool getInfoFlag() const { return itsInfoFlag; }
 	un32 getFolderID() const { return itsFolderID; }
+	void setFolderID(un32 inFolderID) { itsFolderID = inFolderID; }
 	// Not owned; it must pass as well (the folder's filter of a saved filter in a folder).
 	void setExtraFilter(xwTree::filter* inFilter) { itsExtraFilter = inFilter; }
 	xwTree::filter* getExtraFilter() const { return itsExtraFilter; }

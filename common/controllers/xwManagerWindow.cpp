@@ -452,10 +452,12 @@ bool xwManagerWindow::hasWarnings(un32 inID, const std::vector<un32>& inIDs)
 
 void xwManagerWindow::threadIsDone(qvProgressThread* inThread)
 {
+	takePlacementAnswers(inThread);
 	if (inThread == itsDisconnectThread)
 		itsDisconnectThread = nullptr;
 	xwWindow::threadIsDone(inThread);
 	flushPendingChange();
+	repeatConfirmedMove();
 }
 
 void xwManagerWindow::revertToStandardLayout()

@@ -44,6 +44,12 @@ struct vuzADSiteInfo;
 class xwCloudAccountSubscription;
 class xwCloudNetwork;
 class xwFolder;
+class xwIPAMRangeListWindow;
+struct xwAddressSpace;
+class xwIPAMRange;
+class qvIPv6;
+class TiXmlNode;
+struct vuzCustomFieldValuesObjectID;
 
 class xwManagerWindow : public xwWindow
 {
@@ -382,12 +388,6 @@ public:
 	void getEnabledCommands(commandMap& ioMap);
 	void getEnabledCommandsLeftHand(commandMap& ioMap);
 	void doSelectAll(xwTree* inTree);
-	// Folder and saved-filter actions asked by the lists; no dialog exists for them here.
-	void doCmdDeleteFolder(un32 inFolderID);
-	void doCmdCreateFolder(un32 inFolderID, objectType inType);
-	void doCmdRenameFolder(un32 inFolderID);
-	void delCustomFilter(xwCustomFilter* inFilter);
-	void editCustomFilter(xwCustomFilter* inFilter);
 
 	// ---- closing and disconnecting
 	// Asks every owned window whether it may close and closes them all when they agree.
@@ -413,7 +413,99 @@ public:
 	// Set when the application is to store window positions and local preferences at its clean-up.
 	bool itsRememberLayout = false;
 
+	// ---- folders and saved filters, placement, object properties and navigation
+	// The folder right for the member kind: DNS, IPAM or DHCP administration for zones, ranges and
+	// scopes; none for other kinds.
+	static bool canAdminFolderType(un32 inObjectType);
+	void placeInFolder(const std::vector<un32>& inObjectIDs, un32 inFolderID);
+	void removeFromFolder(un32 inFolderID, const std::vector<un32>& inObjectIDs);
+	// True when the deletion was started.
+	bool doCmdDeleteFolder(un32 inFolderID);
+	// Waits for the change; the cache and the bucket tree follow when it succeeded.
+	void doPlaceFilterInFolder(xwCustomFilter* inFilter, un32 inFolderID);
+	void doPlaceFolderInFolder(un32 inFolderID, un32 inParentFolderID);
+	// No dialogs for these in this client.
+	bool doCmdCreateFolder(un32 inParentFolderID, objectType inType);
+	bool doCmdRenameFolder(un32 inFolderID);
+	bool addCustomFilter(xwManagerBucket* inBucket, const std::string& inName);
+	bool delCustomFilter(xwCustomFilter* inFilter);
+	void editCustomFilter(xwCustomFilter* inFilter);
+
+	// Moves the objects selected in the right-hand list; asks first unless forced.
+	void moveToAddressSpace(un32 inAddressSpaceID, bool inForce);
+	void moveObjectsToAddressSpace(objectType inType, const std::vector<un32>& inIDs, un32 inAddressSpaceID,
+	                               bool inForce);
+	void addressSpaceChanged(const xwAddressSpace& inSpace);
+	void placeInCloudNetwork(const std::vector<un32>& inRangeIDs, un32 inCloudNetworkID);
+	// Waits for the placement; asks whether to force it when the central server wants that.
+	void placeInADSite(const std::vector<un32>& inRangeIDs, un32 inADSiteID);
+	bool hasMovableItemsSelected() const;
+	// One console line per objectError of the reply's errors element.
+	static void writeXMLCommandErrorsToConsole(const TiXmlNode* inReply);
+
+	bool showOptionsFor(const qvObjReference& inReference);
+	bool showPropertiesFor(const qvObjReference& inReference);
+	bool doReconnectFor(const qvObjReference& inReference);
+	void setCustomFields(objectType inType, const std::vector<vuzCustomFieldValuesObjectID>& inValues);
+	bool showCustomFieldEditDialog(objectType inType, const std::vector<un32>& inIDs);
+	xwServer* getSelectedDNSServer() const;
+	un32 getSelectedDHCPServerID() const;
+	xwIPAMRangeListWindow* getIPAMRangeListWindow(un32 inRangeID);
+	qvController* getAddressUtilizationWindow(un32) { return nullptr; }
+	qvController* getZoneOptionsWindow(un32) { return nullptr; }
+	qvController* getServerOptionsWindow(un32) { return nullptr; }
+	qvController* showZoneHistoryWindow(xwZone*) { return nullptr; }
+	bool showFileSaveAsDialog(const std::string& inTitle, std::string& ioPath);
+	bool showHelpFor(const std::string& inTopic);
+	void selectDNSServer(xwServer*) {}
+	void selectDHCPServer(un32) {}
+	void copyTreeSelectionToClipboard(xwTree*) {}
+	void hideDHCPFailoverAction(bool) {}
+	bool doAccessControlDialog(objectType, const std::vector<un32>&) { return false; }
+	void showUserGroupManager();
+
+	bool showInManagerWindow(void* inUserData, xwManagerBucket* inBucket);
+	bool showInManagerWindow(const qvObjReference& inReference);
+	bool doJumpTo(const qvObjReference& inReference);
+	// Shows what fails and answers false.
+	bool doJumpTo(const std::string& inText);
+	bool doJumpToIPAddressOrRange(const std::string& inText);
+	bool doJumpToIPAddress(const qvIPv6& inAddress);
+	bool doJumpToIPAddressOrRange(const xwIPAMRange& inRange, const qvIPv6& inAddress);
+	bool doJumpToDNSZone(const std::vector<xwZone*>& inZones, const std::string& inText);
+	// Always fails: this client finds no zone by a record's name.
+	bool doJumpToDNSRecord(const std::string& inText);
+	// Selects the next row of the current list that holds the text (letter case ignored).
+	void find(const std::string& inText);
+
+	// The kinds of an IP range.
+	static constexpr un32 kRangeKindRange = 0;
+	static constexpr un32 kRangeKindScope = 1;
+	static constexpr un32 kRangeKindContainer = 2;
+
 private:
+	// ---- placement: the name a move question gives the object, the AD-site placement waiting for
+	// its first attempt, and what that attempt's end asked to force
+	std::string objectNameForMove(objectType inType, un32 inID) const;
+	static bool getAdministeredFolder(un32 inFolderID, xwFolder& outFolder);
+	qvProgressThread* itsADSitePlacement = nullptr;
+	std::string itsADSiteForceQuestion;
+	// A move the user confirmed after the central server asked: repeated, forced, once its thread
+	// has gone.
+	struct confirmedMove
+	{
+		bool itsWanted = false;
+		bool itsOfSentObjects = false;
+		objectType itsType = objectType_unknown;
+		std::vector<un32> itsIDs;
+		un32 itsAddressSpaceID = 0;
+	};
+	confirmedMove itsConfirmedMove;
+	// The first steps of a thread's end: the move and force questions, and the per-object errors of
+	// its XML replies.
+	void takePlacementAnswers(qvProgressThread* inThread);
+	// The last step: the confirmed move, if any.
+	void repeatConfirmedMove();
 	xwTree itsBucketTree;
 	bucketFilterTypeFilter itsBucketFilter{this};
 	bucketfilterType itsBucketFilterType = bucketfilter_all;

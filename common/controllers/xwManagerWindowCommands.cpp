@@ -172,12 +172,3 @@ void xwManagerWindow::doSelectAll(xwTree* inTree)
 	reloadTree(inTree);
 }
 
-// Folders and saved filters have no dialogs in this client: creating and renaming a folder and
-// editing a saved filter are accepted without an action.
-void xwManagerWindow::doCmdCreateFolder(un32, objectType) {}
-void xwManagerWindow::doCmdRenameFolder(un32) {}
-void xwManagerWindow::editCustomFilter(xwCustomFilter*) {}
-
-// Deleting folders and saved filters belongs to the folder commands, which replace these.
-void xwManagerWindow::doCmdDeleteFolder(un32) {}
-void xwManagerWindow::delCustomFilter(xwCustomFilter*) {}

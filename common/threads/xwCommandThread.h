@@ -21,7 +21,7 @@ public:
 	};
 
 	// A non-null request becomes the first entry (stopping the queue when it fails). The text and
-	// the number are kept for callers that pass them; nothing reads them.
+	// the number are a tag that the thread's owner may read when the thread has ended.
 	explicit xwCommandThread(qvNetRequest* inRequest = nullptr, bool inOwned = true, bool inReload = false,
 	                         const std::string& inText = std::string(), un32 inNumber = 0);
 	~xwCommandThread() override;
@@ -29,6 +29,8 @@ public:
 	void addRequest(qvNetRequest* inRequest, bool inContinueOnError, bool inOwned);
 	const std::vector<reqEntry>& getEntries() const { return itsEntries; }
 	bool getReload() const { return itsReload; }
+	const std::string& getTag() const { return itsText; }
+	un32 getTagNumber() const { return itsNumber; }
 
 	void run() override;
 

@@ -1,5 +1,7 @@
 #include "handlers/sxXMLChangeHandlers.h"
 
+#include "handlers/sxDataCommands.h"
+
 #include <tinyxml.h>
 
 #include <algorithm>
@@ -70,8 +72,14 @@ void removeObjects(const TiXmlElement& inCommand, sxDataSet& ioData)
 	     theElement = theElement->NextSiblingElement("ref"))
 	{
 		objRef theRef;
-		if (!parseRef(theElement, theRef) || theRef.itsType != kADForestType)
+		if (!parseRef(theElement, theRef))
 			continue;
+		if (theRef.itsType != kADForestType)
+		{
+			// Cloud services (with their subscriptions and networks) and cloud networks.
+			sxDataCommands::removeCloudObject(ioData, theElement->GetText());
+			continue;
+		}
 		theForests.erase(std::remove_if(theForests.begin(), theForests.end(),
 		                                [&](const sxADForest& inForest) { return inForest.itsId == theRef.itsId; }),
 		                 theForests.end());

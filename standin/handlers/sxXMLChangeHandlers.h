@@ -3,7 +3,8 @@
 // answer is answered with its empty response element.
 //  - SetProperties: the "enabled" property of a DHCP server reference ("0" disables, any other
 //    value enables); other properties and objects are answered without a change.
-//  - RemoveObjects: the AD forests among the references leave the data set with their sites.
+//  - RemoveObjects: the AD forests among the references leave the data set with their sites, the
+//    cloud services with their subscriptions and networks, and the cloud networks.
 //  - RemoveFromCloudNetwork: the ranges of "rangeRefs" leave their cloud network.
 #pragma once
 

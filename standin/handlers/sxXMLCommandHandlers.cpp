@@ -1,5 +1,7 @@
 #include "handlers/sxXMLCommandHandlers.h"
 
+#include "handlers/sxDataCommands.h"
+
 #include <tinyxml.h>
 
 #include <set>
@@ -124,6 +126,20 @@ un16 xmlCommand(sxRequest& ioRequest)
 				theArgument = theElement->GetText() ? theElement->GetText() : "";
 			}
 		theAnswer = theFixture.find(theHasArgument ? &theArgument : nullptr);
+	}
+	// A command that changes the data set and reports per-object errors answers itself unless the
+	// fixture answers it.
+	const bool theFixtureAnswers = theEntry != theCommands.itsCommands.end() &&
+	                               (theEntry->second.itsHasAnswer || !theEntry->second.itsCases.empty());
+	if (const sxDataCommands::handler theOwn = sxDataCommands::find(theName); theOwn && !theFixtureAnswers)
+	{
+		TiXmlDocument theOwnAnswer;
+		if (const un16 theCode = theOwn(ioRequest, *theCommand, theOwnAnswer))
+			return theCode;
+		qvXMLNetWriter theWriter(ioRequest.itsWriter);
+		theWriter.writeTinyXMLChildren(theOwnAnswer);
+		theWriter.doWriteEndDocument();
+		return 0;
 	}
 	// A command that changes the data set answers its empty response when the fixture has none.
 	const bool theChanges = sxXMLChangeHandlers::changes(theName);

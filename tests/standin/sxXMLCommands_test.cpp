@@ -83,6 +83,11 @@ TEST(sxXMLCommands, TheFixtureSectionIsCheckedWhole)
 	    R"({"xmlCommands": {"commands": {"A": {"answer": "<AResponse/>", "expect": "<A><b>1</b></A>"}}}})", "test.json",
 	    sxServer::requestTypeNames());
 	EXPECT_EQ(theExpecting.itsXMLCommands.itsCommands.at("A").itsExpect, "<A><b>1</b></A>");
+	// A command that the stand-in answers itself may be given an expected body alone.
+	const sxDataSet theOwnAnswer = sxFixture::parse(
+	    R"({"xmlCommands": {"commands": {"MoveToAddressSpace": {"expect": "<MoveToAddressSpace><force>1</force></MoveToAddressSpace>"}}}})",
+	    "test.json", sxServer::requestTypeNames());
+	EXPECT_FALSE(theOwnAnswer.itsXMLCommands.itsCommands.at("MoveToAddressSpace").itsHasAnswer);
 
 	const sxDataSet theDefault = sxFixture::parse("{}", "test.json", sxServer::requestTypeNames());
 	EXPECT_EQ(theDefault.itsXMLCommands.itsSession, "copper owls juggle twelve pears!");

@@ -1,0 +1,34 @@
+// The XML commands that the manager window and its lists send about objects given by ID: removing
+// cloud services and networks, moving objects into an address space, telling the current address
+// space, placing ranges in a cloud network and asking for the range that holds an address. Each
+// is written element by element with the request's own XML writer, its answer going into the
+// request's own document; the caller owns the new request.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "datastruct/qvObjReference.h"
+#include "qvTypes.h"
+
+class qvIPv6;
+class qvNetRequestXMLCommand;
+
+class xwObjectXMLCommands
+{
+public:
+	// RemoveObjects: objRefs with one ref per ID in the given order, then saveComment. No session.
+	static qvNetRequestXMLCommand* removeObjects(objectType inType, const std::vector<un32>& inIDs,
+	                                             const std::string& inSaveComment);
+	// MoveToAddressSpace: objRefs, addressSpaceRef (25, ID), force "1" or "0". No session.
+	static qvNetRequestXMLCommand* moveToAddressSpace(objectType inType, const std::vector<un32>& inIDs,
+	                                                  un32 inAddressSpaceID, bool inForce);
+	// SetCurrentAddressSpace: session, addressSpaceRef (the space's stored reference text).
+	static qvNetRequestXMLCommand* setCurrentAddressSpace(const std::string& inAddressSpaceReference);
+	// PlaceInCloudNetwork: cloudNetworkRef (30, ID), cloudSubnets with one cloudSubnet (rangeRef)
+	// per range in the given order, saveComment. No session.
+	static qvNetRequestXMLCommand* placeInCloudNetwork(const std::vector<un32>& inRangeIDs, un32 inCloudNetworkID,
+	                                                   const std::string& inSaveComment);
+	// GetRangeByIPAddress: addrRef with the address in dotted form. No session.
+	static qvNetRequestXMLCommand* getRangeByIPAddress(const qvIPv6& inAddress);
+};

@@ -1,0 +1,293 @@
+#include "handlers/sxDataCommands.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "datastruct/qvObjReference.h"
+
+namespace
+{
+constexpr un32 kMovedDNSServer = 2;
+constexpr un32 kMovedDHCPServer = 3;
+constexpr un32 kPlacedRange = 6;
+constexpr un32 kMovedAddress = 8;
+constexpr un32 kRemovedNetwork = 30;
+constexpr un32 kRemovedService = 35;
+
+constexpr const char* kUnknownObject = "The object is not known.";
+constexpr const char* kUnknownSpace = "The address space is not known.";
+constexpr const char* kUnknownNetwork = "The cloud network is not known.";
+constexpr const char* kNotARange = "The object is no IP range.";
+
+std::string dataChildText(const TiXmlElement* inParent, const char* inChild)
+{
+	const TiXmlElement* const theChild = inParent ? inParent->FirstChildElement(inChild) : nullptr;
+	const char* const theText = theChild ? theChild->GetText() : nullptr;
+	return theText ? theText : "";
+}
+
+// The answer document the fixture gives the listing command; false when it gives none.
+bool readDataListing(const sxDataSet& inData, const std::string& inCommand, TiXmlDocument& outDocument)
+{
+	const auto theEntry = inData.itsXMLCommands.itsCommands.find(inCommand);
+	if (theEntry == inData.itsXMLCommands.itsCommands.end() || !theEntry->second.itsHasAnswer ||
+	    theEntry->second.itsAnswer.itsCode != 0)
+		return false;
+	outDocument.Parse(theEntry->second.itsAnswer.itsDocument.c_str());
+	return !outDocument.Error() && outDocument.RootElement();
+}
+
+void writeDataListing(sxDataSet& ioData, const std::string& inCommand, const TiXmlDocument& inDocument)
+{
+	TiXmlPrinter thePrinter;
+	thePrinter.SetStreamPrinting();
+	inDocument.Accept(&thePrinter);
+	ioData.itsXMLCommands.itsCommands[inCommand].itsAnswer.itsDocument = thePrinter.Str();
+}
+
+// The list element of a listing ("cloudServices" under the response element), or null.
+TiXmlElement* dataListOf(TiXmlDocument& ioDocument, const char* inList)
+{
+	TiXmlElement* const theTop = ioDocument.RootElement();
+	return theTop ? theTop->FirstChildElement(inList) : nullptr;
+}
+
+// Removes the list's items whose child holds one of the texts; the references of the removed
+// items (their "ref") go to outRemoved. The listing's "totalResults" follows the count.
+void removeDataItems(TiXmlDocument& ioDocument, const char* inList, const char* inItem, const char* inChild,
+                 const std::set<std::string>& inTexts, std::set<std::string>& outRemoved)
+{
+	TiXmlElement* const theList = dataListOf(ioDocument, inList);
+	if (!theList)
+		return;
+	size_t theLeft = 0;
+	for (TiXmlElement* theItem = theList->FirstChildElement(inItem); theItem;)
+	{
+		TiXmlElement* const theNext = theItem->NextSiblingElement(inItem);
+		if (inTexts.count(dataChildText(theItem, inChild)) != 0)
+		{
+			outRemoved.insert(dataChildText(theItem, "ref"));
+			theList->RemoveChild(theItem);
+		}
+		else
+			++theLeft;
+		theItem = theNext;
+	}
+	if (TiXmlElement* const theTotal = ioDocument.RootElement()->FirstChildElement("totalResults"))
+	{
+		theTotal->Clear();
+		theTotal->LinkEndChild(new TiXmlText(std::to_string(theLeft)));
+	}
+}
+
+// Whether the listing holds an item with that reference.
+bool dataListed(const sxDataSet& inData, const char* inCommand, const char* inList, const char* inItem,
+            const std::string& inReference)
+{
+	TiXmlDocument theDocument;
+	if (!readDataListing(inData, inCommand, theDocument))
+		return false;
+	const TiXmlElement* const theList = dataListOf(theDocument, inList);
+	for (const TiXmlElement* theItem = theList ? theList->FirstChildElement(inItem) : nullptr; theItem;
+	     theItem = theItem->NextSiblingElement(inItem))
+		if (dataChildText(theItem, "ref") == inReference)
+			return true;
+	return false;
+}
+
+bool knownDataSpace(const sxDataSet& inData, const std::string& inReference)
+{
+	return dataListed(inData, "GetAddressSpaces", "addressSpaces", "addressSpace", inReference);
+}
+
+// Whether the data set holds the object that an address space can take.
+bool knownPlaceable(sxDataSet& ioData, const qvObjReference& inReference)
+{
+	const un32 theId = inReference.getID();
+	switch (static_cast<un32>(inReference.getType()))
+	{
+	case kMovedDNSServer:
+		return std::any_of(ioData.itsDNSServers.begin(), ioData.itsDNSServers.end(),
+		                   [theId](const sxManagedServer& inServer) { return inServer.itsId == theId; });
+	case kMovedDHCPServer:
+		return ioData.itsDHCP.findServer(theId) != nullptr;
+	case kPlacedRange:
+		return ioData.findRange(theId) != nullptr;
+	case kMovedAddress:
+		return ioData.itsIPAM.findDevice(theId) != nullptr;
+	default:
+		return false;
+	}
+}
+
+// MoveToAddressSpace: objRefs (ref...), addressSpaceRef, force. The objects the data set holds take
+// the address space; the others are per-object errors, all of them when the space is not listed.
+un16 moveToAddressSpace(sxRequest& ioRequest, const TiXmlElement& inCommand, TiXmlDocument& outAnswer)
+{
+	const std::string theSpace = dataChildText(&inCommand, "addressSpaceRef");
+	const bool theSpaceKnown = knownDataSpace(ioRequest.itsData, theSpace);
+	std::vector<sxDataCommands::objectError> theErrors;
+	size_t theCount = 0;
+	const TiXmlElement* const theRefs = inCommand.FirstChildElement("objRefs");
+	for (const TiXmlElement* theRef = theRefs ? theRefs->FirstChildElement("ref") : nullptr; theRef;
+	     theRef = theRef->NextSiblingElement("ref"), ++theCount)
+	{
+		const std::string theText = theRef->GetText() ? theRef->GetText() : "";
+		if (!theSpaceKnown)
+			theErrors.push_back({theText, kUnknownSpace});
+		else if (!knownPlaceable(ioRequest.itsData, qvObjReference(theText)))
+			theErrors.push_back({theText, kUnknownObject});
+		else
+			ioRequest.itsData.itsAddressSpaceOf[qvObjReference(theText).asString()] = theSpace;
+	}
+	ioRequest.itsNote = "force=" + dataChildText(&inCommand, "force") + " objects=" + std::to_string(theCount);
+	sxDataCommands::writeAnswer(outAnswer, "MoveToAddressSpace", theErrors);
+	return 0;
+}
+
+// SetCurrentAddressSpace: session, addressSpaceRef. A listed space becomes the one that
+// GetCurrentAddressSpace answers.
+un16 setCurrentAddressSpace(sxRequest& ioRequest, const TiXmlElement& inCommand, TiXmlDocument& outAnswer)
+{
+	const std::string theSpace = dataChildText(&inCommand, "addressSpaceRef");
+	std::vector<sxDataCommands::objectError> theErrors;
+	if (knownDataSpace(ioRequest.itsData, theSpace))
+	{
+		TiXmlDocument theCurrent;
+		TiXmlElement* const theTop = new TiXmlElement("GetCurrentAddressSpaceResponse");
+		theCurrent.LinkEndChild(theTop);
+		TiXmlElement* const theRef = new TiXmlElement("addressSpaceRef");
+		theRef->LinkEndChild(new TiXmlText(theSpace));
+		theTop->LinkEndChild(theRef);
+		sxXMLCommand& theCommand = ioRequest.itsData.itsXMLCommands.itsCommands["GetCurrentAddressSpace"];
+		theCommand.itsHasAnswer = true;
+		theCommand.itsAnswer = sxXMLAnswer();
+		writeDataListing(ioRequest.itsData, "GetCurrentAddressSpace", theCurrent);
+	}
+	else
+		theErrors.push_back({theSpace, kUnknownSpace});
+	sxDataCommands::writeAnswer(outAnswer, "SetCurrentAddressSpace", theErrors);
+	return 0;
+}
+
+// PlaceInCloudNetwork: cloudNetworkRef, cloudSubnets (cloudSubnet (rangeRef)...), saveComment. The
+// ranges the data set holds take the listed network as theirs.
+un16 placeInCloudNetwork(sxRequest& ioRequest, const TiXmlElement& inCommand, TiXmlDocument& outAnswer)
+{
+	const std::string theNetwork = dataChildText(&inCommand, "cloudNetworkRef");
+	const bool theNetworkKnown =
+	    dataListed(ioRequest.itsData, "GetCloudNetworks", "cloudNetworks", "cloudNetwork", theNetwork);
+	const qvObjReference theNetworkRef(theNetwork);
+	std::vector<sxDataCommands::objectError> theErrors;
+	size_t theCount = 0;
+	const TiXmlElement* const theSubnets = inCommand.FirstChildElement("cloudSubnets");
+	for (const TiXmlElement* theSubnet = theSubnets ? theSubnets->FirstChildElement("cloudSubnet") : nullptr;
+	     theSubnet; theSubnet = theSubnet->NextSiblingElement("cloudSubnet"), ++theCount)
+	{
+		const std::string theText = dataChildText(theSubnet, "rangeRef");
+		const qvObjReference theRef(theText);
+		sxIPRange* const theRange = static_cast<un32>(theRef.getType()) == kPlacedRange ? ioRequest.itsData.findRange(theRef.getID()) : nullptr;
+		if (!theNetworkKnown)
+			theErrors.push_back({theText, kUnknownNetwork});
+		else if (static_cast<un32>(theRef.getType()) != kPlacedRange)
+			theErrors.push_back({theText, kNotARange});
+		else if (!theRange)
+			theErrors.push_back({theText, kUnknownObject});
+		else
+			theRange->itsNumbers[2] = theNetworkRef.getID();
+	}
+	ioRequest.itsNote = "ranges=" + std::to_string(theCount);
+	sxDataCommands::writeAnswer(outAnswer, "PlaceInCloudNetwork", theErrors);
+	return 0;
+}
+}
+
+namespace sxDataCommands
+{
+handler find(const std::string& inCommand)
+{
+	static const std::map<std::string, handler> sHandlers{
+	    {"MoveToAddressSpace", &moveToAddressSpace},
+	    {"PlaceInCloudNetwork", &placeInCloudNetwork},
+	    {"SetCurrentAddressSpace", &setCurrentAddressSpace},
+	};
+	const auto theFound = sHandlers.find(inCommand);
+	return theFound == sHandlers.end() ? nullptr : theFound->second;
+}
+
+bool handles(const std::string& inCommand)
+{
+	return find(inCommand) != nullptr;
+}
+
+void writeAnswer(TiXmlDocument& outAnswer, const std::string& inCommand, const std::vector<objectError>& inErrors)
+{
+	TiXmlElement* const theTop = new TiXmlElement(inCommand + "Response");
+	outAnswer.LinkEndChild(theTop);
+	if (inErrors.empty())
+		return;
+	TiXmlElement* const theErrors = new TiXmlElement("errors");
+	theTop->LinkEndChild(theErrors);
+	for (const objectError& theError : inErrors)
+	{
+		TiXmlElement* const theElement = new TiXmlElement("objectError");
+		for (const auto& [theName, theText] : {std::pair<const char*, const std::string&>("ref", theError.itsRef),
+		                                       std::pair<const char*, const std::string&>("error", theError.itsError)})
+		{
+			TiXmlElement* const theChild = new TiXmlElement(theName);
+			theChild->LinkEndChild(new TiXmlText(theText));
+			theElement->LinkEndChild(theChild);
+		}
+		theErrors->LinkEndChild(theElement);
+	}
+}
+
+bool removeCloudObject(sxDataSet& ioData, const std::string& inReference)
+{
+	const qvObjReference theRef(inReference);
+	const std::string theText = theRef.asString();
+	std::set<std::string> theRemoved;
+	if (static_cast<un32>(theRef.getType()) == kRemovedService)
+	{
+		TiXmlDocument theServices;
+		if (!readDataListing(ioData, "GetCloudServices", theServices))
+			return false;
+		removeDataItems(theServices, "cloudServices", "cloudService", "ref", {theText}, theRemoved);
+		if (theRemoved.empty())
+			return false;
+		writeDataListing(ioData, "GetCloudServices", theServices);
+		// Its account subscriptions and their networks go with it.
+		std::set<std::string> theSubscriptions;
+		TiXmlDocument theSubscriptionList;
+		if (readDataListing(ioData, "GetCloudAccountSubscriptions", theSubscriptionList))
+		{
+			removeDataItems(theSubscriptionList, "cloudAccountSubscriptions", "cloudAccountSubscription",
+			            "cloudServiceRef", {theText}, theSubscriptions);
+			writeDataListing(ioData, "GetCloudAccountSubscriptions", theSubscriptionList);
+		}
+		TiXmlDocument theNetworks;
+		if (!theSubscriptions.empty() && readDataListing(ioData, "GetCloudNetworks", theNetworks))
+		{
+			std::set<std::string> theGone;
+			removeDataItems(theNetworks, "cloudNetworks", "cloudNetwork", "cloudRef", theSubscriptions, theGone);
+			writeDataListing(ioData, "GetCloudNetworks", theNetworks);
+		}
+		return true;
+	}
+	if (static_cast<un32>(theRef.getType()) == kRemovedNetwork)
+	{
+		TiXmlDocument theNetworks;
+		if (!readDataListing(ioData, "GetCloudNetworks", theNetworks))
+			return false;
+		removeDataItems(theNetworks, "cloudNetworks", "cloudNetwork", "ref", {theText}, theRemoved);
+		if (theRemoved.empty())
+			return false;
+		writeDataListing(ioData, "GetCloudNetworks", theNetworks);
+		return true;
+	}
+	return false;
+}
+}

@@ -1,0 +1,141 @@
+// The manager window's navigation and object services against the stand-in: jumping to an address,
+// a subnet, a range title or a name, showing an object's row, finding rows, and the options,
+// properties and reconnection of objects given by reference.
+#include <memory>
+
+#include "../ipamlists/xwIPAMWindowDouble.h"
+#include "../ipamlists/xwListWindow.h"
+#include "engine/ManagerLists/xwManagerBucket.h"
+#include "engine/ManagerLists/xwManagerList.h"
+#include "engine/ManagerLists/xwManagerScopeList.h"
+#include "util/qvMessageReporter.h"
+#include "xwCloudListsTest.h"
+
+using namespace cloudliststest;
+
+namespace
+{
+typedef xwManagerWindow w;
+
+// The texts of the messages queued since the last call.
+std::vector<std::string> takeMessages()
+{
+	std::vector<std::string> theTexts;
+	qvMessageReporter::messageLevel theLevel;
+	qvMessage theMessage;
+	while (qvMessageReporter::getFirstMessage(theLevel, theMessage))
+		theTexts.push_back(theMessage.buildMessage());
+	return theTexts;
+}
+
+class NavigationWindow : public CloudStandin
+{
+protected:
+	void open()
+	{
+		start();
+		takeMessages();
+		itsSkin = std::make_unique<ipamliststest::CountingManagerSkin>();
+		window().setOwner(gApp);
+		window().userHasLoggedIn();
+		itsFactory = std::make_unique<ipamliststest::RecordingWindowFactory>(&window());
+	}
+	void TearDown() override
+	{
+		if (itsSkin)
+		{
+			xwtest::idleUntil([this] { return window().countThreads() == 0; }, 20000);
+			itsFactory.reset();
+			itsSkin.reset();
+		}
+		CloudStandin::TearDown();
+	}
+	xwManagerWindow& window() { return *itsSkin->window(); }
+
+	std::unique_ptr<ipamliststest::CountingManagerSkin> itsSkin;
+	std::unique_ptr<ipamliststest::RecordingWindowFactory> itsFactory;
+};
+}
+
+TEST_F(NavigationWindow, AnAddressIsLookedUpAtTheCentralServerAndItsRangeOpened)
+{
+	open();
+	EXPECT_TRUE(window().doJumpTo(std::string("192.0.2.5")));
+	EXPECT_EQ(sent(), std::vector<std::string>{"GetRangeByIPAddress"});
+	// "openScopeSubrangesAsScopes" is 0: the range window, without asking for scopes.
+	EXPECT_EQ(itsFactory->itsCalls, std::vector<std::string>{"range window 192.0.2.0/24"});
+	ASSERT_EQ(itsFactory->itsCreated.size(), 1u);
+	auto* const theWindow = dynamic_cast<ipamliststest::RecordingRangeWindow*>(itsFactory->itsCreated.front());
+	ASSERT_NE(theWindow, nullptr);
+	EXPECT_EQ(theWindow->itsJumps, std::vector<std::string>{"192.0.2.5"});
+
+	// An address whose range the client does not know, and one the central server has no range for.
+	EXPECT_FALSE(window().doJumpTo(std::string("198.51.100.7")));
+	EXPECT_FALSE(window().doJumpTo(std::string("203.0.113.9")));
+	const std::vector<std::string> theMessages = takeMessages();
+	EXPECT_FALSE(theMessages.empty());
+}
+
+TEST_F(NavigationWindow, SubnetsTitlesNamesAndNonsense)
+{
+	open();
+	const struct
+	{
+		const char* itsText;
+		bool itsAnswer;
+		const char* itsMessage;
+	} theCases[] = {
+	    {"10.11.0.0/24", true, nullptr},
+	    {"10.99.0.0/24", false,
+	     "The IP Address Range \"10.99.0.0/24\" was not found.  Please double-check the name and try again."},
+	    {"www.example.com", false, "Unable to find a zone containing the record \"www.example.com\"."},
+	    {"", false, "Please enter an IP address, subnet, host or zone name to jump directly to it."},
+	    {"two words", false, "Please enter an IP address, subnet, host or zone name to jump directly to it."},
+	};
+	for (const auto& theCase : theCases)
+	{
+		EXPECT_EQ(window().doJumpTo(std::string(theCase.itsText)), theCase.itsAnswer) << theCase.itsText;
+		const std::vector<std::string> theMessages = takeMessages();
+		if (theCase.itsMessage)
+		{
+			ASSERT_EQ(theMessages.size(), 1u) << theCase.itsText;
+			EXPECT_NE(theMessages[0].find(theCase.itsMessage), std::string::npos) << theMessages[0];
+		}
+		else
+			EXPECT_TRUE(theMessages.empty()) << theCase.itsText;
+	}
+	EXPECT_TRUE(sent().empty());
+	EXPECT_EQ(itsFactory->itsCalls, std::vector<std::string>{"range window 10.11.0.0/24"});
+
+	// A container opens its properties without any request.
+	EXPECT_TRUE(window().doJumpTo(qvObjReference(objectType_range, 16)));
+	EXPECT_FALSE(window().doJumpTo(qvObjReference(objectType_range, 404)));
+	EXPECT_FALSE(window().doJumpTo(qvObjReference(objectType_dnsZone, 100)));
+	EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(NavigationWindow, ObjectServicesByReference)
+{
+	open();
+	EXPECT_FALSE(window().showOptionsFor(qvObjReference(objectType_dnsZone, 404)));
+	EXPECT_FALSE(window().showPropertiesFor(qvObjReference(objectType_dnsZone, 100)));
+	EXPECT_TRUE(window().showPropertiesFor(qvObjReference(objectType_range, 16)));
+	EXPECT_FALSE(window().showPropertiesFor(qvObjReference(objectType_range, 404)));
+	EXPECT_TRUE(window().showPropertiesFor(qvObjReference(objectType_range, 11)));
+	EXPECT_EQ(itsFactory->itsCalls, std::vector<std::string>{"properties 10.11.0.0/24"});
+	// A DHCP server or a DNS server that is not cached reconnects nothing and says so.
+	EXPECT_FALSE(window().doReconnectFor(qvObjReference(objectType_dhcpServer, 404)));
+	EXPECT_FALSE(window().doReconnectFor(qvObjReference(objectType_dnsServer, 404)));
+	EXPECT_FALSE(window().doReconnectFor(qvObjReference(objectType_dnsZone, 100)));
+	EXPECT_FALSE(window().showCustomFieldEditDialog(objectType_range, {11}));
+	EXPECT_FALSE(window().doAccessControlDialog(objectType_cloudService, {1}));
+	EXPECT_TRUE(window().showHelpFor("manager"));
+	EXPECT_EQ(window().getIPAMRangeListWindow(11), nullptr);
+}
+
+TEST_F(NavigationWindow, TheSelectedDHCPServerComesFromTheScopeBucketFilter)
+{
+	open();
+	EXPECT_EQ(window().getSelectedDHCPServerID(), kNoObjectID);
+	EXPECT_EQ(window().getSelectedDNSServer(), nullptr);
+}
