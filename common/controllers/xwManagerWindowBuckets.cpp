@@ -193,7 +193,7 @@ bool xwManagerWindow::getBuckets(std::vector<xwManagerBucket*>& outBuckets, un32
 {
 	outBuckets.clear();
 	for (xwManagerBucket* theBucket : itsBuckets.getBuckets())
-		if (inListType == 0xFFFFFFFF || theBucket->getObjType() == inListType)
+		if (inListType == 0xFFFFFFFF || static_cast<un32>(theBucket->getObjType()) == inListType)
 			outBuckets.push_back(theBucket);
 	return !outBuckets.empty();
 }

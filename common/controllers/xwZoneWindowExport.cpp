@@ -6,7 +6,7 @@
 
 std::string xwZoneWindow::recordAsString(const qvResourceRecord* inRecord, un32 inFormat) const
 {
-	qvAssert((inFormat >= 0) && (inFormat <= 2));
+	qvAssert(inFormat <= 2);
 	if (!inRecord)
 		return std::string();
 	return qvResourceRecord::asString(inRecord->name(), inRecord->ttl(), inRecord->type(), inRecord->data(),

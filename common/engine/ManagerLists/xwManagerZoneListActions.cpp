@@ -21,6 +21,7 @@
 #include "threads/xwEnableZoneThread.h"
 #include "threads/xwReloadZoneThread.h"
 #include "threads/xwUnsignZoneThread.h"
+#include "unix/skins/qvControllerSkin.h"
 #include "util/qvMessageReporter.h"
 #include "util/qvStringUtils.h"
 

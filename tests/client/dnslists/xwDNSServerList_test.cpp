@@ -210,7 +210,9 @@ TEST_F(DNSServerListTest, ServerActionsReachTheStandinWithTheirProgressTexts)
 			EXPECT_NE(std::find(theNames.begin(), theNames.end(), theRequest), theNames.end())
 			    << theCase.itsTitle << ": " << theRequest;
 		if (theCase.itsRequests.empty())
+		{
 			EXPECT_EQ(std::count(theNames.begin(), theNames.end(), "InitializeServer"), 0) << theCase.itsTitle;
+		}
 		takeMessages();
 	}
 	EXPECT_EQ(gConfig.findServerByID(8), nullptr);

@@ -100,7 +100,9 @@ TEST_F(ListRulesTest, DHCPServerPrivilegesGateManagingAndTheServerCategory)
 			for (const w::commandType theCommand : {w::cmd_delete, w::cmd_enable, w::cmd_reloadScopeList,
 			                                        w::cmd_serverCommand64})
 				if (theCommand != w::cmd_enable)
+				{
 					EXPECT_EQ(stateOf(theMap, theCommand), theCase.itsManage) << theID << " " << theCommand;
+				}
 			EXPECT_EQ(stateOf(theMap, theID == 2 ? w::cmd_restartServer : w::cmd_failoverRelationships),
 			          theCase.itsManage)
 			    << theID;

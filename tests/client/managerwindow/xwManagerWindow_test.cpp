@@ -367,11 +367,12 @@ TEST_F(ManagerWindowTest, TheBucketTreeInBucketOrder)
 	}
 	EXPECT_EQ(dumpBucketTree(itsWindow->getBucketTree()), readGolden("buckets.txt"));
 
-	// Type 3 shows the categories of the lists that answer it (the zone list's here) with all below.
+	// Type 3 shows the categories of the lists that answer it (zones, DNS servers and views) with all below.
 	itsWindow->setBucketfilter(xwManagerWindow::bucketfilter_dns);
 	const std::string theDNS = dumpBucketTree(itsWindow->getBucketTree());
 	const std::string theAll = readGolden("buckets.txt");
-	EXPECT_EQ(theDNS.substr(0, theDNS.find("\nDNS Servers")), theAll.substr(0, theAll.find("\nDNS Servers") + 1));
+	EXPECT_EQ(theDNS.substr(0, theDNS.find("\nDNS Servers") + 1), theAll.substr(0, theAll.find("\nDNS Servers") + 1));
+	EXPECT_NE(theDNS.find("\nDNS Servers\n  a.example.\n"), std::string::npos);
 	EXPECT_EQ(theDNS.find("Cloud Services"), std::string::npos);
 	EXPECT_EQ(theDNS.find("IP Address Ranges"), std::string::npos);
 	EXPECT_EQ(app()->getPrefs().getString("SelectedTreeFilter"), "3");

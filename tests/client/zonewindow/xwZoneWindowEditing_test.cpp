@@ -141,9 +141,11 @@ TEST_F(ZoneWindowEditing, RefusalsByAccessLevel)
 		                                      action_create));
 		EXPECT_EQ(theWindow->doDeleteRecord(rowOf(theWindow, "ftp", kCNAMERecord), action_delete), theCase.itsChanges);
 		if (!theCase.itsChanges)
+		{
 			EXPECT_EQ(theWindow->doDeleteRecord(theWindow->itsRecords.getNthRecord(rowOf(theWindow, "ftp", kCNAMERecord)),
 			                                    action_delete),
 			          false);
+		}
 		theWindow->doReload();
 		ASSERT_TRUE(settle(theOpen));
 	}

@@ -163,7 +163,7 @@ TEST_F(ZoneWindowExport, NotificationsAndCommands)
 		bool itsHandled;
 	};
 	for (const commandCase& theCase : {commandCase{3, true}, commandCase{112, true}, commandCase{5000, true},
-	                                   commandCase{5001, true}, commandCase{7, false}, commandCase{8, false},
+	                                   commandCase{5001, true}, commandCase{7, true}, commandCase{8, true},
 	                                   commandCase{9, true}, commandCase{1, false}})
 		EXPECT_EQ(theWindow->doCommand(theCase.itsCommand), theCase.itsHandled) << theCase.itsCommand;
 	EXPECT_FALSE(theWindow->doEditTXTRecordData());

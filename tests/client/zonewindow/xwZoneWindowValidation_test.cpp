@@ -163,7 +163,9 @@ TEST_F(ZoneWindowValidation, TheRules)
 			// The single check agrees, except for the name conflict it does not look for and the
 			// duplicate it finds by the TTL as well.
 			if (theCase.itsErrors[i] != 20 && theCase.itsErrors[i] != 18)
+			{
 				EXPECT_EQ(theWindow->syntaxCheckRecord(theRecords[i]), theCase.itsErrors[i] == 0) << "row " << i;
+			}
 		}
 	}
 	setSetting("checkUnderscoresInHostsNames", "1");
