@@ -10,6 +10,7 @@
 #include "engine/xwConfiguration.h"
 #include "engine/xwReloadXML.h"
 #include "netobjects/qvNetRequestXMLCommand.h"
+#include "threads/qvStMutex.h"
 
 namespace
 {
@@ -32,9 +33,25 @@ const TiXmlElement* cloudList(xwRequestThread* inThread, const char* inCommand, 
 
 void xwConfiguration::loadClouds(xwRequestThread* inThread)
 {
-	itsCloudServices.clear();
-	itsCloudAccountSubscriptions.clear();
-	itsCloudNetworks.clear();
+	// The lists are read into their own vectors and swapped in under the mutex when the function
+	// ends, however it ends, so that the main thread never reads a list while it is being filled.
+	std::vector<xwCloudService> theCloudServices;
+	std::vector<xwCloudAccountSubscription> theCloudSubscriptions;
+	std::vector<xwCloudNetwork> theCloudNetworks;
+	struct swapIn
+	{
+		xwConfiguration& itsConfig;
+		std::vector<xwCloudService>& itsServices;
+		std::vector<xwCloudAccountSubscription>& itsSubscriptions;
+		std::vector<xwCloudNetwork>& itsNetworks;
+		~swapIn()
+		{
+			qvStMutex theLock(itsConfig.itsMutex);
+			itsConfig.itsCloudServices.swap(itsServices);
+			itsConfig.itsCloudAccountSubscriptions.swap(itsSubscriptions);
+			itsConfig.itsCloudNetworks.swap(itsNetworks);
+		}
+	} theSwap{*this, theCloudServices, theCloudSubscriptions, theCloudNetworks};
 
 	TiXmlDocument theServiceAnswer;
 	const TiXmlElement* theResponse = nullptr;
@@ -42,14 +59,14 @@ void xwConfiguration::loadClouds(xwRequestThread* inThread)
 	    cloudList(inThread, "GetCloudServices", "cloudServices", true, theServiceAnswer, &theResponse);
 	if (!theServices)
 		return;
-	itsCloudServices.reserve(std::min(xwReloadXML::number(theResponse, "totalResults", 1), kMostReserved));
+	theCloudServices.reserve(std::min(xwReloadXML::number(theResponse, "totalResults", 1), kMostReserved));
 	std::set<un32> theServiceIDs;
 	for (const TiXmlElement* theService = theServices->FirstChildElement("cloudService"); theService;
 	     theService = theService->NextSiblingElement("cloudService"))
 	{
-		itsCloudServices.push_back(xwCloudService(theService));
-		if (!theServiceIDs.insert(itsCloudServices.back().cloudServiceID).second && qvInfoLog::wants(7))
-			qvInfoLog::slog(7, "The cloud service %u is listed twice.", itsCloudServices.back().cloudServiceID);
+		theCloudServices.push_back(xwCloudService(theService));
+		if (!theServiceIDs.insert(theCloudServices.back().cloudServiceID).second && qvInfoLog::wants(7))
+			qvInfoLog::slog(7, "The cloud service %u is listed twice.", theCloudServices.back().cloudServiceID);
 	}
 
 	TiXmlDocument theSubscriptionAnswer;
@@ -57,14 +74,14 @@ void xwConfiguration::loadClouds(xwRequestThread* inThread)
 	                                                       "cloudAccountSubscriptions", true, theSubscriptionAnswer,
 	                                                       &theResponse);
 	if (theResponse)
-		itsCloudAccountSubscriptions.reserve(
+		theCloudSubscriptions.reserve(
 		    std::min(xwReloadXML::number(theResponse, "totalResults", 1), kMostReserved));
 	if (theSubscriptions)
 		for (const TiXmlElement* theSubscription = theSubscriptions->FirstChildElement("cloudAccountSubscription");
 		     theSubscription; theSubscription = theSubscription->NextSiblingElement("cloudAccountSubscription"))
-			itsCloudAccountSubscriptions.push_back(xwCloudAccountSubscription(theSubscription));
+			theCloudSubscriptions.push_back(xwCloudAccountSubscription(theSubscription));
 
-	if (itsCloudServices.empty())
+	if (theCloudServices.empty())
 		return;
 	TiXmlDocument theNetworkAnswer;
 	const TiXmlElement* const theNetworks =
@@ -76,16 +93,16 @@ void xwConfiguration::loadClouds(xwRequestThread* inThread)
 		     theNetwork = theNetwork->NextSiblingElement("cloudNetwork"))
 		{
 			std::string theReference;
-			itsCloudNetworks.push_back(xwCloudNetwork::fromXML(theNetwork, theReference));
+			theCloudNetworks.push_back(xwCloudNetwork::fromXML(theNetwork, theReference));
 			theNetworkReferences.push_back(theReference);
-			if (!theNetworkIDs.insert(itsCloudNetworks.back().cloudNetworkID).second && qvInfoLog::wants(7))
-				qvInfoLog::slog(7, "The cloud network %u is listed twice.", itsCloudNetworks.back().cloudNetworkID);
+			if (!theNetworkIDs.insert(theCloudNetworks.back().cloudNetworkID).second && qvInfoLog::wants(7))
+				qvInfoLog::slog(7, "The cloud network %u is listed twice.", theCloudNetworks.back().cloudNetworkID);
 		}
 
 	// The lists are complete: the tables point into them. Of two records with one reference the
 	// later is the one designated.
 	std::map<std::string, bool*> theEdit, theHistory, theCreate;
-	for (xwCloudService& theService : itsCloudServices)
+	for (xwCloudService& theService : theCloudServices)
 	{
 		const std::string theReference = qvObjReference(objectType_cloudService, theService.cloudServiceID).asString();
 		theEdit[theReference] = &theService.itsCanEditProperties;
@@ -93,11 +110,11 @@ void xwConfiguration::loadClouds(xwRequestThread* inThread)
 		theCreate[theReference] = &theService.itsCanCreateNetwork;
 	}
 	std::map<std::string, bool*> theNetworkEdit, theNetworkHistory, theNetworkDelete;
-	for (size_t i = 0; i < itsCloudNetworks.size(); ++i)
+	for (size_t i = 0; i < theCloudNetworks.size(); ++i)
 	{
-		theNetworkEdit[theNetworkReferences[i]] = &itsCloudNetworks[i].itsCanEditProperties;
-		theNetworkHistory[theNetworkReferences[i]] = &itsCloudNetworks[i].itsCanViewHistory;
-		theNetworkDelete[theNetworkReferences[i]] = &itsCloudNetworks[i].itsCanDelete;
+		theNetworkEdit[theNetworkReferences[i]] = &theCloudNetworks[i].itsCanEditProperties;
+		theNetworkHistory[theNetworkReferences[i]] = &theCloudNetworks[i].itsCanViewHistory;
+		theNetworkDelete[theNetworkReferences[i]] = &theCloudNetworks[i].itsCanDelete;
 	}
 	checkObjectAccess(inThread, "Edit cloud properties", theEdit);
 	checkObjectAccess(inThread, "View cloud history", theHistory);

@@ -1,5 +1,8 @@
-// The cloud services, account subscriptions and networks of the configuration cache.
+// The cloud services, account subscriptions and networks of the configuration cache, read under its
+// mutex (the reload swaps new lists in under it).
 #include "engine/xwConfiguration.h"
+
+#include "threads/qvStMutex.h"
 
 namespace
 {
@@ -30,6 +33,7 @@ un32 networkKey(const xwCloudNetwork& inNetwork)
 
 bool xwConfiguration::getCloudService(un32 inServiceID, xwCloudService& outService) const
 {
+	qvStMutex theLock(itsMutex);
 	const xwCloudService* const theService = findCloudRecord(itsCloudServices, inServiceID, serviceKey);
 	if (theService)
 		outService = *theService;
@@ -38,6 +42,7 @@ bool xwConfiguration::getCloudService(un32 inServiceID, xwCloudService& outServi
 
 un32 xwConfiguration::getCloudServices(std::vector<xwCloudService>& outServices) const
 {
+	qvStMutex theLock(itsMutex);
 	outServices = itsCloudServices;
 	return static_cast<un32>(outServices.size());
 }
@@ -54,12 +59,14 @@ bool xwConfiguration::getCloudAccountSubscription(un32 inSubscriptionID,
 
 un32 xwConfiguration::getCloudAccountSubscriptions(std::vector<xwCloudAccountSubscription>& outSubscriptions) const
 {
+	qvStMutex theLock(itsMutex);
 	outSubscriptions = itsCloudAccountSubscriptions;
 	return static_cast<un32>(outSubscriptions.size());
 }
 
 bool xwConfiguration::getCloudNetwork(un32 inNetworkID, xwCloudNetwork& outNetwork) const
 {
+	qvStMutex theLock(itsMutex);
 	const xwCloudNetwork* const theNetwork = findCloudRecord(itsCloudNetworks, inNetworkID, networkKey);
 	if (theNetwork)
 		outNetwork = *theNetwork;
@@ -68,12 +75,14 @@ bool xwConfiguration::getCloudNetwork(un32 inNetworkID, xwCloudNetwork& outNetwo
 
 un32 xwConfiguration::getCloudNetworks(std::vector<xwCloudNetwork>& outNetworks) const
 {
+	qvStMutex theLock(itsMutex);
 	outNetworks = itsCloudNetworks;
 	return static_cast<un32>(outNetworks.size());
 }
 
 un32 xwConfiguration::getCloudNetworks(un32 inSubscriptionID, std::vector<xwCloudNetwork>& outNetworks) const
 {
+	qvStMutex theLock(itsMutex);
 	outNetworks.clear();
 	for (const xwCloudNetwork& theNetwork : itsCloudNetworks)
 		if (theNetwork.itsSubscriptionID == inSubscriptionID)
@@ -83,6 +92,7 @@ un32 xwConfiguration::getCloudNetworks(un32 inSubscriptionID, std::vector<xwClou
 
 bool xwConfiguration::getCloudNetworks(std::vector<xwNameIDEntry>& outNetworks, bool inWithSubscriptionName) const
 {
+	qvStMutex theLock(itsMutex);
 	outNetworks.clear();
 	const bool theSuffix = inWithSubscriptionName && itsCloudAccountSubscriptions.size() > 1;
 	for (const xwCloudNetwork& theNetwork : itsCloudNetworks)
@@ -103,6 +113,7 @@ bool xwConfiguration::getCloudNetworks(std::vector<xwNameIDEntry>& outNetworks, 
 
 std::string xwConfiguration::getCloudNetworkName(un32 inNetworkID, bool inWithSubscriptionName) const
 {
+	qvStMutex theLock(itsMutex);
 	const xwCloudNetwork* const theNetwork = findCloudRecord(itsCloudNetworks, inNetworkID, networkKey);
 	if (!theNetwork)
 		return std::string();
@@ -116,6 +127,7 @@ std::string xwConfiguration::getCloudNetworkName(un32 inNetworkID, bool inWithSu
 
 vuzCloudType xwConfiguration::getCloudNetworkType(un32 inNetworkID) const
 {
+	qvStMutex theLock(itsMutex);
 	const xwCloudNetwork* const theNetwork = findCloudRecord(itsCloudNetworks, inNetworkID, networkKey);
 	if (!theNetwork)
 		return cloudType_unknown;

@@ -89,8 +89,18 @@ class ManagerWindowTest : public ManagerCacheTest
 protected:
 	ManagerSkin* skin() const { return dynamic_cast<ManagerSkin*>(itsWindow->getSkin()); }
 	void selectAllZones() { itsWindow->switchToBucket(itsWindow->getBaseBucket(objectType_dnsZone)); }
-	// A bucket of the list that stands for no object, made the current one.
-	void loadOwnBucket(xwManagerBucket& inBucket) { itsWindow->loadBucket(&inBucket); }
+	// A bucket of the test's own, made the current one until the returned guard goes: the window
+	// then shows all zones again, so that it never keeps a bucket that has left the stack.
+	struct ownBucketGuard
+	{
+		ManagerWindowTest* itsTest;
+		~ownBucketGuard() { itsTest->selectAllZones(); }
+	};
+	[[nodiscard]] ownBucketGuard loadOwnBucket(xwManagerBucket& inBucket)
+	{
+		itsWindow->loadBucket(&inBucket);
+		return ownBucketGuard{this};
+	}
 	void TearDown() override
 	{
 		selectAllZones();
@@ -473,7 +483,7 @@ TEST_F(ManagerWindowTest, EnabledCommandsOfTheRightHandList)
 	RecordingList theList(itsWindow, "Enabling");
 	xwManagerBucket theBucket(objectType_dnsServer, 0xFFFFFFFF, objectType_dnsServer, "x", nullptr, &theList, true,
 	                          false, xwManagerBucket::type_list, nullptr, false);
-	loadOwnBucket(theBucket);
+	const ownBucketGuard theOwnBucket1 = loadOwnBucket(theBucket);
 	typedef xwManagerWindow w;
 	struct enableCase
 	{
@@ -506,7 +516,7 @@ TEST_F(ManagerWindowTest, EnabledCommandsOfTheRightHandList)
 	xwManagerBucket theFilter(objectType_dnsServer, 0xFFFFFFFF, objectType_dnsServer, "f", nullptr, &theList, true,
 	                          true, xwManagerBucket::type_filter,
 	                          new xwCustomFilter("f", "x", objectType_dnsServer, 0xFFFFFFFF), false);
-	loadOwnBucket(theFilter);
+	const ownBucketGuard theOwnBucket2 = loadOwnBucket(theFilter);
 	w::commandMap theMap;
 	itsWindow->getEnabledCommands(theMap);
 	EXPECT_FALSE(theMap[w::cmd_saveFilter]);
@@ -526,7 +536,7 @@ TEST_F(ManagerWindowTest, LeftHandCopyAndCommands)
 	{
 		SCOPED_TRACE(theBase);
 		theList.itsStartsWithBase = theBase;
-		loadOwnBucket(theBucket);
+		itsWindow->loadBucket(&theBucket);
 		w::commandMap theMap;
 		itsWindow->getEnabledCommandsLeftHand(theMap);
 		EXPECT_EQ(theMap[w::cmd_copy], !theBase);
@@ -557,7 +567,7 @@ TEST_F(ManagerWindowTest, ABlockedWindowRunsNoCommand)
 	RecordingList theList(itsWindow, "Blocked");
 	xwManagerBucket theBucket(objectType_dnsServer, 0xFFFFFFFF, objectType_dnsServer, "x", nullptr, &theList, true,
 	                          false, xwManagerBucket::type_list, nullptr, false);
-	loadOwnBucket(theBucket);
+	const ownBucketGuard theOwnBucket4 = loadOwnBucket(theBucket);
 	theList.itsEnables = {{xwManagerWindow::cmd_open, true}};
 	WindowThread theThread(itsWindow);
 	ASSERT_EQ(itsWindow->getState(), qvController::state_blocked);
@@ -577,7 +587,7 @@ TEST_F(ManagerWindowTest, ExceptionsOfOtherKindsCarryThePlaceNumber)
 	theList.itsThrowsOther = true;
 	xwManagerBucket theBucket(objectType_dnsServer, 0xFFFFFFFF, objectType_dnsServer, "x", nullptr, &theList, true,
 	                          false, xwManagerBucket::type_list, nullptr, false);
-	loadOwnBucket(theBucket);
+	const ownBucketGuard theOwnBucket5 = loadOwnBucket(theBucket);
 	drainMessages();
 	struct placeCase
 	{
