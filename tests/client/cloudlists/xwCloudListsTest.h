@@ -15,6 +15,7 @@
 
 #include "../dhcpthreads/xwDHCPThreadsTest.h"
 #include "../session/xwSessionTest.h"
+#include "engine/xwConfiguration.h"
 #include "netobjects/qvNetRequestXMLCommand.h"
 #include "support/qvRequestHarness.h"
 #include "support/qvTempDirectory.h"
@@ -57,6 +58,13 @@ protected:
 		itsLoggedOn = dhcpthreadstest::journalNames(*itsStandin).size();
 	}
 	std::vector<std::string> sent() const { return dhcpthreadstest::namesSince(*itsStandin, itsLoggedOn); }
+	// The session ends, and the cache lets go of what the log-on's reload filled in.
+	void TearDown() override
+	{
+		sessiontest::SessionTest::TearDown();
+		gConfig.clear();
+		itsStandin.reset();
+	}
 
 	qvTempDirectory itsDirectory;
 	std::unique_ptr<qvtest::StandinProcess> itsStandin;
