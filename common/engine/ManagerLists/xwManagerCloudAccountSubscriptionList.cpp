@@ -1,6 +1,7 @@
 #include "engine/ManagerLists/xwManagerCloudAccountSubscriptionList.h"
 
 #include "controllers/xwCustomFieldUtil.h"
+#include "controllers/xwHistoryQueryWindow.h"
 #include "debug/qvInfoLog.h"
 #include "engine/ManagerLists/xwCloudListRules.h"
 #include "engine/ManagerLists/xwManagerListRights.h"
@@ -180,6 +181,10 @@ bool xwManagerCloudAccountSubscriptionList::doCommand(commandType inCommand, boo
 	getSelectedObjects(inIsInLeftHandList, inBucketFilter, theIDs);
 	switch (inCommand)
 	{
+	case w::cmd_history:
+		for (un32 theID : theIDs)
+			xwHistoryQueryWindow::createOrBringToFront(itsManagerWindow, objectType_cloudAccountSubscription, theID, std::string());
+		return xwManagerList::doCommand(inCommand, inIsInLeftHandList, inBucketFilter);
 	case w::cmd_open:
 		qvAssert(!inIsInLeftHandList);
 		if (theIDs.size() == 1)

@@ -1,6 +1,7 @@
 #include "engine/ManagerLists/xwManagerCloudList.h"
 
 #include "controllers/xwCustomFieldUtil.h"
+#include "controllers/xwHistoryQueryWindow.h"
 #include "debug/qvInfoLog.h"
 #include "engine/ManagerLists/xwCloudListRules.h"
 #include "engine/ManagerLists/xwManagerListRights.h"
@@ -173,6 +174,10 @@ bool xwManagerCloudList::doCommand(commandType inCommand, bool inIsInLeftHandLis
 	getSelectedObjects(inIsInLeftHandList, inBucketFilter, theIDs);
 	switch (inCommand)
 	{
+	case w::cmd_history:
+		for (un32 theID : theIDs)
+			xwHistoryQueryWindow::createOrBringToFront(itsManagerWindow, objectType_cloudService, theID, std::string());
+		return xwManagerList::doCommand(inCommand, inIsInLeftHandList, inBucketFilter);
 	case w::cmd_open:
 		qvAssert(!inIsInLeftHandList);
 		if (theIDs.size() == 1)

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "controllers/xwCustomFieldUtil.h"
+#include "controllers/xwHistoryQueryWindow.h"
 #include "debug/qvInfoLog.h"
 #include "engine/ManagerLists/xwCloudListRules.h"
 #include "engine/ManagerLists/xwManagerListRights.h"
@@ -169,6 +170,10 @@ bool xwManagerCloudNetworkList::doCommand(commandType inCommand, bool inIsInLeft
 	getSelectedObjects(inIsInLeftHandList, inBucketFilter, theIDs);
 	switch (inCommand)
 	{
+	case w::cmd_history:
+		for (un32 theID : theIDs)
+			xwHistoryQueryWindow::createOrBringToFront(itsManagerWindow, objectType_cloudNetwork, theID, std::string());
+		return xwManagerList::doCommand(inCommand, inIsInLeftHandList, inBucketFilter);
 	case w::cmd_open:
 		qvAssert(!inIsInLeftHandList);
 		if (theIDs.size() == 1)

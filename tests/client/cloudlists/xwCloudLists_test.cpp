@@ -4,6 +4,7 @@
 
 #include "../ipamlists/xwListWindow.h"
 #include "client/support/xwTestApplication.h"
+#include "controllers/xwHistoryQueryWindow.h"
 #include "engine/ManagerLists/xwManagerApplianceList.h"
 #include "engine/ManagerLists/xwManagerBucket.h"
 #include "engine/ManagerLists/xwManagerCloudAccountSubscriptionList.h"
@@ -297,6 +298,45 @@ TEST_F(CloudListRules, NetworkRowsAndTheirCommandsUnderASubscription)
 }
 
 // ---- appliances
+
+// Command 9 opens one history window per selected object, of the list's object type, under the
+// manager window.
+TEST_F(CloudListRules, HistoryOpensOneWindowPerSelectedObjectOfTheListsType)
+{
+	gConfig.itsCloudServices = {makeService(1, "Stack one", "OpenStack"), makeService(2, "Blue", "Azure")};
+	gConfig.itsCloudAccountSubscriptions = {makeSubscription(11, 1, "main")};
+	gConfig.itsCloudNetworks = {makeNetwork(21, 11, "net", "north", "10.0.0.0/16")};
+	struct historyCase
+	{
+		xwManagerList* itsList;
+		std::vector<un32> itsIDs;
+		objectType itsType;
+	};
+	for (const historyCase& theCase :
+	     {historyCase{window().getCloudList(), {1, 2}, objectType_cloudService},
+	      historyCase{window().getCloudAccountSubscriptionList(), {11}, objectType_cloudAccountSubscription},
+	      historyCase{window().getCloudNetworkList(), {21}, objectType_cloudNetwork}})
+	{
+		SCOPED_TRACE(theCase.itsType);
+		const auto theHistoryWindows = [this] {
+			std::vector<xwHistoryQueryWindow*> theWindows;
+			for (unsigned n = 0; qvController* const theController = window().getNthSubcontroller(n, nullptr); ++n)
+				if (xwHistoryQueryWindow* const theWindow = dynamic_cast<xwHistoryQueryWindow*>(theController))
+					theWindows.push_back(theWindow);
+			return theWindows;
+		};
+		theCase.itsList->doUpdate();
+		select(*theCase.itsList, theCase.itsIDs);
+		theCase.itsList->doCommand(w::cmd_history, false, nullptr);
+		std::vector<xwHistoryQueryWindow*> theWindows = theHistoryWindows();
+		ASSERT_EQ(theWindows.size(), theCase.itsIDs.size());
+		for (size_t i = 0; i < theWindows.size(); ++i)
+			EXPECT_TRUE(theWindows[i]->isWorkingWith(theCase.itsType, theCase.itsIDs[i])) << i;
+		for (xwHistoryQueryWindow* const theWindow : theWindows)
+			theWindow->attemptClose(true);
+		EXPECT_TRUE(theHistoryWindows().empty());
+	}
+}
 
 TEST_F(CloudListRules, AppliancesShowTheirStateAndAnInaccessibleOneIsGreyedAndMarked)
 {
