@@ -29,6 +29,8 @@ bool xwManagerWindow::showOptionsFor(const qvObjReference& inReference)
 {
 	switch (inReference.getType())
 	{
+	case objectType_dnsServer:
+		return getDNSServerList()->showOptionsFor(inReference);
 	case objectType_dhcpServer:
 		return getDHCPServerList()->showOptionsFor(inReference);
 	case objectType_dnsZone:
@@ -90,6 +92,14 @@ bool xwManagerWindow::doReconnectFor(const qvObjReference& inReference)
 {
 	switch (inReference.getType())
 	{
+	case objectType_dnsServer:
+	{
+		xwServer* const theServer = gConfig.findServerByID(inReference.getID());
+		if (!theServer)
+			return false;
+		getDNSServerList()->doReconnectToServers(std::vector<xwServer*>{theServer});
+		return true;
+	}
 	case objectType_dhcpServer:
 	{
 		// A server that is not cached is not reconnected, and says so.

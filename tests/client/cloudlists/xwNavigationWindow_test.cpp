@@ -1,6 +1,7 @@
 // The manager window's navigation and object services against the stand-in: jumping to an address,
 // a subnet, a range title or a name, showing an object's row, finding rows, and the options,
 // properties and reconnection of objects given by reference.
+#include <algorithm>
 #include <memory>
 
 #include "../ipamlists/xwIPAMWindowDouble.h"
@@ -127,6 +128,13 @@ TEST_F(NavigationWindow, ObjectServicesByReference)
 	EXPECT_FALSE(window().doReconnectFor(qvObjReference(objectType_dhcpServer, 404)));
 	EXPECT_FALSE(window().doReconnectFor(qvObjReference(objectType_dnsServer, 404)));
 	EXPECT_FALSE(window().doReconnectFor(qvObjReference(objectType_dnsZone, 100)));
+	// A cached DNS server: its options are there to show, and its reconnection goes to the stand-in.
+	EXPECT_TRUE(window().showOptionsFor(qvObjReference(objectType_dnsServer, 1)));
+	EXPECT_FALSE(window().showOptionsFor(qvObjReference(objectType_dnsServer, 404)));
+	EXPECT_TRUE(window().doReconnectFor(qvObjReference(objectType_dnsServer, 1)));
+	xwtest::idleUntil([this] { return window().countThreads() == 0; }, 20000);
+	const std::vector<std::string> theSent = sent();
+	EXPECT_EQ(std::count(theSent.begin(), theSent.end(), "Reconnect"), 1);
 	EXPECT_FALSE(window().showCustomFieldEditDialog(objectType_range, {11}));
 	EXPECT_FALSE(window().doAccessControlDialog(objectType_cloudService, {1}));
 	EXPECT_TRUE(window().showHelpFor("manager"));
