@@ -9,9 +9,14 @@
 #include "controllers/xwManagerWindow.h"
 #include "controllers/xwManagerWindowSkinBase.h"
 #include "debug/qvInfoLog.h"
+#include "engine/ManagerLists/xwManagerAddressRangeList.h"
+#include "engine/ManagerLists/xwManagerADSiteList.h"
 #include "engine/ManagerLists/xwManagerBucket.h"
+#include "engine/ManagerLists/xwManagerCloudAccountSubscriptionList.h"
+#include "engine/ManagerLists/xwManagerCloudNetworkList.h"
 #include "engine/ManagerLists/xwManagerDHCPServerList.h"
 #include "engine/ManagerLists/xwManagerDNSServerList.h"
+#include "engine/ManagerLists/xwManagerScopeList.h"
 #include "engine/ManagerLists/xwManagerSuperscopeList.h"
 #include "engine/ManagerLists/xwManagerZoneList.h"
 #include "engine/xwServer.h"
@@ -346,7 +351,8 @@ void xwManagerWindow::buildBuckets(bucketList& outBuckets)
 	for (const xwDHCPServer& theServer : theDHCPServers)
 		outBuckets.add(new xwManagerBucket(objectType_dhcpScope, theServer.getID(), objectType_dhcpServer,
 		                                   theServer.getName(), theBase[objectType_dhcpServer], theScopeList, true,
-		                                   false, xwManagerBucket::type_list, nullptr,
+		                                   false, xwManagerBucket::type_list,
+		                                   new xwManagerScopeList::filterByServerID(theServer.getID()),
 		                                   theDHCPServerList->hasWarnings(theServer.getID())));
 	theBase[objectType_dhcpServer]->setHasWarnings(!theDHCPServerList->getWarningIDs().empty());
 
@@ -359,7 +365,8 @@ void xwManagerWindow::buildBuckets(bucketList& outBuckets)
 			outBuckets.add(new xwManagerBucket(objectType_dhcpScope, xwManagerBucket::kNoObject,
 			                                   objectType_superscope, theNode->getStr(),
 			                                   theBase[objectType_superscope], theScopeList, true, false,
-			                                   xwManagerBucket::type_list, nullptr, false));
+			                                   xwManagerBucket::type_list,
+			                                   new xwManagerScopeList::filterBySuperscope(theNode->getStr()), false));
 	}
 	else
 		theBase[objectType_superscope]->setVisible(false);
@@ -419,11 +426,13 @@ void xwManagerWindow::buildBuckets(bucketList& outBuckets)
 			xwManagerBucket* const theForestBucket = outBuckets.add(new xwManagerBucket(
 			    objectType_adSite, theForest.getID(), objectType_adForest, theForest.getName(),
 			    theBase[objectType_adForest], itsLists[list_adSites], true, false, xwManagerBucket::type_list,
-			    nullptr, false));
+			    new xwManagerADSiteList::filterByForestID(theForest.getID()), false));
 			for (const xwADSite& theSite : theForest.itsSites)
 				outBuckets.add(new xwManagerBucket(objectType_range, theSite.getID(), objectType_adSite,
 				                                   theSite.getName(), theForestBucket, itsLists[list_addressRanges],
-				                                   true, false, xwManagerBucket::type_list, nullptr, false));
+				                                   true, false, xwManagerBucket::type_list,
+				                                   new xwManagerAddressRangeList::filterBySiteID(theSite.getID()),
+				                                   false));
 		}
 
 	// Cloud services, their subscriptions and networks.
@@ -440,7 +449,9 @@ void xwManagerWindow::buildBuckets(bucketList& outBuckets)
 				theParent = outBuckets.add(new xwManagerBucket(
 				    objectType_cloudAccountSubscription, xwManagerBucket::kNoObject, objectType_cloudService,
 				    theService.itsName, theParent, itsLists[list_cloudAccountSubscriptions], true, true,
-				    xwManagerBucket::type_list, nullptr, false));
+				    xwManagerBucket::type_list,
+				    new xwManagerCloudAccountSubscriptionList::filterByCloudServiceID(theService.cloudServiceID),
+				    false));
 			for (const xwCloudAccountSubscription& theSubscription : theSubscriptions)
 			{
 				if (theSubscription.itsCloudServiceID != theService.cloudServiceID)
@@ -472,13 +483,15 @@ xwManagerBucket* xwManagerWindow::addIPAMCloudAccountSubscriptionBucket(bucketLi
 	xwManagerBucket* const theBucket = ioBuckets.add(new xwManagerBucket(
 	    objectType_cloudNetwork, xwManagerBucket::kNoObject, objectType_cloudAccountSubscription,
 	    inSubscription.itsName, inParent, itsLists[list_cloudNetworks], true, true, xwManagerBucket::type_list,
-	    nullptr, false));
+	    new xwManagerCloudNetworkList::filterByCloudAccountSubscriptionID(inSubscription.itsID), false));
 	std::vector<xwCloudNetwork> theNetworks;
 	gConfig.getCloudNetworks(inSubscription.itsID, theNetworks);
 	for (const xwCloudNetwork& theNetwork : theNetworks)
 		ioBuckets.add(new xwManagerBucket(objectType_range, xwManagerBucket::kNoObject, objectType_cloudNetwork,
 		                                  theNetwork.itsName, theBucket, itsLists[list_addressRanges], true, true,
-		                                  xwManagerBucket::type_list, nullptr, false));
+		                                  xwManagerBucket::type_list,
+		                                  new xwManagerAddressRangeList::filterByCloudNetworkID(theNetwork.cloudNetworkID),
+		                                  false));
 	return theBucket;
 }
 

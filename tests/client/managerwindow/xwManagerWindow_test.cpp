@@ -11,6 +11,8 @@
 #include "client/managerwindow/xwManagerFixture.h"
 #include "engine/ManagerLists/xwManagerAddressRangeList.h"
 #include "engine/ManagerLists/xwManagerBucket.h"
+#include "engine/ManagerLists/xwManagerCloudAccountSubscriptionList.h"
+#include "engine/ManagerLists/xwManagerCloudList.h"
 #include "engine/ManagerLists/xwManagerDNSServerList.h"
 #include "engine/ManagerLists/xwManagerDNSViewList.h"
 #include "engine/ManagerLists/xwManagerZoneList.h"
@@ -376,6 +378,14 @@ TEST_F(ManagerWindowTest, TheBucketTreeInBucketOrder)
 		gConfig.itsCloudAccountSubscriptions = {theSub1, theSub2};
 	}
 	EXPECT_EQ(dumpBucketTree(itsWindow->getBucketTree()), readGolden("buckets.txt"));
+	// A service with several subscriptions shows them through the subscription list's filter, and
+	// opening the service from the cloud list selects its bucket.
+	xwManagerBucket* const theMultiBucket = itsWindow->findBucketByTypeAndName(objectType_cloudService, "multi");
+	ASSERT_NE(theMultiBucket, nullptr);
+	EXPECT_NE(dynamic_cast<const xwManagerCloudAccountSubscriptionList::filterByCloudServiceID*>(
+	              theMultiBucket->getFilter()),
+	          nullptr);
+	EXPECT_EQ(itsWindow->getCloudList()->getBucketForCloudService(2), theMultiBucket);
 
 	// Type 3 shows the categories of the lists that answer it (zones, DNS servers and views) with all below.
 	itsWindow->setBucketfilter(xwManagerWindow::bucketfilter_dns);
