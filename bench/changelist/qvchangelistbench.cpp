@@ -22,14 +22,14 @@
 #include "netobjects/qvDynamicNetWriter.h"
 #include "netobjects/qvNetReader.h"
 #include "qvFlavour.h"
+#include "../support/qvBenchTiming.h"
+
+using qvbench::bestOf;
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
-
 constexpr un32 kDefaultRecords = 200000;
 constexpr un32 kDefaultEdits = 20000;
-constexpr int kRuns = 5;
 
 class BenchWindow : public xwZoneUndoStack::zoneWindow
 {
@@ -39,19 +39,6 @@ public:
 	const xwZone* getZone() const override { return nullptr; }
 	const xwServer* getServer() const override { return nullptr; }
 };
-
-double bestOf(const std::function<void()>& inPrepare, const std::function<void()>& inWork)
-{
-	double theBest = 1e30;
-	for (int i = 0; i < kRuns; ++i)
-	{
-		inPrepare();
-		const Clock::time_point theStart = Clock::now();
-		inWork();
-		theBest = std::min(theBest, std::chrono::duration<double>(Clock::now() - theStart).count());
-	}
-	return theBest;
-}
 
 std::string address(un32 inNumber)
 {

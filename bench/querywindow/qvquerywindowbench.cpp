@@ -20,13 +20,13 @@
 #include "netobjects/qvDynamicNetWriter.h"
 #include "netobjects/qvNetReader.h"
 #include "qvFlavour.h"
+#include "../support/qvBenchTiming.h"
+
+using qvbench::bestOf;
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
-
 constexpr un32 kDefaultRows = 200000;
-constexpr int kRuns = 5;
 const std::vector<std::string> kColumns{"Type", "Name", "Time", "User", "Comment", "Data"};
 
 class BenchSkin : public xwQueryWindowSkinBase
@@ -35,19 +35,6 @@ public:
 	BenchSkin() { setGuts(new xwHistoryQueryWindow(this)); }
 	xwHistoryQueryWindow* window() const { return static_cast<xwHistoryQueryWindow*>(getGuts()); }
 };
-
-double bestOf(const std::function<void()>& inPrepare, const std::function<void()>& inWork)
-{
-	double theBest = 1e30;
-	for (int i = 0; i < kRuns; ++i)
-	{
-		inPrepare();
-		const Clock::time_point theStart = Clock::now();
-		inWork();
-		theBest = std::min(theBest, std::chrono::duration<double>(Clock::now() - theStart).count());
-	}
-	return theBest;
-}
 
 // The rows of the reply, after its column names (which the request reads before the rows).
 std::string rowBytes(un32 inRows)

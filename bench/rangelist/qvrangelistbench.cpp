@@ -21,14 +21,14 @@
 #include "engine/ManagerLists/xwManagerBucket.h"
 #include "engine/xwConfiguration.h"
 #include "qvFlavour.h"
+#include "../support/qvBenchTiming.h"
 #include "threads/qvThread.h"
+
+using qvbench::bestOf;
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
-
 constexpr un32 kDefaultBranching = 15;
-constexpr int kRuns = 5;
 constexpr un32 kRefreshed = 1000;
 constexpr un32 kUnknown = 0xFFFFFFFF;
 
@@ -38,19 +38,6 @@ public:
 	BenchSkin() { setGuts(new xwManagerWindow(this)); }
 	xwManagerWindow* window() const { return static_cast<xwManagerWindow*>(getGuts()); }
 };
-
-double bestOf(const std::function<void()>& inPrepare, const std::function<void()>& inWork)
-{
-	double theBest = 1e30;
-	for (int i = 0; i < kRuns; ++i)
-	{
-		inPrepare();
-		const Clock::time_point theStart = Clock::now();
-		inWork();
-		theBest = std::min(theBest, std::chrono::duration<double>(Clock::now() - theStart).count());
-	}
-	return theBest;
-}
 
 // A range over the 16 bytes first..last.
 xwIPAMRange makeRange(un32 inID, const un8* inFirst, const un8* inLast, std::mt19937& ioRandom)

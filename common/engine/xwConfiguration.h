@@ -374,8 +374,8 @@ public:
 	std::string getCloudNetworkName(un32 inNetworkID, bool inWithSubscriptionName) const;
 	// The kind of the network's subscription; unknown (0) without a cached network or subscription.
 	vuzCloudType getCloudNetworkType(un32 inNetworkID) const;
-	bool hasCloudServices() const { return !itsCloudServices.empty(); }
-	bool hasCloudNetworks() const { return !itsCloudNetworks.empty(); }
+	bool hasCloudServices() const;
+	bool hasCloudNetworks() const;
 
 	std::vector<xwCloudService> itsCloudServices;
 	std::vector<xwCloudAccountSubscription> itsCloudAccountSubscriptions;

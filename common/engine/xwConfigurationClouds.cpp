@@ -135,3 +135,15 @@ vuzCloudType xwConfiguration::getCloudNetworkType(un32 inNetworkID) const
 	    findCloudRecord(itsCloudAccountSubscriptions, theNetwork->itsSubscriptionID, subscriptionKey);
 	return theSubscription ? theSubscription->getCloudType() : cloudType_unknown;
 }
+
+bool xwConfiguration::hasCloudServices() const
+{
+	qvStMutex theLock(itsMutex);
+	return !itsCloudServices.empty();
+}
+
+bool xwConfiguration::hasCloudNetworks() const
+{
+	qvStMutex theLock(itsMutex);
+	return !itsCloudNetworks.empty();
+}

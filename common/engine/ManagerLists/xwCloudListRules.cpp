@@ -1,6 +1,7 @@
 #include "engine/ManagerLists/xwCloudListRules.h"
 
 #include "controllers/qvDialogManager.h"
+#include "controllers/xwHistoryQueryWindow.h"
 #include "controllers/xwObjectXMLCommands.h"
 #include "controllers/xwSaveCommentDialog.h"
 #include "engine/ManagerLists/xwManagerList.h"
@@ -65,4 +66,10 @@ void xwCloudListRules::removeObjects(xwManagerWindow* inWindow, objectType inTyp
 	    "Removing " + xwConfiguration::getObjectTypeName(static_cast<un32>(inType), inIDs.size() > 1) + "...";
 	xwThreadLauncher::launchThread(new xwCommandThread(theCommand, true, true, std::string(), 0), qvMessage(theTitle),
 	                               inWindow, xwThreadLauncher::flags_window);
+}
+
+void xwCloudListRules::openHistoryWindows(xwManagerWindow* inWindow, objectType inType, const std::vector<un32>& inIDs)
+{
+	for (un32 theID : inIDs)
+		xwHistoryQueryWindow::createOrBringToFront(inWindow, inType, theID, std::string());
 }

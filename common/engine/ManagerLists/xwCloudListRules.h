@@ -46,4 +46,7 @@ public:
 	// "No" or without a comment.
 	static void removeObjects(xwManagerWindow* inWindow, objectType inType, const std::vector<un32>& inIDs,
 	                          const std::string& inQuestion);
+
+	// A history window for each ID, in order, under the window and without a name.
+	static void openHistoryWindows(xwManagerWindow* inWindow, objectType inType, const std::vector<un32>& inIDs);
 };

@@ -1,7 +1,6 @@
 #include "engine/ManagerLists/xwManagerCloudAccountSubscriptionList.h"
 
 #include "controllers/xwCustomFieldUtil.h"
-#include "controllers/xwHistoryQueryWindow.h"
 #include "debug/qvInfoLog.h"
 #include "engine/ManagerLists/xwCloudListRules.h"
 #include "engine/ManagerLists/xwManagerListRights.h"
@@ -182,8 +181,7 @@ bool xwManagerCloudAccountSubscriptionList::doCommand(commandType inCommand, boo
 	switch (inCommand)
 	{
 	case w::cmd_history:
-		for (un32 theID : theIDs)
-			xwHistoryQueryWindow::createOrBringToFront(itsManagerWindow, objectType_cloudAccountSubscription, theID, std::string());
+		xwCloudListRules::openHistoryWindows(itsManagerWindow, objectType_cloudAccountSubscription, theIDs);
 		return xwManagerList::doCommand(inCommand, inIsInLeftHandList, inBucketFilter);
 	case w::cmd_open:
 		qvAssert(!inIsInLeftHandList);

@@ -1,7 +1,6 @@
 #include "engine/ManagerLists/xwManagerCloudList.h"
 
 #include "controllers/xwCustomFieldUtil.h"
-#include "controllers/xwHistoryQueryWindow.h"
 #include "debug/qvInfoLog.h"
 #include "engine/ManagerLists/xwCloudListRules.h"
 #include "engine/ManagerLists/xwManagerListRights.h"
@@ -175,8 +174,7 @@ bool xwManagerCloudList::doCommand(commandType inCommand, bool inIsInLeftHandLis
 	switch (inCommand)
 	{
 	case w::cmd_history:
-		for (un32 theID : theIDs)
-			xwHistoryQueryWindow::createOrBringToFront(itsManagerWindow, objectType_cloudService, theID, std::string());
+		xwCloudListRules::openHistoryWindows(itsManagerWindow, objectType_cloudService, theIDs);
 		return xwManagerList::doCommand(inCommand, inIsInLeftHandList, inBucketFilter);
 	case w::cmd_open:
 		qvAssert(!inIsInLeftHandList);

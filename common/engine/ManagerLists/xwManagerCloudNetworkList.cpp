@@ -3,7 +3,6 @@
 #include <map>
 
 #include "controllers/xwCustomFieldUtil.h"
-#include "controllers/xwHistoryQueryWindow.h"
 #include "debug/qvInfoLog.h"
 #include "engine/ManagerLists/xwCloudListRules.h"
 #include "engine/ManagerLists/xwManagerListRights.h"
@@ -171,8 +170,7 @@ bool xwManagerCloudNetworkList::doCommand(commandType inCommand, bool inIsInLeft
 	switch (inCommand)
 	{
 	case w::cmd_history:
-		for (un32 theID : theIDs)
-			xwHistoryQueryWindow::createOrBringToFront(itsManagerWindow, objectType_cloudNetwork, theID, std::string());
+		xwCloudListRules::openHistoryWindows(itsManagerWindow, objectType_cloudNetwork, theIDs);
 		return xwManagerList::doCommand(inCommand, inIsInLeftHandList, inBucketFilter);
 	case w::cmd_open:
 		qvAssert(!inIsInLeftHandList);
