@@ -18,19 +18,19 @@ const sxUser* sxDataSet::findUser(un32 inId) const
 
 namespace
 {
-// Of the faults that hold for a request, the one for this call wins over one for every call.
-template <typename Holds>
-const sxFault* pickFault(const std::vector<sxFault>& inFaults, un32 inCall, Holds inHolds)
+// Of the entries that hold for a request, the one for this call wins over one for every call.
+template <typename Entry, typename Holds>
+const Entry* pickEntry(const std::vector<Entry>& inEntries, un32 inCall, Holds inHolds)
 {
-	const sxFault* theEvery = nullptr;
-	for (const sxFault& theFault : inFaults)
+	const Entry* theEvery = nullptr;
+	for (const Entry& theEntry : inEntries)
 	{
-		if (!inHolds(theFault))
+		if (!inHolds(theEntry))
 			continue;
-		if (theFault.itsCall == inCall)
-			return &theFault;
-		if (theFault.itsCall == 0 && !theEvery)
-			theEvery = &theFault;
+		if (theEntry.itsCall == inCall)
+			return &theEntry;
+		if (theEntry.itsCall == 0 && !theEvery)
+			theEvery = &theEntry;
 	}
 	return theEvery;
 }
@@ -38,16 +38,22 @@ const sxFault* pickFault(const std::vector<sxFault>& inFaults, un32 inCall, Hold
 
 const sxFault* sxDataSet::findFault(un16 inType, un32 inCall) const
 {
-	return pickFault(itsFaults, inCall, [inType](const sxFault& inFault) {
+	return pickEntry(itsFaults, inCall, [inType](const sxFault& inFault) {
 		return inFault.itsType == inType && inFault.itsCommand.empty();
 	});
 }
 
 const sxFault* sxDataSet::findCommandFault(const std::string& inCommand, un32 inCall) const
 {
-	return pickFault(itsFaults, inCall, [&inCommand](const sxFault& inFault) {
+	return pickEntry(itsFaults, inCall, [&inCommand](const sxFault& inFault) {
 		return !inFault.itsCommand.empty() && inFault.itsCommand == inCommand;
 	});
+}
+
+const sxExpectedPayload* sxDataSet::findExpectedPayload(un16 inType, un32 inCall) const
+{
+	return pickEntry(itsExpectedPayloads, inCall,
+	                 [inType](const sxExpectedPayload& inExpected) { return inExpected.itsType == inType; });
 }
 
 bool sxDataSet::hasDelay(un16 inType) const

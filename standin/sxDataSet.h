@@ -112,6 +112,16 @@ struct sxFault
 	un32 itsDelay = 0;
 };
 
+// Field values that a request's payload must carry: on every call of its type, or on the n-th
+// call only (counted as the faults count). A payload that differs is refused (sxRequest).
+struct sxExpectedPayload
+{
+	un16 itsType = 0;
+	un32 itsCall = 0;
+	// Field name to the value's text (numbers in decimal, lists joined by ",").
+	std::map<std::string, std::string> itsFields;
+};
+
 // What an XML command is answered with: an answer document (XML text whose top element is the
 // command's name followed by "Response"), or an error.
 struct sxXMLAnswer
@@ -155,6 +165,7 @@ struct sxDataSet
 	std::vector<sxManagedServer> itsDNSServers;
 	std::vector<sxManagedServer> itsDHCPServers;
 	std::vector<sxFault> itsFaults;
+	std::vector<sxExpectedPayload> itsExpectedPayloads;
 	// Per DNS server ID.
 	std::map<un32, sxDNSContent> itsDNSContent;
 	std::vector<sxIPRange> itsIPRanges;
@@ -176,6 +187,9 @@ struct sxDataSet
 	// The fault for the XML command's call of that number, or null.
 	const sxFault* findCommandFault(const std::string& inCommand, un32 inCall) const;
 	bool hasDelay(un16 inType) const;
+	// The expected payload for the type's call of that number, or null; one for this call wins
+	// over one for every call.
+	const sxExpectedPayload* findExpectedPayload(un16 inType, un32 inCall) const;
 
 	// ---- the DNS side (sxDNSData.cpp)
 	sxZone* findZone(un32 inId);

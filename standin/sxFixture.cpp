@@ -34,8 +34,9 @@ constexpr un16 kXMLCommandType = 10;
 class Reader
 {
 public:
-	Reader(const std::string& inFileName, const std::map<std::string, un16>& inRequestTypes)
-	    : itsFileName(inFileName), itsRequestTypes(inRequestTypes)
+	Reader(const std::string& inFileName, const std::map<std::string, un16>& inRequestTypes,
+	       const std::map<un16, std::vector<std::string>>& inPayloadFields)
+	    : itsFileName(inFileName), itsRequestTypes(inRequestTypes), itsPayloadFields(inPayloadFields)
 	{
 	}
 
@@ -43,7 +44,7 @@ public:
 	{
 		sxDataSet theData;
 		expectObject(inRoot, "");
-		expectKeys(inRoot, "", {"server", "users", "groups", "sessions", "dnsServers", "dhcpServers", "faults", "ipam",
+		expectKeys(inRoot, "", {"server", "users", "groups", "sessions", "dnsServers", "dhcpServers", "faults", "expectedPayloads", "ipam",
 		                        "history", "systemLog", "xmlCommands", "settings", "customFields", "folders", "filters",
 		                        "ad", "repository"});
 		if (inRoot.isMember("server"))
@@ -74,6 +75,9 @@ public:
 			readSystemLog(inRoot["systemLog"], "systemLog", theData.itsSystemLog);
 		forEach(inRoot, "faults", "", [&](const Json::Value& inValue, const std::string& inPath) {
 			theData.itsFaults.push_back(readFault(inValue, inPath));
+		});
+		forEach(inRoot, "expectedPayloads", "", [&](const Json::Value& inValue, const std::string& inPath) {
+			theData.itsExpectedPayloads.push_back(readExpectedPayload(inValue, inPath));
 		});
 		if (inRoot.isMember("xmlCommands"))
 			readXMLCommands(inRoot["xmlCommands"], "xmlCommands", theData.itsXMLCommands);
@@ -377,6 +381,59 @@ private:
 			theFault.itsKind = sxFault::fault_close;
 		}
 		return theFault;
+	}
+
+	sxExpectedPayload readExpectedPayload(const Json::Value& inValue, const std::string& inPath) const
+	{
+		expectObject(inValue, inPath);
+		expectKeys(inValue, inPath, {"type", "call", "fields"});
+		require(inValue, inPath, "type");
+		require(inValue, inPath, "fields");
+		sxExpectedPayload theExpected;
+		const std::string theTypePath = member(inPath, "type");
+		const Json::Value& theType = inValue["type"];
+		bool theKnown = false;
+		if (theType.isString())
+		{
+			const auto theEntry = itsRequestTypes.find(theType.asString());
+			theKnown = theEntry != itsRequestTypes.end();
+			if (theKnown)
+				theExpected.itsType = theEntry->second;
+		}
+		else if (theType.isUInt() && theType.asUInt() <= 0xFFFF)
+		{
+			theExpected.itsType = static_cast<un16>(theType.asUInt());
+			for (const auto& [theName, theCode] : itsRequestTypes)
+				theKnown = theKnown || theCode == theExpected.itsType;
+		}
+		if (!theKnown)
+			refuse(theTypePath, "the name or number of an answered request type expected");
+		const auto theNames = itsPayloadFields.find(theExpected.itsType);
+		if (theNames == itsPayloadFields.end())
+			refuse(theTypePath, "a request type whose payload is checked expected");
+		theExpected.itsCall = getNumber(inValue, inPath, "call", 0);
+		if (inValue.isMember("call") && theExpected.itsCall == 0)
+			refuse(member(inPath, "call"), "a call number from 1 expected");
+
+		const std::string theFieldsPath = member(inPath, "fields");
+		const Json::Value& theFields = inValue["fields"];
+		expectObject(theFields, theFieldsPath);
+		if (theFields.empty())
+			refuse(theFieldsPath, "at least one field expected");
+		for (const std::string& theName : theFields.getMemberNames())
+		{
+			const std::string theFieldPath = member(theFieldsPath, theName);
+			if (std::find(theNames->second.begin(), theNames->second.end(), theName) == theNames->second.end())
+				refuse(theFieldPath, "one of the payload's fields expected");
+			const Json::Value& theField = theFields[theName];
+			if (theField.isString())
+				theExpected.itsFields[theName] = theField.asString();
+			else if (theField.isUInt())
+				theExpected.itsFields[theName] = std::to_string(theField.asUInt());
+			else
+				refuse(theFieldPath, "a text or a number from 0 expected");
+		}
+		return theExpected;
 	}
 
 	// ---- the configuration-loading sections
@@ -1541,6 +1598,7 @@ private:
 
 	const std::string& itsFileName;
 	const std::map<std::string, un16>& itsRequestTypes;
+	const std::map<un16, std::vector<std::string>>& itsPayloadFields;
 	// The key path of each zone read, in data-set order, and whether its records came from a file.
 	mutable std::vector<std::string> itsZonePaths;
 	mutable std::vector<bool> itsZoneFromFile;
@@ -1552,7 +1610,8 @@ private:
 namespace sxFixture
 {
 sxDataSet parse(const std::string& inText, const std::string& inFileName,
-                const std::map<std::string, un16>& inRequestTypes)
+                const std::map<std::string, un16>& inRequestTypes,
+                const std::map<un16, std::vector<std::string>>& inPayloadFields)
 {
 	Json::CharReaderBuilder theBuilder;
 	theBuilder["collectComments"] = false;
@@ -1563,10 +1622,11 @@ sxDataSet parse(const std::string& inText, const std::string& inFileName,
 	std::string theErrors;
 	if (!theReader->parse(inText.data(), inText.data() + inText.size(), &theRoot, &theErrors))
 		throw qvException(1793, "Fixture \"$f\" is no JSON: $r", 'f', inFileName, 'r', theErrors);
-	return Reader(inFileName, inRequestTypes).read(theRoot);
+	return Reader(inFileName, inRequestTypes, inPayloadFields).read(theRoot);
 }
 
-sxDataSet load(const std::string& inPath, const std::map<std::string, un16>& inRequestTypes)
+sxDataSet load(const std::string& inPath, const std::map<std::string, un16>& inRequestTypes,
+               const std::map<un16, std::vector<std::string>>& inPayloadFields)
 {
 	std::ifstream theFile(inPath, std::ios::binary);
 	if (!theFile)
@@ -1579,6 +1639,6 @@ sxDataSet load(const std::string& inPath, const std::map<std::string, un16>& inR
 		if (theText.size() > kMaxFileSize)
 			throw qvException(2049, "Fixture \"$f\" is larger than 16 MiB.", 'f', inPath);
 	}
-	return parse(theText, inPath, inRequestTypes);
+	return parse(theText, inPath, inRequestTypes, inPayloadFields);
 }
 }

@@ -6,13 +6,18 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "sxDataSet.h"
 
 namespace sxFixture
 {
-// inRequestTypes: the names and types a fault may name (a fault names its type by number or name).
-sxDataSet load(const std::string& inPath, const std::map<std::string, un16>& inRequestTypes);
+// inRequestTypes: the names and types a fault or an expected payload may name (by number or name).
+// inPayloadFields: per request type, the fields its expected payload may name; a type not listed
+// has no expected payload.
+sxDataSet load(const std::string& inPath, const std::map<std::string, un16>& inRequestTypes,
+               const std::map<un16, std::vector<std::string>>& inPayloadFields = {});
 sxDataSet parse(const std::string& inText, const std::string& inFileName,
-                const std::map<std::string, un16>& inRequestTypes);
+                const std::map<std::string, un16>& inRequestTypes,
+                const std::map<un16, std::vector<std::string>>& inPayloadFields = {});
 }

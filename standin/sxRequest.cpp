@@ -3,11 +3,38 @@
 #include <algorithm>
 #include <cstring>
 
+#include "netobjects/qvNetResponse.h"
 #include "netobjects/qvNetReader.h"
 
 un16 sxRequest::end() const
 {
 	return itsReader.good() && itsReader.count() == itsReader.size() ? 0 : 772;
+}
+
+un16 sxRequest::checkPayload(const std::vector<std::pair<std::string, std::string>>& inFields)
+{
+	const sxExpectedPayload* const theExpected = itsData.findExpectedPayload(itsType, itsCall);
+	if (!theExpected)
+		return 0;
+	for (const auto& [theName, theValue] : inFields)
+	{
+		const auto theEntry = theExpected->itsFields.find(theName);
+		if (theEntry != theExpected->itsFields.end() && theEntry->second != theValue)
+		{
+			itsResponse.setErrorMessage(kPayloadDiffersCode, kPayloadDiffers, 'f', theName, 's',
+			                            "\"" + theValue + "\" instead of \"" + theEntry->second + "\"");
+			return kPayloadDiffersCode;
+		}
+	}
+	// A field the fixture names that this payload does not have.
+	for (const auto& [theName, theValue] : theExpected->itsFields)
+		if (std::none_of(inFields.begin(), inFields.end(),
+		                 [&theName = theName](const auto& inField) { return inField.first == theName; }))
+		{
+			itsResponse.setErrorMessage(kPayloadDiffersCode, kPayloadDiffers, 'f', theName, 's', "not in the payload");
+			return kPayloadDiffersCode;
+		}
+	return 0;
 }
 
 bool sxSameSecret(const char* inGiven, const std::string& inStored)

@@ -64,9 +64,21 @@ struct sxRequest
 	bool itsPush = false;
 	std::string itsPushText;
 
+	// The request's type, and its call number counted as the faults count.
+	un16 itsType = 0;
+	un32 itsCall = 0;
+
 	// 0 when the payload was read to its end, else 772 (unexpected data).
 	un16 end() const;
+	// The payload's fields, in payload order, against the fixture's expected payload for this
+	// call: 0 when every expected field holds its value (or none is expected), else 772 with an
+	// error naming the first differing field.
+	un16 checkPayload(const std::vector<std::pair<std::string, std::string>>& inFields);
 };
+
+// The error of a payload that differs from the expected one.
+constexpr un16 kPayloadDiffersCode = 772;
+constexpr const char* kPayloadDiffers = "The payload differs from the expected one at $f: $s.";
 
 typedef un16 (*sxHandler)(sxRequest& ioRequest);
 
@@ -91,4 +103,6 @@ struct sxRequestType
 	bool itsNeedsLogOn;
 	sxHandler itsHandler;
 	sxInspector itsInspect = nullptr;
+	// The payload fields an expected payload may name, separated by ","; null: none.
+	const char* itsPayloadFields = nullptr;
 };

@@ -85,6 +85,15 @@ const std::vector<sxRequestType>& sxServer::requestTypes()
 	return sTypes;
 }
 
+std::map<un16, std::vector<std::string>> sxServer::payloadFieldNames()
+{
+	std::map<un16, std::vector<std::string>> theFields;
+	for (const sxRequestType& theType : requestTypes())
+		if (theType.itsPayloadFields)
+			theFields[theType.itsType] = qvStringUtils::split(theType.itsPayloadFields, ',');
+	return theFields;
+}
+
 std::map<std::string, un16> sxServer::requestTypeNames()
 {
 	std::map<std::string, un16> theNames;
@@ -169,7 +178,7 @@ void sxServer::preRun()
 		qvStMutex theLock(itsDataMutex);
 		if (!modificationTime(itsFixturePath, itsFixtureTime))
 			throw qvException(2049, "Fixture \"$f\" cannot be read.", 'f', itsFixturePath);
-		itsData = sxFixture::load(itsFixturePath, requestTypeNames());
+		itsData = sxFixture::load(itsFixturePath, requestTypeNames(), payloadFieldNames());
 	}
 	const std::string theKey = sxKeyFile::loadOrMake(getDataDirectory(), itsKeyBits);
 	if (!setListenerKeyPair(theKey))
@@ -197,7 +206,7 @@ void sxServer::refreshFixture()
 	itsFixtureTime = theTime;
 	try
 	{
-		itsData = sxFixture::load(itsFixturePath, requestTypeNames());
+		itsData = sxFixture::load(itsFixturePath, requestTypeNames(), payloadFieldNames());
 		itsCalls.clear();
 		itsCommandCalls.clear();
 		qvInfoLog::slog(3, "Fixture \"%s\" read again.", itsFixturePath.c_str());
@@ -276,9 +285,10 @@ un16 sxServer::run(qvNetResponse& ioResponse, const sxRequestType& inType, qvNet
 	std::string theUser;
 	sxFault theFault;
 	bool theHasFault = false;
+	un32 theCall = 0;
 	{
 		qvStMutex theLock(itsDataMutex);
-		const un32 theCall = ++itsCalls[inType.itsType];
+		theCall = ++itsCalls[inType.itsType];
 		const sxFault* theFound = nullptr;
 		// A fault of the XML command wins over one of every XML command.
 		if (!theDetail.itsCommand.empty())
@@ -345,6 +355,8 @@ un16 sxServer::run(qvNetResponse& ioResponse, const sxRequestType& inType, qvNet
 			theConnection.itsSerial = ++itsLastSerial;
 		sxRequest theRequest{itsData,   itsConnections, theConnection, ioResponse, inReader, ioResponse.getWriter(),
 		                     {},        {},             false,         {}};
+		theRequest.itsType = inType.itsType;
+		theRequest.itsCall = theCall;
 		try
 		{
 			theResult = inType.itsHandler(theRequest);

@@ -44,6 +44,8 @@ public:
 	static const std::vector<sxRequestType>& requestTypes();
 	// Names and types as a fixture's faults may give them.
 	static std::map<std::string, un16> requestTypeNames();
+	// Per request type, the payload fields that an expected payload may name.
+	static std::map<un16, std::vector<std::string>> payloadFieldNames();
 
 	// ---- called by the responses
 	// The response factory of every answered type.

@@ -311,7 +311,14 @@ void xwZoneWindow::setupNewZone(xwZone* inZone, const std::vector<xwZone*>& inEx
 	                     1, kAnswerSection);
 	if (!inZone->supportsAutoCreatingApexRecords())
 	{
-		const auto theAddNS = [this](const std::string& inServerName) {
+		// One NS record per server: two views of one server, or a slave view on the master's own
+		// server, would otherwise give the same NS record twice, which no save accepts.
+		std::vector<std::string> theNames;
+		const auto theAddNS = [this, &theNames](const std::string& inServerName) {
+			for (const std::string& theName : theNames)
+				if (qvStringUtils::stringCompare(theName.c_str(), inServerName.c_str(), false) == 0)
+					return;
+			theNames.push_back(inServerName);
 			itsRecords.addRecord(qvResourceRecord(&itsRecords, std::string(), std::string(), kNSRecord, inServerName,
 			                                      std::string(), 0, true),
 			                     1, kAnswerSection);

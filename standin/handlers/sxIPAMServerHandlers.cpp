@@ -125,12 +125,17 @@ un16 initializeServer(sxRequest& ioRequest)
 }
 
 // ReloadZoneList (0x2087) and ReloadScopeList (0x20E3). Payload: server IDs (counted; their
-// number and the IDs journalled). No reply body.
+// number and the IDs journalled; an expected payload names them as "servers"). No reply body.
 un16 reloadServerLists(sxRequest& ioRequest)
 {
 	const std::vector<un32> theIds = sxDHCPWire::getIds(ioRequest.itsReader);
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
+	std::string theList;
+	for (size_t i = 0; i < theIds.size(); ++i)
+		theList += (i == 0 ? "" : ",") + std::to_string(theIds[i]);
+	if (const un16 theCheck = ioRequest.checkPayload({{"servers", theList}}))
+		return theCheck;
 	ioRequest.itsNote = "servers=" + std::to_string(theIds.size());
 	for (size_t i = 0; i < theIds.size(); ++i)
 		ioRequest.itsNote += (i == 0 ? " ids=" : ",") + std::to_string(theIds[i]);
@@ -314,7 +319,7 @@ const std::vector<sxRequestType>& types()
 {
 	static const std::vector<sxRequestType> sTypes{
 	    {0x2071, "vuzNOT_Ping", "Ping", true, &ping},
-	    {0x2087, "vuzNOT_ReloadZoneList", "ReloadZoneList", true, &reloadServerLists},
+	    {0x2087, "vuzNOT_ReloadZoneList", "ReloadZoneList", true, &reloadServerLists, nullptr, "servers"},
 	    {0x208F, "vuzNOT_GetScopeContainingRange", "GetScopeContainingRange", true, &getScopeContainingRange},
 	    {0x20AA, "vuzNOT_AddDNSServer", "AddDNSServer", true, &addDNSServer},
 	    {0x20AB, "vuzNOT_ModifyDNSServer", "ModifyDNSServer", true, &modifyDNSServer},
@@ -323,7 +328,7 @@ const std::vector<sxRequestType>& types()
 	    {0x20E0, "vuzNOT_AddDHCPServer", "AddDHCPServer", true, &addDHCPServer},
 	    {0x20E1, "vuzNOT_ModifyDHCPServer", "ModifyDHCPServer", true, &modifyDHCPServer},
 	    {0x20E2, "vuzNOT_RemoveDHCPServer", "RemoveDHCPServer", true, &removeDHCPServer},
-	    {0x20E3, "vuzNOT_ReloadScopeList", "ReloadScopeList", true, &reloadServerLists},
+	    {0x20E3, "vuzNOT_ReloadScopeList", "ReloadScopeList", true, &reloadServerLists, nullptr, "servers"},
 	    {0x20EB, "vuzNOT_RemoveScopeMonitors", "RemoveScopeMonitors", true, &removeScopeMonitors},
 	};
 	return sTypes;

@@ -332,14 +332,15 @@ un16 backup(sxRequest& ioRequest)
 // comment, address-range ID, two flags, custom-field values (counted: field ID, text), records
 // (counted, change-list order), replication (u8), partition. Reply: the new zone's ID, its
 // serial text, the new record IDs and the assigned addresses as (entry index, value) pairs. The
-// server, view, replication, partition and the numbers of field values and records are journalled.
+// server, view, replication, partition and the numbers of field values and records are journalled;
+// an expected payload may name them, the zone name, the directory-integrated flag and the range.
 un16 createZone(sxRequest& ioRequest)
 {
 	qvNetReader& theReader = ioRequest.itsReader;
 	const un32 theServerId = theReader.getUn32();
 	const std::string theView = theReader.getConstStrPtr();
 	const std::string theName = theReader.getConstStrPtr();
-	theReader.getUn8();
+	const un8 theIntegrated = theReader.getUn8();
 	const std::string theComment = theReader.getConstStrPtr();
 	const un32 theRangeId = theReader.getUn32();
 	theReader.getUn8();
@@ -360,6 +361,16 @@ un16 createZone(sxRequest& ioRequest)
 	const std::string thePartition = theReader.getConstStrPtr();
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
+	if (const un16 theCheck = ioRequest.checkPayload({{"server", std::to_string(theServerId)},
+	                                                   {"view", theView},
+	                                                   {"zone", theName},
+	                                                   {"adIntegrated", std::to_string(theIntegrated)},
+	                                                   {"range", std::to_string(theRangeId)},
+	                                                   {"fields", std::to_string(theFieldCount)},
+	                                                   {"records", std::to_string(theEntries.size())},
+	                                                   {"replication", std::to_string(theReplication)},
+	                                                   {"partition", thePartition}}))
+		return theCheck;
 	ioRequest.itsNote = "server=" + std::to_string(theServerId) + " view=" + theView +
 	                    " replication=" + std::to_string(theReplication) + " partition=" + thePartition +
 	                    " fields=" + std::to_string(theFieldCount) + " records=" + std::to_string(theEntries.size());
@@ -426,7 +437,7 @@ un16 updateZone(sxRequest& ioRequest)
 // directory-integrated flag, replication (u8), partition, two flags, master addresses
 // (counted), master-zone ID, save comment. Reply: the new zone's ID, the server's notify-failed
 // flag, the zone category (1). The server ID, the zone type and the master addresses are
-// journalled.
+// journalled; an expected payload may name every field but the two flags and the save comment.
 un16 createSlaveZone(sxRequest& ioRequest)
 {
 	qvNetReader& theReader = ioRequest.itsReader;
@@ -434,19 +445,29 @@ un16 createSlaveZone(sxRequest& ioRequest)
 	const std::string theView = theReader.getConstStrPtr();
 	const std::string theName = theReader.getConstStrPtr();
 	const un8 theType = theReader.getUn8();
-	theReader.getUn8();
-	theReader.getUn8();
-	theReader.getConstStrPtr();
+	const un8 theIntegrated = theReader.getUn8();
+	const un8 theReplication = theReader.getUn8();
+	const std::string thePartition = theReader.getConstStrPtr();
 	theReader.getUn8();
 	theReader.getUn8();
 	const un32 theMasters = sxWire::getCount(theReader, 16);
 	std::string theAddresses;
 	for (un32 i = 0; i < theMasters; ++i)
 		theAddresses += (i == 0 ? "" : ",") + theReader.getIPv6().dottedFormat();
-	theReader.getUn32();
+	const un32 theMasterZone = theReader.getUn32();
 	const std::string theComment = theReader.getConstStrPtr();
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
+	if (const un16 theCheck = ioRequest.checkPayload({{"server", std::to_string(theServerId)},
+	                                                   {"view", theView},
+	                                                   {"zone", theName},
+	                                                   {"type", std::to_string(theType)},
+	                                                   {"adIntegrated", std::to_string(theIntegrated)},
+	                                                   {"replication", std::to_string(theReplication)},
+	                                                   {"partition", thePartition},
+	                                                   {"masters", theAddresses},
+	                                                   {"masterZone", std::to_string(theMasterZone)}}))
+		return theCheck;
 	ioRequest.itsNote = "server=" + std::to_string(theServerId) + " type=" + std::to_string(theType) +
 	                    " masters=" + theAddresses;
 
@@ -648,14 +669,16 @@ namespace sxZoneHandlers
 const std::vector<sxRequestType>& types()
 {
 	static const std::vector<sxRequestType> sTypes{
-	    {0x2075, "vuzNOT_CreateSlaveZone", "CreateSlaveZone", true, &createSlaveZone},
+	    {0x2075, "vuzNOT_CreateSlaveZone", "CreateSlaveZone", true, &createSlaveZone, nullptr,
+	     "server,view,zone,type,adIntegrated,replication,partition,masters,masterZone"},
 	    {0x2089, "vuzNOT_OpenZone", "OpenZone", true, &openZone},
 	    {0x208A, "vuzNOT_RecordQuery", "RecordQuery", true, &recordQuery},
 	    {0x208D, "vuzNOT_DeleteZones", "DeleteZones", true, &deleteZones},
 	    {0x20B0, "vuzNOT_Backup", "Backup", true, &backup},
 	    {0x20B5, "vuzNOT_ZoneBackup", "ZoneBacup", true, &zoneBackup},
 	    {0x20B6, "vuzNOT_ZoneRestore", "ZoneRestore", true, &zoneRestore},
-	    {0x401C, "zxNOT_CreateZone", "CreateZone", true, &createZone},
+	    {0x401C, "zxNOT_CreateZone", "CreateZone", true, &createZone, nullptr,
+	     "server,view,zone,adIntegrated,range,fields,records,replication,partition"},
 	    {0x401D, "zxNOT_UpdateZone", "UpdateZone", true, &updateZone},
 	    {0x401F, "zxNOT_ReloadZone", "ReloadZone", true, &reloadZone},
 	    {0x4020, "zxNOT_EnableZone", "EnableZone", true, &enableZone},

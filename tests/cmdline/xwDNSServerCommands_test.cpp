@@ -221,13 +221,21 @@ TEST(xwDNSServerCommands, RemoveServerAsksOnATerminal)
 
 TEST(xwDNSServerCommands, ReloadZonesForAllOrOneServer)
 {
-	StandinRun theStandin(kServersFixture);
+	// The third reload is expected to name another server: the stand-in refuses it.
+	StandinRun theStandin(kServersFixture,
+	                      "\"expectedPayloads\": [{\"type\": \"ReloadZoneList\", \"call\": 1, \"fields\": {\"servers\": \"\"}},"
+	                      "{\"type\": \"ReloadZoneList\", \"call\": 2, \"fields\": {\"servers\": 3}},"
+	                      "{\"type\": \"ReloadZoneList\", \"call\": 3, \"fields\": {\"servers\": 2}}]");
 	ASSERT_TRUE(theStandin.started());
-	const QvcmdResult theResult = theStandin.run("reloadZones;reloadZones win2.a.b;reloadZones nosuch;quit 0");
+	const QvcmdResult theResult =
+	    theStandin.run("reloadZones;reloadZones win2.a.b;reloadZones nosuch;reloadZones win2.a.b;quit 0");
 	EXPECT_EQ(messageLines(theResult.itsOutput),
-	          std::vector<std::string>{"You are not connected to the server \"nosuch.\"."});
-	EXPECT_EQ(theStandin.notes("ReloadZoneList"), (std::vector<std::string>{"servers=0", "servers=1 ids=3"}));
-	// Each reload is followed by the configuration's: the log-on's and two more.
+	          (std::vector<std::string>{"You are not connected to the server \"nosuch.\".",
+	                                    "The payload differs from the expected one at servers: \"3\" instead of \"2\"."}));
+	// The refused one is journalled without its note.
+	EXPECT_EQ(theStandin.notes("ReloadZoneList"), (std::vector<std::string>{"servers=0", "servers=1 ids=3", ""}));
+	EXPECT_NE(theStandin.requests("ReloadZoneList").back().find("result=772"), std::string::npos);
+	// Each reload that succeeds is followed by the configuration's: the log-on's and two more.
 	EXPECT_EQ(theStandin.requests("GetDNSData").size(), 3u);
 }
 

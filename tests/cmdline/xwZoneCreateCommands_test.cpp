@@ -104,18 +104,37 @@ TEST(xwZoneCreateCommands, AddZoneAndImportArgumentChecks)
 
 TEST(xwZoneCreateCommands, ADirectoryZoneIsCreatedWithItsPartition)
 {
-	StandinRun theStandin(kCreateFixture);
+	StandinRun theStandin(kCreateFixture,
+	                      "\"expectedPayloads\": ["
+	                      "{\"type\": \"CreateZone\", \"call\": 1, \"fields\": {\"replication\": 2, \"partition\": \"\", "
+	                      "\"adIntegrated\": 1}},"
+	                      "{\"type\": \"CreateZone\", \"call\": 2, \"fields\": {\"replication\": 4, "
+	                      "\"partition\": \"dom.a.b\"}}]");
 	ASSERT_TRUE(theStandin.started());
+	// A directory-integrated new zone gets no slave copies, so the slave argument sends nothing.
 	const QvcmdResult theResult =
-	    theStandin.run("addZone -DS dp=/Domain z.a.b win1.a.b;save -;"
+	    theStandin.run("addZone -DS dp=/Domain z.a.b win1.a.b win2.a.b;save -;"
 	                   "addZone -DS dp=dom.a.b z2.a.b win1.a.b;save -;zones -n win1.a.b;quit 0");
 	EXPECT_EQ(theResult.itsExitCode, 0) << theResult.itsOutput;
 	EXPECT_EQ(theStandin.notes("CreateZone"),
 	          (std::vector<std::string>{"server=2 view= replication=2 partition= fields=0 records=2",
 	                                    "server=2 view= replication=4 partition=dom.a.b fields=0 records=2"}));
+	EXPECT_TRUE(theStandin.requests("CreateSlaveZone").empty());
 	EXPECT_NE(theResult.itsOutput.find("z.a.b.                                             master  dyn DS    \n"),
 	          std::string::npos)
 	    << theResult.itsOutput;
+}
+
+TEST(xwZoneCreateCommands, AnExpectedPayloadThatDiffersFailsTheSave)
+{
+	StandinRun theStandin(kCreateFixture, "\"expectedPayloads\": [{\"type\": \"CreateZone\", \"fields\": "
+	                                      "{\"replication\": 1}}]");
+	ASSERT_TRUE(theStandin.started());
+	const QvcmdResult theResult = theStandin.run("addZone -DS dp=/domain z.a.b win1.a.b;save -");
+	EXPECT_EQ(theResult.itsExitCode, 255);
+	EXPECT_EQ(messageLines(theResult.itsOutput),
+	          std::vector<std::string>{"The payload differs from the expected one at replication: \"2\" instead of \"1\"."});
+	EXPECT_EQ(theStandin.requests("CreateZone").size(), 1u);
 }
 
 TEST(xwZoneCreateCommands, TheStarTakesEveryViewThatTakesSlaveZones)
@@ -133,6 +152,35 @@ TEST(xwZoneCreateCommands, TheStarTakesEveryViewThatTakesSlaveZones)
 	std::sort(theSlaves.begin(), theSlaves.end());
 	EXPECT_EQ(theSlaves, (std::vector<std::string>{"ns1.a.b.::z.a.b.", "ns1.a.b.:v:z.a.b.", "odd.a.b.::z.a.b.",
 	                                                 "win2.a.b.::z.a.b."}));
+}
+
+TEST(xwZoneCreateCommands, ANewZoneWithSlavesOnItsOwnServerIsSaved)
+{
+	// The slave copies go out without master addresses, naming the new master zone (the first new
+	// zone ID above the fixture's).
+	StandinRun theStandin(kCreateFixture, "\"expectedPayloads\": [{\"type\": \"CreateSlaveZone\", \"fields\": "
+	                                      "{\"zone\": \"z.a.b.\", \"type\": 1, \"masters\": \"\", \"masterZone\": 301}}]");
+	ASSERT_TRUE(theStandin.started());
+	// Master on ns1's default view; the star adds ns1's view v, odd, win1 and win2 (the cache's
+	// order): one NS record per server, the last slave's server directly below the SOA.
+	const std::vector<std::string> theNS{"@\t\tIN\tNS\twin2.a.b.", "@\t\tIN\tNS\twin1.a.b.", "@\t\tIN\tNS\todd.a.b.",
+	                                     "@\t\tIN\tNS\tns1.a.b."};
+	const QvcmdResult theResult = theStandin.run("addZone z.a.b ns1.a.b * win1.a.b;print -;save -;quit 0");
+	EXPECT_EQ(theResult.itsExitCode, 0) << theResult.itsOutput;
+	std::vector<std::string> theLines = xwcmdtest::linesOf(theResult.itsOutput);
+	ASSERT_EQ(theLines.size(), 5u) << theResult.itsOutput;
+	EXPECT_EQ(std::vector<std::string>(theLines.begin() + 1, theLines.end()), theNS);
+	EXPECT_EQ(theStandin.notes("CreateZone"),
+	          std::vector<std::string>{"server=1 view= replication=0 partition= fields=0 records=6"});
+	EXPECT_EQ(theStandin.notes("CreateSlaveZone"),
+	          (std::vector<std::string>{"server=1 type=1 masters=", "server=4 type=1 masters=",
+	                                    "server=2 type=1 masters=", "server=3 type=1 masters="}));
+	// What the server stored, in a second run.
+	const QvcmdResult theStored = theStandin.run("print ns1.a.b.::z.a.b;zones -n ignorereverse");
+	theLines = xwcmdtest::linesOf(theStored.itsOutput);
+	ASSERT_GE(theLines.size(), 5u) << theStored.itsOutput;
+	EXPECT_EQ(std::vector<std::string>(theLines.begin() + 1, theLines.begin() + 5), theNS);
+	EXPECT_NE(theStored.itsOutput.find("ns1.a.b.:v:z.a.b."), std::string::npos) << theStored.itsOutput;
 }
 
 TEST(xwZoneCreateCommands, ImportOfBadFilesChangesNothing)

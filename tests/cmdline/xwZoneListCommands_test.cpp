@@ -126,7 +126,13 @@ TEST(xwZoneListCommands, AddSlaveZoneRefusals)
 
 TEST(xwZoneListCommands, AddSlaveZoneSendsTheMastersInOrder)
 {
-	StandinRun theStandin(kZonesFixture);
+	StandinRun theStandin(kZonesFixture,
+	                      "\"expectedPayloads\": ["
+	                      "{\"type\": \"CreateSlaveZone\", \"call\": 1, \"fields\": {\"server\": 1, \"view\": \"\", "
+	                      "\"zone\": \"sl2.a.b.\", \"type\": 1, \"adIntegrated\": 0, \"replication\": 0, \"partition\": \"\", "
+	                      "\"masters\": \"10.0.0.2,10.0.0.1\", \"masterZone\": 4294967295}},"
+	                      "{\"type\": \"CreateSlaveZone\", \"call\": 2, \"fields\": {\"view\": \"v\", \"zone\": \"sl3.a.b.\", "
+	                      "\"masters\": \"10.0.0.9\"}}]");
 	ASSERT_TRUE(theStandin.started());
 	const QvcmdResult theResult =
 	    theStandin.run("addSlaveZone sl2.a.b ns1.a.b 10.0.0.2 10.0.0.1;addSlaveZone v:sl3.a.b ns1.a.b 10.0.0.9;"

@@ -69,6 +69,9 @@ TEST_F(xwZoneOpenCommands, NamesThatOpenNothing)
 	    {"open example.com\nclose clean.example.\n", {"65535 The zone \"clean.example.\" is not open."}},
 	    // A zone not open is not modified, and leaves no current zone.
 	    {"open clean.example\nzoneModified example.com\nprint -\n", {"false", "65535 No zone has been selected."}},
+	    // "-" is no shorthand here: it names no zone, even with a modified zone current.
+	    {"open example.com\nadd - -1 extra A 10.0.0.7\nzoneModified -\nprint -\n",
+	     {"false", "65535 No zone has been selected."}},
 	};
 	for (const Case& theCase : theCases)
 	{

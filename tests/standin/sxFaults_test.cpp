@@ -68,6 +68,28 @@ TEST_F(sxFaultsTest, OnlyTheNthCall)
 	EXPECT_EQ(sxtest::request(*theHandler, 0x2081, thePayload), 0);
 }
 
+TEST_F(sxFaultsTest, ExpectedPayloadOnEveryOrOnlyTheNthCall)
+{
+	qvtest::HandlerPtr theHandler = sxtest::logOn(*sStandin, "u", "p");
+	ASSERT_TRUE(theHandler);
+	const std::string theThree = sxtest::Bytes().u32(1).u32(3);
+	std::string theText;
+	EXPECT_EQ(sxtest::request(*theHandler, 0x2087, theThree), 0);
+	// The second call expects its own list.
+	EXPECT_EQ(sxtest::request(*theHandler, 0x2087, theThree, nullptr, &theText), 772);
+	EXPECT_NE(theText.find("The payload differs from the expected one at servers: \"3\" instead of \"1,2\"."),
+	          std::string::npos)
+	    << theText;
+	EXPECT_EQ(sxtest::request(*theHandler, 0x2087, sxtest::Bytes().u32(0), nullptr, &theText), 772);
+	EXPECT_NE(theText.find("at servers: \"\" instead of \"3\"."), std::string::npos) << theText;
+	EXPECT_EQ(sxtest::request(*theHandler, 0x2087, theThree), 0);
+	// A payload cut short is refused as before, whatever is expected.
+	EXPECT_EQ(sxtest::request(*theHandler, 0x2087, sxtest::Bytes().u32(1)), 772);
+	const std::string theJournal = sStandin->journal();
+	EXPECT_NE(theJournal.find("name=ReloadZoneList size=8 result=0"), std::string::npos) << theJournal;
+	EXPECT_NE(theJournal.find("name=ReloadZoneList size=8 result=772"), std::string::npos) << theJournal;
+}
+
 TEST_F(sxFaultsTest, DelayHoldsOnlyThatRequest)
 {
 	qvTestInitThreads();

@@ -16,7 +16,7 @@ namespace
 {
 sxDataSet parse(const std::string& inText)
 {
-	return sxFixture::parse(inText, "test.json", sxServer::requestTypeNames());
+	return sxFixture::parse(inText, "test.json", sxServer::requestTypeNames(), sxServer::payloadFieldNames());
 }
 
 // The text of the refusal of a fixture, or empty when it loads.
@@ -68,7 +68,8 @@ TEST(sxFixture, ReadsEverySection)
 	EXPECT_EQ(theData.itsConsoleSessions[0].itsLoginTime, 1700003600u);
 	EXPECT_EQ(theData.itsServer.itsLoginTime, 0u);
 
-	const sxDataSet theFaults = sxFixture::load(sxtest::fixturePath("faults.json"), sxServer::requestTypeNames());
+	const sxDataSet theFaults = sxFixture::load(sxtest::fixturePath("faults.json"), sxServer::requestTypeNames(),
+	                                            sxServer::payloadFieldNames());
 	ASSERT_EQ(theFaults.itsFaults.size(), 4u);
 	EXPECT_EQ(theFaults.itsFaults[0].itsType, 0x2083);
 	EXPECT_EQ(theFaults.itsFaults[0].itsParameters.at('u'), "u");
@@ -77,6 +78,15 @@ TEST(sxFixture, ReadsEverySection)
 	EXPECT_EQ(theFaults.findFault(0x2081, 2)->itsCode, 1234);
 	EXPECT_TRUE(theFaults.hasDelay(0x20A1));
 	EXPECT_EQ(theFaults.itsFaults[3].itsKind, sxFault::fault_close);
+	// Without the payload fields no type's payload is checked.
+	EXPECT_THROW(sxFixture::load(sxtest::fixturePath("faults.json"), sxServer::requestTypeNames()), qvException);
+	const sxDataSet theExpected = sxFixture::load(sxtest::fixturePath("faults.json"), sxServer::requestTypeNames(),
+	                                              sxServer::payloadFieldNames());
+	ASSERT_EQ(theExpected.itsExpectedPayloads.size(), 2u);
+	ASSERT_NE(theExpected.findExpectedPayload(0x2087, 1), nullptr);
+	EXPECT_EQ(theExpected.findExpectedPayload(0x2087, 1)->itsFields.at("servers"), "3");
+	EXPECT_EQ(theExpected.findExpectedPayload(0x2087, 2)->itsFields.at("servers"), "1,2");
+	EXPECT_EQ(theExpected.findExpectedPayload(0x2075, 1), nullptr);
 }
 
 TEST(sxFixture, RefusesWithFileAndKeyPath)
@@ -118,6 +128,21 @@ TEST(sxFixture, RefusesWithFileAndKeyPath)
 	    {R"({"faults": [{"type": "Who", "error": {"code": 5, "parameters": {"ab": "x"}}}]})",
 	     "faults[0].error.parameters.ab"},
 	    {R"({"faults": [{"type": "Who", "error": {"message": "x"}}]})", "faults[0].error.code: missing"},
+	    {R"({"expectedPayloads": [{"type": "CreateZone"}]})", "expectedPayloads[0].fields: missing"},
+	    {R"({"expectedPayloads": [{"fields": {"zone": "z."}}]})", "expectedPayloads[0].type: missing"},
+	    {R"({"expectedPayloads": [{"type": "NoSuch", "fields": {"zone": "z."}}]})", "expectedPayloads[0].type"},
+	    {R"({"expectedPayloads": [{"type": "Who", "fields": {"zone": "z."}}]})",
+	     "expectedPayloads[0].type: a request type whose payload is checked expected"},
+	    {R"({"expectedPayloads": [{"type": "CreateZone", "fields": {"zones": "z."}}]})",
+	     "expectedPayloads[0].fields.zones: one of the payload's fields expected"},
+	    {R"({"expectedPayloads": [{"type": "CreateZone", "fields": {"replication": true}}]})",
+	     "expectedPayloads[0].fields.replication: a text or a number from 0 expected"},
+	    {R"({"expectedPayloads": [{"type": "CreateZone", "fields": {}}]})",
+	     "expectedPayloads[0].fields: at least one field expected"},
+	    {R"({"expectedPayloads": [{"type": "CreateZone", "call": 0, "fields": {"zone": "z."}}]})",
+	     "expectedPayloads[0].call"},
+	    {R"({"expectedPayloads": [{"type": "CreateZone", "fields": {"zone": "z."}, "calls": 1}]})",
+	     "expectedPayloads[0].calls: unknown key"},
 	};
 	for (const Case& theCase : theCases)
 	{

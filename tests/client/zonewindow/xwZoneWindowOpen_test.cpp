@@ -266,6 +266,8 @@ TEST_F(ZoneWindowOpen, NewZonesGetAnSOAAndTheirNSRecords)
 	    {1, {}, {" SOA", " NS ns1.bind.example."}},
 	    // The last extra zone's server stands directly below the SOA.
 	    {1, {2}, {" SOA", " NS ns2.win.example.", " NS ns1.bind.example."}},
+	    // A server met again (a slave view on the master's own server) adds no second NS record.
+	    {1, {1, 2, 1}, {" SOA", " NS ns2.win.example.", " NS ns1.bind.example."}},
 	    // A server that makes the apex records itself gets the SOA only.
 	    {3, {}, {" SOA"}}};
 	for (const newZoneCase& theCase : kCases)
