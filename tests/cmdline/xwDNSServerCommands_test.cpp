@@ -134,9 +134,14 @@ TEST(xwDNSServerCommands, AddServerArguments)
 		if (*theCase.itsNote)
 			theNotes.push_back(theCase.itsNote);
 	}
-	const QvcmdResult theResult = theStandin.run(theCommands + "servers;quit 0");
+	// A rename starts from the stored port: the one the next DNS data gave.
+	const QvcmdResult theResult =
+	    theStandin.run(theCommands + "servers;editServerName ns1.example.com name=ns2.example.com;quit 0");
 	EXPECT_EQ(theResult.itsExitCode, 0);
 	EXPECT_EQ(messageLines(theResult.itsOutput), theMessages);
+	const std::vector<std::string> theRenamed = theStandin.notes("ModifyDNSServer");
+	ASSERT_EQ(theRenamed.size(), 1u);
+	EXPECT_NE(theRenamed[0].find(" port=5000 "), std::string::npos) << theRenamed[0];
 	std::vector<std::string> theSent = theStandin.notes("AddDNSServer");
 	ASSERT_EQ(theSent.size(), theNotes.size());
 	for (size_t i = 0; i < theSent.size(); ++i)

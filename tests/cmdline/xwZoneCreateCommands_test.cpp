@@ -165,7 +165,8 @@ TEST(xwZoneCreateCommands, ANewZoneWithSlavesOnItsOwnServerIsSaved)
 	// order): one NS record per server, the last slave's server directly below the SOA.
 	const std::vector<std::string> theNS{"@\t\tIN\tNS\twin2.a.b.", "@\t\tIN\tNS\twin1.a.b.", "@\t\tIN\tNS\todd.a.b.",
 	                                     "@\t\tIN\tNS\tns1.a.b."};
-	const QvcmdResult theResult = theStandin.run("addZone z.a.b ns1.a.b * win1.a.b;print -;save -;quit 0");
+	// What follows the star is not read: an unknown server there is no error.
+	const QvcmdResult theResult = theStandin.run("addZone z.a.b ns1.a.b * nosuch.a.b;print -;save -;quit 0");
 	EXPECT_EQ(theResult.itsExitCode, 0) << theResult.itsOutput;
 	std::vector<std::string> theLines = xwcmdtest::linesOf(theResult.itsOutput);
 	ASSERT_EQ(theLines.size(), 5u) << theResult.itsOutput;
@@ -181,6 +182,20 @@ TEST(xwZoneCreateCommands, ANewZoneWithSlavesOnItsOwnServerIsSaved)
 	ASSERT_GE(theLines.size(), 5u) << theStored.itsOutput;
 	EXPECT_EQ(std::vector<std::string>(theLines.begin() + 1, theLines.begin() + 5), theNS);
 	EXPECT_NE(theStored.itsOutput.find("ns1.a.b.:v:z.a.b."), std::string::npos) << theStored.itsOutput;
+}
+
+TEST(xwZoneCreateCommands, AViewNamedTwiceGetsOneSlaveCopy)
+{
+	StandinRun theStandin(kCreateFixture);
+	ASSERT_TRUE(theStandin.started());
+	// The default view of win1 three times (the empty view part is the default view), and ns1's
+	// view v in two letter cases.
+	const QvcmdResult theResult =
+	    theStandin.run("addZone z.a.b ns1.a.b win1.a.b WIN1.A.B win1.a.b: ns1.a.b:v ns1.a.b:V;print -;save -;quit 0");
+	EXPECT_EQ(theResult.itsExitCode, 0) << theResult.itsOutput;
+	EXPECT_EQ(theStandin.notes("CreateSlaveZone"),
+	          (std::vector<std::string>{"server=2 type=1 masters=", "server=1 type=1 masters="}));
+	EXPECT_EQ(xwcmdtest::linesOf(theResult.itsOutput).size(), 3u) << theResult.itsOutput;
 }
 
 TEST(xwZoneCreateCommands, ImportOfBadFilesChangesNothing)

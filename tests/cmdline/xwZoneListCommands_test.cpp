@@ -84,6 +84,38 @@ TEST(xwZoneListCommands, ZonesInTheConfigurationsOrderAndByName)
 	EXPECT_NE(theResult.itsOutput.find(kSixty + " master "), std::string::npos);
 }
 
+TEST(xwZoneListCommands, EachFilterDropsWhatItSaysInAnyLetterCase)
+{
+	StandinRun theStandin(kZonesFixture);
+	ASSERT_TRUE(theStandin.started());
+	const std::string theReverse = listed("1.0.10.in-addr.arpa.", "master ", false, false, true);
+	const std::string theDisabled = listed("off.a.b.", "master ", false, false, false);
+	const std::string theSlave = listed("ns1.a.b.::sl.a.b.", "slave  ", false, false, false);
+	const std::string theStatic = listed("fwd.a.b.", "master ", false, false, true);
+	struct FilterCase
+	{
+		const char* itsWords;
+		std::vector<std::string> itsShown;
+		std::vector<std::string> itsDropped;
+	};
+	const std::vector<FilterCase> theCases{
+	    {"", {theReverse, theDisabled, theSlave, theStatic}, {}},
+	    {"IgnoreSlaves", {theReverse, theDisabled, theStatic}, {theSlave}},
+	    {"IGNOREREVERSE", {theDisabled, theSlave, theStatic}, {theReverse}},
+	    // The disabled slave goes with the disabled master.
+	    {"ignoreDisabled", {theReverse, theStatic}, {theDisabled, theSlave}},
+	};
+	for (const FilterCase& theCase : theCases)
+	{
+		const QvcmdResult theResult = theStandin.run(std::string("zones ns1.a.b ") + theCase.itsWords);
+		EXPECT_EQ(theResult.itsExitCode, 0) << theCase.itsWords;
+		for (const std::string& theLine : theCase.itsShown)
+			EXPECT_NE(theResult.itsOutput.find(theLine), std::string::npos) << theCase.itsWords << ": " << theLine;
+		for (const std::string& theLine : theCase.itsDropped)
+			EXPECT_EQ(theResult.itsOutput.find(theLine), std::string::npos) << theCase.itsWords << ": " << theLine;
+	}
+}
+
 TEST(xwZoneListCommands, ZoneInfo)
 {
 	StandinRun theStandin(kZonesFixture);
@@ -184,6 +216,21 @@ TEST(xwZoneListCommands, DeleteZoneWithServersAndASaveComment)
 	for (const xwObjectLogEntry& theEntry : theStandin.objectLog(objectType_dnsZone))
 		theLogged = theLogged || (theEntry.objectName == "fwd.a.b." && theEntry.saveComment == "old zone");
 	EXPECT_TRUE(theLogged);
+}
+
+TEST(xwZoneListCommands, AListedServerTakesItsFirstCandidate)
+{
+	StandinRun theStandin(kZonesFixture);
+	ASSERT_TRUE(theStandin.started());
+	// ns1 holds fwd.a.b. twice once a slave copy is added in its view v: the master, first in the
+	// configuration's order, is the one deleted.
+	const QvcmdResult theResult =
+	    theStandin.run("addSlaveZone v:fwd.a.b ns1.a.b 10.0.0.1;deleteZone fwd.a.b ns1.a.b;zones -n ns1.a.b;quit 0");
+	EXPECT_EQ(theResult.itsExitCode, 0) << theResult.itsOutput;
+	EXPECT_EQ(theStandin.notes("DeleteZones"), std::vector<std::string>{"zones=100"});
+	EXPECT_NE(theResult.itsOutput.find(listed("ns1.a.b.:v:fwd.a.b.", "slave  ", false, false, true)), std::string::npos)
+	    << theResult.itsOutput;
+	EXPECT_EQ(theResult.itsOutput.find(listed("fwd.a.b.", "master ", false, false, true)), std::string::npos);
 }
 
 TEST(xwZoneListCommands, ARefusedDeleteFailsTheRunUntilQuitSaysOtherwise)

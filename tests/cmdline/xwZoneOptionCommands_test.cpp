@@ -47,7 +47,8 @@ TEST(xwZoneOptionCommands, ModifyZoneOptionsStoresWordsAndLists)
 	ASSERT_TRUE(theStandin.started());
 	const QvcmdResult theResult = theStandin.run(
 	    "modifyZoneOptions win.a.b allow-xfer=10.0.0.3,10.0.0.4 Notify=ALL;zoneOptions win.a.b;zoneOptions -d win.a.b;"
-	    "modifyZoneOptions win.a.b allow-xfer=NS notify=none;zoneOptions win.a.b;"
+	    // A word keeps the stored list; NS is 1 and none 0.
+	    "modifyZoneOptions win.a.b allow-xfer=NS notify=none;zoneOptions win.a.b;zoneOptions -d win.a.b;"
 	    "modifyZoneOptions win.a.b notify=10.0.0.7;zoneOptions win.a.b;quit 0");
 	EXPECT_EQ(theResult.itsExitCode, 0);
 	EXPECT_EQ(theResult.itsOutput,
@@ -63,6 +64,12 @@ TEST(xwZoneOptionCommands, ModifyZoneOptionsStoresWordsAndLists)
 	          "Zone type: master\n"
 	          "Allow-xfer: ns\n"
 	          "Notify: none\n"
+	          "<NotifyLevel value=\"0\" />\n"
+	          "<NotifyServers value=\"\" />\n"
+	          "<allow-transfer value=\"1\" />\n"
+	          "<serverType value=\"3\" />\n"
+	          "<transfer-hosts value=\"10.0.0.3\t10.0.0.4\" />\n"
+	          "<zoneType value=\"0\" />\n"
 	          "Zone type: master\n"
 	          "Allow-xfer: ns\n"
 	          "Notify: 10.0.0.7\n");
