@@ -102,6 +102,25 @@ TEST(xwZoneCreateCommands, AddZoneAndImportArgumentChecks)
 	EXPECT_TRUE(theStandin.requests("ZoneRestore").empty());
 }
 
+TEST(xwZoneCreateCommands, AServerWithOnlyNamedViewsNeedsAViewName)
+{
+	// ns9 has the view internal and no default view.
+	StandinRun theStandin("qvcmd-views.json");
+	ASSERT_TRUE(theStandin.started());
+	const QvcmdResult theResult =
+	    theStandin.run("addZone z.a.b ns9.a.b;addZone z.a.b ns8.a.b ns9.a.b;"
+	                   "addZone Internal:z.a.b ns9.a.b ns8.a.b;print -;save -;quit 0");
+	EXPECT_EQ(messageLines(theResult.itsOutput),
+	          (std::vector<std::string>{"View name missing for server \"ns9.a.b.\".",
+	                                    "View name missing for server \"ns9.a.b\"."}));
+	EXPECT_EQ(theResult.itsExitCode, 0) << theResult.itsOutput;
+	EXPECT_EQ(theStandin.notes("CreateZone"),
+	          std::vector<std::string>{"server=2 view=internal replication=0 partition= fields=0 records=4"});
+	EXPECT_NE(theResult.itsOutput.find("@\t\tIN\tNS\tns8.a.b.\n@\t\tIN\tNS\tns9.a.b.\n"), std::string::npos)
+	    << theResult.itsOutput;
+	EXPECT_EQ(theStandin.notes("CreateSlaveZone"), std::vector<std::string>{"server=1 type=1 masters="});
+}
+
 TEST(xwZoneCreateCommands, ADirectoryZoneIsCreatedWithItsPartition)
 {
 	StandinRun theStandin(kCreateFixture,
