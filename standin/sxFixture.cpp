@@ -44,9 +44,9 @@ public:
 	{
 		sxDataSet theData;
 		expectObject(inRoot, "");
-		expectKeys(inRoot, "", {"server", "users", "groups", "sessions", "dnsServers", "dhcpServers", "faults", "expectedPayloads", "ipam",
-		                        "history", "systemLog", "xmlCommands", "settings", "customFields", "folders", "filters",
-		                        "ad", "repository"});
+		expectKeys(inRoot, "", {"server", "users", "groups", "sessions", "dnsServers", "dhcpServers", "faults",
+		                        "expectedPayloads", "ipam", "history", "systemLog", "xmlCommands", "settings",
+		                        "customFields", "folders", "filters", "ad", "repository"});
 		if (inRoot.isMember("server"))
 			readServer(inRoot["server"], "server", theData.itsServer);
 		forEach(inRoot, "users", "", [&](const Json::Value& inValue, const std::string& inPath) {
@@ -317,6 +317,26 @@ private:
 		return theServer;
 	}
 
+	// A request type given by its name or number: whether it is one the stand-in answers.
+	bool requestType(const Json::Value& inType, un16& outType) const
+	{
+		if (inType.isString())
+		{
+			const auto theEntry = itsRequestTypes.find(inType.asString());
+			if (theEntry == itsRequestTypes.end())
+				return false;
+			outType = theEntry->second;
+			return true;
+		}
+		if (!inType.isUInt() || inType.asUInt() > 0xFFFF)
+			return false;
+		outType = static_cast<un16>(inType.asUInt());
+		for (const auto& [theName, theCode] : itsRequestTypes)
+			if (theCode == outType)
+				return true;
+		return false;
+	}
+
 	sxFault readFault(const Json::Value& inValue, const std::string& inPath) const
 	{
 		expectObject(inValue, inPath);
@@ -338,19 +358,8 @@ private:
 		}
 		else if (!inValue.isMember("type"))
 			refuse(theTypePath, "missing");
-		else if (theType.isString())
-		{
-			const auto theEntry = itsRequestTypes.find(theType.asString());
-			theKnown = theEntry != itsRequestTypes.end();
-			if (theKnown)
-				theFault.itsType = theEntry->second;
-		}
-		else if (theType.isUInt() && theType.asUInt() <= 0xFFFF)
-		{
-			theFault.itsType = static_cast<un16>(theType.asUInt());
-			for (const auto& [theName, theCode] : itsRequestTypes)
-				theKnown = theKnown || theCode == theFault.itsType;
-		}
+		else
+			theKnown = requestType(theType, theFault.itsType);
 		if (!theKnown)
 			refuse(theTypePath, "the name or number of an answered request type expected");
 		theFault.itsCall = getNumber(inValue, inPath, "call", 0);
@@ -391,22 +400,7 @@ private:
 		require(inValue, inPath, "fields");
 		sxExpectedPayload theExpected;
 		const std::string theTypePath = member(inPath, "type");
-		const Json::Value& theType = inValue["type"];
-		bool theKnown = false;
-		if (theType.isString())
-		{
-			const auto theEntry = itsRequestTypes.find(theType.asString());
-			theKnown = theEntry != itsRequestTypes.end();
-			if (theKnown)
-				theExpected.itsType = theEntry->second;
-		}
-		else if (theType.isUInt() && theType.asUInt() <= 0xFFFF)
-		{
-			theExpected.itsType = static_cast<un16>(theType.asUInt());
-			for (const auto& [theName, theCode] : itsRequestTypes)
-				theKnown = theKnown || theCode == theExpected.itsType;
-		}
-		if (!theKnown)
+		if (!requestType(inValue["type"], theExpected.itsType))
 			refuse(theTypePath, "the name or number of an answered request type expected");
 		const auto theNames = itsPayloadFields.find(theExpected.itsType);
 		if (theNames == itsPayloadFields.end())
