@@ -345,12 +345,13 @@ un16 createZone(sxRequest& ioRequest)
 	const un32 theRangeId = theReader.getUn32();
 	theReader.getUn8();
 	theReader.getUn8();
-	const un32 theFieldCount = sxWire::getCount(theReader, 5);
-	for (un32 i = 0; i < theFieldCount; ++i)
+	std::vector<sxCustomFieldValue> theFields(sxWire::getCount(theReader, 5));
+	for (sxCustomFieldValue& theField : theFields)
 	{
-		theReader.getUn32();
-		theReader.getConstStrPtr();
+		theField.itsField = theReader.getUn32();
+		theField.itsValue = theReader.getConstStrPtr();
 	}
+	const un32 theFieldCount = static_cast<un32>(theFields.size());
 	std::vector<ChangeEntry> theEntries(sxWire::getCount(theReader, sxWire::kMinRecordSize));
 	for (ChangeEntry& theEntry : theEntries)
 	{
@@ -376,6 +377,12 @@ un16 createZone(sxRequest& ioRequest)
 	                    " fields=" + std::to_string(theFieldCount) + " records=" + std::to_string(theEntries.size());
 
 	sxZone& theZone = addZone(ioRequest.itsData, theServerId, theView, theName);
+	// The next DNS data lists the zone with its custom-field values and, when directory-integrated,
+	// as such and dynamic (category 3), as the client made it.
+	theZone.itsADIntegrated = theIntegrated != 0;
+	if (theZone.itsADIntegrated)
+		theZone.itsCategory = 3;
+	theZone.itsCustomFieldValues = std::move(theFields);
 	SaveResult theResult;
 	applyChanges(ioRequest.itsData, theZone, theEntries, theRangeId, theResult);
 	sxWire::addHistory(ioRequest, theZone.itsName, theZone.itsId, kObjectTypeDNSZone, theComment,

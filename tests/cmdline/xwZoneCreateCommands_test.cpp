@@ -142,6 +142,11 @@ TEST(xwZoneCreateCommands, ADirectoryZoneIsCreatedWithItsPartition)
 	EXPECT_NE(theResult.itsOutput.find("z.a.b.                                             master  dyn DS    \n"),
 	          std::string::npos)
 	    << theResult.itsOutput;
+	// The central server keeps the zone directory-integrated: a second run lists it so.
+	const QvcmdResult theSecond = theStandin.run("zones -n win1.a.b;quit 0");
+	EXPECT_NE(theSecond.itsOutput.find("z.a.b.                                             master  dyn DS    \n"),
+	          std::string::npos)
+	    << theSecond.itsOutput;
 }
 
 TEST(xwZoneCreateCommands, AnExpectedPayloadThatDiffersFailsTheSave)
