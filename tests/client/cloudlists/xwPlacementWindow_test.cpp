@@ -285,18 +285,22 @@ TEST_F(PlacementWindow, ASavedFilterMovesIntoAFolderUnlessItIsProtected)
 
 // ---- removal of cloud services
 
-// Disabled: in about one run of three the removal is not sent when the case runs alone; the cause is
-// not found yet.
-TEST_F(PlacementWindow, DISABLED_TwoServicesGoInOneRemoveObjectsWithTheirReferencesInOrderAndTheComment)
+// The IDs go in as the list's removal is given them: the stand-in takes exactly this body. (Through
+// the selection the order is the tree's selection order, the rows' node addresses, which differ from
+// run to run; the questions of that path are in the cloud-list rules.)
+TEST_F(PlacementWindow, TwoServicesGoInOneRemoveObjectsWithTheirReferencesInOrderAndTheComment)
 {
 	open();
 	ASSERT_TRUE(idleUntilQuiet());
 	xwManagerCloudList& theList = *window().getCloudList();
 	theList.doUpdate();
-	ipamliststest::select(theList, {4, 2});
 	xwtest::dialogManager().itsAnswers = {qvDialogManager::answer_yes};
 	xwSaveCommentDialog::cmdLineStaticSaveComment = "two at once";
-	EXPECT_TRUE(theList.doCommand(w::cmd_delete, false, nullptr));
+	const size_t theThreadsBefore = gApp->countRegisteredThreads();
+	theList.doRemoveCloudServices({2, 4});
+	// The thread stays registered until the main thread has seen it end.
+	ASSERT_EQ(gApp->countRegisteredThreads(), theThreadsBefore + 1);
+	EXPECT_EQ(gApp->getAllThreads().back()->getTitle(), "Removing Cloud Services...");
 	ASSERT_TRUE(idleUntilQuiet());
 	// The stand-in refuses any other body with 772; its journal line may follow the reply.
 	const auto theAccepted = [this] {
@@ -307,6 +311,14 @@ TEST_F(PlacementWindow, DISABLED_TwoServicesGoInOneRemoveObjectsWithTheirReferen
 		});
 	};
 	EXPECT_TRUE(xwtest::idleUntil([&] { return theAccepted() == 1; }, 5000));
-	// Then the configuration is reloaded.
+	EXPECT_EQ(countSent("RemoveObjects"), 1u);
+	EXPECT_TRUE(std::find_if(xwtest::dialogManager().itsShown.begin(), xwtest::dialogManager().itsShown.end(),
+	                         [](const std::string& inText) { return inText.rfind("Error", 0) == 0; }) ==
+	            xwtest::dialogManager().itsShown.end());
+	// Then the configuration is reloaded without the two services.
 	EXPECT_GT(countSent("GetCloudServices"), 0u);
+	xwCloudService theService;
+	EXPECT_FALSE(gConfig.getCloudService(2, theService));
+	EXPECT_FALSE(gConfig.getCloudService(4, theService));
+	EXPECT_TRUE(gConfig.getCloudService(5, theService));
 }
