@@ -6,7 +6,9 @@
 
 #include "../ipamlists/xwIPAMWindowDouble.h"
 #include "../ipamlists/xwListWindow.h"
+#include "engine/ManagerLists/xwCloudListRules.h"
 #include "engine/ManagerLists/xwManagerBucket.h"
+#include "engine/ManagerLists/xwManagerDHCPServerList.h"
 #include "engine/ManagerLists/xwManagerList.h"
 #include "engine/ManagerLists/xwManagerScopeList.h"
 #include "util/qvMessageReporter.h"
@@ -29,6 +31,27 @@ std::vector<std::string> takeMessages()
 	return theTexts;
 }
 
+// A skin that selects what the window asks it to, as a front end's list would.
+class SelectingManagerSkin : public ipamliststest::CountingManagerSkin
+{
+public:
+	void selectNode(xwTree* inTree, xwTree::node* inNode, bool inSelect, bool inExclusive,
+	                bool inExpandParents) override
+	{
+		++itsSelections;
+		inTree->selectNode(inNode, inSelect, inExclusive, inExpandParents);
+	}
+	unsigned itsSelections = 0;
+};
+
+// The IDs of the list's selected rows.
+std::vector<un32> selectedIDs(xwManagerList& inList)
+{
+	std::vector<un32> theIDs;
+	inList.getSelectedObjects(false, nullptr, theIDs);
+	return theIDs;
+}
+
 class NavigationWindow : public CloudStandin
 {
 protected:
@@ -36,7 +59,7 @@ protected:
 	{
 		start();
 		takeMessages();
-		itsSkin = std::make_unique<ipamliststest::CountingManagerSkin>();
+		itsSkin = std::make_unique<SelectingManagerSkin>();
 		window().setOwner(gApp);
 		window().userHasLoggedIn();
 		itsFactory = std::make_unique<ipamliststest::RecordingWindowFactory>(&window());
@@ -53,7 +76,7 @@ protected:
 	}
 	xwManagerWindow& window() { return *itsSkin->window(); }
 
-	std::unique_ptr<ipamliststest::CountingManagerSkin> itsSkin;
+	std::unique_ptr<SelectingManagerSkin> itsSkin;
 	std::unique_ptr<ipamliststest::RecordingWindowFactory> itsFactory;
 };
 }
@@ -141,9 +164,86 @@ TEST_F(NavigationWindow, ObjectServicesByReference)
 	EXPECT_EQ(window().getIPAMRangeListWindow(11), nullptr);
 }
 
-TEST_F(NavigationWindow, TheSelectedDHCPServerComesFromTheScopeBucketFilter)
+TEST_F(NavigationWindow, TheSelectedDHCPServerComesFromTheScopeBucketFilterOrTheServerList)
 {
 	open();
 	EXPECT_EQ(window().getSelectedDHCPServerID(), kNoObjectID);
 	EXPECT_EQ(window().getSelectedDNSServer(), nullptr);
+
+	// The bucket of server 12 under the DHCP servers shows its scopes through a server filter.
+	window().updateBucketTree();
+	xwManagerBucket* const theServerBucket = xwCloudListRules::findBucketUnder(
+	    window(), window().getBaseBucket(objectType_dhcpServer), [](xwTree::filter* inFilter) {
+		    const auto* const theFilter = dynamic_cast<const xwManagerScopeList::filterByServerID*>(inFilter);
+		    return theFilter && theFilter->itsServerID == 12;
+	    });
+	ASSERT_NE(theServerBucket, nullptr);
+	window().switchToBucket(theServerBucket);
+	EXPECT_EQ(window().getSelectedDHCPServerID(), 12u);
+
+	// The DHCP server list: its selected row, and without one nothing.
+	window().switchToBucket(window().getBaseBucket(objectType_dhcpServer));
+	xwManagerList& theServers = *window().getSelectedList();
+	ASSERT_EQ(theServers.getObjectType(), objectType_dhcpServer);
+	theServers.doUpdate();
+	ipamliststest::select(theServers, {});
+	EXPECT_EQ(window().getSelectedDHCPServerID(), kNoObjectID);
+	ipamliststest::select(theServers, {12});
+	EXPECT_EQ(window().getSelectedDHCPServerID(), 12u);
+}
+
+TEST_F(NavigationWindow, ACachedDHCPServerIsShownInItsListAndAnUncachedOneIsNot)
+{
+	open();
+	window().updateBucketTree();
+	// The server list's rows, as its rebuild cycle leaves them.
+	static_cast<xwManagerList*>(window().getDHCPServerList())->doUpdate();
+	window().switchToBucket(window().getBaseBucket(objectType_range));
+	xwManagerBucket* const theRanges = window().getSelectedBucket();
+	ASSERT_NE(theRanges, nullptr);
+
+	// Not cached: false, and the current bucket stays.
+	EXPECT_FALSE(window().showInManagerWindow(qvObjReference(objectType_dhcpServer, 404)));
+	EXPECT_EQ(window().getSelectedBucket(), theRanges);
+	EXPECT_EQ(itsSkin->itsSelections, 0u);
+
+	EXPECT_TRUE(window().showInManagerWindow(qvObjReference(objectType_dhcpServer, 12)));
+	EXPECT_EQ(window().getSelectedBucket(), window().getBaseBucket(objectType_dhcpServer));
+	xwManagerList& theServers = *window().getSelectedList();
+	EXPECT_EQ(theServers.getObjectType(), objectType_dhcpServer);
+	EXPECT_EQ(selectedIDs(theServers), std::vector<un32>{12});
+	EXPECT_EQ(itsSkin->itsSelections, 1u);
+	EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(NavigationWindow, FindSelectsTheNextMatchingRowAndNothingPastTheLast)
+{
+	open();
+	window().updateBucketTree();
+	window().switchToBucket(window().getBaseBucket(objectType_range));
+	xwManagerList& theRanges = *window().getSelectedList();
+	ASSERT_EQ(theRanges.getObjectType(), objectType_range);
+	theRanges.doUpdate();
+	ipamliststest::select(theRanges, {});
+	// Texts are compared without regard to case; the rows in address order, one search per step.
+	const struct
+	{
+		const char* itsText;
+		std::vector<un32> itsSelected;
+	} theSteps[] = {
+	    {"10.1", {11}}, {"10.1", {12}}, {"10.16", {16}},
+	    // Row 16 is the last that holds "10.1": the search does not wrap round.
+	    {"10.1", {16}},
+	    {"192.0.2", {4}}, {"192.0.2", {4}}, {"10.11", {4}}, {"nowhere", {4}},
+	};
+	for (const auto& theStep : theSteps)
+	{
+		window().find(theStep.itsText);
+		EXPECT_EQ(selectedIDs(theRanges), theStep.itsSelected) << theStep.itsText;
+	}
+	// With nothing selected the search starts at the first row.
+	ipamliststest::select(theRanges, {});
+	window().find("10.11.0.0/24");
+	EXPECT_EQ(selectedIDs(theRanges), std::vector<un32>{11});
+	EXPECT_TRUE(sent().empty());
 }
