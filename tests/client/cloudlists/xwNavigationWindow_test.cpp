@@ -2,6 +2,7 @@
 // a subnet, a range title or a name, showing an object's row, finding rows, and the options,
 // properties and reconnection of objects given by reference.
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "../ipamlists/xwIPAMWindowDouble.h"
@@ -12,6 +13,7 @@
 #include "engine/ManagerLists/xwManagerList.h"
 #include "engine/ManagerLists/xwManagerScopeList.h"
 #include "util/qvMessageReporter.h"
+#include "xwCloudFakeCache.h"
 #include "xwCloudListsTest.h"
 
 using namespace cloudliststest;
@@ -41,7 +43,13 @@ public:
 		++itsSelections;
 		inTree->selectNode(inNode, inSelect, inExclusive, inExpandParents);
 	}
+	void reloadTree(xwTree* inTree) override
+	{
+		itsReloadedTrees.push_back(inTree);
+		CountingManagerSkin::reloadTree(inTree);
+	}
 	unsigned itsSelections = 0;
+	std::vector<xwTree*> itsReloadedTrees;
 };
 
 // The IDs of the list's selected rows.
@@ -162,6 +170,78 @@ TEST_F(NavigationWindow, ObjectServicesByReference)
 	EXPECT_FALSE(window().doAccessControlDialog(objectType_cloudService, {1}));
 	EXPECT_TRUE(window().showHelpFor("manager"));
 	EXPECT_EQ(window().getIPAMRangeListWindow(11), nullptr);
+}
+
+TEST_F(NavigationWindow, ObjectServicesByReferenceDispatchByObjectType)
+{
+	open();
+	const auto theReference = [](objectType inType, un32 inID) { return qvObjReference(inType, inID); };
+	const struct
+	{
+		const char* itsName;
+		std::function<bool()> itsCall;
+		bool itsAnswer;
+	} theCases[] = {
+	    {"options of a cached DHCP server", [&] { return window().showOptionsFor(theReference(objectType_dhcpServer, 12)); },
+	     true},
+	    {"options of an uncached DHCP server",
+	     [&] { return window().showOptionsFor(theReference(objectType_dhcpServer, 404)); }, false},
+	    {"options of a scope", [&] { return window().showOptionsFor(theReference(objectType_dhcpScope, 404)); }, true},
+	    {"options of a range", [&] { return window().showOptionsFor(theReference(objectType_range, 11)); }, false},
+	    {"properties of a cached DHCP server",
+	     [&] { return window().showPropertiesFor(theReference(objectType_dhcpServer, 12)); }, true},
+	    {"properties of an uncached DHCP server",
+	     [&] { return window().showPropertiesFor(theReference(objectType_dhcpServer, 404)); }, false},
+	    {"properties of an uncached scope",
+	     [&] { return window().showPropertiesFor(theReference(objectType_dhcpScope, 404)); }, false},
+	    {"properties of an appliance", [&] { return window().showPropertiesFor(theReference(objectType_appliance, 1)); },
+	     false},
+	    {"reconnection of a range", [&] { return window().doReconnectFor(theReference(objectType_range, 11)); }, false},
+	};
+	for (const auto& theCase : theCases)
+		EXPECT_EQ(theCase.itsCall(), theCase.itsAnswer) << theCase.itsName;
+	EXPECT_TRUE(itsFactory->itsCalls.empty());
+	EXPECT_EQ(window().countThreads(), 0u);
+	EXPECT_TRUE(sent().empty());
+
+	// A cached DHCP server is reconnected at the central server (and the configuration reloaded).
+	EXPECT_TRUE(window().doReconnectFor(qvObjReference(objectType_dhcpServer, 12)));
+	ASSERT_TRUE(xwtest::idleUntil([this] { return window().countThreads() == 0; }, 20000));
+	const std::vector<std::string> theSent = sent();
+	ASSERT_FALSE(theSent.empty());
+	EXPECT_EQ(theSent.front(), "Reconnect");
+	EXPECT_EQ(std::count(theSent.begin(), theSent.end(), "Reconnect"), 1);
+}
+
+TEST_F(NavigationWindow, RangeCustomFieldValuesReachTheRangeAndTheScopeLists)
+{
+	open();
+	ASSERT_TRUE(xwtest::idleUntil([this] { return window().countThreads() == 0; }, 20000));
+	gConfig.setCustomFieldDefinition(objectType_range, {makeField(1, "Owner")});
+	xwManagerList& theRanges = *window().getAddressRangeList();
+	xwManagerList& theScopes = *static_cast<xwManagerList*>(window().getScopeList());
+	theRanges.doUpdate();
+	itsSkin->itsReloadedTrees.clear();
+	vuzCustomFieldValuesObjectID theValues;
+	theValues.objectId = 11;
+	theValues.values = {{1, "rack 3"}};
+	window().setCustomFields(objectType_range, {theValues});
+	xwIPAMRange theRange(0);
+	ASSERT_TRUE(gConfig.getRangeByID(11, theRange));
+	ASSERT_EQ(theRange.itsCustomFields.size(), 1u);
+	EXPECT_EQ(theRange.itsCustomFields[0].value, "rack 3");
+	const std::vector<xwTree*>& theReloaded = itsSkin->itsReloadedTrees;
+	EXPECT_NE(std::find(theReloaded.begin(), theReloaded.end(), theRanges.getTree()), theReloaded.end());
+	EXPECT_NE(std::find(theReloaded.begin(), theReloaded.end(), theScopes.getTree()), theReloaded.end());
+	xwTree::node* const theRow = ipamliststest::rowOf(theRanges, 11);
+	ASSERT_NE(theRow, nullptr);
+	EXPECT_NE(theRow->getStr().find("rack 3"), std::string::npos) << theRow->getStr();
+
+	// Values of another kind leave both lists alone.
+	itsSkin->itsReloadedTrees.clear();
+	window().setCustomFields(objectType_cloudService, {});
+	EXPECT_EQ(std::count(theReloaded.begin(), theReloaded.end(), theRanges.getTree()), 0);
+	EXPECT_EQ(std::count(theReloaded.begin(), theReloaded.end(), theScopes.getTree()), 0);
 }
 
 TEST_F(NavigationWindow, TheSelectedDHCPServerComesFromTheScopeBucketFilterOrTheServerList)
