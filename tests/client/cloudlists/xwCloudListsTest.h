@@ -19,6 +19,7 @@
 #include "netobjects/qvNetRequestXMLCommand.h"
 #include "support/qvRequestHarness.h"
 #include "support/qvTempDirectory.h"
+#include "xwThreadTitles.h"
 
 namespace cloudliststest
 {
