@@ -417,7 +417,9 @@ TEST_F(CloudListRules, ApplianceCommandsNeedTheAdministrationPrivilegeAndDoNothi
 	EXPECT_EQ(theMap, (w::commandMap{{w::cmd_newAppliance, true}}));
 
 	select(theList, {1, 2});
-	for (const w::commandType theCommand : {w::cmd_delete, w::cmd_initialize, w::cmd_properties, w::cmd_newAppliance})
+	for (const w::commandType theCommand :
+	     {w::cmd_open, w::cmd_drillDown, w::cmd_delete, w::cmd_history, w::cmd_properties, w::cmd_initialize,
+	      w::cmd_applianceCommand73, w::cmd_applianceCommand74, w::cmd_new, w::cmd_newAppliance})
 		EXPECT_TRUE(theList.doCommand(theCommand, false, nullptr)) << theCommand;
 	std::vector<xwAppliance> theLeft;
 	gConfig.getAppliances(theLeft);
