@@ -71,6 +71,9 @@ void xwConfiguration::reloadFromWexhold()
 		std::vector<xwIPAMRange> theRanges;
 		vuzNReqGetIPAMRanges theRequest(std::vector<un32>(), theRanges);
 		theThread->doRequest(theRequest, true, nullptr, true);
+		// The lookups and merges rely on address order, whatever order the reply has (stable, so a
+		// reply in address order is kept as it is).
+		std::stable_sort(theRanges.begin(), theRanges.end(), sortByAddress());
 		qvStMutex theLock(itsMutex);
 		itsIPAMRanges.swap(theRanges);
 		itsAutoAssignRanges.clear();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "netobjects/qvNetRequestXMLCommand.h"
 #include "support/qvRequestHarness.h"
 #include "support/qvTempDirectory.h"
+#include "xwThreadTitles.h"
 
 namespace cloudliststest
 {
@@ -38,14 +40,19 @@ protected:
 	           const std::string& inPassword = "ina-secret-4")
 	{
 		std::string theFixture = sessiontest::fixturePath("cloudlists.json");
-		if (!inFaults.empty())
+		if (!inFaults.empty() || itsFixtureChange)
 		{
 			Json::Value theRoot;
 			std::ifstream theIn(theFixture);
 			theIn >> theRoot;
-			Json::Value theFaults;
-			std::istringstream(inFaults) >> theFaults;
-			theRoot["faults"] = theFaults;
+			if (!inFaults.empty())
+			{
+				Json::Value theFaults;
+				std::istringstream(inFaults) >> theFaults;
+				theRoot["faults"] = theFaults;
+			}
+			if (itsFixtureChange)
+				itsFixtureChange(theRoot);
 			theFixture = itsDirectory.path() + "/faults.json";
 			std::ofstream(theFixture) << theRoot;
 		}
@@ -66,6 +73,8 @@ protected:
 		itsStandin.reset();
 	}
 
+	// Applied to the fixture before the stand-in starts, when set.
+	std::function<void(Json::Value&)> itsFixtureChange;
 	qvTempDirectory itsDirectory;
 	std::unique_ptr<qvtest::StandinProcess> itsStandin;
 	size_t itsLoggedOn = 0;

@@ -12,6 +12,7 @@
 #include "engine/ManagerLists/xwManagerCloudNetworkList.h"
 #include "engine/xwCustomFieldClipboard.h"
 #include "xwCloudFakeCache.h"
+#include "xwThreadTitles.h"
 
 using namespace cloudliststest;
 using ipamliststest::expectStates;
@@ -200,6 +201,14 @@ TEST_F(CloudListRules, SubscriptionsShowTheirAliasAndAreNamedAfterTheFirstVisibl
 		const std::string theStatus = theList.getStatusString();
 		EXPECT_NE(theStatus.find(theCase.itsNoun), std::string::npos) << theStatus;
 	}
+	// The window's quick filter passes three of the five rows: the count, and the first visible row's kind.
+	xwTreeQuickFilter& theQuick = window().getQuickFilter();
+	theQuick.setFilterStr("orange");
+	theList.getTree()->addFilter(&theQuick);
+	theList.getTree()->applyFilters();
+	EXPECT_EQ(theList.getStatusString(), "3 of 5 AWS cloud accounts");
+	theList.getTree()->removeFilter(&theQuick);
+	theQuick.setFilterStr(std::string());
 	EXPECT_EQ(getCloudSingularStatusStr(cloudType_aws), "AWS cloud account");
 	EXPECT_EQ(getCloudPluralStatusStr(cloudType_openStack), "cloud account subscriptions");
 }
@@ -295,6 +304,13 @@ TEST_F(CloudListRules, NetworkRowsAndTheirCommandsUnderASubscription)
 	          (std::vector<std::string>{"Are you sure you want to remove the selected cloud networks?",
 	                                    "Are you sure you want to remove the cloud network \"Orange net\"?"}));
 	EXPECT_EQ(theList.getBucketForCloudNetwork(21), nullptr);
+
+	// "Yes" starts the removal under the plural progress text (no central server here: it fails).
+	ThreadTitles theTitles;
+	xwtest::dialogManager().itsAnswers = {qvDialogManager::answer_yes};
+	theList.doRemoveCloudNetworks({21, 22});
+	EXPECT_EQ(theTitles.itsTitles, std::vector<std::string>{"Removing Cloud Networks..."});
+	EXPECT_TRUE(xwtest::idleUntil([this] { return window().countThreads() == 0; }, 20000));
 }
 
 // ---- appliances
@@ -401,7 +417,9 @@ TEST_F(CloudListRules, ApplianceCommandsNeedTheAdministrationPrivilegeAndDoNothi
 	EXPECT_EQ(theMap, (w::commandMap{{w::cmd_newAppliance, true}}));
 
 	select(theList, {1, 2});
-	for (const w::commandType theCommand : {w::cmd_delete, w::cmd_initialize, w::cmd_properties, w::cmd_newAppliance})
+	for (const w::commandType theCommand :
+	     {w::cmd_open, w::cmd_drillDown, w::cmd_delete, w::cmd_history, w::cmd_properties, w::cmd_initialize,
+	      w::cmd_applianceCommand73, w::cmd_applianceCommand74, w::cmd_new, w::cmd_newAppliance})
 		EXPECT_TRUE(theList.doCommand(theCommand, false, nullptr)) << theCommand;
 	std::vector<xwAppliance> theLeft;
 	gConfig.getAppliances(theLeft);

@@ -246,6 +246,67 @@ TEST_F(PlacementWindow, FolderChangesNeedTheFolderRightAndReloadTheFolders)
 	EXPECT_TRUE(window().delCustomFilter(nullptr));
 }
 
+namespace
+{
+// The bucket of the folder, or of the saved filter with the name; null for none.
+const xwManagerBucket* findBucket(xwManagerWindow& inWindow, xwManagerBucket::type inType, un32 inFolderID,
+                                  const std::string& inName = std::string())
+{
+	xwTree::iterator theWalk(inWindow.getBucketTree(), nullptr);
+	for (xwTree::node* theNode = theWalk.next(); theNode; theNode = theWalk.next())
+	{
+		const auto* const theBucket = static_cast<const xwManagerBucket*>(theNode->userData);
+		if (theBucket && theBucket->getType() == inType &&
+		    (inType == xwManagerBucket::type_folder ? theBucket->getFolderID(false) == inFolderID
+		                                            : theBucket->getName() == inName))
+			return theBucket;
+	}
+	return nullptr;
+}
+}
+
+TEST_F(PlacementWindow, FolderChangesGoOnToTheReloadAfterAFailureAndTheBucketTreeFollows)
+{
+	open(R"([{"type": "PlaceInFolder", "call": 1, "error": {"code": 16401, "message": "The folder is busy."}}])");
+	ThreadTitles theTitles;
+	window().updateBucketTree();
+	// The refused change is still followed by the reload of folders and filters.
+	window().placeInFolder({101}, 7);
+	ASSERT_TRUE(idleUntilQuiet());
+	EXPECT_EQ(sent(), (std::vector<std::string>{"PlaceInFolder", "GetFiltersAndFolders"}));
+	EXPECT_EQ(std::count(xwtest::dialogManager().itsShown.begin(), xwtest::dialogManager().itsShown.end(),
+	                     "Error: The folder is busy."),
+	          1);
+
+	// A folder moved into another, and a saved filter into a folder: their buckets move along.
+	const xwManagerBucket* theWeb = findBucket(window(), xwManagerBucket::type_folder, 7);
+	ASSERT_NE(theWeb, nullptr);
+	const xwManagerBucket* theArchive = findBucket(window(), xwManagerBucket::type_folder, 9);
+	ASSERT_NE(theArchive, nullptr);
+	EXPECT_NE(theArchive->getParent(), theWeb);
+	window().doPlaceFolderInFolder(9, 7);
+	theWeb = findBucket(window(), xwManagerBucket::type_folder, 7);
+	theArchive = findBucket(window(), xwManagerBucket::type_folder, 9);
+	ASSERT_NE(theArchive, nullptr);
+	EXPECT_EQ(theArchive->getParent(), theWeb);
+
+	std::vector<vuzFilterInfo> theFilters;
+	gConfig.getCustomFilters(theFilters);
+	ASSERT_FALSE(theFilters.empty());
+	xwCustomFilter theMail("Mail", "name=a*", objectType_dnsZone, xwCustomFilter::kNoFolder);
+	theMail.setID(theFilters[0].filterId);
+	window().doPlaceFilterInFolder(&theMail, 7);
+	const xwManagerBucket* const theFilterBucket = findBucket(window(), xwManagerBucket::type_filter, 0, "Mail");
+	ASSERT_NE(theFilterBucket, nullptr);
+	EXPECT_EQ(theFilterBucket->getParent(), findBucket(window(), xwManagerBucket::type_folder, 7));
+
+	// The AD-site placement shows the folders' progress text.
+	window().placeInADSite({11}, 3);
+	ASSERT_TRUE(idleUntilQuiet());
+	EXPECT_EQ(theTitles.itsTitles, (std::vector<std::string>{"Updating folders", "Updating folders", "Updating filters",
+	                                                          "Updating folders"}));
+}
+
 TEST_F(PlacementWindow, DeletingTheFolderWebAsksAndNoSendsNothing)
 {
 	open();
@@ -285,18 +346,22 @@ TEST_F(PlacementWindow, ASavedFilterMovesIntoAFolderUnlessItIsProtected)
 
 // ---- removal of cloud services
 
-// Disabled: in about one run of three the removal is not sent when the case runs alone; the cause is
-// not found yet.
-TEST_F(PlacementWindow, DISABLED_TwoServicesGoInOneRemoveObjectsWithTheirReferencesInOrderAndTheComment)
+// The IDs go in as the list's removal is given them: the stand-in takes exactly this body. (Through
+// the selection the order is the tree's selection order, the rows' node addresses, which differ from
+// run to run; the questions of that path are in the cloud-list rules.)
+TEST_F(PlacementWindow, TwoServicesGoInOneRemoveObjectsWithTheirReferencesInOrderAndTheComment)
 {
 	open();
 	ASSERT_TRUE(idleUntilQuiet());
 	xwManagerCloudList& theList = *window().getCloudList();
 	theList.doUpdate();
-	ipamliststest::select(theList, {4, 2});
 	xwtest::dialogManager().itsAnswers = {qvDialogManager::answer_yes};
 	xwSaveCommentDialog::cmdLineStaticSaveComment = "two at once";
-	EXPECT_TRUE(theList.doCommand(w::cmd_delete, false, nullptr));
+	const size_t theThreadsBefore = gApp->countRegisteredThreads();
+	theList.doRemoveCloudServices({2, 4});
+	// The thread stays registered until the main thread has seen it end.
+	ASSERT_EQ(gApp->countRegisteredThreads(), theThreadsBefore + 1);
+	EXPECT_EQ(gApp->getAllThreads().back()->getTitle(), "Removing Cloud Services...");
 	ASSERT_TRUE(idleUntilQuiet());
 	// The stand-in refuses any other body with 772; its journal line may follow the reply.
 	const auto theAccepted = [this] {
@@ -307,6 +372,14 @@ TEST_F(PlacementWindow, DISABLED_TwoServicesGoInOneRemoveObjectsWithTheirReferen
 		});
 	};
 	EXPECT_TRUE(xwtest::idleUntil([&] { return theAccepted() == 1; }, 5000));
-	// Then the configuration is reloaded.
+	EXPECT_EQ(countSent("RemoveObjects"), 1u);
+	EXPECT_TRUE(std::find_if(xwtest::dialogManager().itsShown.begin(), xwtest::dialogManager().itsShown.end(),
+	                         [](const std::string& inText) { return inText.rfind("Error", 0) == 0; }) ==
+	            xwtest::dialogManager().itsShown.end());
+	// Then the configuration is reloaded without the two services.
 	EXPECT_GT(countSent("GetCloudServices"), 0u);
+	xwCloudService theService;
+	EXPECT_FALSE(gConfig.getCloudService(2, theService));
+	EXPECT_FALSE(gConfig.getCloudService(4, theService));
+	EXPECT_TRUE(gConfig.getCloudService(5, theService));
 }
