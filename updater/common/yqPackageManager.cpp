@@ -406,6 +406,8 @@ void yqPackageManager::recieveUpload(qvNetReader& inReader, std::string& outSign
 	// 5. and 6. The stored file.
 	const std::string theTempDirectory = getTempDirectory();
 	std::string theStoredFile = qvStream::addPath(theTempDirectory, theFileName);
+	bool theStoredBytes = false;
+	bool theVerified = false;
 	if (inReader.remaining() > 0)
 	{
 		int theDescriptor = createNewFile(theStoredFile);
@@ -438,8 +440,12 @@ void yqPackageManager::recieveUpload(qvNetReader& inReader, std::string& outSign
 			setUpdateStatus(theSignature, status_none);
 			return;
 		}
-		// One write of all the bytes, straight from the request.
-		const bool theWritten = writeAll(theDescriptor, inReader.getCurrentPosition(), theFileSize);
+		// One write of all the bytes, straight from the request, with their signature checked on the
+		// way: the verdict is over exactly the bytes that the file was given.
+		bool theWritten = false;
+		theVerified = qvWriteAndVerify256(theDescriptor, inReader.getCurrentPosition(), theFileSize, theSignature,
+		                                  theWritten);
+		theStoredBytes = true;
 		inReader.getData(nullptr, theFileSize);
 		if (!theWritten)
 		{
@@ -458,8 +464,10 @@ void yqPackageManager::recieveUpload(qvNetReader& inReader, std::string& outSign
 		qvInfoLog::slog(5, "yqUpdateThread: Updating <%s:%u> to <%s>", theFileName.c_str(), theFileSize,
 		                theStoredFile.c_str());
 
-	// 8. The signature over the stored file.
-	if (!qvVerifyFile256(theStoredFile, theSignature))
+	// 8. The signature over the stored file: over the bytes written to it, or over a local package.
+	if (!theStoredBytes)
+		theVerified = qvVerifyFile256(theStoredFile, theSignature);
+	if (!theVerified)
 	{
 		outError = qvErrorMessage(1541, kVerificationFailed, 'f', theStoredFile);
 		removePackageFile(theStoredFile);
