@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include "util/qvHugePages.h"
+
 namespace
 {
 // From this capacity on the block is mapped memory of its own, which grows by remapping its pages.
@@ -61,6 +63,8 @@ void qvCollectedBytes::append(const un8* inData, size_t inLength)
 				std::memcpy(theData, itsData, itsSize);
 			std::free(itsData);
 		}
+		if (theCapacity >= kMappedFrom)
+			qvAdviseHugePages(theData, theCapacity);
 		itsData = static_cast<un8*>(theData);
 		itsCapacity = theCapacity;
 	}
