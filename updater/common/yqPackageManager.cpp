@@ -13,6 +13,7 @@
 
 #include "common/yqBuildSettings.h"
 #include "common/yqCommand.h"
+#include "common/yqUploadCheck.h"
 #include "common/yqVerify.h"
 #include "debug/qvInfoLog.h"
 #include "messages/qvException.h"
@@ -363,7 +364,8 @@ void yqPackageManager::removeUnpackedDirectory(const std::string& inPath)
 
 // ---- reception
 
-void yqPackageManager::recieveUpload(qvNetReader& inReader, std::string& outSignature, qvErrorMessage& outError)
+void yqPackageManager::recieveUpload(qvNetReader& inReader, std::string& outSignature, qvErrorMessage& outError,
+                                     yqUploadCheck* inCheck)
 {
 	qvStMutex theLock(itsUpdateMutex);
 
@@ -440,11 +442,17 @@ void yqPackageManager::recieveUpload(qvNetReader& inReader, std::string& outSign
 			setUpdateStatus(theSignature, status_none);
 			return;
 		}
-		// One write of all the bytes, straight from the request, with their signature checked on the
-		// way: the verdict is over exactly the bytes that the file was given.
+		// One write of all the bytes, straight from the request. Their signature is checked over
+		// exactly these bytes: by the check that saw them arrive, or on the way into the file.
 		bool theWritten = false;
-		theVerified = qvWriteAndVerify256(theDescriptor, inReader.getCurrentPosition(), theFileSize, theSignature,
-		                                  theWritten);
+		const un8* const theBytes = static_cast<const un8*>(inReader.getCurrentPosition());
+		if (inCheck && inCheck->covers(theBytes - inReader.count(), inReader.count(), inReader.size(), theSignature))
+		{
+			theWritten = writeAll(theDescriptor, theBytes, theFileSize);
+			theVerified = theWritten && inCheck->verify();
+		}
+		else
+			theVerified = qvWriteAndVerify256(theDescriptor, theBytes, theFileSize, theSignature, theWritten);
 		theStoredBytes = true;
 		inReader.getData(nullptr, theFileSize);
 		if (!theWritten)

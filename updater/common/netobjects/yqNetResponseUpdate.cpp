@@ -35,13 +35,25 @@ void throwIfFailed(const qvErrorMessage& inError)
 
 // ---- UploadToServer and Update
 
+un16 yqUploadResponse::copyFromNet(const un8* inData, un32 inLength, bool inLast)
+{
+	// The bytes are collected here, so that the check sees them before the last packet starts the
+	// response's thread.
+	if (inLength > 0)
+	{
+		itsInData.append(inData, inLength);
+		itsUploadCheck.collected(itsInData.data(), itsInData.size());
+	}
+	return qvThreadedNetResponse::copyFromNet(inData, 0, inLast);
+}
+
 un16 yqNResUploadToServer::doThreadedResponse(qvNetReader& inReader)
 {
 	if (qvInfoLog::wants(3))
 		qvInfoLog::slog(3, qvMessage("Upload request from [$d].", 'd', getConnectionDescription()));
 	std::string theSignature;
 	qvErrorMessage theError;
-	packageManager().recieveUpload(inReader, theSignature, theError);
+	packageManager().recieveUpload(inReader, theSignature, theError, &itsUploadCheck);
 	throwIfFailed(theError);
 	return 0;
 }
@@ -53,7 +65,7 @@ un16 yqNResUpdate::doThreadedResponse(qvNetReader& inReader)
 	yqPackageManager& theManager = packageManager();
 	std::string theSignature;
 	qvErrorMessage theError;
-	theManager.recieveUpload(inReader, theSignature, theError);
+	theManager.recieveUpload(inReader, theSignature, theError, &itsUploadCheck);
 	throwIfFailed(theError);
 	theManager.executeUpdate(theSignature, theError);
 	throwIfFailed(theError);
