@@ -449,7 +449,7 @@ void yqPackageManager::recieveUpload(qvNetReader& inReader, std::string& outSign
 		if (inCheck && inCheck->covers(theBytes - inReader.count(), inReader.count(), inReader.size(), theSignature))
 		{
 			theWritten = writeAll(theDescriptor, theBytes, theFileSize);
-			theVerified = theWritten && inCheck->verify();
+			theVerified = inCheck->verify() && theWritten;
 		}
 		else
 			theVerified = qvWriteAndVerify256(theDescriptor, theBytes, theFileSize, theSignature, theWritten);

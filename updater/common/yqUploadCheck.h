@@ -1,14 +1,20 @@
-// The signature check of an upload's package bytes, made while the request's packets arrive: the
-// connection's thread feeds it the request as it is collected, and the package code takes the
-// verdict when the check has seen exactly the bytes that it writes to the stored file.
+// The signature check of an upload's package bytes, made while the request's packets arrive. The
+// connection's thread appends each packet to the request through the check; once the header is in,
+// the block is made large enough for the declared bytes (so that it never moves again) and a thread
+// of the check's own hashes the package bytes behind the arriving ones. The package code takes the
+// verdict when the check has hashed exactly the bytes that it writes to the stored file.
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "qvTypes.h"
 
+class qvCollectedBytes;
 class yqSignatureCheck;
 
 class yqUploadCheck
@@ -19,26 +25,38 @@ public:
 	yqUploadCheck& operator=(const yqUploadCheck&) = delete;
 	~yqUploadCheck();
 
-	// The request collected so far (from its first byte); the bytes beyond those seen before are
-	// taken. Once the header (update type, three C strings, the size) is complete, the check is
-	// made for its signature and every byte behind the header is hashed. A header that is not
-	// complete within its first bytes, declares more than the size limit or carries an unusable
-	// signature ends the check: the package code then checks the bytes itself.
-	void collected(const un8* inRequest, size_t inSize);
+	// Appends a packet's bytes to the request collected in ioRequest. A header (update type, three
+	// C strings, the size) that is not complete within its first bytes, a size above the limit, an
+	// unusable signature or more bytes than declared end the check: the package code then checks
+	// the bytes itself.
+	void append(qvCollectedBytes& ioRequest, const un8* inData, size_t inLength);
 
-	// True when the check has hashed exactly the bytes from inHeaderEnd to inSize of this request
-	// (where it lies now that it is complete), with this signature.
-	bool covers(const un8* inRequest, size_t inHeaderEnd, size_t inSize, const std::string& inSignature) const;
-	// The verdict over the bytes hashed; the check cannot be used afterwards.
+	// True when the check hashes exactly the bytes from inHeaderEnd to inSize of this request (where
+	// it lies now that it is complete), with this signature.
+	bool covers(const un8* inRequest, size_t inHeaderEnd, size_t inSize, const std::string& inSignature);
+	// Waits for the hash to catch up; the signature's verdict over the bytes hashed (false when the
+	// check ended early). The check cannot be used afterwards.
 	bool verify();
 
 private:
-	void parseHeader(const un8* inRequest, size_t inSize);
+	void parseHeader(qvCollectedBytes& ioRequest);
+	void hashLoop();
+	void stopHashing();
 
 	bool itsGivenUp = false;
 	size_t itsHeaderEnd = 0;
-	size_t itsSeen = 0;
-	const un8* itsRequest = nullptr;
+	size_t itsExpected = 0;
 	std::string itsSignature;
 	std::unique_ptr<yqSignatureCheck> itsCheck;
+
+	// Shared with the hashing thread, under itsMutex: the bytes of the block at itsBase up to
+	// itsAvailable are complete, those up to itsHashed are hashed.
+	std::mutex itsMutex;
+	std::condition_variable itsChanged;
+	const un8* itsBase = nullptr;
+	size_t itsAvailable = 0;
+	size_t itsHashed = 0;
+	bool itsFinishing = false;
+	bool itsStopping = false;
+	std::thread itsHasher;
 };

@@ -37,13 +37,9 @@ void throwIfFailed(const qvErrorMessage& inError)
 
 un16 yqUploadResponse::copyFromNet(const un8* inData, un32 inLength, bool inLast)
 {
-	// The bytes are collected here, so that the check sees them before the last packet starts the
+	// The bytes are collected here, through the check, before the last packet starts the
 	// response's thread.
-	if (inLength > 0)
-	{
-		itsInData.append(inData, inLength);
-		itsUploadCheck.collected(itsInData.data(), itsInData.size());
-	}
+	itsUploadCheck.append(itsInData, inData, inLength);
 	return qvThreadedNetResponse::copyFromNet(inData, 0, inLast);
 }
 
