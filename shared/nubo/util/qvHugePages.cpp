@@ -19,8 +19,9 @@ void qvAdviseHugePages(void* inStart, size_t inLength)
 	const uintptr_t theStart = reinterpret_cast<uintptr_t>(inStart);
 	const uintptr_t theFirst = (theStart + thePage - 1) / thePage * thePage;
 	const uintptr_t theEnd = (theStart + inLength) / thePage * thePage;
+	// A refused hint changes nothing, so the result is not looked at.
 	if (theEnd > theFirst)
-		::madvise(reinterpret_cast<void*>(theFirst), theEnd - theFirst, MADV_HUGEPAGE); // a refused hint changes nothing
+		::madvise(reinterpret_cast<void*>(theFirst), theEnd - theFirst, MADV_HUGEPAGE);
 #else
 	(void)inStart;
 	(void)inLength;
