@@ -13,6 +13,7 @@
 
 #include "common/yqBuildSettings.h"
 #include "common/yqCommand.h"
+#include "common/yqUploadCheck.h"
 #include "common/yqVerify.h"
 #include "debug/qvInfoLog.h"
 #include "messages/qvException.h"
@@ -363,7 +364,8 @@ void yqPackageManager::removeUnpackedDirectory(const std::string& inPath)
 
 // ---- reception
 
-void yqPackageManager::recieveUpload(qvNetReader& inReader, std::string& outSignature, qvErrorMessage& outError)
+void yqPackageManager::recieveUpload(qvNetReader& inReader, std::string& outSignature, qvErrorMessage& outError,
+                                     yqUploadCheck* inCheck)
 {
 	qvStMutex theLock(itsUpdateMutex);
 
@@ -406,6 +408,8 @@ void yqPackageManager::recieveUpload(qvNetReader& inReader, std::string& outSign
 	// 5. and 6. The stored file.
 	const std::string theTempDirectory = getTempDirectory();
 	std::string theStoredFile = qvStream::addPath(theTempDirectory, theFileName);
+	bool theStoredBytes = false;
+	bool theVerified = false;
 	if (inReader.remaining() > 0)
 	{
 		int theDescriptor = createNewFile(theStoredFile);
@@ -438,8 +442,18 @@ void yqPackageManager::recieveUpload(qvNetReader& inReader, std::string& outSign
 			setUpdateStatus(theSignature, status_none);
 			return;
 		}
-		// One write of all the bytes, straight from the request.
-		const bool theWritten = writeAll(theDescriptor, inReader.getCurrentPosition(), theFileSize);
+		// One write of all the bytes, straight from the request. Their signature is checked over
+		// exactly these bytes: by the check that saw them arrive, or on the way into the file.
+		bool theWritten = false;
+		const un8* const theBytes = static_cast<const un8*>(inReader.getCurrentPosition());
+		if (inCheck && inCheck->covers(theBytes - inReader.count(), inReader.count(), inReader.size(), theSignature))
+		{
+			theWritten = writeAll(theDescriptor, theBytes, theFileSize);
+			theVerified = inCheck->verify() && theWritten;
+		}
+		else
+			theVerified = qvWriteAndVerify256(theDescriptor, theBytes, theFileSize, theSignature, theWritten);
+		theStoredBytes = true;
 		inReader.getData(nullptr, theFileSize);
 		if (!theWritten)
 		{
@@ -458,8 +472,10 @@ void yqPackageManager::recieveUpload(qvNetReader& inReader, std::string& outSign
 		qvInfoLog::slog(5, "yqUpdateThread: Updating <%s:%u> to <%s>", theFileName.c_str(), theFileSize,
 		                theStoredFile.c_str());
 
-	// 8. The signature over the stored file.
-	if (!qvVerifyFile256(theStoredFile, theSignature))
+	// 8. The signature over the stored file: over the bytes written to it, or over a local package.
+	if (!theStoredBytes)
+		theVerified = qvVerifyFile256(theStoredFile, theSignature);
+	if (!theVerified)
 	{
 		outError = qvErrorMessage(1541, kVerificationFailed, 'f', theStoredFile);
 		removePackageFile(theStoredFile);

@@ -26,6 +26,8 @@
 
 class qvEvent;
 
+class yqUploadCheck;
+
 class yqPackageManager
 {
 public:
@@ -48,7 +50,10 @@ public:
 	// Reads an upload (update type, file name, installer arguments, signature, size, the bytes),
 	// stores the package in the temporary directory and checks its signature. On success outError
 	// has code 0 and outSignature the signature; otherwise outError says why.
-	void recieveUpload(qvNetReader& inReader, std::string& outSignature, qvErrorMessage& outError);
+	// A check that saw the request arrive gives the verdict when it has hashed exactly the bytes
+	// that are stored; otherwise they are hashed while they are written.
+	void recieveUpload(qvNetReader& inReader, std::string& outSignature, qvErrorMessage& outError,
+	                   yqUploadCheck* inCheck = nullptr);
 
 	// ---- Installation ----
 	// Installs the verified package of that signature. The lookup, state, name and directory

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <cryptopp/queue.h>
@@ -178,4 +180,30 @@ bool qvVerifyFile256(const std::string& inPath, const std::string& inSignature)
 	}
 	::close(theDescriptor);
 	return theResult;
+}
+
+bool qvWriteAndVerify256(int inDescriptor, const void* inBytes, size_t inCount, const std::string& inSignature,
+                         bool& outWritten)
+{
+	yqSignatureCheck theCheck(inSignature);
+	std::thread theHasher;
+	bool theHashed = !theCheck.isUsable();
+	if (!theHashed)
+	{
+		try
+		{
+			theHasher = std::thread([&theCheck, inBytes, inCount] { theCheck.update(inBytes, inCount); });
+			theHashed = true;
+		}
+		catch (const std::system_error&)
+		{
+			// No thread to be had: the hash follows the write.
+		}
+	}
+	outWritten = writeAll(inDescriptor, static_cast<const char*>(inBytes), inCount);
+	if (theHasher.joinable())
+		theHasher.join();
+	if (!theHashed)
+		theCheck.update(inBytes, inCount);
+	return outWritten && theCheck.verify();
 }

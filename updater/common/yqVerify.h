@@ -15,6 +15,12 @@ bool qvVerifyFile256(const std::string& inPath, const std::string& inSignature);
 // through the hash; a failed write makes the check fail.
 bool qvVerifyDescriptor256(int inDescriptor, const std::string& inSignature, int inCopyDescriptor = -1);
 
+// Writes the bytes to the descriptor and checks their signature in the same pass, the hash running
+// on a thread of its own beside the write: the verdict is over exactly the bytes written. outWritten
+// tells whether all of them were written; the verdict is false when they were not.
+bool qvWriteAndVerify256(int inDescriptor, const void* inBytes, size_t inCount, const std::string& inSignature,
+                         bool& outWritten);
+
 // The incremental form: bytes are fed as they come, the verdict is taken at the end.
 class yqSignatureCheck
 {

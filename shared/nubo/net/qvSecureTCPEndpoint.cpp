@@ -1,5 +1,7 @@
 #include "net/qvSecureTCPEndpoint.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -17,11 +19,76 @@ constexpr size_t kAESKeyLength = 16;
 constexpr size_t kHeaderLength = 10;
 }
 
+// The cipher library runs the block cipher over many blocks in one call only when the output lies on
+// an aligned address; otherwise it goes one block at a time, which is several times slower. Each
+// stream's position within its block is kept here, so that the bulk of every piece starts on an
+// aligned address: the encrypted bytes are placed accordingly in the scratch buffer, and bytes
+// decrypted in place where they cannot be aligned pass through a small aligned buffer.
 struct qvSecureTCPEndpoint::Ciphers
 {
+	static constexpr size_t kBlock = CryptoPP::AES::BLOCKSIZE;
+	static constexpr size_t kBouncePiece = 16 * 1024;
+
 	std::unique_ptr<CryptoPP::AES::Encryption> itsCipher;
 	std::unique_ptr<CryptoPP::CFB_Mode_ExternalCipher::Encryption> itsEncryptor;
 	std::unique_ptr<CryptoPP::CFB_Mode_ExternalCipher::Decryption> itsDecryptor;
+	un64 itsEncrypted = 0;
+	un64 itsDecrypted = 0;
+	std::vector<un8> itsBounce;
+
+	// The key stream bytes left in the current block of a stream that has processed inDone bytes.
+	static size_t leftInBlock(un64 inDone) { return static_cast<size_t>((kBlock - inDone % kBlock) % kBlock); }
+
+	static bool isAligned(const un8* inAddress) { return reinterpret_cast<uintptr_t>(inAddress) % kBlock == 0; }
+
+	// inCount bytes of room at an aligned address inside ioBuffer.
+	static un8* alignedRoom(std::vector<un8>& ioBuffer, size_t inCount)
+	{
+		if (ioBuffer.size() < inCount + kBlock)
+			ioBuffer.resize(inCount + kBlock);
+		un8* const theStart = ioBuffer.data();
+		return theStart + leftInBlock(reinterpret_cast<uintptr_t>(theStart));
+	}
+
+	// Encrypts the bytes into ioScratch; where the encrypted bytes begin.
+	const un8* encrypt(std::vector<un8>& ioScratch, const un8* inData, size_t inCount)
+	{
+		const size_t theLeft = leftInBlock(itsEncrypted);
+		un8* const theOut = alignedRoom(ioScratch, inCount + kBlock) + (theLeft ? kBlock - theLeft : 0);
+		itsEncryptor->ProcessData(theOut, inData, inCount);
+		itsEncrypted += inCount;
+		return theOut;
+	}
+
+	// Decrypts the bytes in place.
+	void decrypt(un8* ioData, size_t inCount)
+	{
+		const size_t theLeft = std::min(leftInBlock(itsDecrypted), inCount);
+		if (theLeft > 0)
+		{
+			itsDecryptor->ProcessData(ioData, ioData, theLeft);
+			ioData += theLeft;
+			inCount -= theLeft;
+			itsDecrypted += theLeft;
+		}
+		if (inCount == 0)
+			return;
+		itsDecrypted += inCount;
+		if (isAligned(ioData))
+		{
+			itsDecryptor->ProcessData(ioData, ioData, inCount);
+			return;
+		}
+		un8* const theBounce = alignedRoom(itsBounce, kBouncePiece);
+		while (inCount > 0)
+		{
+			const size_t thePiece = std::min(inCount, kBouncePiece);
+			itsDecryptor->ProcessData(theBounce, ioData, thePiece);
+			std::memcpy(ioData, theBounce, thePiece);
+			ioData += thePiece;
+			inCount -= thePiece;
+		}
+	}
 };
 
 qvSecureTCPEndpoint::qvSecureTCPEndpoint(qvEvent* inUnblockEvent, un32 inTimeout, bool inCompress)
@@ -333,16 +400,14 @@ un16 qvSecureTCPEndpoint::netWrite(const void* inData, un32 inCount)
 {
 	if (!itsCrypting || inCount == 0)
 		return qvTCPEndpoint::netWrite(inData, inCount);
-	if (itsScratch.size() < inCount)
-		itsScratch.resize(inCount);
-	itsCiphers->itsEncryptor->ProcessData(itsScratch.data(), static_cast<const un8*>(inData), inCount);
-	return qvTCPEndpoint::netWrite(itsScratch.data(), inCount);
+	const un8* const theEncrypted = itsCiphers->encrypt(itsScratch, static_cast<const un8*>(inData), inCount);
+	return qvTCPEndpoint::netWrite(theEncrypted, inCount);
 }
 
 un16 qvSecureTCPEndpoint::netRead(void* outData, un32& ioCount)
 {
 	const un16 theStatus = qvTCPEndpoint::netRead(outData, ioCount);
 	if (itsCrypting && theStatus == qvNetStatus::kOK && ioCount > 0)
-		itsCiphers->itsDecryptor->ProcessData(static_cast<un8*>(outData), static_cast<const un8*>(outData), ioCount);
+		itsCiphers->decrypt(static_cast<un8*>(outData), ioCount);
 	return theStatus;
 }

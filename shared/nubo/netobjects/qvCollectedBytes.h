@@ -17,6 +17,10 @@ public:
 
 	// Throws std::bad_alloc when the block cannot grow; the bytes held stay.
 	void append(const un8* inData, size_t inLength);
+	// Makes room for at least inCapacity bytes in all, so that appending up to that size never
+	// moves the block; throws std::bad_alloc like append.
+	void reserve(size_t inCapacity);
+	size_t capacity() const { return itsCapacity; }
 	// Drops the bytes and keeps the block.
 	void clear() { itsSize = 0; }
 
@@ -26,6 +30,8 @@ public:
 
 private:
 	void release();
+	// Grows the block so that inLength more bytes fit.
+	void grow(size_t inLength);
 
 	un8* itsData = nullptr;
 	size_t itsSize = 0;

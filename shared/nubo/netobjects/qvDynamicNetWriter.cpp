@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "debug/qvInfoLog.h"
+#include "util/qvHugePages.h"
 
 qvDynamicNetWriter::qvDynamicNetWriter(un32 inInitialSize) : itsInitialSize(inInitialSize)
 {
@@ -37,6 +38,7 @@ void qvDynamicNetWriter::resizeIfNeeded(un64 inRequired)
 	// Only the bytes written are ever read: the room beyond them stays as the allocator gives it.
 	un8* theNew = new un8[theCapacity];
 	itsGood = true;
+	qvAdviseHugePages(theNew, theCapacity);
 	const un32 theCount = count();
 	if (theCount != 0)
 		std::memcpy(theNew, itsBuffer, theCount);

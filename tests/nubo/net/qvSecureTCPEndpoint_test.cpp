@@ -8,12 +8,14 @@
 #include <cryptopp/modes.h>
 #include <cryptopp/rsa.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "cryptor/qvRSACryptor.h"
 #include "net/qvSecureTCPEndpoint.h"
@@ -505,6 +507,63 @@ TEST_F(qvSecureTCPEndpointTest, EndToEndWithTrustedKeys)
 	EXPECT_EQ(theFingerprint.size(), 64u);
 	::unlink(theKeyFile.c_str());
 	::rmdir(theDir);
+}
+
+TEST_F(qvSecureTCPEndpointTest, PiecesOfAnyLengthAndPlaceFormOneStreamEachWay)
+{
+	// Lengths that leave the cipher in the middle of a block, and places off the aligned addresses,
+	// on both sides; the bytes cross the buffered and the direct paths of the endpoint.
+	const size_t kPieces[] = {1, 5, 16, 17, 4999, 5121, 30011, 100000, 3, 65536, 7};
+	size_t theTotal = 0;
+	for (size_t thePiece : kPieces)
+		theTotal += thePiece;
+	const std::string theSent = patternBytes(theTotal + 64);
+	auto theListener = makeListener(5000, *sServerKeys);
+	const un16 thePort = portOf(*theListener);
+	std::string theEchoed;
+	std::unique_ptr<qvNetEndpoint> theAccepted;
+	qvFunctionThread theServer([&](qvFunctionThread&) {
+		theAccepted.reset(theListener->accept());
+		if (!theAccepted)
+			return;
+		// Read in pieces of other lengths at odd places of a buffer, then send the bytes back so.
+		std::vector<char> theBuffer(theTotal + 64);
+		for (const bool theReading : {true, false})
+		{
+			size_t theDone = 0;
+			for (size_t i = 0; theDone < theTotal; ++i)
+			{
+				const size_t theLength = std::min(kPieces[(i + 3) % std::size(kPieces)], theTotal - theDone);
+				char* const thePlace = theBuffer.data() + 3 + theDone;
+				const un16 theStatus = theReading ? theAccepted->getData(thePlace, static_cast<un32>(theLength))
+				                                  : theAccepted->putData(thePlace, static_cast<un32>(theLength));
+				if (theStatus != 0)
+					return;
+				theDone += theLength;
+			}
+		}
+		theAccepted->flush();
+		theEchoed.assign(theBuffer.data() + 3, theTotal);
+	});
+	theServer.start();
+	qvSecureTCPEndpoint theClient(nullptr, 5000, false);
+	qvServerKeyStore theStore;
+	theClient.setKeyStore(&theStore);
+	ASSERT_EQ(theClient.connect(kLoopback, thePort), 0);
+	size_t theOffset = 1;
+	for (size_t thePiece : kPieces)
+	{
+		ASSERT_EQ(theClient.putData(theSent.data() + theOffset, static_cast<un32>(thePiece)), 0);
+		theOffset += thePiece;
+	}
+	ASSERT_EQ(theClient.flush(), 0);
+	std::string theBack(theTotal + 16, '\0');
+	ASSERT_EQ(theClient.getData(&theBack[5], static_cast<un32>(theTotal)), 0);
+	theServer.join();
+	const std::string theExpected = theSent.substr(1, theTotal);
+	EXPECT_TRUE(theEchoed == theExpected);
+	EXPECT_TRUE(theBack.substr(5, theTotal) == theExpected);
+	theClient.close();
 }
 
 TEST(qvServerKeyStore, NamesFingerprintsAndConfiguration)

@@ -35,3 +35,24 @@ TEST(qvCollectedBytes, KeepsEveryByteAcrossItsGrowth)
 	theBytes.append(reinterpret_cast<const un8*>("xyz"), 3);
 	EXPECT_EQ(collectedText(theBytes), "xyz");
 }
+
+TEST(qvCollectedBytes, AReservedBlockDoesNotMoveWhileItFills)
+{
+	qvCollectedBytes theBytes;
+	theBytes.append(reinterpret_cast<const un8*>("head"), 4);
+	theBytes.reserve(5u << 20);
+	ASSERT_GE(theBytes.capacity(), size_t(5u << 20));
+	const un8* const theBlock = theBytes.data();
+	std::string theExpected = "head";
+	const std::string thePiece(30000, 'p');
+	while (theExpected.size() + thePiece.size() <= (5u << 20))
+	{
+		theBytes.append(reinterpret_cast<const un8*>(thePiece.data()), thePiece.size());
+		theExpected += thePiece;
+		ASSERT_EQ(theBytes.data(), theBlock);
+	}
+	EXPECT_EQ(collectedText(theBytes), theExpected);
+	// A smaller reservation changes nothing.
+	theBytes.reserve(10);
+	EXPECT_EQ(theBytes.data(), theBlock);
+}

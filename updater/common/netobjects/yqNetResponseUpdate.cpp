@@ -35,13 +35,21 @@ void throwIfFailed(const qvErrorMessage& inError)
 
 // ---- UploadToServer and Update
 
+un16 yqUploadResponse::copyFromNet(const un8* inData, un32 inLength, bool inLast)
+{
+	// The bytes are collected here, through the check, before the last packet starts the
+	// response's thread.
+	itsUploadCheck.append(itsInData, inData, inLength);
+	return qvThreadedNetResponse::copyFromNet(inData, 0, inLast);
+}
+
 un16 yqNResUploadToServer::doThreadedResponse(qvNetReader& inReader)
 {
 	if (qvInfoLog::wants(3))
 		qvInfoLog::slog(3, qvMessage("Upload request from [$d].", 'd', getConnectionDescription()));
 	std::string theSignature;
 	qvErrorMessage theError;
-	packageManager().recieveUpload(inReader, theSignature, theError);
+	packageManager().recieveUpload(inReader, theSignature, theError, &itsUploadCheck);
 	throwIfFailed(theError);
 	return 0;
 }
@@ -53,7 +61,7 @@ un16 yqNResUpdate::doThreadedResponse(qvNetReader& inReader)
 	yqPackageManager& theManager = packageManager();
 	std::string theSignature;
 	qvErrorMessage theError;
-	theManager.recieveUpload(inReader, theSignature, theError);
+	theManager.recieveUpload(inReader, theSignature, theError, &itsUploadCheck);
 	throwIfFailed(theError);
 	theManager.executeUpdate(theSignature, theError);
 	throwIfFailed(theError);

@@ -7,11 +7,23 @@
 #include <string>
 
 #include "common/yqPackageInfo.h"
+#include "common/yqUploadCheck.h"
 #include "netobjects/qvNetRequest.h"
 #include "netobjects/qvThreadedNetResponse.h"
 
+// The receiving side of an upload: the package's bytes are hashed for their signature check as the
+// packets arrive, so that little is left to do when the whole request is in.
+class yqUploadResponse : public qvThreadedNetResponse
+{
+public:
+	un16 copyFromNet(const un8* inData, un32 inLength, bool inLast) override;
+
+protected:
+	yqUploadCheck itsUploadCheck;
+};
+
 // UploadToServer (0x8012): receives and verifies a package. Reply: empty.
-class yqNResUploadToServer : public qvThreadedNetResponse
+class yqNResUploadToServer : public yqUploadResponse
 {
 public:
 	static constexpr un16 yqNResUploadToServer_type = 0x8012;
@@ -24,7 +36,7 @@ public:
 };
 
 // Update (3): receives and verifies a package, then installs it. Reply: empty.
-class yqNResUpdate : public qvThreadedNetResponse
+class yqNResUpdate : public yqUploadResponse
 {
 public:
 	static constexpr un16 yqNResUpdate_type = 3;
