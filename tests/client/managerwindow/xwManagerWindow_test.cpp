@@ -619,6 +619,62 @@ TEST_F(ManagerWindowTest, ExceptionsOfOtherKindsCarryThePlaceNumber)
 	}
 }
 
+TEST_F(ManagerWindowTest, AnUpdateThatThrowsAnotherKindShowsPlaceEightAndEnds)
+{
+	drainMessages();
+	int theThrows = 0;
+	skin()->itsOnUpdate = [&theThrows](unsigned) {
+		++theThrows;
+		throw 17;
+	};
+	itsWindow->updateData(xwConfiguration::change_zones);
+	skin()->itsOnUpdate = nullptr;
+	EXPECT_EQ(theThrows, 1);
+	const std::vector<std::string> theMessages = takeMessages();
+	ASSERT_EQ(theMessages.size(), 1u) << ::testing::PrintToString(theMessages);
+	EXPECT_NE(theMessages.front().find("unknown:8"), std::string::npos) << theMessages.front();
+	// The update has ended: the next change is applied at once, not kept pending.
+	skin()->itsChanges.clear();
+	gConfig.configurationHasChanged(xwConfiguration::change_zones);
+	EXPECT_EQ(skin()->itsChanges, std::vector<unsigned>{unsigned(xwConfiguration::change_zones)});
+	EXPECT_EQ(itsWindow->getPendingChange(), xwConfiguration::change_none);
+}
+
+TEST_F(ManagerWindowTest, ACategoryChangeReachesTheWindowsAndIsNotPassedOn)
+{
+	// A window that throws something of another kind when told: the notification walk shows it once,
+	// the other receivers still get the notification, and nothing comes back to the caller (the
+	// walk guards each receiver, so place 11 sees nothing of it).
+	Receiver* const theThrowing = makeWindow<Receiver>(itsWindow);
+	theThrowing->itsOnReceive = [](unsigned inID, void*) {
+		if (inID == xwManagerWindow::kZoneCategoryNotification)
+			throw 17;
+	};
+	Receiver* const theOther = makeWindow<Receiver>(itsWindow);
+	drainMessages();
+	skin()->itsReloadedTrees.clear();
+	EXPECT_NO_THROW(itsWindow->zoneCategoryHasChanged(itsM1));
+	EXPECT_EQ(theOther->itsReceived.size(), 1u);
+	ASSERT_EQ(theThrowing->itsReceived.size(), 1u);
+	EXPECT_EQ(theThrowing->itsReceived.front().itsData, itsM1);
+	const std::vector<std::string> theMessages = takeMessages();
+	EXPECT_EQ(theMessages.size(), 1u) << ::testing::PrintToString(theMessages);
+	// The window itself takes it as change 2: the zone list alone is reloaded.
+	EXPECT_EQ(skin()->itsReloadedTrees, std::vector<xwTree*>{zoneList()->getTree()});
+
+	// Nobody logged on: the assertion line, and the notification still goes out.
+	logOffWithoutConnection();
+	qvAssertionCapture theAssertions;
+	theOther->itsReceived.clear();
+	itsWindow->zoneCategoryHasChanged(itsM1);
+	EXPECT_TRUE(theAssertions.saw("gUser.isLoggedIn()"));
+	EXPECT_EQ(theOther->itsReceived.size(), 1u);
+	logOnWithoutConnection();
+	theThrowing->attemptClose(true);
+	theOther->attemptClose(true);
+	drainMessages();
+}
+
 TEST_F(ManagerWindowTest, ALogOffEmptiesTheListsAndTheBuckets)
 {
 	selectAllZones();
