@@ -440,6 +440,8 @@ TEST_F(ManagerWindowTest, WithoutNamedViewsOrSuperscopesTheirCategoriesHide)
 	EXPECT_FALSE(theViews->isVisible());
 	EXPECT_FALSE(itsWindow->getBaseBucket(objectType_superscope)->isVisible());
 	EXPECT_EQ(itsWindow->getBucketTree().findByUserData(const_cast<xwManagerBucket*>(theViews)), nullptr);
+	// Nor has the zone list a View Name column then.
+	EXPECT_EQ(zoneList()->getTree()->getColVisibility(1), xwTree::visibility_unavailable);
 	{
 		xwConfiguration::qvStBatchModifyMode theBatch(xwConfiguration::change_everything);
 		gConfig.findServerByID(1)->getOrCreateView("inside", 102);
@@ -448,6 +450,7 @@ TEST_F(ManagerWindowTest, WithoutNamedViewsOrSuperscopesTheirCategoriesHide)
 	EXPECT_TRUE(itsWindow->getBaseBucket(objectType_dnsView)->isVisible());
 	EXPECT_NE(itsWindow->findBucketByTypeAndName(objectType_dnsView, "<default>"), nullptr);
 	EXPECT_NE(itsWindow->findBucketByTypeAndName(objectType_dnsView, "inside"), nullptr);
+	EXPECT_EQ(zoneList()->getTree()->getColVisibility(1), xwTree::visibility_visible);
 }
 
 TEST_F(ManagerWindowTest, AFolderOfAKindWithoutAListKeepsTheOldBuckets)
@@ -486,6 +489,17 @@ TEST_F(ManagerWindowTest, RegisteredCommandsGoToTheirListWhateverIsShown)
 	EXPECT_TRUE(theSecond.itsRun.empty());
 	EXPECT_TRUE(itsWindow->doCommand(xwManagerWindow::cmd_newZone)) << "the zone list's own registration";
 	itsWindow->addHandledCommand(xwManagerWindow::cmd_log, nullptr);
+
+	// 88 belongs to the DNS server list from the start: with zones shown it goes there, and a
+	// second registration is refused with one assertion line.
+	theAssertions.reset();
+	itsWindow->addHandledCommand(xwManagerWindow::cmd_newDNSServer, &theServers);
+	EXPECT_EQ(theAssertions.count(), 1u);
+	EXPECT_TRUE(theAssertions.saw("itsCommandHandlers.find(inCommand) == itsCommandHandlers.end()"));
+	theServers.itsRun.clear();
+	EXPECT_TRUE(itsWindow->doCommand(xwManagerWindow::cmd_newDNSServer));
+	EXPECT_TRUE(theServers.itsRun.empty());
+	EXPECT_EQ(itsWindow->getSelectedList(), zoneList());
 }
 
 TEST_F(ManagerWindowTest, EnabledCommandsOfTheRightHandList)
