@@ -112,7 +112,7 @@ void buildCache(un32 inInstances)
 		char theName[32];
 		std::snprintf(theName, sizeof(theName), "Filter %03u", (f * 13) % kSavedFilters);
 		theFilters[f].filterId = 5000 + f;
-		theFilters[f].filter = xwCustomFilter::asString(objectType_dnsZone, theName, "name=z0*",
+		theFilters[f].filter = xwCustomFilter::asString(objectType_dnsZone, theName, "z0",
 		                                                f % 4 == 0 ? 100 + f : 0xFFFFFFFF);
 	}
 	gConfig.setCustomFilters(theFilters);
@@ -172,6 +172,7 @@ double rebuild(xwManagerWindow& inWindow, xwManagerBucket* inBucket, unsigned& o
 listTimes timeLists(xwManagerWindow& inWindow)
 {
 	listTimes theTimes;
+	inWindow.updateBucketTree();
 	std::vector<xwZone*> theZones;
 	gConfig.getZones(theZones, nullptr, true);
 	size_t theLength = 0;
@@ -186,18 +187,20 @@ listTimes timeLists(xwManagerWindow& inWindow)
 	inWindow.switchToBucket(inWindow.getBaseBucket(objectType_dnsZone));
 	xwTree& theTree = *inWindow.getZoneList()->getTree();
 	xwTreeQuickFilter& theFilter = inWindow.getQuickFilter();
+	theTree.addFilter(&theFilter);
 	theTimes.itsFilter = bestOf(
 	    [&] {
 		    theFilter.setFilterStr("");
 		    theTree.applyFilters();
 	    },
 	    [&] {
-		    theFilter.setFilterStr("name=z01*");
+		    theFilter.setFilterStr("z01");
 		    theTree.applyFilters();
 	    });
 	theTimes.itsFilterRows = theTree.countVisibleChildren(nullptr);
 	theFilter.setFilterStr("");
 	theTree.applyFilters();
+	theTree.removeFilter(&theFilter);
 	return theTimes;
 }
 } // namespace
@@ -240,7 +243,7 @@ int main(int argc, char** argv)
 	            "(aim: each at most 3 x)\n",
 	            theFull.itsAll, theFull.itsAllRows, theFull.itsAll / theFull.itsFormat, theFull.itsView,
 	            theFull.itsViewRows, theFull.itsView / theFull.itsFormat);
-	std::printf("quick filter name=z01* %.4f s (%u rows): %.2f x the formatting\n", theFull.itsFilter,
+	std::printf("quick filter z01 %.4f s (%u rows): %.2f x the formatting\n", theFull.itsFilter,
 	            theFull.itsFilterRows, theFull.itsFilter / theFull.itsFormat);
 	std::printf("growth from %u to %u instances (linear: 2): formatting %.2f, all zones %.2f, one view %.2f, "
 	            "quick filter %.2f\n",
