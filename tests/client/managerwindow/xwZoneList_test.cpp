@@ -154,6 +154,29 @@ TEST_F(ZoneListTest, RowsFiltersAndTotalsByBucket)
 	}
 }
 
+TEST_F(ZoneListTest, TheRowsComeInTypeNameServerAndViewOrder)
+{
+	// Masters and slaves of names that sort either way round, reverse zones of both kinds, a hint
+	// and a stub: the order the rows are built in is the full comparison's.
+	{
+		xwConfiguration::qvStBatchModifyMode theBatch(xwConfiguration::change_zones);
+		addTestZone(itsBExternal, "a.com.", 30, zt_slave);
+		addTestZone(itsAExternal, "Z.com.", 31);
+		addTestZone(itsBInternal, "z.com.", 32, zt_slave);
+		addTestZone(itsAInternal, "2.0.192.in-addr.arpa.", 33);
+		addTestZone(itsBInternal, "8.b.d.0.1.0.0.2.ip6.arpa.", 34);
+		addTestZone(itsBExternal, "2.0.192.in-addr.arpa.", 35, zt_slave);
+		addTestZone(itsAExternal, ".", 36, zt_hint);
+		addTestZone(itsBExternal, "stub.com.", 37, zt_stub);
+	}
+	std::vector<xwZone*> theZones;
+	gConfig.getZones(theZones, nullptr, true);
+	std::vector<xwZone*> theSorted = theZones;
+	std::sort(theSorted.begin(), theSorted.end(), xwZone::sortByTypeNameServerView());
+	ASSERT_EQ(theZones.size(), 17u);
+	EXPECT_EQ(theZones, theSorted);
+}
+
 TEST_F(ZoneListTest, AServerNoLongerCachedShowsNoRowsAndNoServerName)
 {
 	xwManagerBucket theGone(objectType_dnsZone, 99, objectType_dnsServer, "gone.example.", nullptr, zoneList(), true,
