@@ -10,6 +10,8 @@
 #include "client/support/qvStandinSession.h"
 #include "client/support/xwTestApplication.h"
 #include "controllers/xwManagerWindow.h"
+#include "controllers/xwZoneWindow.h"
+#include "controllers/xwZoneWindowSkinBase.h"
 #include "engine/ManagerLists/xwManagerBucket.h"
 #include "engine/ManagerLists/xwManagerDNSServerList.h"
 #include "engine/ManagerLists/xwManagerZoneList.h"
@@ -23,6 +25,12 @@ using namespace xwtest;
 
 namespace
 {
+class StandinZoneSkin : public xwZoneWindowSkinBase
+{
+public:
+	StandinZoneSkin() { setGuts(new xwZoneWindow(this)); }
+};
+
 class ManagerStandinTest : public sessiontest::SessionTest
 {
 protected:
@@ -205,4 +213,44 @@ TEST_F(ManagerStandinTest, AZoneTheStandinRefusesToEnableIsReportedOnce)
 	const std::vector<xwZone*> theAfter = zonesNamed({"first.example.", "second.example."});
 	ASSERT_EQ(theAfter.size(), 2u);
 	EXPECT_NE(theAfter[0]->isEnabled(), theAfter[1]->isEnabled());
+}
+
+TEST_F(ManagerStandinTest, AZoneOpenTwiceHasOneWindow)
+{
+	logOn(QV_DEMO_FIXTURE, "admin", "demo-admin-password");
+	applicationSkin().itsZoneWindowMaker = [](qvController* inOwner, bool) {
+		StandinZoneSkin* const theSkin = new StandinZoneSkin();
+		xwZoneWindow* const theWindow = static_cast<xwZoneWindow*>(theSkin->getGuts());
+		theWindow->setOwner(inOwner);
+		return theWindow;
+	};
+	const std::vector<xwZone*> theZones = zonesNamed({"hr.example."});
+	ASSERT_EQ(theZones.size(), 1u);
+	xwZoneWindow* const theFirst = itsWindow->getZoneList()->openZoneWindow(theZones.front());
+	ASSERT_NE(theFirst, nullptr);
+	EXPECT_TRUE(idleUntil([this, theFirst] { return itsWindow->countThreads() == 0 && theFirst->countThreads() == 0; }, 30000));
+	EXPECT_EQ(itsWindow->getZoneList()->openZoneWindow(theZones.front()), theFirst);
+	EXPECT_EQ(qvclienttest::journalLines(*itsStandin, "OpenZone").size(), 1u);
+	applicationSkin().itsZoneWindowMaker = nullptr;
+	theFirst->attemptClose(true);
+	idleUntil([this] { return itsWindow->countOwnedControllers() == 0; }, 10000);
+	takeMessages();
+}
+
+TEST_F(ManagerStandinTest, UnsigningAZoneShowsItsTextAndReachesTheStandin)
+{
+	logOn(QV_DEMO_FIXTURE, "admin", "demo-admin-password");
+	const std::vector<xwZone*> theZones = zonesNamed({"secure.example."});
+	ASSERT_EQ(theZones.size(), 1u);
+	ASSERT_TRUE(theZones.front()->isSigned());
+	itsWindow->getZoneList()->doUnsignZone(theZones.front());
+	EXPECT_EQ(awaitThread(), "Unsigning zone.  Please wait.");
+	const std::vector<std::string> theLines = qvclienttest::journalLines(*itsStandin, "XMLCommand");
+	EXPECT_EQ(std::count_if(theLines.begin(), theLines.end(),
+	                        [](const std::string& inLine) {
+		                        return inLine.find("command=\"qv_UnsignDNSZone\"") != std::string::npos;
+	                        }),
+	          1);
+	const std::vector<std::string> theMessages = takeMessages();
+	EXPECT_TRUE(theMessages.empty()) << ::testing::PrintToString(theMessages);
 }
