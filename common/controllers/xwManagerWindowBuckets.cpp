@@ -107,16 +107,31 @@ bool xwManagerWindow::bucketList::findPos(const xwManagerBucket* inA, const xwMa
 {
 	if (inA->getParent() == inB->getParent())
 		return siblingStandsBefore(inA, inB);
-	std::vector<const xwManagerBucket*> theA;
-	std::vector<const xwManagerBucket*> theB;
-	makeAncestryVector(inA, theA);
-	makeAncestryVector(inB, theB);
-	stripCommonAncestors(theA, theB);
-	if (theA.empty())
-		return !theB.empty();
-	if (theB.empty())
-		return false;
-	return siblingStandsBefore(theA.back(), theB.back());
+	// The two ancestries without their common part, walked in place (the comparison runs for every
+	// step of every insertion): a bucket stands before its descendants, and otherwise the two
+	// buckets below their nearest common ancestor decide.
+	auto depthOf = [](const xwManagerBucket* inBucket) {
+		size_t theDepth = 0;
+		for (const xwManagerBucket* theBucket = inBucket; theBucket && theDepth < 10000; theBucket = theBucket->getParent())
+			++theDepth;
+		return theDepth;
+	};
+	size_t theDepthA = depthOf(inA);
+	size_t theDepthB = depthOf(inB);
+	const xwManagerBucket* theA = inA;
+	const xwManagerBucket* theB = inB;
+	for (; theDepthA > theDepthB; --theDepthA)
+		theA = theA->getParent();
+	for (; theDepthB > theDepthA; --theDepthB)
+		theB = theB->getParent();
+	if (theA == theB)
+		return inA != theA ? false : inB != theB;
+	for (size_t theStep = 0; theA->getParent() != theB->getParent() && theStep < 10000; ++theStep)
+	{
+		theA = theA->getParent();
+		theB = theB->getParent();
+	}
+	return siblingStandsBefore(theA, theB);
 }
 
 xwManagerBucket* xwManagerWindow::bucketList::add(xwManagerBucket* inBucket)

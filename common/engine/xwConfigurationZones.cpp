@@ -1,6 +1,8 @@
 // The DNS part of the configuration cache: the servers, the zone instances with their indexes by ID
 // and by name, the links between the instances of one name, and the zone replication groups.
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "debug/qvInfoLog.h"
 #include "dns/qvDNSStringUtils.h"
@@ -468,8 +470,31 @@ un32 xwConfiguration::getZones(std::vector<xwZone*>& outZones, xwZoneFilter* inF
 		if (inFilter)
 			inFilter->itsLastZone = theZone;
 	}
-	if (inByType && !outZones.empty())
-		std::sort(outZones.begin(), outZones.end(), xwZone::sortByTypeNameServerView());
+	// The index is in name order with the type next: grouping it stably by the type alone gives the
+	// type, name, server and view order without comparing a name again. There are only a few
+	// groups (the types and kinds of reverse zone that occur), each kept in index order.
+	if (inByType && outZones.size() > 1)
+	{
+		std::vector<std::vector<xwZone*>> theGroups;
+		for (xwZone* theZone : outZones)
+		{
+			auto theGroup = std::find_if(theGroups.begin(), theGroups.end(), [theZone](const std::vector<xwZone*>& inGroup) {
+				return xwZone::compareTypes(inGroup.front(), theZone) == 0;
+			});
+			if (theGroup == theGroups.end())
+			{
+				theGroups.emplace_back();
+				theGroup = std::prev(theGroups.end());
+			}
+			theGroup->push_back(theZone);
+		}
+		std::sort(theGroups.begin(), theGroups.end(), [](const std::vector<xwZone*>& inA, const std::vector<xwZone*>& inB) {
+			return xwZone::compareTypes(inA.front(), inB.front()) < 0;
+		});
+		outZones.clear();
+		for (const std::vector<xwZone*>& theGroup : theGroups)
+			outZones.insert(outZones.end(), theGroup.begin(), theGroup.end());
+	}
 	return static_cast<un32>(outZones.size());
 }
 

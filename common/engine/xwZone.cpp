@@ -272,12 +272,8 @@ std::string xwZone::getFullNameSuffix(bool inWithType) const
 	return theText;
 }
 
-int xwZone::compare(const xwZone* inZone1, const xwZone* inZone2, bool inNameFirst)
+int xwZone::compareTypes(const xwZone* inZone1, const xwZone* inZone2)
 {
-	qvAssert(inZone1->getView() || inZone2->getView());
-	const int theNames = sign(std::strcmp(inZone1->itsLowerCaseName, inZone2->itsLowerCaseName));
-	if (theNames != 0 && inNameFirst)
-		return theNames;
 	if (inZone1->itsType != inZone2->itsType)
 	{
 		qvAssert((inZone1->getType() <= zt_include) && (inZone2->getType() <= zt_include));
@@ -285,6 +281,17 @@ int xwZone::compare(const xwZone* inZone1, const xwZone* inZone2, bool inNameFir
 	}
 	if (inZone1->itsReverseKind != inZone2->itsReverseKind)
 		return inZone1->itsReverseKind < inZone2->itsReverseKind ? -1 : 1;
+	return 0;
+}
+
+int xwZone::compare(const xwZone* inZone1, const xwZone* inZone2, bool inNameFirst)
+{
+	qvAssert(inZone1->getView() || inZone2->getView());
+	const int theNames = sign(std::strcmp(inZone1->itsLowerCaseName, inZone2->itsLowerCaseName));
+	if (theNames != 0 && inNameFirst)
+		return theNames;
+	if (const int theTypes = compareTypes(inZone1, inZone2))
+		return theTypes;
 	if (theNames != 0)
 		return theNames;
 	if (!inZone1->itsView || !inZone2->itsView)

@@ -103,6 +103,9 @@ public:
 
 	// Negative when the first zone comes first.
 	static int compare(const xwZone* inZone1, const xwZone* inZone2, bool inNameFirst);
+	// The part of compare before the names when the type comes first: the type's rank, then the
+	// kind of reverse zone.
+	static int compareTypes(const xwZone* inZone1, const xwZone* inZone2);
 
 	struct sortByZoneID
 	{

@@ -65,7 +65,13 @@ bool sameViewName(const xwZone* inA, const xwZone* inB)
 	const xwView* const theB = inB->getView();
 	if (!theA || !theB)
 		return theA == theB;
-	return qvStringUtils::uppercase(theA->getName(false)) == qvStringUtils::uppercase(theB->getName(false));
+	if (theA->getNameIndex() == theB->getNameIndex())
+		return true;
+	// ASCII letters folded, as the upper-case copies would be, without making them.
+	const std::string& theNameA = theA->getName(false);
+	const std::string& theNameB = theB->getName(false);
+	return theNameA.size() == theNameB.size() &&
+	       qvStringUtils::stringCompare(theNameA.c_str(), theNameB.c_str(), false) == 0;
 }
 
 bool sameViewNameIndex(const xwZone* inA, const xwZone* inB)
@@ -143,6 +149,7 @@ xwManagerZoneList::duplZoneFilter::duplZoneFilter(xwManagerZoneList* inList) : i
 void xwManagerZoneList::duplZoneFilter::preRun()
 {
 	itsZoneIDs.clear();
+	itsZoneIDs.reserve(itsList->getRowsInZoneOrder().size());
 	// The masters that reach this filter, found in zone order before any row is asked, so that the
 	// order the rows are shown in never changes which slave copies are hidden. Only a master with
 	// other instances of its name can hide a row.
@@ -198,6 +205,8 @@ bool xwManagerZoneList::countMasterAndUniqueSlaveZones::matchesZone(xwZone* inZo
 void xwManagerZoneList::countMasterAndUniqueSlaveZones::preRun()
 {
 	itsZoneIDs.clear();
+	if (itsTree)
+		itsZoneIDs.reserve(itsTree->getRootNodes().size());
 }
 
 // ---- the list
@@ -378,7 +387,8 @@ void xwManagerZoneList::update()
 	theTree->setColVisibility(zoneColumn_viewName, availableWhen(gConfig.hasViews()));
 	theTree->setColVisibility(zoneColumn_zoneScope, availableWhen(gConfig.hasZoneScopes()));
 
-	std::set<un32> theSeen;
+	std::unordered_set<un32> theSeen;
+	theSeen.reserve(theZones.size());
 	theZones.erase(std::remove_if(theZones.begin(), theZones.end(),
 	                              [&theSeen](const xwZone* inZone) { return !theSeen.insert(inZone->getZoneID()).second; }),
 	               theZones.end());

@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "datastruct/qvObjReference.h"
@@ -51,7 +52,7 @@ public:
 
 	private:
 		un32 itsServerID;
-		std::set<un32> itsZoneIDs;
+		std::unordered_set<un32> itsZoneIDs;
 	};
 	// The zones of the views of one name (a view bucket).
 	class filterByViewName : public zoneFilter
@@ -87,7 +88,7 @@ public:
 
 	private:
 		xwManagerZoneList* itsList;
-		std::set<un32> itsZoneIDs;
+		std::unordered_set<un32> itsZoneIDs;
 	};
 	// Passes every row and counts the masters and the other zones without a master of their name
 	// in a view of the same name: the list's total.
@@ -99,7 +100,7 @@ public:
 		un64 getCount() const { return itsZoneIDs.size(); }
 
 	private:
-		std::set<un32> itsZoneIDs;
+		std::unordered_set<un32> itsZoneIDs;
 	};
 
 	explicit xwManagerZoneList(xwManagerWindow* inWindow);

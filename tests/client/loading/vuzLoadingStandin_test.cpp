@@ -347,8 +347,8 @@ TEST_F(LoadingStandinTest, TheDemoDataSetServesAReload)
 		xwConfiguration::qvStBatchModifyMode theBatch(xwConfiguration::change_everything);
 		reload(*theHandler, theZoneNames);
 	}
-	EXPECT_EQ(gConfig.countServers(), 2u);
-	EXPECT_EQ(gConfig.countZones(), 3u);
+	EXPECT_EQ(gConfig.countServers(), 4u);
+	EXPECT_EQ(gConfig.countZones(), 21u);
 	ASSERT_NE(gConfig.findServerByID(1), nullptr);
 	EXPECT_EQ(gConfig.findServerByID(1)->getNameServerSubType(), voskNameServerSubType_bind9);
 	EXPECT_NE(gConfig.findZone("corp.example.", gConfig.findServerByID(1), "internal"), nullptr);

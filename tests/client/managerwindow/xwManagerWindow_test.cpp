@@ -440,6 +440,8 @@ TEST_F(ManagerWindowTest, WithoutNamedViewsOrSuperscopesTheirCategoriesHide)
 	EXPECT_FALSE(theViews->isVisible());
 	EXPECT_FALSE(itsWindow->getBaseBucket(objectType_superscope)->isVisible());
 	EXPECT_EQ(itsWindow->getBucketTree().findByUserData(const_cast<xwManagerBucket*>(theViews)), nullptr);
+	// Nor has the zone list a View Name column then.
+	EXPECT_EQ(zoneList()->getTree()->getColVisibility(1), xwTree::visibility_unavailable);
 	{
 		xwConfiguration::qvStBatchModifyMode theBatch(xwConfiguration::change_everything);
 		gConfig.findServerByID(1)->getOrCreateView("inside", 102);
@@ -448,6 +450,7 @@ TEST_F(ManagerWindowTest, WithoutNamedViewsOrSuperscopesTheirCategoriesHide)
 	EXPECT_TRUE(itsWindow->getBaseBucket(objectType_dnsView)->isVisible());
 	EXPECT_NE(itsWindow->findBucketByTypeAndName(objectType_dnsView, "<default>"), nullptr);
 	EXPECT_NE(itsWindow->findBucketByTypeAndName(objectType_dnsView, "inside"), nullptr);
+	EXPECT_EQ(zoneList()->getTree()->getColVisibility(1), xwTree::visibility_visible);
 }
 
 TEST_F(ManagerWindowTest, AFolderOfAKindWithoutAListKeepsTheOldBuckets)
@@ -486,6 +489,17 @@ TEST_F(ManagerWindowTest, RegisteredCommandsGoToTheirListWhateverIsShown)
 	EXPECT_TRUE(theSecond.itsRun.empty());
 	EXPECT_TRUE(itsWindow->doCommand(xwManagerWindow::cmd_newZone)) << "the zone list's own registration";
 	itsWindow->addHandledCommand(xwManagerWindow::cmd_log, nullptr);
+
+	// 88 belongs to the DNS server list from the start: with zones shown it goes there, and a
+	// second registration is refused with one assertion line.
+	theAssertions.reset();
+	itsWindow->addHandledCommand(xwManagerWindow::cmd_newDNSServer, &theServers);
+	EXPECT_EQ(theAssertions.count(), 1u);
+	EXPECT_TRUE(theAssertions.saw("itsCommandHandlers.find(inCommand) == itsCommandHandlers.end()"));
+	theServers.itsRun.clear();
+	EXPECT_TRUE(itsWindow->doCommand(xwManagerWindow::cmd_newDNSServer));
+	EXPECT_TRUE(theServers.itsRun.empty());
+	EXPECT_EQ(itsWindow->getSelectedList(), zoneList());
 }
 
 TEST_F(ManagerWindowTest, EnabledCommandsOfTheRightHandList)
@@ -617,6 +631,62 @@ TEST_F(ManagerWindowTest, ExceptionsOfOtherKindsCarryThePlaceNumber)
 		EXPECT_NE(theMessage.buildMessage().find(theCase.itsNumber), std::string::npos) << theMessage.buildMessage();
 		drainMessages();
 	}
+}
+
+TEST_F(ManagerWindowTest, AnUpdateThatThrowsAnotherKindShowsPlaceEightAndEnds)
+{
+	drainMessages();
+	int theThrows = 0;
+	skin()->itsOnUpdate = [&theThrows](unsigned) {
+		++theThrows;
+		throw 17;
+	};
+	itsWindow->updateData(xwConfiguration::change_zones);
+	skin()->itsOnUpdate = nullptr;
+	EXPECT_EQ(theThrows, 1);
+	const std::vector<std::string> theMessages = takeMessages();
+	ASSERT_EQ(theMessages.size(), 1u) << ::testing::PrintToString(theMessages);
+	EXPECT_NE(theMessages.front().find("unknown:8"), std::string::npos) << theMessages.front();
+	// The update has ended: the next change is applied at once, not kept pending.
+	skin()->itsChanges.clear();
+	gConfig.configurationHasChanged(xwConfiguration::change_zones);
+	EXPECT_EQ(skin()->itsChanges, std::vector<unsigned>{unsigned(xwConfiguration::change_zones)});
+	EXPECT_EQ(itsWindow->getPendingChange(), xwConfiguration::change_none);
+}
+
+TEST_F(ManagerWindowTest, ACategoryChangeReachesTheWindowsAndIsNotPassedOn)
+{
+	// A window that throws something of another kind when told: the notification walk shows it once,
+	// the other receivers still get the notification, and nothing comes back to the caller (the
+	// walk guards each receiver, so place 11 sees nothing of it).
+	Receiver* const theThrowing = makeWindow<Receiver>(itsWindow);
+	theThrowing->itsOnReceive = [](unsigned inID, void*) {
+		if (inID == xwManagerWindow::kZoneCategoryNotification)
+			throw 17;
+	};
+	Receiver* const theOther = makeWindow<Receiver>(itsWindow);
+	drainMessages();
+	skin()->itsReloadedTrees.clear();
+	EXPECT_NO_THROW(itsWindow->zoneCategoryHasChanged(itsM1));
+	EXPECT_EQ(theOther->itsReceived.size(), 1u);
+	ASSERT_EQ(theThrowing->itsReceived.size(), 1u);
+	EXPECT_EQ(theThrowing->itsReceived.front().itsData, itsM1);
+	const std::vector<std::string> theMessages = takeMessages();
+	EXPECT_EQ(theMessages.size(), 1u) << ::testing::PrintToString(theMessages);
+	// The window itself takes it as change 2: the zone list alone is reloaded.
+	EXPECT_EQ(skin()->itsReloadedTrees, std::vector<xwTree*>{zoneList()->getTree()});
+
+	// Nobody logged on: the assertion line, and the notification still goes out.
+	logOffWithoutConnection();
+	qvAssertionCapture theAssertions;
+	theOther->itsReceived.clear();
+	itsWindow->zoneCategoryHasChanged(itsM1);
+	EXPECT_TRUE(theAssertions.saw("gUser.isLoggedIn()"));
+	EXPECT_EQ(theOther->itsReceived.size(), 1u);
+	logOnWithoutConnection();
+	theThrowing->attemptClose(true);
+	theOther->attemptClose(true);
+	drainMessages();
 }
 
 TEST_F(ManagerWindowTest, ALogOffEmptiesTheListsAndTheBuckets)

@@ -154,6 +154,29 @@ TEST_F(ZoneListTest, RowsFiltersAndTotalsByBucket)
 	}
 }
 
+TEST_F(ZoneListTest, TheRowsComeInTypeNameServerAndViewOrder)
+{
+	// Masters and slaves of names that sort either way round, reverse zones of both kinds, a hint
+	// and a stub: the order the rows are built in is the full comparison's.
+	{
+		xwConfiguration::qvStBatchModifyMode theBatch(xwConfiguration::change_zones);
+		addTestZone(itsBExternal, "a.com.", 30, zt_slave);
+		addTestZone(itsAExternal, "Z.com.", 31);
+		addTestZone(itsBInternal, "z.com.", 32, zt_slave);
+		addTestZone(itsAInternal, "2.0.192.in-addr.arpa.", 33);
+		addTestZone(itsBInternal, "8.b.d.0.1.0.0.2.ip6.arpa.", 34);
+		addTestZone(itsBExternal, "2.0.192.in-addr.arpa.", 35, zt_slave);
+		addTestZone(itsAExternal, ".", 36, zt_hint);
+		addTestZone(itsBExternal, "stub.com.", 37, zt_stub);
+	}
+	std::vector<xwZone*> theZones;
+	gConfig.getZones(theZones, nullptr, true);
+	std::vector<xwZone*> theSorted = theZones;
+	std::sort(theSorted.begin(), theSorted.end(), xwZone::sortByTypeNameServerView());
+	ASSERT_EQ(theZones.size(), 17u);
+	EXPECT_EQ(theZones, theSorted);
+}
+
 TEST_F(ZoneListTest, AServerNoLongerCachedShowsNoRowsAndNoServerName)
 {
 	xwManagerBucket theGone(objectType_dnsZone, 99, objectType_dnsServer, "gone.example.", nullptr, zoneList(), true,
@@ -395,6 +418,8 @@ TEST_F(ZoneListTest, ANewZoneGetsTemporaryInstancesPerView)
 		}
 	}
 	EXPECT_EQ(theIDs.size(), 3u);
+	EXPECT_EQ(theNext, 0xFFFFFFFFu) << "no temporary zone yet";
+	EXPECT_EQ(theIDs, (std::set<un32>{0xFFFFFFFFu, 0xFFFFFFFEu, 0xFFFFFFFDu})) << "counting down";
 	EXPECT_EQ(theMasters, 1u);
 	theWindow->attemptClose(true);
 	drainMessages();
@@ -420,6 +445,46 @@ TEST_F(ZoneListTest, AFailedNewZoneLeavesTheCacheAsItWas)
 	             qvException);
 	EXPECT_EQ(cachedZones(), theBefore);
 	EXPECT_FALSE(gConfig.isInBatchModifyMode());
+}
+
+namespace
+{
+// A zone window's skin that refuses to come to the front, so that the new-zone set-up fails after
+// the window was made.
+class RefusingZoneSkin : public xwZoneWindowSkinBase
+{
+public:
+	RefusingZoneSkin() { setGuts(new xwZoneWindow(this)); }
+	void bringToFront(bool) override { throw qvException(4711, "No window can come to the front."); }
+};
+} // namespace
+
+TEST_F(ZoneListTest, ANewZoneWindowWhoseSetUpFailsIsDeletedWithItsZones)
+{
+	applicationSkin().itsZoneWindowMaker = [](qvController* inOwner, bool) {
+		RefusingZoneSkin* const theSkin = new RefusingZoneSkin();
+		xwZoneWindow* const theWindow = static_cast<xwZoneWindow*>(theSkin->getGuts());
+		theWindow->setOwner(inOwner);
+		return theWindow;
+	};
+	const std::vector<std::string> theBefore = cachedZones();
+	const unsigned theWindows = xwWindow::countWindows();
+	try
+	{
+		zoneList()->openNewZoneWindow("new.com.", itsAInternal, {itsAExternal, itsBInternal}, nullptr, nullptr, {},
+		                              false, zxZoneReplication_none, "", false);
+		ADD_FAILURE() << "the set-up did not fail";
+	}
+	catch (const qvException& theException)
+	{
+		EXPECT_EQ(theException.code(), 4711);
+	}
+	applicationSkin().itsZoneWindowMaker = nullptr;
+	EXPECT_EQ(xwWindow::countWindows(), theWindows) << "the window is gone";
+	EXPECT_EQ(cachedZones(), theBefore);
+	EXPECT_EQ(gConfig.getNextFakeZoneID(), 0xFFFFFFFFu);
+	EXPECT_FALSE(gConfig.isInBatchModifyMode());
+	drainMessages();
 }
 
 TEST_F(ZoneListTest, ZoneActionsAndTheirTexts)
