@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
 # qvcmdbench [<records>]: generates a zone of about <records> records (200,000) with qvzonegen and
-# 1,000 A records of one owner, serves it from qvstandin and runs one qvcmd script that opens the
-# zone and times "print -" into a file, a findRec of one owner and the delRec of the 1,000 records.
-# qvzonebench reads and writes the same file; the times and their ratios are printed.
+# 1,000 A records of one owner, serves it from qvstandin and runs three qvcmd scripts against it,
+# each step timed with "timer start" and "timer":
+#   records:    open the zone; "print -" into a file, a findRec of one owner, the delRec of the
+#               1,000 records;
+#   import:     import the file as a new zone, "save -" it, close it and open it again;
+#   round trip: open the zone, "replaceZone -" from the file, "export -" into a file and
+#               "export -aging" of the zone as the server keeps it; both exports are read back and
+#               must hold the file's record count.
+# qvzonebench reads and writes the same file (best of three runs); the times, their ratios to it and
+# whether each target is met are printed. The exit code is 1 when a step fails or an export reads
+# back with another count, not when a target is missed.
 # Run it from anywhere in the build tree, pinned to the benchmark cores: taskset -c 6,7 qvcmdbench
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -10,6 +18,7 @@ build="$(cd "$here/../.." && pwd)"
 source_dir="@CMAKE_SOURCE_DIR@"
 records="${1:-200000}"
 origin="bench.example."
+imported="imported.example."
 work="$(mktemp -d)"
 standin_pid=""
 cleanup() {
@@ -35,7 +44,7 @@ fixture["dnsServers"] = [{"id": 1, "name": "ns1.bench.", "address": "192.0.2.1",
 json.dump(fixture, open(sys.argv[2], "w"))
 PY
 
-mkdir -p "$work/data"
+mkdir -p "$work/data" "$work/export"
 port=$((20000 + RANDOM % 20000))
 "$build/standin/qvstandin" -f -x "$work/bench.json" -p "$port" -d "$work/data" -k 1024 > "$work/standin.log" 2>&1 &
 standin_pid=$!
@@ -45,7 +54,37 @@ for _ in $(seq 1 100); do
 done
 grep -q "Listening started" "$work/standin.log" || { cat "$work/standin.log"; exit 1; }
 
-cat > "$work/bench.qvcmd" <<SCRIPT
+# run_qvcmd <name> <steps>: runs the script $work/<name>.qvcmd and leaves its step times, in ms, in
+# the array "times"; fails unless the script printed <steps> of them and ended with exit code 0.
+run_qvcmd() {
+	local status=0
+	"$build/cmdline/qvcmd" -q -s "127.0.0.1:$port" -u admin -p zones-admin-password -f "$work/$1.qvcmd" \
+		> "$work/$1.out" 2>&1 || status=$?
+	mapfile -t times < <(sed -nE 's/^Time elapsed: ([0-9]+) ms\.$/\1/p' "$work/$1.out")
+	if [ "$status" != 0 ] || [ "${#times[@]}" != "$2" ]; then
+		echo "qvcmdbench: the $1 script failed (exit code $status):" >&2
+		grep -v '	' "$work/$1.out" | head -20 >&2
+		exit 1
+	fi
+}
+
+# zone_read <file> [<output>]: qvzonebench's line for the file, the best of three runs.
+zone_read() {
+	local best="" line parse
+	for _ in 1 2 3; do
+		line="$("$build/bench/zonefiles/qvzonebench" "$1" "$origin" ${2:+"$2"})"
+		parse="$(sed -E 's/.*parse_s=([0-9.]+).*/\1/' <<<"$line")"
+		if [ -z "$best" ] || python3 -c "import sys; sys.exit(not float(sys.argv[1]) < float(sys.argv[2]))" \
+			"$parse" "$(sed -E 's/.*parse_s=([0-9.]+).*/\1/' <<<"$best")"; then
+			best="$line"
+		fi
+	done
+	echo "$best"
+}
+field() { sed -E "s/.*$1=([0-9.]+).*/\\1/" <<<"$2"; }
+
+# Records: print, findRec and delRec.
+cat > "$work/records.qvcmd" <<SCRIPT
 open $origin
 timer start
 print -
@@ -58,20 +97,78 @@ delRec - bulk A *
 timer
 quit
 SCRIPT
-"$build/cmdline/qvcmd" -q -s "127.0.0.1:$port" -u admin -p zones-admin-password -f "$work/bench.qvcmd" > "$work/out.txt"
-mapfile -t times < <(sed -nE 's/^Time elapsed: ([0-9]+) ms\.$/\1/p' "$work/out.txt")
-[ "${#times[@]}" = 3 ] || { grep -v '	' "$work/out.txt" | head -20; exit 1; }
-printed="$(grep -c '	IN	' "$work/out.txt")"
+run_qvcmd records 3
+record_times=("${times[@]}")
+printed="$(grep -c '	IN	' "$work/records.out")"
 
-line="$("$build/bench/zonefiles/qvzonebench" "$work/bench.zone" "$origin" "$work/written.zone")"
-write_s="$(sed -E 's/.*write_s=([0-9.]+).*/\1/' <<<"$line")"
-echo "zone file: $total lines; qvcmd wrote $printed record lines (print and findRec)"
+# Import as a new zone, save, close and open again.
+cat > "$work/import.qvcmd" <<SCRIPT
+timer start
+import $imported ns1.bench. $work/bench.zone
+timer
+timer start
+save -
+timer
+close -
+timer start
+open $imported
+timer
+quit
+SCRIPT
+run_qvcmd import 3
+import_times=("${times[@]}")
+
+# Round trip: open, replaceZone, export, export -aging.
+cat > "$work/roundtrip.qvcmd" <<SCRIPT
+timer start
+open $origin
+timer
+timer start
+replaceZone - $work/bench.zone
+timer
+timer start
+export - $work/export/window.zone
+timer
+timer start
+export -aging $origin $work/export/aging.zone
+timer
+quit
+SCRIPT
+run_qvcmd roundtrip 4
+trip_times=("${times[@]}")
+
+line="$(zone_read "$work/bench.zone" "$work/written.zone")"
+input_records="$(field records "$line")"
+window_records="$(field records "$(zone_read "$work/export/window.zone")")"
+aging_records="$(field records "$(zone_read "$work/export/aging.zone")")"
+
+echo "zone file: $total lines, $input_records records; qvcmd wrote $printed record lines (print and findRec)"
 echo "qvzonebench: $line"
-echo "qvcmd: print_ms=${times[0]} findRec_ms=${times[1]} delRec_1000_ms=${times[2]}"
-python3 - "${times[0]}" "${times[1]}" "${times[2]}" "$write_s" <<'PY'
+echo "qvcmd records: print_ms=${record_times[0]} findRec_ms=${record_times[1]} delRec_1000_ms=${record_times[2]}"
+echo "qvcmd import: import_ms=${import_times[0]} save_ms=${import_times[1]} open_ms=${import_times[2]}"
+echo "qvcmd round trip: open_ms=${trip_times[0]} replaceZone_ms=${trip_times[1]} export_ms=${trip_times[2]}" \
+	"export_aging_ms=${trip_times[3]}"
+echo "exports read back: window $window_records records, aging $aging_records records (input $input_records)"
+python3 - "$(field parse_s "$line")" "$(field write_s "$line")" "${record_times[@]}" "${import_times[@]}" \
+	"${trip_times[@]}" <<'PY'
 import sys
-p, f, d, w = (float(x) for x in sys.argv[1:])
-w_ms = max(w * 1000.0, 0.001)
-print(f"ratio print/writer {p / w_ms:.2f} (target at most 2), findRec/print {f / max(p, 1):.2f} (target at most 1),"
-      f" delRec/print {d / max(p, 1):.2f} (target at most 1)")
+read_s, write_s, *ms = (float(x) for x in sys.argv[1:])
+print_ms, find_ms, del_ms, import_ms, save_ms, reopen_ms, open_ms, replace_ms, export_ms, aging_ms = ms
+read_ms, write_ms = max(read_s * 1000.0, 0.001), max(write_s * 1000.0, 0.001)
+def ratio(name, value, base, base_name, target):
+    r = value / max(base, 0.001)
+    print(f"{name:<14} {value:9.0f} ms  {r:6.2f} x {base_name:<28} (target at most {target:g}: "
+          f"{'met' if r <= target else 'missed'})")
+ratio("print", print_ms, write_ms, "qvzonebench write", 2)
+ratio("findRec", find_ms, print_ms, "print", 1)
+ratio("delRec 1,000", del_ms, print_ms, "print", 1)
+ratio("import", import_ms, read_ms, "qvzonebench read", 2)
+ratio("save new zone", save_ms, reopen_ms, "open of the new zone", 2)
+ratio("replaceZone", replace_ms, read_ms, "qvzonebench read", 2)
+ratio("export", export_ms, write_ms, "qvzonebench write", 2)
+ratio("export -aging", aging_ms, open_ms + write_ms, "open + qvzonebench write", 2)
 PY
+[ "$window_records" = "$input_records" ] && [ "$aging_records" = "$input_records" ] || {
+	echo "qvcmdbench: an export read back with another record count" >&2
+	exit 1
+}
