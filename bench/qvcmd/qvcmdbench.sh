@@ -27,7 +27,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$build/bench/zonefiles/qvzonegen" "$records" "$origin" > "$work/bench.zone"
+# Without the generator's comment line: the server keeps no comments, and the exports are counted
+# against the file.
+"$build/bench/zonefiles/qvzonegen" "$records" "$origin" | grep -v '^;' > "$work/bench.zone"
 for i in $(seq 1 1000); do
 	printf 'bulk\t3600\tIN\tA\t10.%d.%d.%d\n' $((i / 65536 + 200)) $(((i / 256) % 256)) $((i % 256)) >> "$work/bench.zone"
 done
@@ -39,6 +41,7 @@ import json, sys
 fixture = json.load(open(sys.argv[1]))
 fixture.pop("faults", None)
 fixture["dnsServers"] = [{"id": 1, "name": "ns1.bench.", "address": "192.0.2.1", "type": 2, "subType": 64,
+                          "newZoneFlags": [True] * 7,
                           "zones": [{"id": 100, "name": sys.argv[3], "zoneFile": "bench.zone", "firstRecordId": 1000,
                                      "flags": [True] * 7}]}]
 json.dump(fixture, open(sys.argv[2], "w"))
