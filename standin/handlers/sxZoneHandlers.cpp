@@ -291,8 +291,9 @@ void putSaveResult(qvNetWriter& outWriter, const SaveResult& inResult)
 // Applies a change list to a stored zone. A created record gets a new ID and goes after the
 // record named above it (after the records this list created there before it), or to the end
 // when that record is not stored; modified and deleted records are found by their ID, and an
-// entry whose record is not stored changes nothing.
-void applyChanges(sxDataSet& ioData, sxZone& ioZone, const std::vector<ChangeEntry>& inEntries, un32 inRangeId,
+// entry whose record is not stored changes nothing. The records after the change move out of the
+// entries into the zone.
+void applyChanges(sxDataSet& ioData, sxZone& ioZone, std::vector<ChangeEntry>& ioEntries, un32 inRangeId,
                   SaveResult& outResult)
 {
 	AddressAssigner theAssigner(ioData, inRangeId);
@@ -300,13 +301,13 @@ void applyChanges(sxDataSet& ioData, sxZone& ioZone, const std::vector<ChangeEnt
 	{
 		RecordEditor theRecords(ioZone);
 		theRecords.reserveAppends(static_cast<size_t>(
-		    std::count_if(inEntries.begin(), inEntries.end(), [](const ChangeEntry& inEntry) {
+		    std::count_if(ioEntries.begin(), ioEntries.end(), [](const ChangeEntry& inEntry) {
 			    return inEntry.itsKind == entry_create && inEntry.itsPrevRecordId == kNoID;
 		    })));
 		theAssigner.setEdited(&ioZone, &theRecords);
-		for (size_t i = 0; i < inEntries.size(); ++i)
+		for (size_t i = 0; i < ioEntries.size(); ++i)
 		{
-			const ChangeEntry& theEntry = inEntries[i];
+			ChangeEntry& theEntry = ioEntries[i];
 			const un32 theIndex = static_cast<un32>(i);
 			if (theEntry.itsKind == entry_delete || theEntry.itsKind == entry_delete_and_add)
 			{
@@ -333,7 +334,7 @@ void applyChanges(sxDataSet& ioData, sxZone& ioZone, const std::vector<ChangeEnt
 			}
 			if (theEntry.itsKind == entry_create || theEntry.itsKind == entry_delete_and_add)
 			{
-				sxRecord theRecord = theEntry.itsAfter;
+				sxRecord theRecord = std::move(theEntry.itsAfter);
 				theRecord.itsId = ioData.newRecordId();
 				qvIPv6 theAddress;
 				if (theAssigner.assign(theRecord, theAddress))
