@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# qvcmdbench [<records>]: generates a zone of about <records> records (200,000) with qvzonegen and
-# 1,000 A records of one owner, serves it from qvstandin and runs three qvcmd scripts against it,
-# each step timed with "timer start" and "timer":
+# qvcmdbench [<records> [<rounds>]]: generates a zone of about <records> records (200,000) with
+# qvzonegen and 1,000 A records of one owner, serves it from qvstandin and runs three qvcmd scripts
+# against it, <rounds> times each (3; every step counts with its best time), each step timed with
+# "timer start" and "timer":
 #   records:    open the zone; "print -" into a file, a findRec of one owner, the delRec of the
 #               1,000 records;
-#   import:     import the file as a new zone, "save -" it, close it and open it again;
+#   import:     import the file as a new zone (a name of its own each round), "save -" it, close it
+#               and open it again;
 #   round trip: open the zone, "replaceZone -" from the file, "export -" into a file and
 #               "export -aging" of the zone as the server keeps it; both exports are read back and
 #               must hold the file's record count.
@@ -17,8 +19,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="$(cd "$here/../.." && pwd)"
 source_dir="@CMAKE_SOURCE_DIR@"
 records="${1:-200000}"
+rounds="${2:-3}"
 origin="bench.example."
-imported="imported.example."
 work="$(mktemp -d)"
 standin_pid=""
 cleanup() {
@@ -71,6 +73,17 @@ run_qvcmd() {
 	fi
 }
 
+# keep_best <array> <times...>: each step's time becomes the lower of the array's and the given one.
+keep_best() {
+	local -n best="$1"
+	shift
+	local i=0 value
+	for value in "$@"; do
+		if [ -z "${best[$i]:-}" ] || [ "$value" -lt "${best[$i]}" ]; then best[$i]="$value"; fi
+		i=$((i + 1))
+	done
+}
+
 # zone_read <file> [<output>]: qvzonebench's line for the file, the best of three runs.
 zone_read() {
 	local best="" line parse
@@ -86,6 +99,10 @@ zone_read() {
 }
 field() { sed -E "s/.*$1=([0-9.]+).*/\\1/" <<<"$2"; }
 
+record_times=()
+import_times=()
+trip_times=()
+for round in $(seq 1 "$rounds"); do
 # Records: print, findRec and delRec.
 cat > "$work/records.qvcmd" <<SCRIPT
 open $origin
@@ -101,25 +118,25 @@ timer
 quit
 SCRIPT
 run_qvcmd records 3
-record_times=("${times[@]}")
+keep_best record_times "${times[@]}"
 printed="$(grep -c '	IN	' "$work/records.out")"
 
 # Import as a new zone, save, close and open again.
 cat > "$work/import.qvcmd" <<SCRIPT
 timer start
-import $imported ns1.bench. $work/bench.zone
+import imported$round.example. ns1.bench. $work/bench.zone
 timer
 timer start
 save -
 timer
 close -
 timer start
-open $imported
+open imported$round.example.
 timer
 quit
 SCRIPT
 run_qvcmd import 3
-import_times=("${times[@]}")
+keep_best import_times "${times[@]}"
 
 # Round trip: open, replaceZone, export, export -aging.
 cat > "$work/roundtrip.qvcmd" <<SCRIPT
@@ -138,7 +155,8 @@ timer
 quit
 SCRIPT
 run_qvcmd roundtrip 4
-trip_times=("${times[@]}")
+keep_best trip_times "${times[@]}"
+done
 
 line="$(zone_read "$work/bench.zone" "$work/written.zone")"
 input_records="$(field records "$line")"
@@ -147,6 +165,7 @@ aging_records="$(field records "$(zone_read "$work/export/aging.zone")")"
 
 echo "zone file: $total lines, $input_records records; qvcmd wrote $printed record lines (print and findRec)"
 echo "qvzonebench: $line"
+echo "qvcmd, best of $rounds rounds:"
 echo "qvcmd records: print_ms=${record_times[0]} findRec_ms=${record_times[1]} delRec_1000_ms=${record_times[2]}"
 echo "qvcmd import: import_ms=${import_times[0]} save_ms=${import_times[1]} open_ms=${import_times[2]}"
 echo "qvcmd round trip: open_ms=${trip_times[0]} replaceZone_ms=${trip_times[1]} export_ms=${trip_times[2]}" \
