@@ -99,63 +99,66 @@ zone_read() {
 }
 field() { sed -E "s/.*$1=([0-9.]+).*/\\1/" <<<"$2"; }
 
+# The three scripts; the import's new zone takes the round's number into its name.
+write_scripts() {
+	cat > "$work/records.qvcmd" <<-SCRIPT
+	open $origin
+	timer start
+	print -
+	timer
+	timer start
+	findRec - bulk A *
+	timer
+	timer start
+	delRec - bulk A *
+	timer
+	quit
+	SCRIPT
+	cat > "$work/import.qvcmd" <<-SCRIPT
+	timer start
+	import imported$1.example. ns1.bench. $work/bench.zone
+	timer
+	timer start
+	save -
+	timer
+	close -
+	timer start
+	open imported$1.example.
+	timer
+	quit
+	SCRIPT
+	cat > "$work/roundtrip.qvcmd" <<-SCRIPT
+	timer start
+	open $origin
+	timer
+	timer start
+	replaceZone - $work/bench.zone
+	timer
+	timer start
+	export - $work/export/window.zone
+	timer
+	timer start
+	export -aging $origin $work/export/aging.zone
+	timer
+	quit
+	SCRIPT
+}
+
 record_times=()
 import_times=()
 trip_times=()
 for round in $(seq 1 "$rounds"); do
-# Records: print, findRec and delRec.
-cat > "$work/records.qvcmd" <<SCRIPT
-open $origin
-timer start
-print -
-timer
-timer start
-findRec - bulk A *
-timer
-timer start
-delRec - bulk A *
-timer
-quit
-SCRIPT
-run_qvcmd records 3
-keep_best record_times "${times[@]}"
-printed="$(grep -c '	IN	' "$work/records.out")"
-
-# Import as a new zone, save, close and open again.
-cat > "$work/import.qvcmd" <<SCRIPT
-timer start
-import imported$round.example. ns1.bench. $work/bench.zone
-timer
-timer start
-save -
-timer
-close -
-timer start
-open imported$round.example.
-timer
-quit
-SCRIPT
-run_qvcmd import 3
-keep_best import_times "${times[@]}"
-
-# Round trip: open, replaceZone, export, export -aging.
-cat > "$work/roundtrip.qvcmd" <<SCRIPT
-timer start
-open $origin
-timer
-timer start
-replaceZone - $work/bench.zone
-timer
-timer start
-export - $work/export/window.zone
-timer
-timer start
-export -aging $origin $work/export/aging.zone
-timer
-quit
-SCRIPT
-run_qvcmd roundtrip 4
-keep_best trip_times "${times[@]}"
+	write_scripts "$round"
+	# Records: print, findRec and delRec.
+	run_qvcmd records 3
+	keep_best record_times "${times[@]}"
+	printed="$(grep -c '	IN	' "$work/records.out")"
+	# Import as a new zone, save, close and open again.
+	run_qvcmd import 3
+	keep_best import_times "${times[@]}"
+	# Round trip: open, replaceZone, export, export -aging.
+	run_qvcmd roundtrip 4
+	keep_best trip_times "${times[@]}"
 done
 
 line="$(zone_read "$work/bench.zone" "$work/written.zone")"
