@@ -10,7 +10,7 @@
 #   round trip: open the zone, "replaceZone -" from the file, "export -" into a file and
 #               "export -aging" of the zone as the server keeps it; both exports are read back and
 #               must hold the file's record count.
-# qvzonebench reads and writes the same file (best of three runs); the times, their ratios to it and
+# qvzonebench reads and writes the same file (best of five runs); the times, their ratios to it and
 # whether each target is met are printed. The exit code is 1 when a step fails or an export reads
 # back with another count, not when a target is missed.
 # Run it from anywhere in the build tree, pinned to the benchmark cores: taskset -c 6,7 qvcmdbench
@@ -84,18 +84,20 @@ keep_best() {
 	done
 }
 
-# zone_read <file> [<output>]: qvzonebench's line for the file, the best of three runs.
+# zone_read <file> [<output>]: qvzonebench's line for the file with the best read and the best
+# write of five runs.
 zone_read() {
-	local best="" line parse
-	for _ in 1 2 3; do
-		line="$("$build/bench/zonefiles/qvzonebench" "$1" "$origin" ${2:+"$2"})"
-		parse="$(sed -E 's/.*parse_s=([0-9.]+).*/\1/' <<<"$line")"
-		if [ -z "$best" ] || python3 -c "import sys; sys.exit(not float(sys.argv[1]) < float(sys.argv[2]))" \
-			"$parse" "$(sed -E 's/.*parse_s=([0-9.]+).*/\1/' <<<"$best")"; then
-			best="$line"
-		fi
+	local lines=()
+	for _ in 1 2 3 4 5; do
+		lines+=("$("$build/bench/zonefiles/qvzonebench" "$1" "$origin" ${2:+"$2"})")
 	done
-	echo "$best"
+	python3 - "${lines[@]}" <<-'PY'
+	import re, sys
+	runs = [dict(re.findall(r"(\w+)=([0-9.]+)", line)) for line in sys.argv[1:]]
+	print(f"records={runs[0]['records']} parse_s={min(float(r['parse_s']) for r in runs):.3f}"
+	      f" write_s={min(float(r['write_s']) for r in runs):.3f}"
+	      f" peak_rss_kb={max(int(r['peak_rss_kb']) for r in runs)}")
+	PY
 }
 field() { sed -E "s/.*$1=([0-9.]+).*/\\1/" <<<"$2"; }
 
