@@ -2,7 +2,7 @@
 # Builds the benchmarks (-DQV_BUILD_BENCH=ON, RelWithDebInfo) into build-bench/ (or $QV_BENCH_BUILD_DIR)
 # and runs every benchmark, or the ones named:
 #   scripts/bench.sh                      all of them
-#   scripts/bench.sh zone update          only these (zone, zonefile, update, openzone, changelist, managerlist)
+#   scripts/bench.sh zone update          only these (zone, zonefile, update, openzone, changelist, managerlist, qvcmd)
 #   scripts/bench.sh --list               the names
 # $QV_BENCH_CPUS (for example 6,7) pins the runs to these processors; $QV_JOBS limits the build's jobs.
 # The packages the benchmarks need (Google Benchmark, kzonecheck of knot-dnssecutils) are installed
@@ -10,7 +10,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QV_BENCH_BUILD_DIR:-$root/build-bench}"
-all=(zone zonefile update openzone changelist managerlist)
+all=(zone zonefile update openzone changelist managerlist qvcmd)
 
 describe() {
 	case "$1" in
@@ -20,6 +20,7 @@ describe() {
 	openzone) echo "qvopenzonebench: a 1,000,000-record zone opened from the stand-in over the encrypted link" ;;
 	changelist) echo "qvchangelistbench: the change list of a session of edits on a large zone" ;;
 	managerlist) echo "qvmanagerlistbench: the manager window's bucket tree and zone list over 300,000 zone instances" ;;
+	qvcmd) echo "qvcmdbench: qvcmd's record commands, import and zone-file round trip on a 200,000-record zone" ;;
 	*) return 1 ;;
 	esac
 }
@@ -48,6 +49,7 @@ for name in "${selected[@]}"; do
 	openzone) targets+=(qvopenzonebench) ;;
 	changelist) targets+=(qvchangelistbench) ;;
 	managerlist) targets+=(qvmanagerlistbench) ;;
+	qvcmd) targets+=(qvcmd qvstandin qvzonegen qvzonebench) ;;
 	esac
 done
 cmake --build "$build" --parallel "${QV_JOBS:-$(nproc)}" --target "${targets[@]}"
@@ -70,6 +72,7 @@ for name in "${selected[@]}"; do
 	openzone) "${pin[@]}" "$build/bench/zones/qvopenzonebench" || status=1 ;;
 	changelist) "${pin[@]}" "$build/bench/changelist/qvchangelistbench" || status=1 ;;
 	managerlist) "${pin[@]}" "$build/bench/managerlist/qvmanagerlistbench" || status=1 ;;
+	qvcmd) "${pin[@]}" "$build/bench/qvcmd/qvcmdbench" || status=1 ;;
 	esac
 done
 exit "$status"

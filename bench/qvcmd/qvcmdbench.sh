@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
-# qvcmdbench [<records>]: generates a zone of about <records> records (200,000) with qvzonegen and
-# 1,000 A records of one owner, serves it from qvstandin and runs one qvcmd script that opens the
-# zone and times "print -" into a file, a findRec of one owner and the delRec of the 1,000 records.
-# qvzonebench reads and writes the same file; the times and their ratios are printed.
+# qvcmdbench [<records> [<rounds>]]: generates a zone of about <records> records (200,000) with
+# qvzonegen and 1,000 A records of one owner, serves it from qvstandin and runs three qvcmd scripts
+# against it, <rounds> times each (3; every step counts with its best time), each step timed with
+# "timer start" and "timer":
+#   records:    open the zone; "print -" into a file, a findRec of one owner, the delRec of the
+#               1,000 records;
+#   import:     import the file as a new zone (a name of its own each round), "save -" it, close it
+#               and open it again;
+#   round trip: open the zone, "replaceZone -" from the file, "export -" into a file and
+#               "export -aging" of the zone as the server keeps it; both exports are read back and
+#               must hold the file's record count.
+# qvzonebench reads and writes the same file (best of five runs); the times, their ratios to it and
+# whether each target is met are printed. The exit code is 1 when a step fails or an export reads
+# back with another count, not when a target is missed.
 # Run it from anywhere in the build tree, pinned to the benchmark cores: taskset -c 6,7 qvcmdbench
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="$(cd "$here/../.." && pwd)"
 source_dir="@CMAKE_SOURCE_DIR@"
 records="${1:-200000}"
+rounds="${2:-3}"
 origin="bench.example."
 work="$(mktemp -d)"
 standin_pid=""
@@ -18,7 +29,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$build/bench/zonefiles/qvzonegen" "$records" "$origin" > "$work/bench.zone"
+# Without the generator's comment line: the server keeps no comments, and the exports are counted
+# against the file.
+"$build/bench/zonefiles/qvzonegen" "$records" "$origin" | grep -v '^;' > "$work/bench.zone"
 for i in $(seq 1 1000); do
 	printf 'bulk\t3600\tIN\tA\t10.%d.%d.%d\n' $((i / 65536 + 200)) $(((i / 256) % 256)) $((i % 256)) >> "$work/bench.zone"
 done
@@ -30,12 +43,13 @@ import json, sys
 fixture = json.load(open(sys.argv[1]))
 fixture.pop("faults", None)
 fixture["dnsServers"] = [{"id": 1, "name": "ns1.bench.", "address": "192.0.2.1", "type": 2, "subType": 64,
+                          "newZoneFlags": [True] * 7,
                           "zones": [{"id": 100, "name": sys.argv[3], "zoneFile": "bench.zone", "firstRecordId": 1000,
                                      "flags": [True] * 7}]}]
 json.dump(fixture, open(sys.argv[2], "w"))
 PY
 
-mkdir -p "$work/data"
+mkdir -p "$work/data" "$work/export"
 port=$((20000 + RANDOM % 20000))
 "$build/standin/qvstandin" -f -x "$work/bench.json" -p "$port" -d "$work/data" -k 1024 > "$work/standin.log" 2>&1 &
 standin_pid=$!
@@ -45,33 +59,143 @@ for _ in $(seq 1 100); do
 done
 grep -q "Listening started" "$work/standin.log" || { cat "$work/standin.log"; exit 1; }
 
-cat > "$work/bench.qvcmd" <<SCRIPT
-open $origin
-timer start
-print -
-timer
-timer start
-findRec - bulk A *
-timer
-timer start
-delRec - bulk A *
-timer
-quit
-SCRIPT
-"$build/cmdline/qvcmd" -q -s "127.0.0.1:$port" -u admin -p zones-admin-password -f "$work/bench.qvcmd" > "$work/out.txt"
-mapfile -t times < <(sed -nE 's/^Time elapsed: ([0-9]+) ms\.$/\1/p' "$work/out.txt")
-[ "${#times[@]}" = 3 ] || { grep -v '	' "$work/out.txt" | head -20; exit 1; }
-printed="$(grep -c '	IN	' "$work/out.txt")"
+# run_qvcmd <name> <steps>: runs the script $work/<name>.qvcmd and leaves its step times, in ms, in
+# the array "times"; fails unless the script printed <steps> of them and ended with exit code 0.
+run_qvcmd() {
+	local status=0
+	"$build/cmdline/qvcmd" -q -s "127.0.0.1:$port" -u admin -p zones-admin-password -f "$work/$1.qvcmd" \
+		> "$work/$1.out" 2>&1 || status=$?
+	mapfile -t times < <(sed -nE 's/^Time elapsed: ([0-9]+) ms\.$/\1/p' "$work/$1.out")
+	if [ "$status" != 0 ] || [ "${#times[@]}" != "$2" ]; then
+		echo "qvcmdbench: the $1 script failed (exit code $status):" >&2
+		grep -v '	' "$work/$1.out" | head -20 >&2
+		exit 1
+	fi
+}
 
-line="$("$build/bench/zonefiles/qvzonebench" "$work/bench.zone" "$origin" "$work/written.zone")"
-write_s="$(sed -E 's/.*write_s=([0-9.]+).*/\1/' <<<"$line")"
-echo "zone file: $total lines; qvcmd wrote $printed record lines (print and findRec)"
+# keep_best <array> <times...>: each step's time becomes the lower of the array's and the given one.
+keep_best() {
+	local -n best="$1"
+	shift
+	local i=0 value
+	for value in "$@"; do
+		if [ -z "${best[$i]:-}" ] || [ "$value" -lt "${best[$i]}" ]; then best[$i]="$value"; fi
+		i=$((i + 1))
+	done
+}
+
+# zone_read <file> [<output>]: qvzonebench's line for the file with the best read and the best
+# write of five runs.
+zone_read() {
+	local lines=()
+	for _ in 1 2 3 4 5; do
+		lines+=("$("$build/bench/zonefiles/qvzonebench" "$1" "$origin" ${2:+"$2"})")
+	done
+	python3 - "${lines[@]}" <<-'PY'
+	import re, sys
+	runs = [dict(re.findall(r"(\w+)=([0-9.]+)", line)) for line in sys.argv[1:]]
+	print(f"records={runs[0]['records']} parse_s={min(float(r['parse_s']) for r in runs):.3f}"
+	      f" write_s={min(float(r['write_s']) for r in runs):.3f}"
+	      f" peak_rss_kb={max(int(r['peak_rss_kb']) for r in runs)}")
+	PY
+}
+field() { sed -E "s/.*$1=([0-9.]+).*/\\1/" <<<"$2"; }
+
+# The three scripts; the import's new zone takes the round's number into its name.
+write_scripts() {
+	cat > "$work/records.qvcmd" <<-SCRIPT
+	open $origin
+	timer start
+	print -
+	timer
+	timer start
+	findRec - bulk A *
+	timer
+	timer start
+	delRec - bulk A *
+	timer
+	quit
+	SCRIPT
+	cat > "$work/import.qvcmd" <<-SCRIPT
+	timer start
+	import imported$1.example. ns1.bench. $work/bench.zone
+	timer
+	timer start
+	save -
+	timer
+	close -
+	timer start
+	open imported$1.example.
+	timer
+	quit
+	SCRIPT
+	cat > "$work/roundtrip.qvcmd" <<-SCRIPT
+	timer start
+	open $origin
+	timer
+	timer start
+	replaceZone - $work/bench.zone
+	timer
+	timer start
+	export - $work/export/window.zone
+	timer
+	timer start
+	export -aging $origin $work/export/aging.zone
+	timer
+	quit
+	SCRIPT
+}
+
+record_times=()
+import_times=()
+trip_times=()
+for round in $(seq 1 "$rounds"); do
+	write_scripts "$round"
+	# Records: print, findRec and delRec.
+	run_qvcmd records 3
+	keep_best record_times "${times[@]}"
+	printed="$(grep -c '	IN	' "$work/records.out")"
+	# Import as a new zone, save, close and open again.
+	run_qvcmd import 3
+	keep_best import_times "${times[@]}"
+	# Round trip: open, replaceZone, export, export -aging.
+	run_qvcmd roundtrip 4
+	keep_best trip_times "${times[@]}"
+done
+
+line="$(zone_read "$work/bench.zone" "$work/written.zone")"
+input_records="$(field records "$line")"
+window_records="$(field records "$(zone_read "$work/export/window.zone")")"
+aging_records="$(field records "$(zone_read "$work/export/aging.zone")")"
+
+echo "zone file: $total lines, $input_records records; qvcmd wrote $printed record lines (print and findRec)"
 echo "qvzonebench: $line"
-echo "qvcmd: print_ms=${times[0]} findRec_ms=${times[1]} delRec_1000_ms=${times[2]}"
-python3 - "${times[0]}" "${times[1]}" "${times[2]}" "$write_s" <<'PY'
+echo "qvcmd, best of $rounds rounds:"
+echo "qvcmd records: print_ms=${record_times[0]} findRec_ms=${record_times[1]} delRec_1000_ms=${record_times[2]}"
+echo "qvcmd import: import_ms=${import_times[0]} save_ms=${import_times[1]} open_ms=${import_times[2]}"
+echo "qvcmd round trip: open_ms=${trip_times[0]} replaceZone_ms=${trip_times[1]} export_ms=${trip_times[2]}" \
+	"export_aging_ms=${trip_times[3]}"
+echo "exports read back: window $window_records records, aging $aging_records records (input $input_records)"
+python3 - "$(field parse_s "$line")" "$(field write_s "$line")" "${record_times[@]}" "${import_times[@]}" \
+	"${trip_times[@]}" <<'PY'
 import sys
-p, f, d, w = (float(x) for x in sys.argv[1:])
-w_ms = max(w * 1000.0, 0.001)
-print(f"ratio print/writer {p / w_ms:.2f} (target at most 2), findRec/print {f / max(p, 1):.2f} (target at most 1),"
-      f" delRec/print {d / max(p, 1):.2f} (target at most 1)")
+read_s, write_s, *ms = (float(x) for x in sys.argv[1:])
+print_ms, find_ms, del_ms, import_ms, save_ms, reopen_ms, open_ms, replace_ms, export_ms, aging_ms = ms
+read_ms, write_ms = max(read_s * 1000.0, 0.001), max(write_s * 1000.0, 0.001)
+def ratio(name, value, base, base_name, target):
+    r = value / max(base, 0.001)
+    print(f"{name:<14} {value:9.0f} ms  {r:6.2f} x {base_name:<28} (target at most {target:g}: "
+          f"{'met' if r <= target else 'missed'})")
+ratio("print", print_ms, write_ms, "qvzonebench write", 2)
+ratio("findRec", find_ms, print_ms, "print", 1)
+ratio("delRec 1,000", del_ms, print_ms, "print", 1)
+ratio("import", import_ms, read_ms, "qvzonebench read", 2)
+ratio("save new zone", save_ms, reopen_ms, "open of the new zone", 2)
+ratio("replaceZone", replace_ms, read_ms, "qvzonebench read", 2)
+ratio("export", export_ms, write_ms, "qvzonebench write", 2)
+ratio("export -aging", aging_ms, open_ms + write_ms, "open + qvzonebench write", 2)
 PY
+[ "$window_records" = "$input_records" ] && [ "$aging_records" = "$input_records" ] || {
+	echo "qvcmdbench: an export read back with another record count" >&2
+	exit 1
+}

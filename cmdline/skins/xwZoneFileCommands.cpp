@@ -1,7 +1,9 @@
 // The zone-file commands of qvcmd: replaceZone puts a zone file's records in place of a zone's,
 // export writes a zone to a zone file, from its window or, with -aging, as the server keeps it.
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <string_view>
 
 #include "controllers/xwApplication.h"
 #include "controllers/xwZoneWindow.h"
@@ -126,6 +128,11 @@ bool xwApplicationSkin::doCmdExport(std::istream& inArguments)
 	std::ofstream theFile(theFileName, std::ios::out | std::ios::trunc | std::ios::binary);
 	if (!theFile.is_open())
 		return reportWriteError(theFileName);
-	const bool theWritten = itsCurrentZoneWindow->doExport(theFile, true, false);
+	// The window flushes its stream after every line: into the file that would be a write per
+	// record, so the text is gathered in memory and reaches the file in one piece.
+	std::ostringstream theText;
+	const bool theWritten = itsCurrentZoneWindow->doExport(theText, true, false);
+	const std::string_view theContents = theText.view();
+	theFile.write(theContents.data(), static_cast<std::streamsize>(theContents.size()));
 	return (finishFile(theFile) && theWritten) || reportWriteError(theFileName);
 }

@@ -35,6 +35,8 @@ public:
 	void reloadData(bool inFlag) override;
 	// Keeps the range chosen for the save's automatic address assignment and starts the save.
 	void startSave(un32 inRangeID, const std::string& inComment, bool inPrompt);
+	// The command line shows no change texts with a save.
+	bool showsChangeTexts() const override { return false; }
 	// The chosen range when a range must be chosen: refused (reported) unless it allows automatic
 	// assignment. Otherwise an unset range becomes the default one. The comment stays.
 	bool getExtendedSaveComment(const std::list<std::string>& inChangeTexts,

@@ -430,9 +430,13 @@ bool xwZoneWindow::doReplace(const qvRecordCollection& inData)
 		return false;
 	if (!qvResourceRecord::equal(*theSOA, *theNewSOA, false, false, false, false))
 		doSetSOA(theNewSOA->ttl(), theNewSOA->data(), inData.getDefaultTTL());
+	// A delete for every old record but the SOA, then a create for every new one.
+	const un32 theOldCount = itsRecords.countRecords();
+	const un32 theNewCount = inData.countRecords();
+	itsUndoStack->reserveActions(static_cast<size_t>(theOldCount > 1 ? theOldCount - 1 : 0) + theNewCount);
 	// From the last row up, as though the records went one by one, so that an undo puts every
 	// record back in its place.
-	for (un32 theRow = itsRecords.countRecords(); theRow-- > 1;)
+	for (un32 theRow = theOldCount; theRow-- > 1;)
 		itsUndoStack->addDeleteAction(theRow, itsRecords.getNthRecord(theRow), action_delete);
 	itsErrors.clear();
 	itsRecords.clear();

@@ -14,6 +14,14 @@ std::string xwZoneWindow::recordAsString(const qvResourceRecord* inRecord, un32 
 	                                  '\t', false);
 }
 
+// The record text form that asString gathers in a string of its own, with the same fields and
+// settings, written straight into the stream.
+void xwZoneWindow::writeRecordText(std::ostream& ioStream, const qvResourceRecord& inRecord)
+{
+	qvResourceRecord::write(ioStream, inRecord.name(), inRecord.ttl(), inRecord.type(), inRecord.data(),
+	                        inRecord.comment(), inRecord.aging(), inRecord.isEnabled(), nullptr, true, '\t', false);
+}
+
 bool xwZoneWindow::doExport(std::ostream& ioStream, bool inWriteDefaultTTL, bool inSkipDisabled) const
 {
 	if (inWriteDefaultTTL)
@@ -30,7 +38,8 @@ bool xwZoneWindow::doExport(std::ostream& ioStream, bool inWriteDefaultTTL, bool
 		if (!theRecordPtr || (inSkipDisabled && !theRecordPtr->isEnabled()))
 			continue;
 		// A failed stream is still offered every line; its state tells the caller.
-		ioStream << recordAsString(theRecordPtr, 0) << '\n';
+		writeRecordText(ioStream, *theRecordPtr);
+		ioStream << '\n';
 		ioStream.flush();
 	}
 	return !ioStream.fail() && !ioStream.bad();

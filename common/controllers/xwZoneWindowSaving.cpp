@@ -58,11 +58,16 @@ xwSaveZoneThread* xwZoneWindow::startSaveThread(const std::string* inComment, bo
 	}
 	if (!itsChangeList.empty())
 	{
-		std::vector<qvMessage> theMessages;
-		itsChangeList.generateHumanReadableChangeList(theMessages, true);
 		std::list<std::string> theTexts;
-		for (const qvMessage& theMessage : theMessages)
-			theTexts.push_back(theMessage.buildMessage());
+		if (!theSkin || theSkin->showsChangeTexts())
+		{
+			std::vector<qvMessage> theMessages;
+			// At most one text per entry: the texts of a large zone are not moved again and again.
+			theMessages.reserve(itsChangeList.size());
+			itsChangeList.generateHumanReadableChangeList(theMessages, true);
+			for (const qvMessage& theMessage : theMessages)
+				theTexts.push_back(theMessage.buildMessage());
+		}
 		if (!getSaveCommentAndIPAMRange(inComment, theTexts, theComment, theRangeID))
 		{
 			itsChangeList.clear();

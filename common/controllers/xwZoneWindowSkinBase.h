@@ -61,6 +61,9 @@ public:
 	// ---- Saving ----
 	// The end of a save: clean after success, dirty again after a failure.
 	virtual void saveThreadIsDone(bool inSuccess) { setDirtyFlag(!inSuccess); }
+	// Whether getExtendedSaveComment shows the save's change texts. A skin that never shows them
+	// spares the window building a text per changed record.
+	virtual bool showsChangeTexts() const { return true; }
 	// The comment and the auto-assign range of a save. Without a screen nothing is asked: a range
 	// still unset becomes the default range, and the answer is true.
 	virtual bool getExtendedSaveComment(const std::list<std::string>& inChangeTexts,

@@ -109,6 +109,11 @@ void xwZoneUndoStack::applyFirstActionProperty(qvResourceRecord* inRecord, un32 
 		inRecord->properties().putString(kFirstActionKey, generateReference(inIndex));
 }
 
+void xwZoneUndoStack::reserveActions(size_t inCount)
+{
+	itsStack.reserve(static_cast<size_t>(itsCurrentIndex + 1) + inCount);
+}
+
 bool xwZoneUndoStack::addCreateAction(un32 inRecNo, qvResourceRecord* inRecord, xwZoneEditAction inAction)
 {
 	qvAssert(inAction == action_create || inAction == action_paste || inAction == action_duplicate ||

@@ -59,6 +59,9 @@ public:
 	// Discards the actions of the open operation; the records are left as they are.
 	void rollbackOperation();
 
+	// Room for that many more actions after the current one, before an edit of many records.
+	void reserveActions(size_t inCount);
+
 	// ---- Recording: true when an action was recorded ----
 	// After the record was inserted at the row.
 	bool addCreateAction(un32 inRecNo, qvResourceRecord* inRecord, xwZoneEditAction inAction);

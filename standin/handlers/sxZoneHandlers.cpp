@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <list>
 #include <map>
+#include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "netobjects/qvNetReader.h"
 #include "netobjects/qvNetWriter.h"
@@ -47,12 +51,6 @@ ChangeEntry getChangeEntry(qvNetReader& inReader)
 	theEntry.itsBefore = sxWire::getRecord(inReader);
 	theEntry.itsAfter = sxWire::getRecord(inReader);
 	return theEntry;
-}
-
-std::vector<sxRecord>::iterator findRecord(sxZone& ioZone, un32 inId)
-{
-	return std::find_if(ioZone.itsRecords.begin(), ioZone.itsRecords.end(),
-	                    [inId](const sxRecord& inRecord) { return inRecord.itsId == inId; });
 }
 
 // The serial field (the third) of SOA data, fields separated by TAB.
@@ -110,6 +108,93 @@ un32 ipv4Of(const qvIPv6& inAddress)
 	return (un32(theBytes[12]) << 24) | (un32(theBytes[13]) << 16) | (un32(theBytes[14]) << 8) | un32(theBytes[15]);
 }
 
+// A stored zone's records while a change list is applied to them. Records that go to the end are
+// appended where they stand; the first entry that looks a record up turns them into a list, so that
+// a record goes in or out where it stands without moving the others, with an index by record ID
+// (the fixture and the handlers keep the IDs of a zone unique). Every entry then costs the same
+// whatever the zone's size. The records go back to the zone, in their new order, when it ends.
+class RecordEditor
+{
+public:
+	using position = std::list<sxRecord>::iterator;
+
+	explicit RecordEditor(sxZone& ioZone) : itsZone(ioZone) {}
+	~RecordEditor()
+	{
+		if (!itsListed)
+			return;
+		itsZone.itsRecords.clear();
+		itsZone.itsRecords.reserve(itsList.size());
+		std::move(itsList.begin(), itsList.end(), std::back_inserter(itsZone.itsRecords));
+	}
+	RecordEditor(const RecordEditor&) = delete;
+	RecordEditor& operator=(const RecordEditor&) = delete;
+
+	// Looks a record up by its ID; end() when the zone has none.
+	position find(un32 inId)
+	{
+		makeList();
+		const auto theFound = itsById.find(inId);
+		return theFound == itsById.end() ? itsList.end() : theFound->second;
+	}
+	position end()
+	{
+		makeList();
+		return itsList.end();
+	}
+	void erase(position inPosition)
+	{
+		itsById.erase(inPosition->itsId);
+		itsList.erase(inPosition);
+	}
+	void insert(position inBefore, sxRecord&& inRecord)
+	{
+		const position theNew = itsList.insert(inBefore, std::move(inRecord));
+		itsById.emplace(theNew->itsId, theNew);
+	}
+	// Room for that many records appended before the first look-up.
+	void reserveAppends(size_t inCount)
+	{
+		if (!itsListed && inCount != 0)
+			itsZone.itsRecords.reserve(itsZone.itsRecords.size() + inCount);
+	}
+	void append(sxRecord&& inRecord)
+	{
+		if (itsListed)
+			insert(itsList.end(), std::move(inRecord));
+		else
+			itsZone.itsRecords.push_back(std::move(inRecord));
+	}
+
+	// Calls inVisit with each record of the zone, in order.
+	template <typename Visit> void forEach(Visit inVisit) const
+	{
+		if (itsListed)
+			std::for_each(itsList.begin(), itsList.end(), inVisit);
+		else
+			std::for_each(itsZone.itsRecords.begin(), itsZone.itsRecords.end(), inVisit);
+	}
+
+private:
+	void makeList()
+	{
+		if (itsListed)
+			return;
+		itsListed = true;
+		itsList.assign(std::make_move_iterator(itsZone.itsRecords.begin()),
+		               std::make_move_iterator(itsZone.itsRecords.end()));
+		itsZone.itsRecords.clear();
+		itsById.reserve(itsList.size());
+		for (position thePosition = itsList.begin(); thePosition != itsList.end(); ++thePosition)
+			itsById.emplace(thePosition->itsId, thePosition);
+	}
+
+	sxZone& itsZone;
+	bool itsListed = false;
+	std::list<sxRecord> itsList;
+	std::unordered_map<un32, position> itsById;
+};
+
 // Gives A records left without data the next free addresses of a range: the lowest address of
 // the range that no A record of any zone holds. A range of IPv6 addresses gives none.
 class AddressAssigner
@@ -117,19 +202,31 @@ class AddressAssigner
 public:
 	AddressAssigner(const sxDataSet& inData, un32 inRangeId) : itsData(inData), itsRange(inData.findRange(inRangeId)) {}
 
+	// The records of a zone that a change list is applied to: they count as the zone's.
+	void setEdited(const sxZone* inZone, const RecordEditor* inRecords)
+	{
+		itsEditedZone = inZone;
+		itsEditedRecords = inRecords;
+	}
+
 	bool assign(sxRecord& ioRecord, qvIPv6& outAddress)
 	{
 		if (ioRecord.itsType != kRecordTypeA || !ioRecord.itsData.empty() || !itsRange || !itsRange->itsFirst.isIPv4())
 			return false;
 		if (!itsUsedKnown)
 		{
+			const auto theNote = [this](const sxRecord& inRecord) {
+				qvIPv6 theAddress;
+				if (inRecord.itsType == kRecordTypeA && theAddress.set(inRecord.itsData) && theAddress.isIPv4())
+					itsUsed.insert(ipv4Of(theAddress));
+			};
 			for (const sxZone& theZone : itsData.itsZones)
-				for (const sxRecord& theRecord : theZone.itsRecords)
-				{
-					qvIPv6 theAddress;
-					if (theRecord.itsType == kRecordTypeA && theAddress.set(theRecord.itsData) && theAddress.isIPv4())
-						itsUsed.insert(ipv4Of(theAddress));
-				}
+			{
+				if (&theZone == itsEditedZone)
+					itsEditedRecords->forEach(theNote);
+				else
+					std::for_each(theZone.itsRecords.begin(), theZone.itsRecords.end(), theNote);
+			}
 			itsUsedKnown = true;
 		}
 		const un32 theLast = ipv4Of(itsRange->itsLast);
@@ -151,6 +248,8 @@ public:
 private:
 	const sxDataSet& itsData;
 	const sxIPRange* itsRange;
+	const sxZone* itsEditedZone = nullptr;
+	const RecordEditor* itsEditedRecords = nullptr;
 	bool itsUsedKnown = false;
 	std::set<un32> itsUsed;
 };
@@ -166,10 +265,11 @@ struct SaveResult
 
 void noteChange(SaveResult& ioResult, const char* inKind, const sxRecord& inRecord)
 {
-	if (!ioResult.itsHistory.empty())
-		ioResult.itsHistory += '\n';
-	ioResult.itsHistory += std::string(inKind) + "\t" + inRecord.itsName + "\t" + std::to_string(inRecord.itsType) +
-	                       "\t" + inRecord.itsData;
+	std::string& theHistory = ioResult.itsHistory;
+	if (!theHistory.empty())
+		theHistory += '\n';
+	theHistory.append(inKind).append(1, '\t').append(inRecord.itsName).append(1, '\t');
+	theHistory.append(std::to_string(inRecord.itsType)).append(1, '\t').append(inRecord.itsData);
 }
 
 void putSaveResult(qvNetWriter& outWriter, const SaveResult& inResult)
@@ -191,58 +291,72 @@ void putSaveResult(qvNetWriter& outWriter, const SaveResult& inResult)
 // Applies a change list to a stored zone. A created record gets a new ID and goes after the
 // record named above it (after the records this list created there before it), or to the end
 // when that record is not stored; modified and deleted records are found by their ID, and an
-// entry whose record is not stored changes nothing.
-void applyChanges(sxDataSet& ioData, sxZone& ioZone, const std::vector<ChangeEntry>& inEntries, un32 inRangeId,
+// entry whose record is not stored changes nothing. The records after the change move out of the
+// entries into the zone.
+void applyChanges(sxDataSet& ioData, sxZone& ioZone, std::vector<ChangeEntry>& ioEntries, un32 inRangeId,
                   SaveResult& outResult)
 {
 	AddressAssigner theAssigner(ioData, inRangeId);
 	std::map<un32, un32> theLastCreatedAfter;
-	for (size_t i = 0; i < inEntries.size(); ++i)
 	{
-		const ChangeEntry& theEntry = inEntries[i];
-		const un32 theIndex = static_cast<un32>(i);
-		if (theEntry.itsKind == entry_delete || theEntry.itsKind == entry_delete_and_add)
+		RecordEditor theRecords(ioZone);
+		theRecords.reserveAppends(static_cast<size_t>(
+		    std::count_if(ioEntries.begin(), ioEntries.end(), [](const ChangeEntry& inEntry) {
+			    return inEntry.itsKind == entry_create && inEntry.itsPrevRecordId == kNoID;
+		    })));
+		theAssigner.setEdited(&ioZone, &theRecords);
+		for (size_t i = 0; i < ioEntries.size(); ++i)
 		{
-			const auto theFound = findRecord(ioZone, theEntry.itsBefore.itsId);
-			if (theFound != ioZone.itsRecords.end())
+			ChangeEntry& theEntry = ioEntries[i];
+			const un32 theIndex = static_cast<un32>(i);
+			if (theEntry.itsKind == entry_delete || theEntry.itsKind == entry_delete_and_add)
 			{
-				noteChange(outResult, "delete", *theFound);
-				ioZone.itsRecords.erase(theFound);
+				const auto theFound = theRecords.find(theEntry.itsBefore.itsId);
+				if (theFound != theRecords.end())
+				{
+					noteChange(outResult, "delete", *theFound);
+					theRecords.erase(theFound);
+				}
 			}
-		}
-		if (theEntry.itsKind == entry_modify)
-		{
-			const auto theFound = findRecord(ioZone, theEntry.itsBefore.itsId);
-			if (theFound == ioZone.itsRecords.end())
-				continue;
-			const un32 theId = theFound->itsId;
-			*theFound = theEntry.itsAfter;
-			theFound->itsId = theId;
-			qvIPv6 theAddress;
-			if (theAssigner.assign(*theFound, theAddress))
-				outResult.itsAddresses.emplace_back(theIndex, theAddress);
-			outResult.itsSOAChanged = outResult.itsSOAChanged || theFound->itsType == kRecordTypeSOA;
-			noteChange(outResult, "modify", *theFound);
-		}
-		if (theEntry.itsKind == entry_create || theEntry.itsKind == entry_delete_and_add)
-		{
-			sxRecord theRecord = theEntry.itsAfter;
-			theRecord.itsId = ioData.newRecordId();
-			qvIPv6 theAddress;
-			if (theAssigner.assign(theRecord, theAddress))
-				outResult.itsAddresses.emplace_back(theIndex, theAddress);
-			const un32 thePrev = theEntry.itsPrevRecordId;
-			const auto theLast = theLastCreatedAfter.find(thePrev);
-			auto thePosition = findRecord(ioZone, theLast == theLastCreatedAfter.end() ? thePrev : theLast->second);
-			if (thePrev == kNoID || thePosition == ioZone.itsRecords.end())
-				thePosition = ioZone.itsRecords.end();
-			else
-				++thePosition;
-			theLastCreatedAfter[thePrev] = theRecord.itsId;
-			outResult.itsSOAChanged = outResult.itsSOAChanged || theRecord.itsType == kRecordTypeSOA;
-			outResult.itsRecordIds.emplace_back(theIndex, theRecord.itsId);
-			noteChange(outResult, "create", theRecord);
-			ioZone.itsRecords.insert(thePosition, std::move(theRecord));
+			if (theEntry.itsKind == entry_modify)
+			{
+				const auto theFound = theRecords.find(theEntry.itsBefore.itsId);
+				if (theFound == theRecords.end())
+					continue;
+				const un32 theId = theFound->itsId;
+				*theFound = theEntry.itsAfter;
+				theFound->itsId = theId;
+				qvIPv6 theAddress;
+				if (theAssigner.assign(*theFound, theAddress))
+					outResult.itsAddresses.emplace_back(theIndex, theAddress);
+				outResult.itsSOAChanged = outResult.itsSOAChanged || theFound->itsType == kRecordTypeSOA;
+				noteChange(outResult, "modify", *theFound);
+			}
+			if (theEntry.itsKind == entry_create || theEntry.itsKind == entry_delete_and_add)
+			{
+				sxRecord theRecord = std::move(theEntry.itsAfter);
+				theRecord.itsId = ioData.newRecordId();
+				qvIPv6 theAddress;
+				if (theAssigner.assign(theRecord, theAddress))
+					outResult.itsAddresses.emplace_back(theIndex, theAddress);
+				const un32 thePrev = theEntry.itsPrevRecordId;
+				std::optional<RecordEditor::position> thePosition;
+				if (thePrev != kNoID)
+				{
+					const auto theLast = theLastCreatedAfter.find(thePrev);
+					thePosition = theRecords.find(theLast == theLastCreatedAfter.end() ? thePrev : theLast->second);
+					if (*thePosition != theRecords.end())
+						++*thePosition;
+				}
+				theLastCreatedAfter[thePrev] = theRecord.itsId;
+				outResult.itsSOAChanged = outResult.itsSOAChanged || theRecord.itsType == kRecordTypeSOA;
+				outResult.itsRecordIds.emplace_back(theIndex, theRecord.itsId);
+				noteChange(outResult, "create", theRecord);
+				if (thePosition)
+					theRecords.insert(*thePosition, std::move(theRecord));
+				else
+					theRecords.append(std::move(theRecord));
+			}
 		}
 	}
 	// A list that leaves the SOA as it was still makes a new version of the zone.

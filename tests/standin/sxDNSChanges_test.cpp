@@ -120,6 +120,23 @@ TEST_F(sxDNSChangesTest, ASavedChangeListIsAppliedToTheStoredZone)
 	              .str());
 }
 
+TEST_F(sxDNSChangesTest, CreatedRecordsGoAfterTheRecordNamedAboveThem)
+{
+	start("dns.json");
+	Bytes theList = updateHead(20, "", kNone, 6);
+	// a and then b after www (1003): b follows a, the record this list put there before it.
+	record(noRecord(entry(theList, 1, 1003)), "a", 1, "10.0.0.1");
+	record(noRecord(entry(theList, 1, 1003)), "b", 1, "10.0.0.2");
+	// c after a (2003), made by this list: between a and b.
+	record(noRecord(entry(theList, 1, 2003)), "c", 1, "10.0.0.3");
+	// ftp (1005) goes; d after it goes to the end, and so does e, with nothing above it.
+	noRecord(record(entry(theList, 3), "ftp.example.com.", 5, "www.example.com.", 1005));
+	record(noRecord(entry(theList, 1, 1005)), "d", 1, "10.0.0.4");
+	record(noRecord(entry(theList, 1)), "e", 1, "10.0.0.5");
+	ask(0x401D, theList);
+	expectGolden("OpenZone after the save", 0x2089, Bytes().u32(20), "openzone-placed.txt");
+}
+
 TEST_F(sxDNSChangesTest, NewZonesContinueAboveTheHighestIDs)
 {
 	start("dns.json");
