@@ -13,7 +13,6 @@
 #include <map>
 #include <memory>
 #include <new>
-#include <sys/mman.h>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -196,10 +195,7 @@ public:
 
 private:
 	static constexpr size_t kFirstBlock = 8;
-	// A large store takes its memory in blocks of one huge page each, which the system backs with one
-	// page fault instead of one per small page.
-	static constexpr size_t kHugeBytes = size_t(2) << 20;
-	static constexpr size_t kLargestBlock = kHugeBytes / sizeof(Data);
+	static constexpr size_t kLargestBlock = 4096;
 	static_assert(alignof(Data) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "a block holds entries at its start");
 	// A place taken is a place filled: the blocks are read as full up to their last place taken.
 	static_assert(std::is_nothrow_move_constructible_v<Data>, "an entry moves into its place without throwing");
@@ -264,7 +260,8 @@ private:
 		if (itsBlocks.empty() || itsBlockUsed == itsBlockSize)
 		{
 			itsBlockSize = itsBlocks.empty() ? kFirstBlock : std::min(itsBlockSize * 2, kLargestBlock);
-			itsBlocks.push_back(Block{allocateBlock(itsBlockSize), itsBlockSize});
+			itsBlocks.push_back(Block{std::unique_ptr<std::byte[]>(new std::byte[itsBlockSize * sizeof(Data)]),
+			                          itsBlockSize});
 			itsBlockUsed = 0;
 		}
 		return reinterpret_cast<Data*>(itsBlocks.back().itsMemory.get()) + itsBlockUsed++;
@@ -295,34 +292,12 @@ private:
 		}
 	}
 
-	struct BlockRelease
-	{
-		bool itsHuge = false;
-		void operator()(std::byte* inMemory) const
-		{
-			if (itsHuge)
-				::operator delete(inMemory, std::align_val_t(kHugeBytes));
-			else
-				::operator delete(inMemory);
-		}
-	};
-	typedef std::unique_ptr<std::byte, BlockRelease> blockMemory;
 	struct Block
 	{
 		// Raw memory: an entry is constructed when it is filed.
-		blockMemory itsMemory;
+		std::unique_ptr<std::byte[]> itsMemory;
 		size_t itsSize;
 	};
-	// Memory for the entries; the largest blocks are whole huge pages, asked to be backed as such (a
-	// system that declines backs them with small pages as before).
-	static blockMemory allocateBlock(size_t inEntries)
-	{
-		if (inEntries < kLargestBlock)
-			return blockMemory(static_cast<std::byte*>(::operator new(inEntries * sizeof(Data))), BlockRelease{false});
-		void* const theMemory = ::operator new(kHugeBytes, std::align_val_t(kHugeBytes));
-		::madvise(theMemory, kHugeBytes, MADV_HUGEPAGE);
-		return blockMemory(static_cast<std::byte*>(theMemory), BlockRelease{true});
-	}
 
 	// Made by lists(), also from a constant store.
 	mutable typeLists itsLists;
