@@ -364,7 +364,8 @@ std::string qvResourceRecord::getDataField(un32 inField, const std::string& inOr
 int32 qvResourceRecord::TTLAsInt() const
 {
 	int32 theSeconds = 0;
-	if (itsTTL.empty() || !qvStringParser::parseTTLString(itsTTL.c_str(), static_cast<un32>(itsTTL.size()), theSeconds))
+	const std::string& theTTL = itsTTL.text();
+	if (theTTL.empty() || !qvStringParser::parseTTLString(theTTL.c_str(), static_cast<un32>(theTTL.size()), theSeconds))
 		return -1;
 	return theSeconds;
 }
@@ -380,7 +381,7 @@ void qvResourceRecord::removeShortHandNotation()
 		return true;
 	};
 	std::string theText;
-	if (theSeconds(itsTTL, theText))
+	if (theSeconds(itsTTL.text(), theText))
 		itsTTL = theText;
 	if (itsType == kSOARecord)
 	{
@@ -536,7 +537,7 @@ bool qvResourceRecord::equal(const qvResourceRecord& inA, const qvResourceRecord
 		return false;
 	if (!equalText(inA.itsName, inB.itsName, inCaseSensitive) || !equalText(inA.itsData, inB.itsData, inCaseSensitive))
 		return false;
-	if (!inIgnoreTTL && !equalText(inA.itsTTL, inB.itsTTL, inCaseSensitive))
+	if (!inIgnoreTTL && !equalText(inA.itsTTL.text(), inB.itsTTL.text(), inCaseSensitive))
 		return false;
 	if (!inIgnoreComment && !equalText(inA.comment(), inB.comment(), false))
 		return false;
@@ -553,7 +554,7 @@ bool qvResourceRecord::fullCompare(const qvResourceRecord& inA, const qvResource
 		return inA.itsType < inB.itsType;
 	if (const int theOrder = compareNoCase(inA.itsData, inB.itsData))
 		return theOrder < 0;
-	if (const int theOrder = compareNoCase(inA.itsTTL, inB.itsTTL))
+	if (const int theOrder = compareNoCase(inA.itsTTL.text(), inB.itsTTL.text()))
 		return theOrder < 0;
 	if (const int theOrder = compareNoCase(inA.comment(), inB.comment()))
 		return theOrder < 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "datastruct/qvResRecType.h"
+#include "datastruct/qvSharedText.h"
 #include "qvTypes.h"
 
 class qvRecordCollection;
@@ -49,7 +50,8 @@ public:
 	un32 recordID() const { return itsRecordID; }
 	const std::string& name() const { return itsName; }
 	qvResRecType type() const { return itsType; }
-	const std::string& ttl() const { return itsTTL; }
+	// Valid until the TTL is set again.
+	const std::string& ttl() const { return itsTTL.text(); }
 	const std::string& data() const { return itsData; }
 	const std::string& comment() const { return itsComment ? *itsComment : kEmptyString; }
 	un32 aging() const { return itsAging; }
@@ -213,10 +215,11 @@ private:
 
 	void makeRelative();
 
-	// A collection holds one node per record, so the fields are ordered without padding between them,
+	// A collection holds one place per record, so the fields are ordered without padding between them,
 	// and what most records leave empty is held only once it is set.
 	std::string itsName;
-	std::string itsTTL;
+	// Records mostly share a few TTL texts: each is held once.
+	qvSharedText itsTTL;
 	std::string itsData;
 	// Null for the empty comment.
 	std::unique_ptr<std::string> itsComment;
