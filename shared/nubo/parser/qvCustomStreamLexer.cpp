@@ -105,6 +105,7 @@ void qvCustomStreamLexer::initialize()
 	itsLineNumber = 0;
 	itsTokenLine = 0;
 	itsEOFReached = false;
+	itsBufferHoldsNul = false;
 	char* const theStart = itsBuffer.get();
 	theStart[0] = '\0';
 	itsCurrentPos = theStart;
@@ -173,6 +174,7 @@ bool qvCustomStreamLexer::getNextLine(bool inRestart)
 		itsSavedChar = 0;
 		itsTokenTerminated = false;
 		itsQuotesStripped = false;
+		itsBufferHoldsNul = false;
 	}
 	else
 	{
@@ -222,6 +224,8 @@ bool qvCustomStreamLexer::getNextLine(bool inRestart)
 				theLimit = itsBuffer.get() + itsBufferSize;
 			}
 			std::memcpy(theLineEnd, theFirst, theCount);
+			if (!itsBufferHoldsNul && std::memchr(theLineEnd, '\0', theCount))
+				itsBufferHoldsNul = true;
 			theLineEnd += theCount;
 			GetArea::advance(*theBuffer, theCount);
 			theConsumed += static_cast<std::streamoff>(theCount);
@@ -263,6 +267,8 @@ bool qvCustomStreamLexer::getNextLine(bool inRestart)
 			theLineEnd = itsLineEnd;
 			theLimit = itsBuffer.get() + itsBufferSize;
 		}
+		if (theChar == '\0')
+			itsBufferHoldsNul = true;
 		*theLineEnd++ = static_cast<char>(theChar);
 	}
 	itsLineEnd = theLineEnd;
@@ -441,6 +447,8 @@ void qvCustomStreamLexer::cutWord()
 					const int theValue = (itsCurrentPos[1] - '0') * 100 + (itsCurrentPos[2] - '0') * 10 +
 					                     (itsCurrentPos[3] - '0');
 					itsTokenStart[theOut++] = static_cast<char>(theValue % 256);
+					if (theValue % 256 == 0)
+						itsBufferHoldsNul = true;
 				}
 				else
 				{

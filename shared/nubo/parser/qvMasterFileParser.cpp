@@ -241,7 +241,7 @@ qvMasterFileParser* qvMasterFileParser::includeParser() const
 int qvMasterFileParser::nextToken()
 {
 	const int theToken = qvCustomParser::nextToken();
-	if ((theToken == kTokenWord || theToken == kTokenComment) &&
+	if ((theToken == kTokenWord || theToken == kTokenComment) && itsLexer.itsBufferHoldsNul &&
 	    std::memchr(itsLexer.itsTokenStart, '\0', itsLexer.itsTokenLength))
 		error(1812, kIncorrectFormat);
 	return theToken;
