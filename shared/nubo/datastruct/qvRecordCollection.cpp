@@ -47,40 +47,6 @@ int compareValues(T inA, T inB)
 	return inA < inB ? -1 : (inB < inA ? 1 : 0);
 }
 
-// Sorts the range of entries (itsHash, ordered by operator<) whose hashes agree above bit inShift + 8:
-// they are put in place by the byte of the hash at inShift, and each place again by the next byte,
-// until the runs are short enough to sort.
-template <typename Entry>
-void sortByHash(std::vector<Entry>& ioEntries, size_t inBegin, size_t inEnd, int inShift)
-{
-	if (inEnd - inBegin <= 64 || inShift < 16)
-	{
-		std::sort(ioEntries.begin() + static_cast<std::ptrdiff_t>(inBegin),
-		          ioEntries.begin() + static_cast<std::ptrdiff_t>(inEnd));
-		return;
-	}
-	constexpr size_t kBuckets = 256;
-	std::array<size_t, kBuckets + 1> theStarts{};
-	for (size_t i = inBegin; i < inEnd; ++i)
-		++theStarts[(ioEntries[i].itsHash >> inShift & 0xFF) + 1];
-	theStarts[0] = inBegin;
-	for (size_t b = 0; b < kBuckets; ++b)
-		theStarts[b + 1] += theStarts[b];
-	std::array<size_t, kBuckets> theNext{};
-	std::copy(theStarts.begin(), theStarts.end() - 1, theNext.begin());
-	for (size_t b = 0; b < kBuckets; ++b)
-		while (theNext[b] < theStarts[b + 1])
-		{
-			const size_t theTarget = ioEntries[theNext[b]].itsHash >> inShift & 0xFF;
-			if (theTarget == b)
-				++theNext[b];
-			else
-				std::swap(ioEntries[theNext[b]], ioEntries[theNext[theTarget]++]);
-		}
-	for (size_t b = 0; b < kBuckets; ++b)
-		sortByHash(ioEntries, theStarts[b], theStarts[b + 1], inShift - 8);
-}
-
 // A field that is not a decimal number counts as 0.
 un32 fieldNumber(const std::string& inField)
 {
@@ -629,10 +595,33 @@ void qvRecordCollection::removeDuplicates()
 		if (theRecord.isStandardRecordType())
 			theEntries.push_back(Entry{theRecord.hash(), static_cast<un32>(i)});
 	}
-	// Hashes are spread evenly: the entries are put in place by the top byte of the hash and each
-	// place again by the next byte (few enough places to stay in the cache), which leaves runs of a
-	// few entries to sort. The order is the same as of one sort, as no two entries are equal.
-	sortByHash(theEntries, 0, theEntries.size(), 24);
+	// Hashes are spread evenly: the entries are first put in place by the top byte of the hash (few
+	// enough places to stay in the cache), which leaves short runs to sort. The order is the same as of
+	// one sort, as no two entries are equal.
+	if (theEntries.size() > (1u << 16))
+	{
+		constexpr size_t kBuckets = 256;
+		std::array<un32, kBuckets + 1> theStarts{};
+		for (const Entry& theEntry : theEntries)
+			++theStarts[(theEntry.itsHash >> 24) + 1];
+		for (size_t b = 0; b < kBuckets; ++b)
+			theStarts[b + 1] += theStarts[b];
+		std::array<un32, kBuckets> theNext{};
+		std::copy(theStarts.begin(), theStarts.end() - 1, theNext.begin());
+		for (size_t b = 0; b < kBuckets; ++b)
+			while (theNext[b] < theStarts[b + 1])
+			{
+				const size_t theTarget = theEntries[theNext[b]].itsHash >> 24;
+				if (theTarget == b)
+					++theNext[b];
+				else
+					std::swap(theEntries[theNext[b]], theEntries[theNext[theTarget]++]);
+			}
+		for (size_t b = 0; b < kBuckets; ++b)
+			std::sort(theEntries.begin() + theStarts[b], theEntries.begin() + theStarts[b + 1]);
+	}
+	else
+		std::sort(theEntries.begin(), theEntries.end());
 
 	std::vector<bool> theDoomed;
 	for (size_t theFirst = 0; theFirst < theEntries.size();)

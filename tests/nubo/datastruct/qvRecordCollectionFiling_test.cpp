@@ -74,8 +74,8 @@ TEST(qvRecordCollectionFiling, DuplicatesGoTheFirstStays)
 
 TEST(qvRecordCollectionFiling, DuplicatesGoInALargeZone)
 {
-	// Enough records for the entries to be spread by their hashes over two levels: the later copy of
-	// a record goes wherever the two stand, also when only the case of its texts differs.
+	// Enough records for the entries to be spread by their hashes before they are sorted: the later
+	// copy of a record goes wherever the two stand, also when only the case of its texts differs.
 	constexpr un32 kDistinct = 50000;
 	constexpr un32 kRecords = 90000;
 	qvRecordCollection theZone("example.com.");
