@@ -184,14 +184,22 @@ qvResourceRecord* qvRecordCollection::addRecord(qvResourceRecord&& inRecord, int
 		setDefaultTTL(inRecord);
 		return nullptr;
 	}
-	return fileRecord(std::move(inRecord), inBefore, inSection);
+	return fileRecord(std::move(inRecord), inBefore, inSection, true);
 }
 
-qvResourceRecord* qvRecordCollection::fileRecord(qvResourceRecord&& inRecord, int inBefore, sectionType inSection)
+qvResourceRecord* qvRecordCollection::addRelativeRecord(qvResourceRecord&& inRecord, sectionType inSection)
+{
+	qvAssert(inSection >= kAnswerSection && inSection <= kAdditionalSection);
+	qvAssert(inRecord.type() != kControlTTL);
+	return fileRecord(std::move(inRecord), -1, inSection, false);
+}
+
+qvResourceRecord* qvRecordCollection::fileRecord(qvResourceRecord&& inRecord, int inBefore, sectionType inSection,
+                                                 bool inClip)
 {
 	const qvResRecType theType = inRecord.type();
 	// A new record goes after the others of its type.
-	recordData* const theEntry = itsRecords.add(theType, recordData{std::move(inRecord), inSection});
+	recordData* const theEntry = itsRecords.emplace(theType, std::move(inRecord), inSection);
 	if (inBefore < 0 || static_cast<size_t>(inBefore) >= itsRecordVector.size())
 		itsRecordVector.push_back(theEntry);
 	else
@@ -200,7 +208,7 @@ qvResourceRecord* qvRecordCollection::fileRecord(qvResourceRecord&& inRecord, in
 	qvResourceRecord& theRecord = theEntry->record;
 	theRecord.itsCollection = this;
 	theRecord.itsAlignedLayout = false;
-	if (!itsDomainName.empty())
+	if (inClip && !itsDomainName.empty())
 		theRecord.clipDomainSuffix(itsDomainName);
 	dropCaches();
 	return &theRecord;

@@ -73,6 +73,10 @@ public:
 	                            sectionType inSection = kAnswerSection);
 	qvResourceRecord* addRecord(qvResourceRecord&& inRecord, int inBefore = -1,
 	                            sectionType inSection = kAnswerSection);
+	// Files the record at the end, its owner name and data already relative to the zone as the
+	// collection would make them (a reader that clips its own texts saves copying the longer ones).
+	// Not for a $TTL record.
+	qvResourceRecord* addRelativeRecord(qvResourceRecord&& inRecord, sectionType inSection = kAnswerSection);
 	void deleteRecord(const qvResourceRecord* inRecord);
 	// Every record of the type (all for kAnyRecordType) whose stored name is the given one (every
 	// name for null).
@@ -140,7 +144,7 @@ public:
 	static int compareForSort(const recordData& inA, const recordData& inB, int inMode, bool inReverse);
 
 private:
-	qvResourceRecord* fileRecord(qvResourceRecord&& inRecord, int inBefore, sectionType inSection);
+	qvResourceRecord* fileRecord(qvResourceRecord&& inRecord, int inBefore, sectionType inSection, bool inClip);
 	void dropCaches() const;
 	// The list position of the record, or the list's length.
 	size_t listPosition(const qvResourceRecord* inRecord) const;

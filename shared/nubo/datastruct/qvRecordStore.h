@@ -123,10 +123,14 @@ public:
 	}
 
 	// Files the entry after the others of its type.
-	Data* add(qvResRecType inType, Data&& inData)
+	Data* add(qvResRecType inType, Data&& inData) { return emplace(inType, std::move(inData)); }
+	// Files an entry made in its place from the arguments, after the others of its type.
+	template <typename... Arguments>
+	Data* emplace(qvResRecType inType, Arguments&&... inArguments)
 	{
+		static_assert(std::is_nothrow_constructible_v<Data, Arguments&&...>, "a place taken is a place filled");
 		Data* const theSlot = takeSlot();
-		new (theSlot) Data(std::move(inData));
+		new (theSlot) Data{std::forward<Arguments>(inArguments)...};
 		try
 		{
 			if (itsListed)

@@ -121,17 +121,31 @@ bool continuesWith(const std::string& inText, size_t inPos, const std::string& i
 
 constexpr size_t kMaxTextString = 255;
 
-std::unique_ptr<std::string> commentText(const std::string& inComment)
-{
-	return inComment.empty() ? nullptr : std::make_unique<std::string>(inComment);
 }
 
-std::unique_ptr<qvProperties> copyProperties(const std::unique_ptr<qvProperties>& inProperties)
+// The extras of a new record: only a comment, if any.
+std::unique_ptr<qvResourceRecord::Extras> qvResourceRecord::commentExtras(const std::string& inComment)
 {
-	if (!inProperties || inProperties->empty())
+	if (inComment.empty())
 		return nullptr;
-	return std::make_unique<qvProperties>(*inProperties);
+	auto theExtras = std::make_unique<Extras>();
+	theExtras->itsComment = inComment;
+	return theExtras;
 }
+
+// A copy's extras: the comment and the properties that are not empty.
+std::unique_ptr<qvResourceRecord::Extras> qvResourceRecord::copyExtras(const std::unique_ptr<Extras>& inExtras)
+{
+	if (!inExtras)
+		return nullptr;
+	const bool theWithProperties = inExtras->itsProperties && !inExtras->itsProperties->empty();
+	if (inExtras->itsComment.empty() && !theWithProperties)
+		return nullptr;
+	auto theExtras = std::make_unique<Extras>();
+	theExtras->itsComment = inExtras->itsComment;
+	if (theWithProperties)
+		theExtras->itsProperties = std::make_unique<qvProperties>(*inExtras->itsProperties);
+	return theExtras;
 }
 
 // ---- Construction ----
@@ -144,7 +158,7 @@ qvResourceRecord::qvResourceRecord(qvRecordCollection* inCollection, un32 inReco
     : itsName(inName),
       itsTTL(inTTL),
       itsData(inData),
-      itsComment(commentText(inComment)),
+      itsExtras(commentExtras(inComment)),
       itsCollection(inCollection),
       itsRecordID(inRecordID),
       itsType(inType),
@@ -163,7 +177,7 @@ qvResourceRecord::qvResourceRecord(qvRecordCollection* inCollection, const std::
     : itsName(inName),
       itsTTL(inTTL),
       itsData(inData),
-      itsComment(commentText(inComment)),
+      itsExtras(commentExtras(inComment)),
       itsCollection(inCollection),
       itsType(inType),
       itsAging(inAging),
@@ -178,8 +192,7 @@ qvResourceRecord::qvResourceRecord(const qvResourceRecord& inOther)
     : itsName(inOther.itsName),
       itsTTL(inOther.itsTTL),
       itsData(inOther.itsData),
-      itsComment(inOther.itsComment ? commentText(*inOther.itsComment) : nullptr),
-      itsProperties(copyProperties(inOther.itsProperties)),
+      itsExtras(copyExtras(inOther.itsExtras)),
       itsRecordID(inOther.itsRecordID),
       itsType(inOther.itsType),
       itsAging(inOther.itsAging),
@@ -192,8 +205,7 @@ qvResourceRecord::qvResourceRecord(qvResourceRecord&& inOther) noexcept
     : itsName(std::move(inOther.itsName)),
       itsTTL(std::move(inOther.itsTTL)),
       itsData(std::move(inOther.itsData)),
-      itsComment(std::move(inOther.itsComment)),
-      itsProperties(std::move(inOther.itsProperties)),
+      itsExtras(std::move(inOther.itsExtras)),
       itsRecordID(inOther.itsRecordID),
       itsType(inOther.itsType),
       itsAging(inOther.itsAging),
@@ -212,10 +224,9 @@ qvResourceRecord& qvResourceRecord::operator=(const qvResourceRecord& inOther)
 	itsType = inOther.itsType;
 	itsTTL = inOther.itsTTL;
 	itsData = inOther.itsData;
-	itsComment = inOther.itsComment ? commentText(*inOther.itsComment) : nullptr;
+	itsExtras = copyExtras(inOther.itsExtras);
 	itsAging = inOther.itsAging;
 	itsEnabled = inOther.itsEnabled;
-	itsProperties = copyProperties(inOther.itsProperties);
 	itsCollection = inOther.itsCollection;
 	itsAlignedLayout = inOther.itsAlignedLayout;
 	return *this;
@@ -231,10 +242,9 @@ qvResourceRecord& qvResourceRecord::operator=(qvResourceRecord&& inOther) noexce
 	itsType = inOther.itsType;
 	itsTTL = std::move(inOther.itsTTL);
 	itsData = std::move(inOther.itsData);
-	itsComment = std::move(inOther.itsComment);
+	itsExtras = std::move(inOther.itsExtras);
 	itsAging = inOther.itsAging;
 	itsEnabled = inOther.itsEnabled;
-	itsProperties = std::move(inOther.itsProperties);
 	itsCollection = inOther.itsCollection;
 	itsAlignedLayout = inOther.itsAlignedLayout;
 	return *this;
@@ -245,34 +255,41 @@ qvResourceRecord::~qvResourceRecord() = default;
 void qvResourceRecord::setComment(const std::string& inComment)
 {
 	if (inComment.empty())
-		itsComment.reset();
-	else if (itsComment)
-		*itsComment = inComment;
-	else
-		itsComment = std::make_unique<std::string>(inComment);
+	{
+		if (itsExtras && !itsExtras->itsProperties)
+			itsExtras.reset();
+		else if (itsExtras)
+			itsExtras->itsComment.clear();
+		return;
+	}
+	if (!itsExtras)
+		itsExtras = std::make_unique<Extras>();
+	itsExtras->itsComment = inComment;
 }
 
 const qvProperties& qvResourceRecord::properties() const
 {
 	static const qvProperties sNone;
-	return itsProperties ? *itsProperties : sNone;
+	return itsExtras && itsExtras->itsProperties ? *itsExtras->itsProperties : sNone;
 }
 
 qvProperties& qvResourceRecord::properties()
 {
-	if (!itsProperties)
-		itsProperties = std::make_unique<qvProperties>();
-	return *itsProperties;
+	if (!itsExtras)
+		itsExtras = std::make_unique<Extras>();
+	if (!itsExtras->itsProperties)
+		itsExtras->itsProperties = std::make_unique<qvProperties>();
+	return *itsExtras->itsProperties;
 }
 
 bool qvResourceRecord::hasProperties() const
 {
-	return itsProperties && !itsProperties->empty();
+	return itsExtras && itsExtras->itsProperties && !itsExtras->itsProperties->empty();
 }
 
 void qvResourceRecord::setProperties(const qvProperties& inProperties)
 {
-	if (inProperties.empty() && !itsProperties)
+	if (inProperties.empty() && !(itsExtras && itsExtras->itsProperties))
 		return;
 	properties() = inProperties;
 }
@@ -364,7 +381,8 @@ std::string qvResourceRecord::getDataField(un32 inField, const std::string& inOr
 int32 qvResourceRecord::TTLAsInt() const
 {
 	int32 theSeconds = 0;
-	if (itsTTL.empty() || !qvStringParser::parseTTLString(itsTTL.c_str(), static_cast<un32>(itsTTL.size()), theSeconds))
+	const std::string& theTTL = itsTTL.text();
+	if (theTTL.empty() || !qvStringParser::parseTTLString(theTTL.c_str(), static_cast<un32>(theTTL.size()), theSeconds))
 		return -1;
 	return theSeconds;
 }
@@ -380,7 +398,7 @@ void qvResourceRecord::removeShortHandNotation()
 		return true;
 	};
 	std::string theText;
-	if (theSeconds(itsTTL, theText))
+	if (theSeconds(itsTTL.text(), theText))
 		itsTTL = theText;
 	if (itsType == kSOARecord)
 	{
@@ -536,7 +554,7 @@ bool qvResourceRecord::equal(const qvResourceRecord& inA, const qvResourceRecord
 		return false;
 	if (!equalText(inA.itsName, inB.itsName, inCaseSensitive) || !equalText(inA.itsData, inB.itsData, inCaseSensitive))
 		return false;
-	if (!inIgnoreTTL && !equalText(inA.itsTTL, inB.itsTTL, inCaseSensitive))
+	if (!inIgnoreTTL && !equalText(inA.itsTTL.text(), inB.itsTTL.text(), inCaseSensitive))
 		return false;
 	if (!inIgnoreComment && !equalText(inA.comment(), inB.comment(), false))
 		return false;
@@ -553,7 +571,7 @@ bool qvResourceRecord::fullCompare(const qvResourceRecord& inA, const qvResource
 		return inA.itsType < inB.itsType;
 	if (const int theOrder = compareNoCase(inA.itsData, inB.itsData))
 		return theOrder < 0;
-	if (const int theOrder = compareNoCase(inA.itsTTL, inB.itsTTL))
+	if (const int theOrder = compareNoCase(inA.itsTTL.text(), inB.itsTTL.text()))
 		return theOrder < 0;
 	if (const int theOrder = compareNoCase(inA.comment(), inB.comment()))
 		return theOrder < 0;
@@ -630,7 +648,7 @@ un32 qvResourceRecord::generateHashValue(const std::string& inName, un16 inType,
 bool qvResourceRecord::empty(bool inAllowComment) const
 {
 	return itsName.empty() && itsTTL.empty() && itsData.empty() && isCommentRecord() &&
-	       (inAllowComment || !itsComment);
+	       (inAllowComment || comment().empty());
 }
 
 bool qvResourceRecord::isApex(const std::string& inApexName) const

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "datastruct/qvResRecType.h"
+#include "datastruct/qvSharedText.h"
 #include "qvTypes.h"
 
 class qvRecordCollection;
@@ -49,9 +50,10 @@ public:
 	un32 recordID() const { return itsRecordID; }
 	const std::string& name() const { return itsName; }
 	qvResRecType type() const { return itsType; }
-	const std::string& ttl() const { return itsTTL; }
+	// Valid until the TTL is set again.
+	const std::string& ttl() const { return itsTTL.text(); }
 	const std::string& data() const { return itsData; }
-	const std::string& comment() const { return itsComment ? *itsComment : kEmptyString; }
+	const std::string& comment() const { return itsExtras ? itsExtras->itsComment : kEmptyString; }
 	un32 aging() const { return itsAging; }
 	bool isEnabled() const { return itsEnabled; }
 	bool isFromComment() const { return itsFromComment; }
@@ -212,16 +214,25 @@ private:
 	friend class qvRecordCollection;
 
 	void makeRelative();
+	struct Extras;
+	static std::unique_ptr<Extras> commentExtras(const std::string& inComment);
+	static std::unique_ptr<Extras> copyExtras(const std::unique_ptr<Extras>& inExtras);
 
-	// A collection holds one node per record, so the fields are ordered without padding between them,
+	// A collection holds one place per record, so the fields are ordered without padding between them,
 	// and what most records leave empty is held only once it is set.
 	std::string itsName;
-	std::string itsTTL;
+	// Records mostly share a few TTL texts: each is held once.
+	qvSharedText itsTTL;
 	std::string itsData;
-	// Null for the empty comment.
-	std::unique_ptr<std::string> itsComment;
-	// Held only once a caller fills them: most records have none.
-	std::unique_ptr<qvProperties> itsProperties;
+	// What most records leave empty, held only once one of them is set: null for the empty comment
+	// without properties.
+	struct Extras
+	{
+		std::string itsComment;
+		// Held only once a caller fills them.
+		std::unique_ptr<qvProperties> itsProperties;
+	};
+	std::unique_ptr<Extras> itsExtras;
 	qvRecordCollection* itsCollection = nullptr;
 	un32 itsRecordID = kNoRecordID;
 	qvResRecType itsType = kUnknownRecord;

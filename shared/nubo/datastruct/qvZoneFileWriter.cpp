@@ -260,7 +260,7 @@ void qvResourceRecord::write(std::ostream& ioStream, const std::string& inOwner,
 void qvResourceRecord::write(std::ostream& ioStream, char inSeparator, bool inAlwaysTTL, bool inWithClass,
                              bool inNoApexSign) const
 {
-	write(ioStream, itsName.c_str(), itsTTL.c_str(), itsType, itsData.c_str(), comment().c_str(), itsAging,
+	write(ioStream, itsName.c_str(), itsTTL.text().c_str(), itsType, itsData.c_str(), comment().c_str(), itsAging,
 	      itsEnabled, inNoApexSign, inAlwaysTTL, nullptr, inWithClass, itsAlignedLayout ? '\t' : inSeparator,
 	      itsAlignedLayout);
 }
@@ -268,7 +268,7 @@ void qvResourceRecord::write(std::ostream& ioStream, char inSeparator, bool inAl
 void qvResourceRecord::writeWithoutOwner(std::ostream& ioStream, char inSeparator, bool inAlwaysTTL,
                                          bool inWithClass) const
 {
-	write(ioStream, "", itsTTL.c_str(), itsType, itsData.c_str(), comment().c_str(), itsAging, itsEnabled, true,
+	write(ioStream, "", itsTTL.text().c_str(), itsType, itsData.c_str(), comment().c_str(), itsAging, itsEnabled, true,
 	      inAlwaysTTL, nullptr, inWithClass, itsAlignedLayout ? '\t' : inSeparator, itsAlignedLayout);
 }
 
@@ -301,7 +301,7 @@ std::string qvResourceRecord::asString(const std::string& inOwner, const std::st
 
 std::string qvResourceRecord::asString(bool inForceEnabled, bool inWithClass, char inSeparator) const
 {
-	return asString(itsName.c_str(), itsTTL.c_str(), itsType, itsData.c_str(), comment().c_str(), itsAging,
+	return asString(itsName.c_str(), itsTTL.text().c_str(), itsType, itsData.c_str(), comment().c_str(), itsAging,
 	                itsEnabled || inForceEnabled, nullptr, inWithClass, inSeparator, false);
 }
 

@@ -1,5 +1,6 @@
 #include "parser/qvCustomStreamLexer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <fstream>
@@ -33,6 +34,19 @@ public:
 private:
 	bool& itsSetting;
 	bool itsSaved;
+};
+
+// The get area of any stream buffer, read in place: a line is searched and copied in blocks instead of
+// a call per character. Taking the members through a class of its own is what the language allows
+// for protected members; the buffer's position moves exactly as the characters are taken.
+struct GetArea : std::streambuf
+{
+	static char* next(std::streambuf& inBuffer) { return (inBuffer.*&GetArea::gptr)(); }
+	static char* end(std::streambuf& inBuffer) { return (inBuffer.*&GetArea::egptr)(); }
+	static void advance(std::streambuf& inBuffer, size_t inCount)
+	{
+		(inBuffer.*&GetArea::gbump)(static_cast<int>(inCount));
+	}
 };
 
 inline bool isDecimal(char inChar)
@@ -91,6 +105,7 @@ void qvCustomStreamLexer::initialize()
 	itsLineNumber = 0;
 	itsTokenLine = 0;
 	itsEOFReached = false;
+	itsBufferHoldsNul = false;
 	char* const theStart = itsBuffer.get();
 	theStart[0] = '\0';
 	itsCurrentPos = theStart;
@@ -159,6 +174,7 @@ bool qvCustomStreamLexer::getNextLine(bool inRestart)
 		itsSavedChar = 0;
 		itsTokenTerminated = false;
 		itsQuotesStripped = false;
+		itsBufferHoldsNul = false;
 	}
 	else
 	{
@@ -188,6 +204,34 @@ bool qvCustomStreamLexer::getNextLine(bool inRestart)
 	char* theLimit = itsBuffer.get() + itsBufferSize;
 	for (;;)
 	{
+		// The characters the stream buffer holds are searched for the line's end and copied at once.
+		char* const theFirst = GetArea::next(*theBuffer);
+		// At most what the buffer's position can be moved by at once.
+		const size_t theAvailable =
+		    std::min(static_cast<size_t>(GetArea::end(*theBuffer) - theFirst), static_cast<size_t>(1) << 30);
+		if (theAvailable > 0)
+		{
+			const char* theBreak = static_cast<const char*>(std::memchr(theFirst, '\n', theAvailable));
+			const size_t theScanned = theBreak ? static_cast<size_t>(theBreak - theFirst) : theAvailable;
+			if (const void* const theReturn = std::memchr(theFirst, '\r', theScanned))
+				theBreak = static_cast<const char*>(theReturn);
+			const size_t theCount = theBreak ? static_cast<size_t>(theBreak - theFirst) : theAvailable;
+			while (static_cast<size_t>(theLimit - theLineEnd) < theCount)
+			{
+				itsLineEnd = theLineEnd;
+				resizeBuffer();
+				theLineEnd = itsLineEnd;
+				theLimit = itsBuffer.get() + itsBufferSize;
+			}
+			std::memcpy(theLineEnd, theFirst, theCount);
+			if (!itsBufferHoldsNul && std::memchr(theLineEnd, '\0', theCount))
+				itsBufferHoldsNul = true;
+			theLineEnd += theCount;
+			GetArea::advance(*theBuffer, theCount);
+			theConsumed += static_cast<std::streamoff>(theCount);
+			if (!theBreak)
+				continue;
+		}
 		const int theChar = theBuffer->sbumpc();
 		if (theChar == kEOF)
 		{
@@ -215,6 +259,7 @@ bool qvCustomStreamLexer::getNextLine(bool inRestart)
 			}
 			break;
 		}
+		// A stream buffer without a get area hands out its characters one at a time.
 		if (theLineEnd >= theLimit)
 		{
 			itsLineEnd = theLineEnd;
@@ -222,6 +267,8 @@ bool qvCustomStreamLexer::getNextLine(bool inRestart)
 			theLineEnd = itsLineEnd;
 			theLimit = itsBuffer.get() + itsBufferSize;
 		}
+		if (theChar == '\0')
+			itsBufferHoldsNul = true;
 		*theLineEnd++ = static_cast<char>(theChar);
 	}
 	itsLineEnd = theLineEnd;
@@ -400,6 +447,8 @@ void qvCustomStreamLexer::cutWord()
 					const int theValue = (itsCurrentPos[1] - '0') * 100 + (itsCurrentPos[2] - '0') * 10 +
 					                     (itsCurrentPos[3] - '0');
 					itsTokenStart[theOut++] = static_cast<char>(theValue % 256);
+					if (theValue % 256 == 0)
+						itsBufferHoldsNul = true;
 				}
 				else
 				{

@@ -99,6 +99,9 @@ public:
 	un32 itsLineNumber = 0;
 	un32 itsTokenLine = 0;
 	bool itsEOFReached = false;
+	// Whether a NUL character has come into the line buffer since its line began, read or made by an
+	// escape: until one has, no token holds one.
+	bool itsBufferHoldsNul = false;
 	bool itsReturnEOL = false;
 	bool itsReturnComments = false;
 	bool itsCStyleComments = false;

@@ -241,7 +241,7 @@ qvMasterFileParser* qvMasterFileParser::includeParser() const
 int qvMasterFileParser::nextToken()
 {
 	const int theToken = qvCustomParser::nextToken();
-	if ((theToken == kTokenWord || theToken == kTokenComment) &&
+	if ((theToken == kTokenWord || theToken == kTokenComment) && itsLexer.itsBufferHoldsNul &&
 	    std::memchr(itsLexer.itsTokenStart, '\0', itsLexer.itsTokenLength))
 		error(1812, kIncorrectFormat);
 	return theToken;
@@ -414,7 +414,20 @@ void qvMasterFileParser::getAllRecords(qvRecordCollection& ioCollection, bool in
 				ioCollection.setDomainName(theZone, true);
 			}
 		}
-		ioCollection.addRecord(makeRecord(theFields), -1, kAnswerSection);
+		if (theFields.itsType == kControlTTL)
+		{
+			ioCollection.addRecord(makeRecord(theFields), -1, kAnswerSection);
+			continue;
+		}
+		// The texts are made relative to the zone here, where their buffers are reused, so that the
+		// record copies only what it keeps: a qualified name is mostly too long to be held in place.
+		const std::string& theZone = ioCollection.getDomainName();
+		if (!theZone.empty())
+		{
+			qvResourceRecord::clipDomainNameSuffix(theZone, theFields.itsName);
+			qvResourceRecord::clipDomainDataSuffix(theZone, theFields.itsType, theFields.itsData);
+		}
+		ioCollection.addRelativeRecord(makeRecord(theFields), kAnswerSection);
 	}
 	if (!theSOARead)
 	{

@@ -71,3 +71,25 @@ TEST(qvRecordCollectionFiling, DuplicatesGoTheFirstStays)
 	theZone.addRecord(filingRecord("new", kARecord, "192.0.2.9"));
 	EXPECT_EQ(storeOrder(theZone, kARecord), (std::vector<std::string>{"192.0.2.1", "192.0.2.1", "192.0.2.1", "192.0.2.9"}));
 }
+
+TEST(qvRecordCollectionFiling, DuplicatesGoInALargeZone)
+{
+	// Enough records for the entries to be spread by their hashes before they are sorted: the later
+	// copy of a record goes wherever the two stand, also when only the case of its texts differs.
+	constexpr un32 kDistinct = 50000;
+	constexpr un32 kRecords = 90000;
+	qvRecordCollection theZone("example.com.");
+	for (un32 i = 0; i < kRecords; ++i)
+	{
+		const un32 theHost = i % kDistinct;
+		const std::string theName = (i >= kDistinct && theHost % 3 == 0 ? "Host" : "host") + std::to_string(theHost);
+		theZone.addRecord(qvResourceRecord(nullptr, theName, "", kTXTRecord, "\"t" + std::to_string(theHost) + "\"",
+		                                   std::to_string(i), 0, true));
+	}
+	theZone.removeDuplicates();
+	ASSERT_EQ(theZone.size(), kDistinct);
+	bool theFirstsStay = true;
+	for (un32 i = 0; i < kDistinct; ++i)
+		theFirstsStay = theFirstsStay && theZone.getNthRecord(i)->comment() == std::to_string(i);
+	EXPECT_TRUE(theFirstsStay);
+}

@@ -677,3 +677,30 @@ TEST(qvResourceRecord, XMLForm)
 		}
 	}
 }
+
+TEST(qvResourceRecord, CommentAndPropertiesStandApart)
+{
+	// Both are held together while either is set: clearing one leaves the other as it was.
+	RR theRecord(nullptr, "a", "", kARecord, "192.0.2.1", "note", 0, true);
+	theRecord.properties().putString("k", "v");
+	theRecord.setComment("");
+	EXPECT_EQ(theRecord.comment(), "");
+	EXPECT_TRUE(theRecord.hasProperties());
+	EXPECT_EQ(theRecord.properties().getString("k"), "v");
+	theRecord.setComment("again");
+	theRecord.setProperties(qvProperties());
+	EXPECT_FALSE(theRecord.hasProperties());
+	EXPECT_EQ(theRecord.comment(), "again");
+	const RR theCopy(theRecord);
+	EXPECT_EQ(theCopy.comment(), "again");
+	EXPECT_FALSE(theCopy.hasProperties());
+
+	RR theEmpty;
+	theEmpty.setComment("c");
+	EXPECT_FALSE(theEmpty.empty(false));
+	EXPECT_TRUE(theEmpty.empty(true));
+	theEmpty.properties();
+	theEmpty.setComment("");
+	EXPECT_TRUE(theEmpty.empty(false));
+	EXPECT_EQ(theEmpty.comment(), "");
+}

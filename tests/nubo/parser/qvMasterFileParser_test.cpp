@@ -688,3 +688,23 @@ TEST(qvMasterFileParser, WholeFileEqualsRecordByRecord)
 	EXPECT_EQ(theWhole[4], (Rec{"f", "", kMXRecord, "10|x.example.com.|y"}));
 	EXPECT_EQ(theWhole[7], (Rec{"i.sub", "", kCNAMERecord, "j.sub"}));
 }
+
+TEST(qvMasterFileParser, WholeFileClipsTheZoneOnce)
+{
+	// Names that end in the zone twice keep one copy of it, as filing the absolute texts one by one
+	// keeps; the $TTL line still only sets the default TTL.
+	const std::string kText = "a.example.com.example.com. CNAME b.example.com.example.com.\n$TTL 300\n"
+	                          "c MX 10 d.example.com.example.com.\n"
+	                          "e SRV 1 2 3 f.example.com.example.com.\n";
+	qvRecordCollection theByRecord("example.com.");
+	theByRecord.addRecord(qvResourceRecord(nullptr, "a.example.com.example.com.", "", kCNAMERecord,
+	                                       "b.example.com.example.com.", "", 0, true));
+	theByRecord.addRecord(
+	    qvResourceRecord(nullptr, "c.example.com.", "", kMXRecord, "10\td.example.com.example.com.", "", 0, true));
+	theByRecord.addRecord(
+	    qvResourceRecord(nullptr, "e.example.com.", "", kSRVRecord, "1\t2\t3\tf.example.com.example.com.", "", 0, true));
+	const qvRecordCollection theWhole = parseZone(kText);
+	EXPECT_EQ(recordsOf(theWhole), recordsOf(theByRecord));
+	EXPECT_EQ(recordsOf(theWhole)[0], (Rec{"a.example.com", "", kCNAMERecord, "b.example.com"}));
+	EXPECT_EQ(theWhole.getDefaultTTL(), "300");
+}

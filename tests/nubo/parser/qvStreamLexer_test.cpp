@@ -437,3 +437,47 @@ TEST(qvStreamLexer, FilesAndStreams)
 	qvStreamLexer theText2(static_cast<const char*>(nullptr));
 	EXPECT_EQ(theText2.nextToken(), kTokenEOF);
 }
+
+TEST(qvStreamLexer, FileLinesAcrossTheStreamBuffer)
+{
+	// Lines of many lengths, one longer than the stream's own buffer, with every kind of line end, so
+	// that lines and line-end pairs fall across the points where the file stream reads on.
+	const std::filesystem::path thePath =
+	    std::filesystem::temp_directory_path() / ("qvlexer_lines_" + std::to_string(::getpid()) + ".txt");
+	const char* const kEnds[] = {"\n", "\r\n", "\r", "\n\r"};
+	std::vector<std::string> theWords;
+	std::string theText;
+	for (int i = 0; i < 3000; ++i)
+	{
+		theWords.push_back("w" + std::to_string(i) + std::string(i == 1500 ? 20000 : i * 37 % 300, 'x'));
+		theText += theWords.back() + (i % 5 == 0 ? "\t; note" : "") + kEnds[i % 4];
+	}
+	{
+		std::ofstream theFile(thePath, std::ios::binary);
+		theFile << theText;
+	}
+	qvStreamLexer theLexer;
+	ASSERT_TRUE(theLexer.setInputFile(thePath.string()));
+	theLexer.setCharFlags(';', kCharComment);
+	size_t theNext = 0;
+	bool theInOrder = true;
+	for (int i = 0; i < 10000; ++i)
+	{
+		const int theToken = theLexer.nextToken();
+		if (theToken == kTokenEOF)
+			break;
+		if (theToken != kTokenWord)
+			continue;
+		const char* const theWord = theLexer.tokenAsString();
+		theInOrder = theInOrder && theNext < theWords.size() && theWords[theNext] == theWord &&
+		             theLexer.itsTokenLine == theNext + 1;
+		++theNext;
+	}
+	EXPECT_TRUE(theInOrder);
+	EXPECT_EQ(theNext, theWords.size());
+	EXPECT_EQ(theLexer.itsLineNumber, 3001u); // the file ends in "\n\r": an empty line follows
+	EXPECT_EQ(theLexer.itsLineTerminator, "\n");
+	EXPECT_EQ(theLexer.itsLineEndPos, static_cast<std::streamoff>(theText.size()));
+	EXPECT_EQ(theLexer.streamPos(), static_cast<std::streamoff>(theText.size()));
+	std::filesystem::remove(thePath);
+}
