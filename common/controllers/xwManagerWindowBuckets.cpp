@@ -2,6 +2,7 @@
 // the choice of the bucket (and so of the list) on display.
 #include <algorithm>
 #include <map>
+#include <memory>
 
 #include "controllers/xwApplication.h"
 #include "controllers/xwCustomFilter.h"
@@ -405,13 +406,16 @@ void xwManagerWindow::buildBuckets(bucketList& outBuckets)
 
 	// Saved filters; one that cannot be built is left out.
 	std::vector<vuzFilterInfo> theFilters;
-	gConfig.getCustomFilters(theFilters);
-	for (const vuzFilterInfo& theInfo : theFilters)
+	std::vector<std::shared_ptr<const xwCustomFilter>> theReadFilters;
+	gConfig.getCustomFilters(theFilters, theReadFilters);
+	for (size_t i = 0; i < theFilters.size(); ++i)
 	{
+		const vuzFilterInfo& theInfo = theFilters[i];
 		xwCustomFilter* theFilter = nullptr;
 		try
 		{
-			theFilter = new xwCustomFilter(theInfo);
+			theFilter = i < theReadFilters.size() && theReadFilters[i] ? new xwCustomFilter(*theReadFilters[i], theInfo)
+			                                                            : new xwCustomFilter(theInfo);
 			xwManagerBucket* theParent = nullptr;
 			const auto theFolder = theFolderBuckets.find(theFilter->getFolderID());
 			if (theFilter->getFolderID() != xwCustomFilter::kNoFolder && theFolder != theFolderBuckets.end())
