@@ -1,6 +1,7 @@
 // The manager window's buckets: their order, the rebuild of the bucket tree from the cache, and
 // the choice of the bucket (and so of the list) on display.
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -137,9 +138,109 @@ bool xwManagerWindow::bucketList::findPos(const xwManagerBucket* inA, const xwMa
 
 xwManagerBucket* xwManagerWindow::bucketList::add(xwManagerBucket* inBucket)
 {
+	if (itsAppending)
+	{
+		itsBuckets.push_back(inBucket);
+		return inBucket;
+	}
 	const auto thePlace = std::lower_bound(itsBuckets.begin(), itsBuckets.end(), inBucket, findPos);
 	itsBuckets.insert(thePlace, inBucket);
 	return inBucket;
+}
+
+void xwManagerWindow::bucketList::endAppending()
+{
+	if (!itsAppending)
+		return;
+	itsAppending = false;
+	if (orderByParents())
+		return;
+	std::vector<xwManagerBucket*> theAppended;
+	theAppended.swap(itsBuckets);
+	itsBuckets.reserve(theAppended.size());
+	for (xwManagerBucket* theBucket : theAppended)
+		add(theBucket);
+}
+
+bool xwManagerWindow::bucketList::orderByParents()
+{
+	const size_t theCount = itsBuckets.size();
+	// Each bucket's place in the list, by its address.
+	std::vector<std::pair<const xwManagerBucket*, size_t>> thePlaces(theCount);
+	for (size_t i = 0; i < theCount; ++i)
+	{
+		if (sSortOrder.find(itsBuckets[i]->getObjType()) == sSortOrder.end())
+			return false;
+		thePlaces[i] = {itsBuckets[i], i};
+	}
+	const auto byAddress = [](const std::pair<const xwManagerBucket*, size_t>& inA,
+	                          const std::pair<const xwManagerBucket*, size_t>& inB) {
+		return std::less<const xwManagerBucket*>()(inA.first, inB.first);
+	};
+	std::sort(thePlaces.begin(), thePlaces.end(), byAddress);
+	// The group of each bucket's siblings: 0 for the top, else 1 + the parent's place.
+	std::vector<size_t> theGroups(theCount);
+	for (size_t i = 0; i < theCount; ++i)
+	{
+		const xwManagerBucket* const theParent = itsBuckets[i]->getParent();
+		if (!theParent)
+			continue;
+		const auto iter =
+		    std::lower_bound(thePlaces.begin(), thePlaces.end(), std::make_pair(theParent, size_t(0)), byAddress);
+		if (iter == thePlaces.end() || iter->first != theParent)
+			return false;
+		theGroups[i] = iter->second + 1;
+	}
+	// The places by group, in the order of the siblings, the later of two equal ones first.
+	std::vector<size_t> theOrder(theCount);
+	for (size_t i = 0; i < theCount; ++i)
+		theOrder[i] = i;
+	std::sort(theOrder.begin(), theOrder.end(), [this, &theGroups](size_t inA, size_t inB) {
+		if (theGroups[inA] != theGroups[inB])
+			return theGroups[inA] < theGroups[inB];
+		if (siblingStandsBefore(itsBuckets[inA], itsBuckets[inB]))
+			return true;
+		if (siblingStandsBefore(itsBuckets[inB], itsBuckets[inA]))
+			return false;
+		return inA > inB;
+	});
+	// Where each group starts in theOrder; group g ends where group g + 1 starts.
+	std::vector<size_t> theStarts(theCount + 2, 0);
+	for (size_t i = 0; i < theCount; ++i)
+		++theStarts[theGroups[i] + 1];
+	for (size_t g = 1; g < theStarts.size(); ++g)
+		theStarts[g] += theStarts[g - 1];
+	const auto hasChildren = [&theStarts](size_t inPlace) { return theStarts[inPlace + 2] > theStarts[inPlace + 1]; };
+	for (size_t k = 1; k < theCount; ++k)
+	{
+		const size_t theA = theOrder[k - 1];
+		const size_t theB = theOrder[k];
+		if (theGroups[theA] == theGroups[theB] && !siblingStandsBefore(itsBuckets[theA], itsBuckets[theB]) &&
+		    (hasChildren(theA) || hasChildren(theB)))
+			return false;
+	}
+	// Each bucket, then its children's subtrees, from the top.
+	std::vector<xwManagerBucket*> theOrdered;
+	theOrdered.reserve(theCount);
+	std::vector<std::pair<size_t, size_t>> theStack;
+	theStack.emplace_back(theStarts[0], theStarts[1]);
+	while (!theStack.empty() && theOrdered.size() < theCount)
+	{
+		std::pair<size_t, size_t>& theTop = theStack.back();
+		if (theTop.first == theTop.second)
+		{
+			theStack.pop_back();
+			continue;
+		}
+		const size_t thePlace = theOrder[theTop.first++];
+		theOrdered.push_back(itsBuckets[thePlace]);
+		if (hasChildren(thePlace))
+			theStack.emplace_back(theStarts[thePlace + 1], theStarts[thePlace + 2]);
+	}
+	if (theOrdered.size() != theCount)
+		return false;
+	itsBuckets.swap(theOrdered);
+	return true;
 }
 
 void xwManagerWindow::bucketList::del(xwManagerBucket* inBucket)
@@ -290,6 +391,8 @@ void xwManagerWindow::buildBuckets(bucketList& outBuckets)
 	                                 objectType_range,     objectType_dhcpScope, objectType_superscope,
 	                                 objectType_dhcpServer, objectType_adForest, objectType_appliance,
 	                                 objectType_cloudService};
+	// Appended as they come and put into the order at the end.
+	outBuckets.beginAppending();
 	std::map<un32, xwManagerBucket*> theBase;
 	for (const objectType theType : kBaseTypes)
 	{
@@ -493,6 +596,7 @@ void xwManagerWindow::buildBuckets(bucketList& outBuckets)
 		if (std::any_of(theList.begin(), theList.end(), [](const xwAppliance& inA) { return !inA.isAccessible(); }))
 			theAppliances->setHasWarnings(true);
 	}
+	outBuckets.endAppending();
 }
 
 xwManagerBucket* xwManagerWindow::addIPAMCloudAccountSubscriptionBucket(bucketList& ioBuckets,
@@ -534,16 +638,51 @@ void xwManagerWindow::bucketsToTree(const bucketList& inBuckets, xwTree& ioTree)
 	    {objectType_appliance, 14},  {objectType_cloudService, 16}, {objectType_cloudAccountSubscription, 16},
 	    {objectType_cloudNetwork, 17}};
 	ioTree.clear();
-	std::map<const xwManagerBucket*, xwTree::node*> theNodes;
-	theNodes[nullptr] = nullptr;
-	for (xwManagerBucket* theBucket : inBuckets.getBuckets())
+	// Per place in the list: the place of the parent, the number of children and the node made.
+	const std::vector<xwManagerBucket*>& theBuckets = inBuckets.getBuckets();
+	const size_t theCount = theBuckets.size();
+	constexpr size_t kTop = static_cast<size_t>(-1);
+	constexpr size_t kUnknown = static_cast<size_t>(-2);
+	struct place
 	{
+		size_t itsParent = kTop;
+		size_t itsChildren = 0;
+		xwTree::node* itsNode = nullptr;
+	};
+	std::vector<place> thePlaces(theCount);
+	{
+		std::vector<std::pair<const xwManagerBucket*, size_t>> theByAddress(theCount);
+		for (size_t i = 0; i < theCount; ++i)
+			theByAddress[i] = {theBuckets[i], i};
+		const auto byAddress = [](const std::pair<const xwManagerBucket*, size_t>& inA,
+		                          const std::pair<const xwManagerBucket*, size_t>& inB) {
+			return std::less<const xwManagerBucket*>()(inA.first, inB.first);
+		};
+		std::sort(theByAddress.begin(), theByAddress.end(), byAddress);
+		for (size_t i = 0; i < theCount; ++i)
+		{
+			const xwManagerBucket* const theParent = theBuckets[i]->getParent();
+			if (!theParent)
+				continue;
+			const auto iter = std::lower_bound(theByAddress.begin(), theByAddress.end(),
+			                                   std::make_pair(theParent, size_t(0)), byAddress);
+			thePlaces[i].itsParent = iter != theByAddress.end() && iter->first == theParent ? iter->second : kUnknown;
+			if (thePlaces[i].itsParent != kUnknown)
+				++thePlaces[thePlaces[i].itsParent].itsChildren;
+		}
+	}
+	for (size_t i = 0; i < theCount; ++i)
+	{
+		xwManagerBucket* const theBucket = theBuckets[i];
 		if (!theBucket->isVisible())
 			continue;
-		const auto theParent = theNodes.find(theBucket->getParent());
-		if (theParent == theNodes.end())
+		// A parent without a node yet (hidden, or not in the list) leaves the bucket out.
+		const size_t theParentPlace = thePlaces[i].itsParent;
+		if (theParentPlace == kUnknown || (theParentPlace != kTop && !thePlaces[theParentPlace].itsNode))
 			continue;
-		xwTree::node* const theNode = *ioTree.addNodes(theParent->second, 1);
+		xwTree::node* const theParentNode = theParentPlace == kTop ? nullptr : thePlaces[theParentPlace].itsNode;
+		xwTree::node* const theNode = *ioTree.addNodes(theParentNode, 1);
+		theNode->children.reserve(thePlaces[i].itsChildren);
 		theNode->setStr(theBucket->getName());
 		theNode->userData = theBucket;
 		switch (theBucket->getType())
@@ -565,7 +704,7 @@ void xwManagerWindow::bucketsToTree(const bucketList& inBuckets, xwTree& ioTree)
 			break;
 		}
 		}
-		theNodes[theBucket] = theNode;
+		thePlaces[i].itsNode = theNode;
 	}
 }
 
