@@ -165,21 +165,33 @@ void xwManagerWindow::bucketList::endAppending()
 bool xwManagerWindow::bucketList::orderByParents()
 {
 	const size_t theCount = itsBuckets.size();
-	// Each bucket's place in the list, by its address.
+	// Per place in the list: the group of its siblings (0 for the top, else 1 + the parent's
+	// place) and what orders them, the rank of the list's kind standing for the table's lookup.
+	struct key
+	{
+		size_t itsGroup = 0;
+		un32 itsType = 0;
+		un32 itsObjType = 0;
+		un32 itsRank = 0;
+	};
+	std::vector<key> theKeys(theCount);
 	std::vector<std::pair<const xwManagerBucket*, size_t>> thePlaces(theCount);
 	for (size_t i = 0; i < theCount; ++i)
 	{
-		if (sSortOrder.find(itsBuckets[i]->getObjType()) == sSortOrder.end())
+		const xwManagerBucket* const theBucket = itsBuckets[i];
+		const auto theRank = sSortOrder.find(theBucket->getObjType());
+		if (theRank == sSortOrder.end())
 			return false;
-		thePlaces[i] = {itsBuckets[i], i};
+		theKeys[i].itsType = theBucket->getType();
+		theKeys[i].itsObjType = theBucket->getObjType();
+		theKeys[i].itsRank = theRank->second;
+		thePlaces[i] = {theBucket, i};
 	}
 	const auto byAddress = [](const std::pair<const xwManagerBucket*, size_t>& inA,
 	                          const std::pair<const xwManagerBucket*, size_t>& inB) {
 		return std::less<const xwManagerBucket*>()(inA.first, inB.first);
 	};
 	std::sort(thePlaces.begin(), thePlaces.end(), byAddress);
-	// The group of each bucket's siblings: 0 for the top, else 1 + the parent's place.
-	std::vector<size_t> theGroups(theCount);
 	for (size_t i = 0; i < theCount; ++i)
 	{
 		const xwManagerBucket* const theParent = itsBuckets[i]->getParent();
@@ -189,25 +201,32 @@ bool xwManagerWindow::bucketList::orderByParents()
 		    std::lower_bound(thePlaces.begin(), thePlaces.end(), std::make_pair(theParent, size_t(0)), byAddress);
 		if (iter == thePlaces.end() || iter->first != theParent)
 			return false;
-		theGroups[i] = iter->second + 1;
+		theKeys[i].itsGroup = iter->second + 1;
 	}
+	// As siblingStandsBefore: -1 when a stands before b, 1 when after, 0 when they are equal.
+	const auto compareSiblings = [this, &theKeys](size_t inA, size_t inB) {
+		const key& theA = theKeys[inA];
+		const key& theB = theKeys[inB];
+		if (theA.itsType != theB.itsType)
+			return theA.itsType < theB.itsType ? -1 : 1;
+		if (theA.itsObjType == theB.itsObjType)
+			return compareBucketNames(itsBuckets[inA]->getName(), itsBuckets[inB]->getName());
+		return theA.itsRank == theB.itsRank ? 0 : (theA.itsRank < theB.itsRank ? -1 : 1);
+	};
 	// The places by group, in the order of the siblings, the later of two equal ones first.
 	std::vector<size_t> theOrder(theCount);
 	for (size_t i = 0; i < theCount; ++i)
 		theOrder[i] = i;
-	std::sort(theOrder.begin(), theOrder.end(), [this, &theGroups](size_t inA, size_t inB) {
-		if (theGroups[inA] != theGroups[inB])
-			return theGroups[inA] < theGroups[inB];
-		if (siblingStandsBefore(itsBuckets[inA], itsBuckets[inB]))
-			return true;
-		if (siblingStandsBefore(itsBuckets[inB], itsBuckets[inA]))
-			return false;
-		return inA > inB;
+	std::sort(theOrder.begin(), theOrder.end(), [&theKeys, &compareSiblings](size_t inA, size_t inB) {
+		if (theKeys[inA].itsGroup != theKeys[inB].itsGroup)
+			return theKeys[inA].itsGroup < theKeys[inB].itsGroup;
+		const int theSide = compareSiblings(inA, inB);
+		return theSide != 0 ? theSide < 0 : inA > inB;
 	});
 	// Where each group starts in theOrder; group g ends where group g + 1 starts.
 	std::vector<size_t> theStarts(theCount + 2, 0);
 	for (size_t i = 0; i < theCount; ++i)
-		++theStarts[theGroups[i] + 1];
+		++theStarts[theKeys[i].itsGroup + 1];
 	for (size_t g = 1; g < theStarts.size(); ++g)
 		theStarts[g] += theStarts[g - 1];
 	const auto hasChildren = [&theStarts](size_t inPlace) { return theStarts[inPlace + 2] > theStarts[inPlace + 1]; };
@@ -215,7 +234,7 @@ bool xwManagerWindow::bucketList::orderByParents()
 	{
 		const size_t theA = theOrder[k - 1];
 		const size_t theB = theOrder[k];
-		if (theGroups[theA] == theGroups[theB] && !siblingStandsBefore(itsBuckets[theA], itsBuckets[theB]) &&
+		if (theKeys[theA].itsGroup == theKeys[theB].itsGroup && compareSiblings(theA, theB) == 0 &&
 		    (hasChildren(theA) || hasChildren(theB)))
 			return false;
 	}
