@@ -512,15 +512,29 @@ void xwManagerWindow::buildBuckets(bucketList& outBuckets)
 	// Folders: a parent folder stands before its children in the cache's order.
 	std::vector<xwFolder> theFolders;
 	gConfig.getFolders(theFolders);
-	std::map<un32, xwManagerBucket*> theFolderBuckets;
-	for (const xwFolder& theFolder : theFolders)
+	// The folder buckets made, in folder order, and the folders' places by ID: of folders with
+	// one ID the latest made counts.
+	std::vector<xwManagerBucket*> theFolderBuckets(theFolders.size(), nullptr);
+	std::vector<std::pair<un32, size_t>> theFolderPlaces(theFolders.size());
+	for (size_t i = 0; i < theFolders.size(); ++i)
+		theFolderPlaces[i] = {theFolders[i].itsID, i};
+	std::sort(theFolderPlaces.begin(), theFolderPlaces.end());
+	auto folderBucket = [&theFolderBuckets, &theFolderPlaces](un32 inID) -> xwManagerBucket* {
+		auto iter = std::upper_bound(theFolderPlaces.begin(), theFolderPlaces.end(),
+		                             std::make_pair(inID, static_cast<size_t>(-1)));
+		for (; iter != theFolderPlaces.begin() && std::prev(iter)->first == inID; --iter)
+			if (xwManagerBucket* const theBucket = theFolderBuckets[std::prev(iter)->second])
+				return theBucket;
+		return nullptr;
+	};
+	for (size_t i = 0; i < theFolders.size(); ++i)
 	{
+		const xwFolder& theFolder = theFolders[i];
 		const objectType theType = static_cast<objectType>(theFolder.itsObjectType);
-		const auto theParentFolder = theFolderBuckets.find(theFolder.itsParentID);
-		xwManagerBucket* theParent = theParentFolder != theFolderBuckets.end() ? theParentFolder->second
-		                                                                        : outBuckets.getBaseBucket(theType);
+		xwManagerBucket* const theParentFolder = folderBucket(theFolder.itsParentID);
+		xwManagerBucket* theParent = theParentFolder ? theParentFolder : outBuckets.getBaseBucket(theType);
 		xwManagerList* const theList = getListByType(theType);
-		theFolderBuckets[theFolder.itsID] = outBuckets.add(
+		theFolderBuckets[i] = outBuckets.add(
 		    new xwManagerBucket(theType, xwManagerBucket::kNoObject, theType, theFolder.itsName, theParent, theList,
 		                        true, gUser.canAdminIPAM(), xwManagerBucket::type_folder,
 		                        new xwFolderFilter(theType, theFolder.itsID), false));
@@ -539,10 +553,10 @@ void xwManagerWindow::buildBuckets(bucketList& outBuckets)
 			theFilter = i < theReadFilters.size() && theReadFilters[i] ? new xwCustomFilter(*theReadFilters[i], theInfo)
 			                                                            : new xwCustomFilter(theInfo);
 			xwManagerBucket* theParent = nullptr;
-			const auto theFolder = theFolderBuckets.find(theFilter->getFolderID());
-			if (theFilter->getFolderID() != xwCustomFilter::kNoFolder && theFolder != theFolderBuckets.end())
+			xwManagerBucket* const theFolder = folderBucket(theFilter->getFolderID());
+			if (theFilter->getFolderID() != xwCustomFilter::kNoFolder && theFolder)
 			{
-				theParent = theFolder->second;
+				theParent = theFolder;
 				theFilter->setExtraFilter(theParent->getFilter());
 			}
 			else
