@@ -37,6 +37,12 @@ xwCustomFilter::xwCustomFilter(const vuzFilterInfo& inInfo) : itsID(inInfo.filte
 	itsFolderID = theText.getUn32Def(kKeyFolderID, kNoFolder, 0, 0xFFFFFFFF);
 }
 
+xwCustomFilter::xwCustomFilter(const xwCustomFilter& inRead, const vuzFilterInfo& inInfo)
+    : itsID(inInfo.filterId), itsInfoFlag(inInfo.flag1)
+{
+	setup(inRead.itsName, inRead.getFilterStr(), inRead.itsObjectType, inRead.itsFolderID);
+}
+
 void xwCustomFilter::setup(const std::string& inName, const std::string& inFilter, objectType inType,
                            unsigned inFolderID)
 {

@@ -20,6 +20,9 @@ public:
 	xwCustomFilter(const std::string& inName, const std::string& inFilter, objectType inType, unsigned inFolderID);
 	// Reads a saved filter; throws qvException 1793 when its text is not a saved filter.
 	explicit xwCustomFilter(const vuzFilterInfo& inInfo);
+	// The filter read from the info's text before: its name, object type, filter text and folder,
+	// with the info's ID and flag.
+	xwCustomFilter(const xwCustomFilter& inRead, const vuzFilterInfo& inInfo);
 
 	void setup(const std::string& inName, const std::string& inFilter, objectType inType, unsigned inFolderID);
 	// Name, object type, filter text and folder of the other (not its ID, flag or extra filter).

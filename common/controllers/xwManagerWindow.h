@@ -225,7 +225,12 @@ public:
 
 		// True when a stands before b.
 		static bool findPos(const xwManagerBucket* inA, const xwManagerBucket* inB);
+		// At its place in the order; while appending (beginAppending), at the end.
 		xwManagerBucket* add(xwManagerBucket* inBucket);
+		// From here add appends, and endAppending puts the appended buckets into the order at once,
+		// the same order that adding them one by one gives (of two equal buckets the later first).
+		void beginAppending() { itsAppending = true; }
+		void endAppending();
 		void del(xwManagerBucket* inBucket);
 		// Deletes every bucket, last first.
 		void clear();
@@ -240,7 +245,13 @@ public:
 		static std::map<un32, un32> sSortOrder;
 
 	private:
+		// The appended buckets ordered per parent, then a walk from the top; false, with the buckets
+		// left as they were, when two equal buckets of one parent hold buckets of their own (or a
+		// bucket's kind has no rank): their order then depends on the order of insertion.
+		bool orderByParents();
+
 		std::vector<xwManagerBucket*> itsBuckets;
+		bool itsAppending = false;
 	};
 
 	// Passes the top-level bucket nodes whose list matches the window's bucket filter type.

@@ -1,7 +1,9 @@
 // The manager window's buckets: their order, the rebuild of the bucket tree from the cache, and
 // the choice of the bucket (and so of the list) on display.
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <memory>
 
 #include "controllers/xwApplication.h"
 #include "controllers/xwCustomFilter.h"
@@ -136,9 +138,128 @@ bool xwManagerWindow::bucketList::findPos(const xwManagerBucket* inA, const xwMa
 
 xwManagerBucket* xwManagerWindow::bucketList::add(xwManagerBucket* inBucket)
 {
+	if (itsAppending)
+	{
+		itsBuckets.push_back(inBucket);
+		return inBucket;
+	}
 	const auto thePlace = std::lower_bound(itsBuckets.begin(), itsBuckets.end(), inBucket, findPos);
 	itsBuckets.insert(thePlace, inBucket);
 	return inBucket;
+}
+
+void xwManagerWindow::bucketList::endAppending()
+{
+	if (!itsAppending)
+		return;
+	itsAppending = false;
+	if (orderByParents())
+		return;
+	std::vector<xwManagerBucket*> theAppended;
+	theAppended.swap(itsBuckets);
+	itsBuckets.reserve(theAppended.size());
+	for (xwManagerBucket* theBucket : theAppended)
+		add(theBucket);
+}
+
+bool xwManagerWindow::bucketList::orderByParents()
+{
+	const size_t theCount = itsBuckets.size();
+	// Per place in the list: the group of its siblings (0 for the top, else 1 + the parent's
+	// place) and what orders them, the rank of the list's kind standing for the table's lookup.
+	struct key
+	{
+		size_t itsGroup = 0;
+		un32 itsType = 0;
+		un32 itsObjType = 0;
+		un32 itsRank = 0;
+	};
+	std::vector<key> theKeys(theCount);
+	std::vector<std::pair<const xwManagerBucket*, size_t>> thePlaces(theCount);
+	for (size_t i = 0; i < theCount; ++i)
+	{
+		const xwManagerBucket* const theBucket = itsBuckets[i];
+		const auto theRank = sSortOrder.find(theBucket->getObjType());
+		if (theRank == sSortOrder.end())
+			return false;
+		theKeys[i].itsType = theBucket->getType();
+		theKeys[i].itsObjType = theBucket->getObjType();
+		theKeys[i].itsRank = theRank->second;
+		thePlaces[i] = {theBucket, i};
+	}
+	const auto byAddress = [](const std::pair<const xwManagerBucket*, size_t>& inA,
+	                          const std::pair<const xwManagerBucket*, size_t>& inB) {
+		return std::less<const xwManagerBucket*>()(inA.first, inB.first);
+	};
+	std::sort(thePlaces.begin(), thePlaces.end(), byAddress);
+	for (size_t i = 0; i < theCount; ++i)
+	{
+		const xwManagerBucket* const theParent = itsBuckets[i]->getParent();
+		if (!theParent)
+			continue;
+		const auto iter =
+		    std::lower_bound(thePlaces.begin(), thePlaces.end(), std::make_pair(theParent, size_t(0)), byAddress);
+		if (iter == thePlaces.end() || iter->first != theParent)
+			return false;
+		theKeys[i].itsGroup = iter->second + 1;
+	}
+	// As siblingStandsBefore: -1 when a stands before b, 1 when after, 0 when they are equal.
+	const auto compareSiblings = [this, &theKeys](size_t inA, size_t inB) {
+		const key& theA = theKeys[inA];
+		const key& theB = theKeys[inB];
+		if (theA.itsType != theB.itsType)
+			return theA.itsType < theB.itsType ? -1 : 1;
+		if (theA.itsObjType == theB.itsObjType)
+			return compareBucketNames(itsBuckets[inA]->getName(), itsBuckets[inB]->getName());
+		return theA.itsRank == theB.itsRank ? 0 : (theA.itsRank < theB.itsRank ? -1 : 1);
+	};
+	// The places by group, in the order of the siblings, the later of two equal ones first.
+	std::vector<size_t> theOrder(theCount);
+	for (size_t i = 0; i < theCount; ++i)
+		theOrder[i] = i;
+	std::sort(theOrder.begin(), theOrder.end(), [&theKeys, &compareSiblings](size_t inA, size_t inB) {
+		if (theKeys[inA].itsGroup != theKeys[inB].itsGroup)
+			return theKeys[inA].itsGroup < theKeys[inB].itsGroup;
+		const int theSide = compareSiblings(inA, inB);
+		return theSide != 0 ? theSide < 0 : inA > inB;
+	});
+	// Where each group starts in theOrder; group g ends where group g + 1 starts.
+	std::vector<size_t> theStarts(theCount + 2, 0);
+	for (size_t i = 0; i < theCount; ++i)
+		++theStarts[theKeys[i].itsGroup + 1];
+	for (size_t g = 1; g < theStarts.size(); ++g)
+		theStarts[g] += theStarts[g - 1];
+	const auto hasChildren = [&theStarts](size_t inPlace) { return theStarts[inPlace + 2] > theStarts[inPlace + 1]; };
+	for (size_t k = 1; k < theCount; ++k)
+	{
+		const size_t theA = theOrder[k - 1];
+		const size_t theB = theOrder[k];
+		if (theKeys[theA].itsGroup == theKeys[theB].itsGroup && compareSiblings(theA, theB) == 0 &&
+		    (hasChildren(theA) || hasChildren(theB)))
+			return false;
+	}
+	// Each bucket, then its children's subtrees, from the top.
+	std::vector<xwManagerBucket*> theOrdered;
+	theOrdered.reserve(theCount);
+	std::vector<std::pair<size_t, size_t>> theStack;
+	theStack.emplace_back(theStarts[0], theStarts[1]);
+	while (!theStack.empty() && theOrdered.size() < theCount)
+	{
+		std::pair<size_t, size_t>& theTop = theStack.back();
+		if (theTop.first == theTop.second)
+		{
+			theStack.pop_back();
+			continue;
+		}
+		const size_t thePlace = theOrder[theTop.first++];
+		theOrdered.push_back(itsBuckets[thePlace]);
+		if (hasChildren(thePlace))
+			theStack.emplace_back(theStarts[thePlace + 1], theStarts[thePlace + 2]);
+	}
+	if (theOrdered.size() != theCount)
+		return false;
+	itsBuckets.swap(theOrdered);
+	return true;
 }
 
 void xwManagerWindow::bucketList::del(xwManagerBucket* inBucket)
@@ -289,6 +410,8 @@ void xwManagerWindow::buildBuckets(bucketList& outBuckets)
 	                                 objectType_range,     objectType_dhcpScope, objectType_superscope,
 	                                 objectType_dhcpServer, objectType_adForest, objectType_appliance,
 	                                 objectType_cloudService};
+	// Appended as they come and put into the order at the end.
+	outBuckets.beginAppending();
 	std::map<un32, xwManagerBucket*> theBase;
 	for (const objectType theType : kBaseTypes)
 	{
@@ -389,15 +512,29 @@ void xwManagerWindow::buildBuckets(bucketList& outBuckets)
 	// Folders: a parent folder stands before its children in the cache's order.
 	std::vector<xwFolder> theFolders;
 	gConfig.getFolders(theFolders);
-	std::map<un32, xwManagerBucket*> theFolderBuckets;
-	for (const xwFolder& theFolder : theFolders)
+	// The folder buckets made, in folder order, and the folders' places by ID: of folders with
+	// one ID the latest made counts.
+	std::vector<xwManagerBucket*> theFolderBuckets(theFolders.size(), nullptr);
+	std::vector<std::pair<un32, size_t>> theFolderPlaces(theFolders.size());
+	for (size_t i = 0; i < theFolders.size(); ++i)
+		theFolderPlaces[i] = {theFolders[i].itsID, i};
+	std::sort(theFolderPlaces.begin(), theFolderPlaces.end());
+	auto folderBucket = [&theFolderBuckets, &theFolderPlaces](un32 inID) -> xwManagerBucket* {
+		auto iter = std::upper_bound(theFolderPlaces.begin(), theFolderPlaces.end(),
+		                             std::make_pair(inID, static_cast<size_t>(-1)));
+		for (; iter != theFolderPlaces.begin() && std::prev(iter)->first == inID; --iter)
+			if (xwManagerBucket* const theBucket = theFolderBuckets[std::prev(iter)->second])
+				return theBucket;
+		return nullptr;
+	};
+	for (size_t i = 0; i < theFolders.size(); ++i)
 	{
+		const xwFolder& theFolder = theFolders[i];
 		const objectType theType = static_cast<objectType>(theFolder.itsObjectType);
-		const auto theParentFolder = theFolderBuckets.find(theFolder.itsParentID);
-		xwManagerBucket* theParent = theParentFolder != theFolderBuckets.end() ? theParentFolder->second
-		                                                                        : outBuckets.getBaseBucket(theType);
+		xwManagerBucket* const theParentFolder = folderBucket(theFolder.itsParentID);
+		xwManagerBucket* theParent = theParentFolder ? theParentFolder : outBuckets.getBaseBucket(theType);
 		xwManagerList* const theList = getListByType(theType);
-		theFolderBuckets[theFolder.itsID] = outBuckets.add(
+		theFolderBuckets[i] = outBuckets.add(
 		    new xwManagerBucket(theType, xwManagerBucket::kNoObject, theType, theFolder.itsName, theParent, theList,
 		                        true, gUser.canAdminIPAM(), xwManagerBucket::type_folder,
 		                        new xwFolderFilter(theType, theFolder.itsID), false));
@@ -405,18 +542,21 @@ void xwManagerWindow::buildBuckets(bucketList& outBuckets)
 
 	// Saved filters; one that cannot be built is left out.
 	std::vector<vuzFilterInfo> theFilters;
-	gConfig.getCustomFilters(theFilters);
-	for (const vuzFilterInfo& theInfo : theFilters)
+	std::vector<std::shared_ptr<const xwCustomFilter>> theReadFilters;
+	gConfig.getCustomFilters(theFilters, theReadFilters);
+	for (size_t i = 0; i < theFilters.size(); ++i)
 	{
+		const vuzFilterInfo& theInfo = theFilters[i];
 		xwCustomFilter* theFilter = nullptr;
 		try
 		{
-			theFilter = new xwCustomFilter(theInfo);
+			theFilter = i < theReadFilters.size() && theReadFilters[i] ? new xwCustomFilter(*theReadFilters[i], theInfo)
+			                                                            : new xwCustomFilter(theInfo);
 			xwManagerBucket* theParent = nullptr;
-			const auto theFolder = theFolderBuckets.find(theFilter->getFolderID());
-			if (theFilter->getFolderID() != xwCustomFilter::kNoFolder && theFolder != theFolderBuckets.end())
+			xwManagerBucket* const theFolder = folderBucket(theFilter->getFolderID());
+			if (theFilter->getFolderID() != xwCustomFilter::kNoFolder && theFolder)
 			{
-				theParent = theFolder->second;
+				theParent = theFolder;
 				theFilter->setExtraFilter(theParent->getFilter());
 			}
 			else
@@ -489,6 +629,7 @@ void xwManagerWindow::buildBuckets(bucketList& outBuckets)
 		if (std::any_of(theList.begin(), theList.end(), [](const xwAppliance& inA) { return !inA.isAccessible(); }))
 			theAppliances->setHasWarnings(true);
 	}
+	outBuckets.endAppending();
 }
 
 xwManagerBucket* xwManagerWindow::addIPAMCloudAccountSubscriptionBucket(bucketList& ioBuckets,
@@ -530,16 +671,51 @@ void xwManagerWindow::bucketsToTree(const bucketList& inBuckets, xwTree& ioTree)
 	    {objectType_appliance, 14},  {objectType_cloudService, 16}, {objectType_cloudAccountSubscription, 16},
 	    {objectType_cloudNetwork, 17}};
 	ioTree.clear();
-	std::map<const xwManagerBucket*, xwTree::node*> theNodes;
-	theNodes[nullptr] = nullptr;
-	for (xwManagerBucket* theBucket : inBuckets.getBuckets())
+	// Per place in the list: the place of the parent, the number of children and the node made.
+	const std::vector<xwManagerBucket*>& theBuckets = inBuckets.getBuckets();
+	const size_t theCount = theBuckets.size();
+	constexpr size_t kTop = static_cast<size_t>(-1);
+	constexpr size_t kUnknown = static_cast<size_t>(-2);
+	struct place
 	{
+		size_t itsParent = kTop;
+		size_t itsChildren = 0;
+		xwTree::node* itsNode = nullptr;
+	};
+	std::vector<place> thePlaces(theCount);
+	{
+		std::vector<std::pair<const xwManagerBucket*, size_t>> theByAddress(theCount);
+		for (size_t i = 0; i < theCount; ++i)
+			theByAddress[i] = {theBuckets[i], i};
+		const auto byAddress = [](const std::pair<const xwManagerBucket*, size_t>& inA,
+		                          const std::pair<const xwManagerBucket*, size_t>& inB) {
+			return std::less<const xwManagerBucket*>()(inA.first, inB.first);
+		};
+		std::sort(theByAddress.begin(), theByAddress.end(), byAddress);
+		for (size_t i = 0; i < theCount; ++i)
+		{
+			const xwManagerBucket* const theParent = theBuckets[i]->getParent();
+			if (!theParent)
+				continue;
+			const auto iter = std::lower_bound(theByAddress.begin(), theByAddress.end(),
+			                                   std::make_pair(theParent, size_t(0)), byAddress);
+			thePlaces[i].itsParent = iter != theByAddress.end() && iter->first == theParent ? iter->second : kUnknown;
+			if (thePlaces[i].itsParent != kUnknown)
+				++thePlaces[thePlaces[i].itsParent].itsChildren;
+		}
+	}
+	for (size_t i = 0; i < theCount; ++i)
+	{
+		xwManagerBucket* const theBucket = theBuckets[i];
 		if (!theBucket->isVisible())
 			continue;
-		const auto theParent = theNodes.find(theBucket->getParent());
-		if (theParent == theNodes.end())
+		// A parent without a node yet (hidden, or not in the list) leaves the bucket out.
+		const size_t theParentPlace = thePlaces[i].itsParent;
+		if (theParentPlace == kUnknown || (theParentPlace != kTop && !thePlaces[theParentPlace].itsNode))
 			continue;
-		xwTree::node* const theNode = *ioTree.addNodes(theParent->second, 1);
+		xwTree::node* const theParentNode = theParentPlace == kTop ? nullptr : thePlaces[theParentPlace].itsNode;
+		xwTree::node* const theNode = *ioTree.addNodes(theParentNode, 1);
+		theNode->children.reserve(thePlaces[i].itsChildren);
 		theNode->setStr(theBucket->getName());
 		theNode->userData = theBucket;
 		switch (theBucket->getType())
@@ -561,7 +737,7 @@ void xwManagerWindow::bucketsToTree(const bucketList& inBuckets, xwTree& ioTree)
 			break;
 		}
 		}
-		theNodes[theBucket] = theNode;
+		thePlaces[i].itsNode = theNode;
 	}
 }
 

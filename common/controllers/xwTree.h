@@ -6,6 +6,7 @@
 #include <list>
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 #include <set>
 #include <string>
 #include <vector>
@@ -299,11 +300,15 @@ private:
 	nodeVector itsFilteredNodes;
 	bool itsAllNodesPass = false;
 	bool itsFiltersAreUpToDate = true;
-	std::set<node*> itsVisibleNodes;
+	// The visible nodes' set takes its entries from a pool of its own: a tree that is filtered
+	// again and again then reuses them instead of allocating each anew.
+	std::pmr::unsynchronized_pool_resource itsVisibleNodePool;
+	std::pmr::set<node*> itsVisibleNodes{&itsVisibleNodePool};
 	std::set<unsigned> itsSavedSelectedIDs;
 	std::set<unsigned> itsSavedExpandedIDs;
 	std::set<std::string> itsSavedSelectedTexts;
 	std::set<std::string> itsSavedExpandedTexts;
-	std::list<node*> itsNodes;
+	// Keeps its capacity when cleared, for the tree's next fill.
+	std::vector<node*> itsNodes;
 	std::string itsPrefName;
 };

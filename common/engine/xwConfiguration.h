@@ -7,6 +7,7 @@
 #include <atomic>
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ inline const std::string kRangeDescriptionCustomFieldName = "Description";
 
 class TiXmlElement;
 class qvNetRequestXMLCommand;
+class xwCustomFilter;
 class xwRequestThread;
 class xwServer;
 class xwView;
@@ -319,6 +321,10 @@ public:
 	// Saved filters, under itsMutex.
 	void setCustomFilters(const std::vector<vuzFilterInfo>& inFilters);
 	void getCustomFilters(std::vector<vuzFilterInfo>& outFilters);
+	// With, for each filter, the filter read from its text, read again only when the text has
+	// changed since; null for a text that is no saved filter (reading it again gives the error).
+	void getCustomFilters(std::vector<vuzFilterInfo>& outFilters,
+	                      std::vector<std::shared_ptr<const xwCustomFilter>>& outParsed);
 	// The output's ID stays 0xFFFFFFFF for an unknown filter.
 	void getCustomFilter(un32 inFilterID, vuzFilterInfo& outFilter);
 	void updateCustomFilter(const vuzFilterInfo& inFilter);
@@ -386,6 +392,13 @@ public:
 	// Object kind to its definitions, in definition order.
 	std::map<un32, std::vector<vuzCustomField>> itsCustomFieldDefinitions;
 	std::vector<vuzFilterInfo> itsCustomFilters;
+	// The text each saved filter was read from, and what it gave; under itsMutex.
+	struct parsedCustomFilter
+	{
+		std::string itsText;
+		std::shared_ptr<const xwCustomFilter> itsFilter;
+	};
+	std::vector<parsedCustomFilter> itsParsedCustomFilters;
 	// Parents before children.
 	std::vector<xwFolder> itsFolders;
 	// Folder ID to object ID; a folder's entries keep their insertion order.

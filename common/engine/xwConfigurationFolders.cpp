@@ -2,6 +2,7 @@
 // spaces of the configuration cache.
 #include <algorithm>
 
+#include "controllers/xwCustomFilter.h"
 #include "datastruct/qvObjReference.h"
 #include "debug/qvInfoLog.h"
 #include "engine/xwConfiguration.h"
@@ -195,6 +196,35 @@ void xwConfiguration::getCustomFilters(std::vector<vuzFilterInfo>& outFilters)
 {
 	qvStMutex theLock(itsMutex);
 	outFilters = itsCustomFilters;
+}
+
+void xwConfiguration::getCustomFilters(std::vector<vuzFilterInfo>& outFilters,
+                                       std::vector<std::shared_ptr<const xwCustomFilter>>& outParsed)
+{
+	qvStMutex theLock(itsMutex);
+	outFilters = itsCustomFilters;
+	itsParsedCustomFilters.resize(itsCustomFilters.size());
+	outParsed.clear();
+	outParsed.reserve(itsCustomFilters.size());
+	for (size_t i = 0; i < itsCustomFilters.size(); ++i)
+	{
+		const vuzFilterInfo& theInfo = itsCustomFilters[i];
+		parsedCustomFilter& theParsed = itsParsedCustomFilters[i];
+		if (!theParsed.itsFilter || theParsed.itsText != theInfo.filter)
+		{
+			theParsed.itsText = theInfo.filter;
+			theParsed.itsFilter.reset();
+			try
+			{
+				theParsed.itsFilter = std::make_shared<const xwCustomFilter>(theInfo);
+			}
+			catch (const std::exception&)
+			{
+				// Left null: the caller reads the text itself and reports the error.
+			}
+		}
+		outParsed.push_back(theParsed.itsFilter);
+	}
 }
 
 void xwConfiguration::getCustomFilter(un32 inFilterID, vuzFilterInfo& outFilter)

@@ -427,6 +427,111 @@ TEST_F(ManagerWindowTest, TheBucketOrderOfEqualAndCaseOnlyNames)
 	EXPECT_FALSE(xwManagerWindow::bucketList::findPos(theSecondBeta, theFirstBeta));
 }
 
+// The buckets appended and ordered at once stand exactly as when added one by one, also where two
+// equal buckets hold buckets of their own (then the order of insertion decides).
+TEST_F(ManagerWindowTest, AppendedBucketsStandAsAddedOneByOne)
+{
+	struct bucketSpec
+	{
+		const char* itsName;
+		int itsParent; // index of an earlier bucket; -1 for none
+		xwManagerBucket::type itsType;
+		objectType itsListType;
+	};
+	const xwManagerBucket::type kL = xwManagerBucket::type_list;
+	const xwManagerBucket::type kD = xwManagerBucket::type_folder;
+	const xwManagerBucket::type kF = xwManagerBucket::type_filter;
+	const std::vector<std::vector<bucketSpec>> kCases = {
+	    // Categories, objects, nested folders with case-only and equal names, filters last.
+	    {{"DNS Zones", -1, kL, objectType_dnsZone},   {"DNS Servers", -1, kL, objectType_dnsServer},
+	     {"DHCP", -1, kL, objectType_dhcpServer},      {"b.example.", 1, kL, objectType_dnsZone},
+	     {"A.example.", 1, kL, objectType_dnsZone},    {"a.example.", 1, kL, objectType_dnsZone},
+	     {"Beta", 0, kD, objectType_dnsZone},          {"alpha", 0, kD, objectType_dnsZone},
+	     {"beta", 0, kD, objectType_dnsZone},          {"inner", 7, kD, objectType_dnsZone},
+	     {"Inner b", 7, kD, objectType_dnsZone},        {"deep", 9, kD, objectType_dnsZone},
+	     {"top folder", -1, kD, objectType_dnsZone},   {"Filter", 0, kF, objectType_dnsZone},
+	     {"filter", 0, kF, objectType_dnsZone},        {"in alpha", 7, kF, objectType_dnsZone},
+	     {"in inner", 10, kF, objectType_dnsZone},     {"alp", 0, kD, objectType_dnsZone},
+	     {"Zones too", -1, kL, objectType_dnsZone},    {"", 0, kD, objectType_dnsZone}},
+	    // Two equal folders that hold buckets: the fallback to one by one.
+	    {{"DNS Zones", -1, kL, objectType_dnsZone}, {"Same", 0, kD, objectType_dnsZone},
+	     {"x", 1, kD, objectType_dnsZone},          {"same", 0, kD, objectType_dnsZone},
+	     {"y", 3, kD, objectType_dnsZone},          {"a", 0, kD, objectType_dnsZone},
+	     {"w", 1, kF, objectType_dnsZone},          {"SAME", 0, kD, objectType_dnsZone}},
+	    // A kind without a rank: one by one too.
+	    {{"DNS Zones", -1, kL, objectType_dnsZone}, {"odd", -1, kL, objectType_unknown},
+	     {"b", 0, kD, objectType_dnsZone}},
+	    {}};
+	qvAssertionCapture theAssertions;
+	for (size_t c = 0; c < kCases.size(); ++c)
+	{
+		std::vector<size_t> theOrders[2];
+		for (int theAppending = 0; theAppending < 2; ++theAppending)
+		{
+			xwManagerWindow::bucketList theList;
+			std::vector<xwManagerBucket*> theMade;
+			if (theAppending)
+				theList.beginAppending();
+			for (const bucketSpec& theSpec : kCases[c])
+				theMade.push_back(theList.add(new xwManagerBucket(
+				    theSpec.itsListType, 0xFFFFFFFF, theSpec.itsListType, theSpec.itsName,
+				    theSpec.itsParent < 0 ? nullptr : theMade[static_cast<size_t>(theSpec.itsParent)], nullptr, true,
+				    false, theSpec.itsType, nullptr, false)));
+			if (theAppending)
+				theList.endAppending();
+			for (const xwManagerBucket* theBucket : theList.getBuckets())
+				theOrders[theAppending].push_back(
+				    static_cast<size_t>(std::find(theMade.begin(), theMade.end(), theBucket) - theMade.begin()));
+			EXPECT_EQ(theOrders[theAppending].size(), kCases[c].size()) << "case " << c;
+			// Added after the appending, a bucket takes its place in the order.
+			xwManagerBucket* const theLate = theList.add(new xwManagerBucket(
+			    objectType_dnsZone, 0xFFFFFFFF, objectType_dnsZone, "aa", nullptr, nullptr, true, false, kD, nullptr,
+			    false));
+			EXPECT_TRUE(std::is_sorted(theList.getBuckets().begin(), theList.getBuckets().end(),
+			                           xwManagerWindow::bucketList::findPos) ||
+			            c == 1)
+			    << "case " << c;
+			EXPECT_NE(std::find(theList.getBuckets().begin(), theList.getBuckets().end(), theLate),
+			          theList.getBuckets().end());
+		}
+		EXPECT_EQ(theOrders[1], theOrders[0]) << "case " << c;
+	}
+}
+
+// A saved filter whose text changes is read again; one whose text is no longer a saved filter is
+// left out, and comes back when its text is mended.
+TEST_F(ManagerWindowTest, AChangedSavedFilterIsReadAgain)
+{
+	auto filterInfo = [](const std::string& inText) {
+		vuzFilterInfo theInfo;
+		theInfo.filterId = 80;
+		theInfo.filter = inText;
+		return theInfo;
+	};
+	ASSERT_NE(itsWindow->findBucketByTypeAndName(objectType_dnsZone, "Signed ones"), nullptr);
+	gConfig.updateCustomFilter(
+	    filterInfo(xwCustomFilter::asString(objectType_dnsZone, "Web ones", "m1", 0xFFFFFFFF)));
+	itsWindow->updateBucketTree();
+	EXPECT_EQ(itsWindow->findBucketByTypeAndName(objectType_dnsZone, "Signed ones"), nullptr);
+	xwManagerBucket* const theBucket = itsWindow->findBucketByTypeAndName(objectType_dnsZone, "Web ones");
+	ASSERT_NE(theBucket, nullptr);
+	const xwCustomFilter* const theFilter = dynamic_cast<const xwCustomFilter*>(theBucket->getFilter());
+	ASSERT_NE(theFilter, nullptr);
+	EXPECT_EQ(theFilter->getFilterStr(), "m1");
+	EXPECT_EQ(theFilter->getID(), 80u);
+
+	gConfig.updateCustomFilter(filterInfo("no saved filter"));
+	itsWindow->updateBucketTree();
+	EXPECT_EQ(itsWindow->findBucketByTypeAndName(objectType_dnsZone, "Web ones"), nullptr);
+	itsWindow->updateBucketTree();
+	EXPECT_EQ(itsWindow->findBucketByTypeAndName(objectType_dnsZone, "Web ones"), nullptr);
+
+	gConfig.updateCustomFilter(
+	    filterInfo(xwCustomFilter::asString(objectType_dnsZone, "Signed ones", "signed", 0xFFFFFFFF)));
+	itsWindow->updateBucketTree();
+	EXPECT_NE(itsWindow->findBucketByTypeAndName(objectType_dnsZone, "Signed ones"), nullptr);
+}
+
 TEST_F(ManagerWindowTest, WithoutNamedViewsOrSuperscopesTheirCategoriesHide)
 {
 	{
