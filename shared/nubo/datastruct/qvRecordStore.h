@@ -240,11 +240,26 @@ private:
 		if (theList == itsLists.end())
 			return;
 		std::vector<Data*>& theEntries = theList->second;
-		const auto theIt = std::find(theEntries.begin(), theEntries.end(), inData);
-		qvAssert(theIt != theEntries.end());
-		if (theIt == theEntries.end())
+		// Entries are mostly removed in the order they were filed: the search starts where the
+		// last one of the type was taken out and wraps.
+		const size_t theSize = theEntries.size();
+		const size_t theStart = itsUnlistType == inType && itsUnlistHint < theSize ? itsUnlistHint : 0;
+		size_t thePos = theSize;
+		for (size_t n = 0; n < theSize; ++n)
+		{
+			const size_t i = theStart + n < theSize ? theStart + n : theStart + n - theSize;
+			if (theEntries[i] == inData)
+			{
+				thePos = i;
+				break;
+			}
+		}
+		qvAssert(thePos != theSize);
+		if (thePos == theSize)
 			return;
-		theEntries.erase(theIt);
+		theEntries.erase(theEntries.begin() + static_cast<std::ptrdiff_t>(thePos));
+		itsUnlistType = inType;
+		itsUnlistHint = thePos;
 		if (theEntries.empty())
 			eraseList(theList);
 	}
@@ -305,6 +320,9 @@ private:
 	// The list the last entry was filed in: files of one type follow each other.
 	mutable std::vector<Data*>* itsLastList = nullptr;
 	mutable qvResRecType itsLastType = kUnknownRecord;
+	// Where the last entry was taken out of its type's list: only a place to look first.
+	qvResRecType itsUnlistType = kUnknownRecord;
+	size_t itsUnlistHint = 0;
 	std::vector<Block> itsBlocks;
 	size_t itsBlockUsed = 0;
 	size_t itsBlockSize = 0;
