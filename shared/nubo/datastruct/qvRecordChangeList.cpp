@@ -76,6 +76,7 @@ void qvRecordChangeList::addModifyEntry(const qvResourceRecord& inBefore, const 
 
 void qvRecordChangeList::add(const qvRecordCollection& inCollection, bool inSkipSOA)
 {
+	itsEntries.reserve(itsEntries.size() + inCollection.size());
 	for (un32 i = 0;; ++i)
 	{
 		const qvResourceRecord* theRecord = inCollection.getNthRecord(i);

@@ -407,8 +407,10 @@ un32 qvRecordCollection::recordIndex(const qvResourceRecord* inRecord, sectionTy
 	if (inSection == kAnySection)
 	{
 		const size_t thePos = listPosition(inRecord);
-		qvAssert(thePos != itsRecordVector.size());
-		return thePos != itsRecordVector.size() ? static_cast<un32>(thePos) : 0;
+		if (thePos != itsRecordVector.size())
+			return static_cast<un32>(thePos);
+		qvAssert(false);
+		return 0;
 	}
 	un32 theCount = 0;
 	for (const recordData* theEntry : itsRecordVector)

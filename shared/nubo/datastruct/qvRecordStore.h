@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -288,22 +289,26 @@ private:
 		itsFree.push_back(inData);
 		--itsSize;
 	}
-	// Every entry still filed is destroyed; the blocks go with the store.
+	// Every entry still filed is destroyed, block by block in the order the places were taken (the
+	// lists by type are not walked: their entries lie all over the blocks); the places on the free
+	// list hold none. The blocks go with the store.
 	void destroyAll()
 	{
-		if (itsListed)
-		{
-			for (auto& theList : itsLists)
-				for (Data* theData : theList.second)
-					theData->~Data();
-			return;
-		}
+		const std::less<const Data*> theOrder;
+		std::sort(itsFree.begin(), itsFree.end(), theOrder);
 		for (size_t b = 0; b < itsBlocks.size(); ++b)
 		{
 			Data* const theFirst = reinterpret_cast<Data*>(itsBlocks[b].itsMemory.get());
 			const size_t theUsed = b + 1 == itsBlocks.size() ? itsBlockUsed : itsBlocks[b].itsSize;
+			if (itsFree.empty())
+			{
+				for (size_t i = 0; i < theUsed; ++i)
+					theFirst[i].~Data();
+				continue;
+			}
 			for (size_t i = 0; i < theUsed; ++i)
-				theFirst[i].~Data();
+				if (!std::binary_search(itsFree.begin(), itsFree.end(), theFirst + i, theOrder))
+					theFirst[i].~Data();
 		}
 	}
 
