@@ -104,6 +104,8 @@ void xwZoneWindow::generateChangeList(qvRecordChangeList& outList) const
 	outList.clear();
 	const un32 theCount = itsRecords.countRecords();
 	qvAssert(theCount != 0);
+	// A create per record and control statement, and the default TTL's modify.
+	outList.reserve(theCount + itsControlStatements.countRecords() + 1);
 	for (un32 n = 0; n < theCount; ++n)
 	{
 		const qvResourceRecord* const theRecord = itsRecords.getNthRecord(n);

@@ -76,6 +76,10 @@ void qvRecordChangeList::addModifyEntry(const qvResourceRecord& inBefore, const 
 
 void qvRecordChangeList::add(const qvRecordCollection& inCollection, bool inSkipSOA)
 {
+	// Room for every row at once, still at least doubling when lists are added up.
+	const size_t theNeeded = itsEntries.size() + inCollection.size();
+	if (theNeeded > itsEntries.capacity())
+		itsEntries.reserve(std::max(theNeeded, itsEntries.capacity() * 2));
 	for (un32 i = 0;; ++i)
 	{
 		const qvResourceRecord* theRecord = inCollection.getNthRecord(i);

@@ -201,9 +201,15 @@ qvResourceRecord* qvRecordCollection::fileRecord(qvResourceRecord&& inRecord, in
 	// A new record goes after the others of its type.
 	recordData* const theEntry = itsRecords.emplace(theType, std::move(inRecord), inSection);
 	if (inBefore < 0 || static_cast<size_t>(inBefore) >= itsRecordVector.size())
+	{
 		itsRecordVector.push_back(theEntry);
+		itsPositionHint = itsRecordVector.size() - 1;
+	}
 	else
+	{
 		itsRecordVector.insert(itsRecordVector.begin() + inBefore, theEntry);
+		itsPositionHint = static_cast<size_t>(inBefore);
+	}
 
 	qvResourceRecord& theRecord = theEntry->record;
 	theRecord.itsCollection = this;
@@ -216,10 +222,22 @@ qvResourceRecord* qvRecordCollection::fileRecord(qvResourceRecord&& inRecord, in
 
 size_t qvRecordCollection::listPosition(const qvResourceRecord* inRecord) const
 {
-	for (size_t i = 0; i < itsRecordVector.size(); ++i)
+	const size_t theSize = itsRecordVector.size();
+	// A record named by its row (fetched by position, or just filed) is found without a search.
+	if (itsPositionHint < theSize && &itsRecordVector[itsPositionHint]->record == inRecord)
+		return itsPositionHint;
+	// Rows are mostly taken in ascending order: the search starts at the last one and wraps.
+	const size_t theStart = itsPositionHint < theSize ? itsPositionHint : 0;
+	for (size_t n = 0; n < theSize; ++n)
+	{
+		const size_t i = theStart + n < theSize ? theStart + n : theStart + n - theSize;
 		if (&itsRecordVector[i]->record == inRecord)
+		{
+			itsPositionHint = i;
 			return i;
-	return itsRecordVector.size();
+		}
+	}
+	return theSize;
 }
 
 void qvRecordCollection::deleteRecord(const qvResourceRecord* inRecord)
@@ -285,6 +303,7 @@ qvResourceRecord* qvRecordCollection::setRecord(un32 inIndex, const qvResourceRe
 		return nullptr;
 	}
 	qvResourceRecord* theRec = &itsRecordVector[inIndex]->record;
+	itsPositionHint = inIndex;
 	qvAssert(theRec != &inRec);
 	if (theRec == &inRec)
 		return theRec;
@@ -363,7 +382,12 @@ const qvResourceRecord* qvRecordCollection::getNthRecord(un32 inIndex, qvResRecT
                                                          sectionType inSection) const
 {
 	if (inType == kAnyRecordType && inSection == kAnySection)
-		return inIndex < itsRecordVector.size() ? &itsRecordVector[inIndex]->record : nullptr;
+	{
+		if (inIndex >= itsRecordVector.size())
+			return nullptr;
+		itsPositionHint = inIndex;
+		return &itsRecordVector[inIndex]->record;
+	}
 	const recordData* theData = nthInStore(inIndex, inType, inSection);
 	return theData ? &theData->record : nullptr;
 }
@@ -380,6 +404,14 @@ sectionType qvRecordCollection::getNthSection(un32 inIndex) const
 
 un32 qvRecordCollection::recordIndex(const qvResourceRecord* inRecord, sectionType inSection) const
 {
+	if (inSection == kAnySection)
+	{
+		const size_t thePos = listPosition(inRecord);
+		if (thePos != itsRecordVector.size())
+			return static_cast<un32>(thePos);
+		qvAssert(false);
+		return 0;
+	}
 	un32 theCount = 0;
 	for (const recordData* theEntry : itsRecordVector)
 	{

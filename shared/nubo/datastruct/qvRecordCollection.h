@@ -162,6 +162,8 @@ private:
 	mutable un32 itsNthIndex = 0;
 	mutable constRecordIterator itsNthIter;
 	mutable std::map<qvResRecType, un32> itsCounts[4];
+	// The list position last handed out by getNthRecord or filed; only ever a place to look first.
+	mutable size_t itsPositionHint = 0;
 
 	char itsColumnSeparator = '\t';
 	bool itsAlwaysWriteTTL = true;

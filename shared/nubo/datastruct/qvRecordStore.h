@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -240,11 +241,26 @@ private:
 		if (theList == itsLists.end())
 			return;
 		std::vector<Data*>& theEntries = theList->second;
-		const auto theIt = std::find(theEntries.begin(), theEntries.end(), inData);
-		qvAssert(theIt != theEntries.end());
-		if (theIt == theEntries.end())
+		// Entries are mostly removed in the order they were filed: the search starts where the
+		// last one of the type was taken out and wraps.
+		const size_t theSize = theEntries.size();
+		const size_t theStart = itsUnlistType == inType && itsUnlistHint < theSize ? itsUnlistHint : 0;
+		size_t thePos = theSize;
+		for (size_t n = 0; n < theSize; ++n)
+		{
+			const size_t i = theStart + n < theSize ? theStart + n : theStart + n - theSize;
+			if (theEntries[i] == inData)
+			{
+				thePos = i;
+				break;
+			}
+		}
+		qvAssert(thePos != theSize);
+		if (thePos == theSize)
 			return;
-		theEntries.erase(theIt);
+		theEntries.erase(theEntries.begin() + static_cast<std::ptrdiff_t>(thePos));
+		itsUnlistType = inType;
+		itsUnlistHint = thePos;
 		if (theEntries.empty())
 			eraseList(theList);
 	}
@@ -273,22 +289,26 @@ private:
 		itsFree.push_back(inData);
 		--itsSize;
 	}
-	// Every entry still filed is destroyed; the blocks go with the store.
+	// Every entry still filed is destroyed, block by block in the order the places were taken (the
+	// lists by type are not walked: their entries lie all over the blocks); the places on the free
+	// list hold none. The blocks go with the store.
 	void destroyAll()
 	{
-		if (itsListed)
-		{
-			for (auto& theList : itsLists)
-				for (Data* theData : theList.second)
-					theData->~Data();
-			return;
-		}
+		const std::less<const Data*> theOrder;
+		std::sort(itsFree.begin(), itsFree.end(), theOrder);
 		for (size_t b = 0; b < itsBlocks.size(); ++b)
 		{
 			Data* const theFirst = reinterpret_cast<Data*>(itsBlocks[b].itsMemory.get());
 			const size_t theUsed = b + 1 == itsBlocks.size() ? itsBlockUsed : itsBlocks[b].itsSize;
+			if (itsFree.empty())
+			{
+				for (size_t i = 0; i < theUsed; ++i)
+					theFirst[i].~Data();
+				continue;
+			}
 			for (size_t i = 0; i < theUsed; ++i)
-				theFirst[i].~Data();
+				if (!std::binary_search(itsFree.begin(), itsFree.end(), theFirst + i, theOrder))
+					theFirst[i].~Data();
 		}
 	}
 
@@ -305,6 +325,9 @@ private:
 	// The list the last entry was filed in: files of one type follow each other.
 	mutable std::vector<Data*>* itsLastList = nullptr;
 	mutable qvResRecType itsLastType = kUnknownRecord;
+	// Where the last entry was taken out of its type's list: only a place to look first.
+	qvResRecType itsUnlistType = kUnknownRecord;
+	size_t itsUnlistHint = 0;
 	std::vector<Block> itsBlocks;
 	size_t itsBlockUsed = 0;
 	size_t itsBlockSize = 0;

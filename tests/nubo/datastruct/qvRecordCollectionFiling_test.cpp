@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "datastruct/qvRecordCollection.h"
+#include "support/qvAssertionCapture.h"
 
 namespace
 {
@@ -92,4 +96,57 @@ TEST(qvRecordCollectionFiling, DuplicatesGoInALargeZone)
 	for (un32 i = 0; i < kDistinct; ++i)
 		theFirstsStay = theFirstsStay && theZone.getNthRecord(i)->comment() == std::to_string(i);
 	EXPECT_TRUE(theFirstsStay);
+}
+
+TEST(qvRecordCollectionFiling, DeletingFromAnyPlaceAndNothingElse)
+{
+	qvRecordCollection theZone("example.com.");
+	std::vector<qvResourceRecord*> theRecords;
+	for (int i = 0; i < 8; ++i)
+		theRecords.push_back(theZone.addRecord(
+		    filingRecord("n" + std::to_string(i), i % 2 ? kARecord : kTXTRecord, "data" + std::to_string(i))));
+	qvRecordCollection theOther("example.com.");
+	const qvResourceRecord* const theForeign = theOther.addRecord(filingRecord("n1", kARecord, "data1"));
+	auto theNames = [&theZone]() {
+		std::string theList;
+		for (un32 i = 0; i < theZone.size(); ++i)
+			theList += theZone.getNthRecord(i)->name() + " ";
+		return theList;
+	};
+
+	// The last, the first, one fetched by row, one after another row was fetched, one by type.
+	theZone.deleteRecord(theRecords[7]);
+	theZone.deleteRecord(theRecords[0]);
+	theZone.deleteRecord(theZone.getNthRecord(2));
+	theZone.getNthRecord(3);
+	theZone.deleteRecord(theRecords[1]);
+	theZone.deleteRecord(theZone.getNthRecord(0, kTXTRecord));
+	EXPECT_EQ(theNames(), "n4 n5 n6 ");
+	EXPECT_EQ(storeOrder(theZone, kARecord), (std::vector<std::string>{"data5"}));
+	EXPECT_EQ(storeOrder(theZone, kTXTRecord), (std::vector<std::string>{"data4", "data6"}));
+
+	// A record deleted before, one of another collection and one of none: reported, nothing goes.
+	for (const qvResourceRecord* theStranger : {static_cast<const qvResourceRecord*>(theRecords[7]), theForeign,
+	                                            static_cast<const qvResourceRecord*>(nullptr)})
+	{
+		qvAssertionCapture theCapture;
+		theZone.deleteRecord(theStranger);
+		EXPECT_TRUE(theCapture.saw("false"));
+		EXPECT_FALSE(theZone.containsRecord(theStranger));
+	}
+	EXPECT_EQ(theNames(), "n4 n5 n6 ");
+	EXPECT_EQ(theOther.size(), 1u);
+	EXPECT_EQ(theZone.recordIndex(theRecords[6]), 2u);
+	EXPECT_EQ(theZone.recordIndex(theRecords[4]), 0u);
+
+	// Emptied from the back, cleared, and filled again.
+	theZone.deleteRecord(theRecords[6]);
+	theZone.deleteRecord(theRecords[5]);
+	EXPECT_EQ(theNames(), "n4 ");
+	theZone.clear();
+	EXPECT_TRUE(theZone.isEmpty());
+	theZone.addRecord(filingRecord("m", kARecord, "again"));
+	EXPECT_EQ(theNames(), "m ");
+	EXPECT_EQ(storeOrder(theZone, kARecord), (std::vector<std::string>{"again"}));
+	EXPECT_EQ(storeOrder(theZone, kTXTRecord), (std::vector<std::string>{}));
 }

@@ -142,3 +142,42 @@ TEST(qvRecordStore, ManyEntriesKeepTheirAddressesAndOrder)
 		theExpected.push_back("again" + std::to_string(i));
 	EXPECT_EQ(theAs, theExpected);
 }
+
+TEST(qvRecordStore, RemovalsInAnyOrderThenClearAndDestroy)
+{
+	// Removed from the back, from the front and in between, the types mixed: the others keep their
+	// order, and a clear or the end of the store destroys each remaining entry once, none of the
+	// removed ones again.
+	for (const bool theClear : {true, false})
+	{
+		{
+			CountedStore theStore;
+			std::vector<CountedEntry*> theEntries;
+			for (int i = 0; i < 40; ++i)
+				theEntries.push_back(
+				    fileEntry(theStore, i % 3 ? kARecord : kMXRecord, ("a text longer than a short one " + std::to_string(i)).c_str()));
+			for (const int i : {39, 38, 0, 1, 3, 20, 21, 10, 9, 30})
+				theStore.remove(theEntries[i], i % 3 ? kARecord : kMXRecord);
+			std::string theExpected;
+			for (const qvResRecType theType : {kARecord, kMXRecord})
+				for (int i = 0; i < 40; ++i)
+					if ((i % 3 ? kARecord : kMXRecord) == theType && i != 39 && i != 38 && i != 0 && i != 1 && i != 3 &&
+					    i != 20 && i != 21 && i != 10 && i != 9 && i != 30)
+						theExpected += std::to_string(theType) + ":a text longer than a short one " + std::to_string(i) + " ";
+			EXPECT_EQ(storeWalk(theStore), theExpected);
+			EXPECT_EQ(CountedEntry::sLive, 30);
+			if (theClear)
+			{
+				theStore.clear();
+				EXPECT_EQ(CountedEntry::sLive, 0);
+				EXPECT_TRUE(theStore.empty());
+				EXPECT_EQ(storeWalk(theStore), "");
+				fileEntry(theStore, kNSRecord, "after");
+				fileEntry(theStore, kARecord, "again");
+				EXPECT_EQ(storeWalk(theStore), std::to_string(kARecord) + ":again " + std::to_string(kNSRecord) + ":after ");
+				EXPECT_EQ(CountedEntry::sLive, 2);
+			}
+		}
+		EXPECT_EQ(CountedEntry::sLive, 0);
+	}
+}
