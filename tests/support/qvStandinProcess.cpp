@@ -8,6 +8,7 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -79,6 +80,29 @@ std::string StandinProcess::log() const
 std::string StandinProcess::journal() const
 {
 	return qvTempDirectory::read(itsDataDirectory + "/" + kJournal);
+}
+
+std::vector<std::string> StandinProcess::journalNames() const
+{
+	std::vector<std::string> theNames;
+	std::istringstream theJournal(journal());
+	std::string theLine;
+	while (std::getline(theJournal, theLine))
+	{
+		const size_t theCommand = theLine.find(" command=\"");
+		if (theCommand != std::string::npos)
+		{
+			const size_t theStart = theCommand + 10;
+			theNames.push_back(theLine.substr(theStart, theLine.find('"', theStart) - theStart));
+			continue;
+		}
+		const size_t theName = theLine.find(" name=");
+		if (theName == std::string::npos)
+			continue;
+		const size_t theStart = theName + 6;
+		theNames.push_back(theLine.substr(theStart, theLine.find(' ', theStart) - theStart));
+	}
+	return theNames;
 }
 
 bool StandinProcess::waitForLog(const std::string& inText, int inTimeoutMs) const

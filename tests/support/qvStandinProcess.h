@@ -106,6 +106,8 @@ public:
 	// The stand-in's standard output and error, and its journal "requests.log".
 	std::string log() const;
 	std::string journal() const;
+	// The request names of the journal in order, XML commands by their command name.
+	std::vector<std::string> journalNames() const;
 	// Waits up to the time for the text in the log.
 	bool waitForLog(const std::string& inText, int inTimeoutMs = kReadyTimeout) const;
 

@@ -23,25 +23,7 @@ namespace dhcpthreadstest
 // The request names of the journal (XML commands by their command name), in order.
 inline std::vector<std::string> journalNames(const qvtest::StandinProcess& inStandin)
 {
-	std::vector<std::string> theNames;
-	std::istringstream theJournal(inStandin.journal());
-	std::string theLine;
-	while (std::getline(theJournal, theLine))
-	{
-		const size_t theCommand = theLine.find(" command=\"");
-		if (theCommand != std::string::npos)
-		{
-			const size_t theStart = theCommand + 10;
-			theNames.push_back(theLine.substr(theStart, theLine.find('"', theStart) - theStart));
-			continue;
-		}
-		const size_t theName = theLine.find(" name=");
-		if (theName == std::string::npos)
-			continue;
-		const size_t theStart = theName + 6;
-		theNames.push_back(theLine.substr(theStart, theLine.find(' ', theStart) - theStart));
-	}
-	return theNames;
+	return inStandin.journalNames();
 }
 
 // The names after the position, e.g. after the log-on.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,41 @@
 #include "engine/xwConfiguration.h"
 #include "engine/xwServer.h"
 #include "engine/xwView.h"
+#include "engine/xwThreadLauncher.h"
 #include "engine/xwZone.h"
+#include "support/qvTestProgressThread.h"
 #include "users/xwUserInfo.h"
 #include "voskdns/vuzNetTypes.h"
 
 namespace xwtest
 {
+// A worker thread of the window that runs until it is let go (at most ten seconds).
+class HeldWindowThread
+{
+public:
+	explicit HeldWindowThread(xwManagerWindow* inWindow)
+	{
+		xwThreadLauncher::launchThread(new qvFunctionProgressThread(
+		                                   [this](qvFunctionProgressThread& inThread) {
+			                                   for (int i = 0; i < 2000 && !itsReleased.load(); ++i)
+				                                   qvThread::sleep(5);
+			                                   inThread.succeed();
+		                                   },
+		                                   &itsDeleted),
+		                               qvMessage("held"), inWindow, xwThreadLauncher::flags_window);
+	}
+	~HeldWindowThread() { finish(); }
+	bool finish()
+	{
+		itsReleased.store(true);
+		return idleUntil([this] { return itsDeleted; });
+	}
+
+private:
+	std::atomic<bool> itsReleased{false};
+	bool itsDeleted = false;
+};
+
 inline xwServer* makeManagerServer(un32 inID, const std::string& inName,
                                    voskNameServerSubType inSubType = voskNameServerSubType_bind9,
                                    const std::string& inDirectory = "")

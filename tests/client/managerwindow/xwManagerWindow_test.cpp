@@ -30,32 +30,6 @@ using namespace xwtest;
 
 namespace
 {
-// A worker thread of the window that runs until it is let go (at most ten seconds).
-class WindowThread
-{
-public:
-	explicit WindowThread(xwManagerWindow* inWindow)
-	{
-		xwThreadLauncher::launchThread(new qvFunctionProgressThread(
-		                                   [this](qvFunctionProgressThread& inThread) {
-			                                   for (int i = 0; i < 2000 && !itsReleased.load(); ++i)
-				                                   qvThread::sleep(5);
-			                                   inThread.succeed();
-		                                   },
-		                                   &itsDeleted),
-		                               qvMessage("held"), inWindow, xwThreadLauncher::flags_window);
-	}
-	~WindowThread() { finish(); }
-	bool finish()
-	{
-		itsReleased.store(true);
-		return idleUntil([this] { return itsDeleted; });
-	}
-
-private:
-	std::atomic<bool> itsReleased{false};
-	bool itsDeleted = false;
-};
 
 // A list that records the commands it is asked to run and to enable.
 class RecordingList : public xwManagerList
@@ -157,7 +131,7 @@ TEST_F(ManagerWindowTest, ChangesDuringAThreadApplyOnceWhenItEnds)
 	for (const pendingCase& theCase : kCases)
 	{
 		SCOPED_TRACE(theCase.itsApplied);
-		WindowThread theThread(itsWindow);
+		HeldWindowThread theThread(itsWindow);
 		skin()->itsChanges.clear();
 		for (const xwConfiguration::changeType theChange : theCase.itsChanges)
 			gConfig.configurationHasChanged(theChange);
@@ -234,7 +208,7 @@ TEST_F(ManagerWindowTest, AChangeDuringAnUpdateIsAppliedAfterIt)
 TEST_F(ManagerWindowTest, DeferredUpdatesWaitForTheThreadsAndKeepTheirOrder)
 {
 	{
-		WindowThread theThread(itsWindow);
+		HeldWindowThread theThread(itsWindow);
 		itsWindow->requestDeferredUpdate(qvObjReference(objectType_range, 4));
 		itsWindow->requestDeferredUpdate({qvObjReference(objectType_range, 2), qvObjReference(objectType_range, 4)});
 		itsWindow->doIdle();
@@ -698,7 +672,7 @@ TEST_F(ManagerWindowTest, ABlockedWindowRunsNoCommand)
 	                          false, xwManagerBucket::type_list, nullptr, false);
 	const ownBucketGuard theOwnBucket4 = loadOwnBucket(theBucket);
 	theList.itsEnables = {{xwManagerWindow::cmd_open, true}};
-	WindowThread theThread(itsWindow);
+	HeldWindowThread theThread(itsWindow);
 	ASSERT_EQ(itsWindow->getState(), qvController::state_blocked);
 	EXPECT_FALSE(itsWindow->doCommand(xwManagerWindow::cmd_open));
 	EXPECT_TRUE(theList.itsRun.empty());

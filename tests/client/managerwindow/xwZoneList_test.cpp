@@ -47,32 +47,6 @@ std::vector<vuzCustomField> twoZoneFields()
 	return theFields;
 }
 
-// A worker thread of the window that runs until it is let go (at most ten seconds).
-class HeldThread
-{
-public:
-	explicit HeldThread(xwManagerWindow* inWindow)
-	{
-		xwThreadLauncher::launchThread(new qvFunctionProgressThread(
-		                                   [this](qvFunctionProgressThread& inThread) {
-			                                   for (int i = 0; i < 2000 && !itsReleased.load(); ++i)
-				                                   qvThread::sleep(5);
-			                                   inThread.succeed();
-		                                   },
-		                                   &itsDeleted),
-		                               qvMessage("held"), inWindow, xwThreadLauncher::flags_window);
-	}
-	~HeldThread() { finish(); }
-	bool finish()
-	{
-		itsReleased.store(true);
-		return idleUntil([this] { return itsDeleted; });
-	}
-
-private:
-	std::atomic<bool> itsReleased{false};
-	bool itsDeleted = false;
-};
 } // namespace
 
 TEST_F(ZoneListTest, RowCellsAreComputedFromTheZone)
@@ -310,7 +284,7 @@ TEST_F(ZoneListTest, NoRowReadsAZoneThatLeftTheCache)
 	const size_t theRows = theTree->getRootNodes().size();
 	{
 		// While a thread runs the zone change waits, and the rows stay as they were built.
-		HeldThread theThread(itsWindow);
+		HeldWindowThread theThread(itsWindow);
 		gConfig.removeZone(itsM2);
 		itsM2 = nullptr;
 		EXPECT_EQ(itsWindow->getPendingChange(), xwConfiguration::change_zones);
