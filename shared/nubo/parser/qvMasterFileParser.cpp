@@ -317,6 +317,7 @@ void qvMasterFileParser::shallowCopy(const qvMasterFileParser& inOther)
 	itsQualifyNames = inOther.itsQualifyNames;
 	itsCommentRecords = inOther.itsCommentRecords;
 	itsDisabledRecords = inOther.itsDisabledRecords;
+	itsQuickLines = inOther.itsQuickLines;
 	itsSOAMinimum = inOther.itsSOAMinimum;
 	itsDefaultTTL = inOther.itsDefaultTTL;
 	itsCurrentTTL = inOther.itsCurrentTTL;
@@ -468,6 +469,8 @@ bool qvMasterFileParser::nextRecord(RecordFields& outFields)
 		{
 			if (itsLexer.itsEOFReached)
 				return false;
+			if (readQuickLine(outFields))
+				return true;
 			theToken = nextToken();
 			if (theToken == kTokenEOF)
 				return false;
@@ -554,13 +557,18 @@ bool qvMasterFileParser::parseRecord(RecordFields& ioFields, bool inWithOwner)
 
 qvResRecType qvMasterFileParser::recordTypeOfWord(const char* inWord)
 {
-	const size_t theLength = std::strlen(inWord);
-	TypeWord& theEntry = itsTypeWords[(static_cast<un8>(inWord[0]) + theLength) % kTypeWords];
+	return recordTypeOfWord(inWord, std::strlen(inWord));
+}
+
+qvResRecType qvMasterFileParser::recordTypeOfWord(const char* inWord, size_t inLength)
+{
+	const size_t theLength = inLength;
+	TypeWord& theEntry = itsTypeWords[(static_cast<un8>(theLength > 0 ? inWord[0] : '\0') + theLength) % kTypeWords];
 	if (theEntry.itsKnown && theEntry.itsWord.size() == theLength &&
 	    std::memcmp(theEntry.itsWord.data(), inWord, theLength) == 0)
 		return theEntry.itsType;
-	const qvResRecType theType = static_cast<qvResRecType>(qvResourceRecord::getRecordType(inWord));
 	theEntry.itsWord.assign(inWord, theLength);
+	const qvResRecType theType = static_cast<qvResRecType>(qvResourceRecord::getRecordType(theEntry.itsWord.c_str()));
 	theEntry.itsType = theType;
 	theEntry.itsKnown = true;
 	return theType;
@@ -655,57 +663,67 @@ void qvMasterFileParser::readDataFields(RecordFields& ioFields)
 	const qvResRecType theType = ioFields.itsType;
 	const int theFormat = qvResourceRecord::getRecordFormat(theType);
 	std::string& theData = ioFields.itsData;
-	// How much the origin added to the last field, when it was a domain name made absolute in it.
 	size_t theLastSuffix = 0;
 	int theIndex = 0;
 	while (!isLineEnd(itsCurrentToken) && itsCurrentToken != kTokenComment)
 	{
 		if (itsCurrentToken != kTokenWord)
 			error(1795, kUnexpectedToken);
-		if (theIndex > 0)
-		{
-			switch (joinFor(theType, theIndex))
-			{
-			case join_separator:
-				theData += itsFieldSeparator;
-				break;
-			case join_blank:
-				theData += ' ';
-				break;
-			case join_nothing:
-				break;
-			}
-		}
-		const std::string_view theText = tokenView();
-		theLastSuffix = 0;
-		if (DomainFieldMasks::isDomainNameField(theType, theIndex))
-		{
-			const size_t theStart = theData.size();
-			if (theText == "@")
-				theData += itsOrigin;
-			else
-				appendQualified(theData, theText);
-			theLastSuffix = theData.size() - theStart - (theText == "@" ? 0 : theText.size());
-		}
-		else if (theFormat == kFormatText || theFormat == kFormatTwoTexts ||
-		         (theFormat == kFormatNAPTR && theIndex >= 2 && theIndex <= 4))
-			theData += unQuoted(theText);
-		else if (theText == "@")
-			theData += itsOrigin;
-		else
-			theData += theText;
+		appendDataWord(theData, theType, theFormat, theIndex, tokenView(), theLastSuffix);
 		++theIndex;
 		nextToken();
 	}
-	if (theType == kTXTRecord)
-		unescapeTextQuotes(theData);
+	finishData(theData, theType, theFormat, theIndex, theLastSuffix);
+}
+
+void qvMasterFileParser::appendDataWord(std::string& ioData, qvResRecType inType, int inFormat, int inIndex,
+                                        std::string_view inText, size_t& outLastSuffix) const
+{
+	if (inIndex > 0)
+	{
+		switch (joinFor(inType, inIndex))
+		{
+		case join_separator:
+			ioData += itsFieldSeparator;
+			break;
+		case join_blank:
+			ioData += ' ';
+			break;
+		case join_nothing:
+			break;
+		}
+	}
+	outLastSuffix = 0;
+	if (DomainFieldMasks::isDomainNameField(inType, inIndex))
+	{
+		const size_t theStart = ioData.size();
+		if (inText == "@")
+			ioData += itsOrigin;
+		else
+			appendQualified(ioData, inText);
+		outLastSuffix = ioData.size() - theStart - (inText == "@" ? 0 : inText.size());
+	}
+	else if (inFormat == kFormatText || inFormat == kFormatTwoTexts ||
+	         (inFormat == kFormatNAPTR && inIndex >= 2 && inIndex <= 4))
+		ioData += unQuoted(inText);
+	else if (inText == "@")
+		ioData += itsOrigin;
+	else
+		ioData += inText;
+}
+
+void qvMasterFileParser::finishData(std::string& ioData, qvResRecType inType, int inFormat, int inCount,
+                                    size_t inLastSuffix) const
+{
+	if (inType == kTXTRecord)
+		unescapeTextQuotes(ioData);
 
 	// The collection cuts its zone from the end of these data, so a name that ends the data and was
 	// made absolute in the zone stays relative here.
-	if (theLastSuffix > 0 && !itsRelativeZone.empty() && itsOrigin == itsRelativeZone &&
-	    (theFormat == kFormatDomainName || theFormat == kFormatNumberAndName || theFormat == kFormatSRV) &&
-	    (theIndex == 1 || itsFieldSeparator == '\t'))
-		theData.resize(theData.size() - theLastSuffix);
+	if (inLastSuffix > 0 && !itsRelativeZone.empty() && itsOrigin == itsRelativeZone &&
+	    (inFormat == kFormatDomainName || inFormat == kFormatNumberAndName || inFormat == kFormatSRV) &&
+	    (inCount == 1 || itsFieldSeparator == '\t'))
+		ioData.resize(ioData.size() - inLastSuffix);
 }
 
 void qvMasterFileParser::readEndOfLine(RecordFields& ioFields)

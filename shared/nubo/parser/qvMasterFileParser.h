@@ -80,6 +80,10 @@ public:
 	bool itsQualifyNames;
 	bool itsCommentRecords = true;
 	bool itsDisabledRecords = true;
+	// A record line of a common type that holds nothing unusual (no group, control statement, aging tag,
+	// other class, or an error) is read in one pass over the line instead of token by token; the records,
+	// the messages and the lexer's place afterwards are the same. False reads every line token by token.
+	bool itsQuickLines = true;
 
 protected:
 	// One record as it is read.
@@ -114,6 +118,15 @@ protected:
 	void openInclude(const std::string& inFile, const std::string& inOrigin);
 	void readEndOfLine(RecordFields& ioFields);
 	void readDataFields(RecordFields& ioFields);
+	// One data word appended to the data as the record's type joins and qualifies it; the count of
+	// characters the origin added to it, when it is a domain name made absolute.
+	void appendDataWord(std::string& ioData, qvResRecType inType, int inFormat, int inIndex, std::string_view inText,
+	                    size_t& outLastSuffix) const;
+	// The steps after the last data word.
+	void finishData(std::string& ioData, qvResRecType inType, int inFormat, int inCount, size_t inLastSuffix) const;
+	// The record of the fresh line in the lexer's buffer, read in one pass: false, with nothing of the
+	// parser's or the lexer's state changed, when the line needs the token-by-token reading.
+	bool readQuickLine(RecordFields& outFields);
 	std::string ownerName();
 	// The owner name of the text: "@" the origin, otherwise qualified; a record's owner is left relative
 	// while the origin is the zone named by itsRelativeZone.
@@ -164,6 +177,7 @@ private:
 	// The record type a type word names; the last words read are remembered with their types, as the
 	// lookup by name compares a word with several names of the table.
 	qvResRecType recordTypeOfWord(const char* inWord);
+	qvResRecType recordTypeOfWord(const char* inWord, size_t inLength);
 
 	struct TypeWord
 	{

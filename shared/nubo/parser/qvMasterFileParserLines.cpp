@@ -1,0 +1,210 @@
+// The one-pass reading of plain record lines: the words of the line are found in the lexer's buffer in
+// place and go through the same steps as the tokens of the token-by-token reading. A line with anything
+// that reading treats in a way of its own is left to it untouched.
+#include <string_view>
+
+#include "datastruct/qvResourceRecord.h"
+#include "parser/qvMasterFileParser.h"
+#include "util/qvStringParser.h"
+
+namespace
+{
+// At most this many words in a line read in one pass.
+constexpr int kMaxQuickWords = 24;
+
+inline bool isDecimal(char inChar)
+{
+	return inChar >= '0' && inChar <= '9';
+}
+
+constexpr int kNoClass = 0;
+constexpr int kClassIN = 1;
+constexpr int kOtherClass = 2;
+
+inline char upperAscii(char inChar)
+{
+	return (inChar >= 'a' && inChar <= 'z') ? static_cast<char>(inChar - 'a' + 'A') : inChar;
+}
+
+// The class a two-letter word names, ASCII letter case ignored, as the class table of the reading has them.
+inline int classOfWord(char inFirst, char inSecond)
+{
+	const char theFirst = upperAscii(inFirst);
+	const char theSecond = upperAscii(inSecond);
+	if (theFirst == 'I' && theSecond == 'N')
+		return kClassIN;
+	if ((theFirst == 'C' && (theSecond == 'H' || theSecond == 'S')) || (theFirst == 'H' && theSecond == 'S'))
+		return kOtherClass;
+	return kNoClass;
+}
+
+// The types whose data the one-pass reading takes: their data words are joined and qualified alike,
+// and no check of their own runs on the record.
+inline bool isQuickType(qvResRecType inType)
+{
+	switch (inType)
+	{
+	case kARecord:
+	case kAAAARecord:
+	case kNSRecord:
+	case kCNAMERecord:
+	case kMXRecord:
+	case kTXTRecord:
+	case kPTRRecord:
+	case kSRVRecord:
+		return true;
+	default:
+		return false;
+	}
+}
+}
+
+bool qvMasterFileParser::readQuickLine(RecordFields& outFields)
+{
+	qvMasterFileFormatLexer& theLexer = itsLexer;
+	// Only a line just read by the lexer and not yet looked at, under the lexer's usual settings: words
+	// as written (no escape is resolved, no quote stripped), no other comment form, end-of-line tokens.
+	char* const theLine = theLexer.itsBuffer.get();
+	if (!itsQuickLines || itsCurrentToken != kTokenEOL || theLexer.itsToken != kTokenEOL || theLexer.itsInGroup ||
+	    theLexer.itsCurrentPos != theLine || theLexer.itsBufferHoldsNul || theLexer.itsDecimalEscapes ||
+	    theLexer.itsStripQuotes || theLexer.itsCStyleComments || !theLexer.itsReturnEOL ||
+	    !theLexer.itsReturnComments || theLexer.itsLineNumber == 0)
+		return false;
+	theLexer.unTerminateToken();
+	const char* const theEnd = theLexer.itsLineEnd;
+	const un8* const theFlags = theLexer.itsCharFlags;
+	const int theQuote = theLexer.itsQuoteChar;
+
+	// The words and the comment that ends the line, cut as the lexer cuts them (the arrays are filled as
+	// far as the count says).
+	const char* theWordStarts[kMaxQuickWords];
+	un32 theWordLengths[kMaxQuickWords];
+	int theCount = 0;
+	const char* theComment = nullptr;
+	const char* thePos = theLine;
+	for (;;)
+	{
+		while (thePos < theEnd && (theFlags[static_cast<un8>(*thePos)] & kCharWhiteSpace))
+			++thePos;
+		if (thePos >= theEnd)
+			break;
+		const un8 theFlag = theFlags[static_cast<un8>(*thePos)];
+		if (theFlag & kCharComment)
+		{
+			theComment = thePos;
+			break;
+		}
+		if ((theFlag & kCharSpecial) || theCount == kMaxQuickWords)
+			return false;
+		const char* const theStart = thePos;
+		bool theInQuotes = false;
+		while (thePos < theEnd)
+		{
+			const un8 theChar = static_cast<un8>(*thePos);
+			if (theFlags[theChar] != 0 && !theInQuotes)
+				break;
+			if (theChar == theQuote)
+			{
+				theInQuotes = !theInQuotes;
+				++thePos;
+				continue;
+			}
+			if (theChar == '\\')
+			{
+				// Kept as written, with the character or the three digits after it.
+				if (thePos + 1 >= theEnd)
+					return false;
+				if (thePos + 3 < theEnd && isDecimal(thePos[1]) && isDecimal(thePos[2]) && isDecimal(thePos[3]))
+					thePos += 4;
+				else
+					thePos += 2;
+				continue;
+			}
+			++thePos;
+		}
+		// A quote open at the line's end goes on in the next line.
+		if (theInQuotes || thePos == theStart)
+			return false;
+		theWordStarts[theCount] = theStart;
+		theWordLengths[theCount++] = static_cast<un32>(thePos - theStart);
+	}
+	if (theCount == 0 || theWordStarts[0][0] == '$')
+		return false;
+	auto theWords = [&theWordStarts, &theWordLengths](int inIndex) {
+		return std::string_view(theWordStarts[inIndex], theWordLengths[inIndex]);
+	};
+
+	// The owner, the TTL and class before the type, and the type, as the token-by-token reading takes
+	// them; whatever it would refuse, or read in a way of its own, is left to it.
+	outFields.clear();
+	int theWord = 0;
+	const bool theHasOwner = static_cast<un32>(theWordStarts[0] - theLine) == itsOwnerColumn;
+	if (theHasOwner)
+	{
+		setOwnerName(outFields.itsName, theWords(0), true);
+		++theWord;
+	}
+	bool theHasTTL = false;
+	bool theHasClass = false;
+	for (;; ++theWord)
+	{
+		if (theWord >= theCount)
+			return false;
+		const std::string_view theText = theWords(theWord);
+		if (theText.size() >= 2 && theText.front() == '[' && theText.back() == ']')
+			return false;
+		if (theText.front() >= '0' && theText.front() <= '9')
+		{
+			if (theHasTTL || !qvStringParser::isTTL(theText.data(), theText.size()))
+				return false;
+			outFields.itsTTL.assign(theText);
+			theHasTTL = true;
+			continue;
+		}
+		if (theText.size() == 2)
+		{
+			const int theClass = classOfWord(theText[0], theText[1]);
+			if (theClass == kClassIN && !theHasClass)
+			{
+				theHasClass = true;
+				continue;
+			}
+			if (theClass != kNoClass)
+				return false;
+		}
+		break;
+	}
+	const std::string_view theTypeWord = theWords(theWord++);
+	const qvResRecType theType = recordTypeOfWord(theTypeWord.data(), theTypeWord.size());
+	if (!isQuickType(theType))
+		return false;
+	outFields.itsType = theType;
+	if (!theHasOwner)
+		outFields.itsName = itsLastOwner;
+	if (!theHasTTL && itsTTLChanged)
+		outFields.itsTTL = itsCurrentTTL;
+
+	const int theFormat = qvResourceRecord::getRecordFormat(theType);
+	size_t theLastSuffix = 0;
+	int theIndex = 0;
+	for (; theWord < theCount; ++theWord, ++theIndex)
+		appendDataWord(outFields.itsData, theType, theFormat, theIndex, theWords(theWord), theLastSuffix);
+	finishData(outFields.itsData, theType, theFormat, theIndex, theLastSuffix);
+	if (theComment)
+		outFields.itsComment.assign(theComment + 1, theEnd);
+
+	// The state the last word or the comment leaves, then the end of the line read as usual (it reads
+	// the next line).
+	if (theHasOwner)
+		itsLastOwner = outFields.itsName;
+	theLexer.itsTokenLine = theLexer.itsLineNumber;
+	theLexer.itsCurrentPos = theLexer.itsLineEnd;
+	theLexer.itsTokenStart = theLexer.itsLineEnd;
+	theLexer.itsTokenLength = 0;
+	if (theComment)
+		theLexer.itsCommentMarker.assign(1, *theComment);
+	theLexer.itsToken = theComment ? kTokenComment : kTokenWord;
+	itsCurrentToken = theLexer.itsToken;
+	nextToken();
+	return true;
+}
