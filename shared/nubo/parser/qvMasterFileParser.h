@@ -84,6 +84,8 @@ public:
 	// other class, or an error) is read in one pass over the line instead of token by token; the records,
 	// the messages and the lexer's place afterwards are the same. False reads every line token by token.
 	bool itsQuickLines = true;
+	// How many lines this parser has read in one pass.
+	un64 itsQuickLinesRead = 0;
 
 protected:
 	// One record as it is read.

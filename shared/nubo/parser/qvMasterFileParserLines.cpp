@@ -205,6 +205,7 @@ bool qvMasterFileParser::readQuickLine(RecordFields& outFields)
 		theLexer.itsCommentMarker.assign(1, *theComment);
 	theLexer.itsToken = theComment ? kTokenComment : kTokenWord;
 	itsCurrentToken = theLexer.itsToken;
+	++itsQuickLinesRead;
 	nextToken();
 	return true;
 }
