@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <unordered_set>
 #include <utility>
@@ -15,6 +16,81 @@
 
 namespace
 {
+// Eight bytes of text (fewer at its end, padded with zeros) with ASCII capitals made small, all at once.
+inline un64 foldedWord(const char* inText, size_t inCount)
+{
+	un64 theWord = 0;
+	std::memcpy(&theWord, inText, inCount);
+	constexpr un64 kOnes = 0x0101010101010101ULL;
+	const un64 theLow = theWord & (0x7F * kOnes);
+	// Bit 7 of each byte: at least 'A', and more than 'Z' (no carry crosses a byte: at most 127 + 63).
+	const un64 theFromA = theLow + (0x80 - 'A') * kOnes;
+	const un64 thePastZ = theLow + (0x80 - 'Z' - 1) * kOnes;
+	const un64 theCapitals = theFromA & ~thePastZ & ~theWord & (0x80 * kOnes);
+	return theWord | (theCapitals >> 2);
+}
+
+inline un64 mixText(un64 inHash, const std::string& inText)
+{
+	constexpr un64 kMultiplier = 0x9E3779B97F4A7C15ULL;
+	const char* theText = inText.data();
+	size_t theLeft = inText.size();
+	un64 theHash = (inHash ^ theLeft) * kMultiplier;
+	for (; theLeft >= 8; theText += 8, theLeft -= 8)
+		theHash = ((theHash ^ foldedWord(theText, 8)) * kMultiplier) ^ (theHash >> 29);
+	if (theLeft > 0)
+		theHash = ((theHash ^ foldedWord(theText, theLeft)) * kMultiplier) ^ (theHash >> 29);
+	return theHash;
+}
+
+// Equal for records that compare equal (type, owner name and data, ASCII case ignored).
+template <typename Record>
+un32 duplicateHashOf(const Record& inRecord)
+{
+	un64 theHash = mixText(static_cast<un64>(inRecord.type()) + 1, inRecord.name());
+	theHash = mixText(theHash, inRecord.data());
+	theHash ^= theHash >> 32;
+	return static_cast<un32>(theHash);
+}
+
+// Sorts entries with a 32-bit itsHash by it, stable, in three passes of 11 bits.
+template <typename Entry>
+void sortEntriesByHash(std::vector<Entry>& ioEntries)
+{
+	if (ioEntries.size() < 4096)
+	{
+		std::stable_sort(ioEntries.begin(), ioEntries.end(),
+		                 [](const Entry& inA, const Entry& inB) { return inA.itsHash < inB.itsHash; });
+		return;
+	}
+	constexpr int kBits = 11;
+	constexpr size_t kPlaces = size_t(1) << kBits;
+	std::vector<Entry> theOther(ioEntries.size());
+	std::vector<un32> theCounts(kPlaces * 3, 0);
+	for (const Entry& theEntry : ioEntries)
+		for (int thePass = 0; thePass < 3; ++thePass)
+			++theCounts[thePass * kPlaces + ((theEntry.itsHash >> (thePass * kBits)) & (kPlaces - 1))];
+	std::vector<Entry>* theFrom = &ioEntries;
+	std::vector<Entry>* theTo = &theOther;
+	for (int thePass = 0; thePass < 3; ++thePass)
+	{
+		un32* const theStarts = theCounts.data() + thePass * kPlaces;
+		un32 theSum = 0;
+		for (size_t b = 0; b < kPlaces; ++b)
+		{
+			const un32 theCount = theStarts[b];
+			theStarts[b] = theSum;
+			theSum += theCount;
+		}
+		Entry* const theTarget = theTo->data();
+		for (const Entry& theEntry : *theFrom)
+			theTarget[theStarts[(theEntry.itsHash >> (thePass * kBits)) & (kPlaces - 1)]++] = theEntry;
+		std::swap(theFrom, theTo);
+	}
+	// Three passes leave the result in the other vector.
+	ioEntries.swap(theOther);
+}
+
 char upperAscii(char inC)
 {
 	return (inC >= 'a' && inC <= 'z') ? static_cast<char>(inC - 'a' + 'A') : inC;
@@ -608,16 +684,13 @@ void qvRecordCollection::append(const qvRecordCollection& inOther)
 
 void qvRecordCollection::removeDuplicates()
 {
-	// The records of standard types by hash, then by list position: equal records are neighbours with
-	// equal hashes, the first of them in the list first. A record equal to one before it goes.
+	// The records of standard types by a hash of what the comparison looks at, then by list position:
+	// equal records are neighbours with equal hashes, the first of them in the list first. A record
+	// equal to one before it goes. Which records go depends only on the comparison, not on the hash.
 	struct Entry
 	{
 		un32 itsHash;
 		un32 itsPosition;
-		bool operator<(const Entry& inOther) const
-		{
-			return itsHash != inOther.itsHash ? itsHash < inOther.itsHash : itsPosition < inOther.itsPosition;
-		}
 	};
 	std::vector<Entry> theEntries;
 	theEntries.reserve(itsRecordVector.size());
@@ -625,35 +698,10 @@ void qvRecordCollection::removeDuplicates()
 	{
 		const qvResourceRecord& theRecord = itsRecordVector[i]->record;
 		if (theRecord.isStandardRecordType())
-			theEntries.push_back(Entry{theRecord.hash(), static_cast<un32>(i)});
+			theEntries.push_back(Entry{duplicateHashOf(theRecord), static_cast<un32>(i)});
 	}
-	// Hashes are spread evenly: the entries are first put in place by the top byte of the hash (few
-	// enough places to stay in the cache), which leaves short runs to sort. The order is the same as of
-	// one sort, as no two entries are equal.
-	if (theEntries.size() > (1u << 16))
-	{
-		constexpr size_t kBuckets = 256;
-		std::array<un32, kBuckets + 1> theStarts{};
-		for (const Entry& theEntry : theEntries)
-			++theStarts[(theEntry.itsHash >> 24) + 1];
-		for (size_t b = 0; b < kBuckets; ++b)
-			theStarts[b + 1] += theStarts[b];
-		std::array<un32, kBuckets> theNext{};
-		std::copy(theStarts.begin(), theStarts.end() - 1, theNext.begin());
-		for (size_t b = 0; b < kBuckets; ++b)
-			while (theNext[b] < theStarts[b + 1])
-			{
-				const size_t theTarget = theEntries[theNext[b]].itsHash >> 24;
-				if (theTarget == b)
-					++theNext[b];
-				else
-					std::swap(theEntries[theNext[b]], theEntries[theNext[theTarget]++]);
-			}
-		for (size_t b = 0; b < kBuckets; ++b)
-			std::sort(theEntries.begin() + theStarts[b], theEntries.begin() + theStarts[b + 1]);
-	}
-	else
-		std::sort(theEntries.begin(), theEntries.end());
+	// A stable radix sort by the hash keeps the list order among equal hashes.
+	sortEntriesByHash(theEntries);
 
 	std::vector<bool> theDoomed;
 	for (size_t theFirst = 0; theFirst < theEntries.size();)
