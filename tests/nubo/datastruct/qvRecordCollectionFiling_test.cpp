@@ -98,6 +98,57 @@ TEST(qvRecordCollectionFiling, DuplicatesGoInALargeZone)
 	EXPECT_TRUE(theFirstsStay);
 }
 
+TEST(qvRecordCollectionFiling, DuplicatesGoAsAPairwiseComparisonFindsThem)
+{
+	// Texts of every length around the eight bytes taken at once, a capital at each place, bytes past
+	// ASCII (which no case rule joins: 0xC1 is not 0xE1) and the characters next to the letters; the
+	// records that go are those equal to an earlier one, found here one pair at a time.
+	const std::string kLetters[] = {"a", "Z", "@", "[", "`", "{", "\xC1", "\xE1", "0", "."};
+	std::vector<qvResourceRecord> theRecords;
+	for (un32 i = 0; theRecords.size() < 6000; ++i)
+	{
+		const size_t theLength = 1 + i % 19;
+		std::string theName(theLength, 'x');
+		theName[i % theLength] = kLetters[i % 10][0];
+		std::string theUpper = theName;
+		for (char& theChar : theUpper)
+			if (theChar >= 'a' && theChar <= 'z')
+				theChar = static_cast<char>(theChar - 'a' + 'A');
+		const std::string theData = "d" + std::to_string(i % 37);
+		theRecords.push_back(qvResourceRecord(nullptr, theName, "", kTXTRecord, theData, "", 0, true));
+		if (i % 3 == 0)
+			theRecords.push_back(qvResourceRecord(nullptr, theUpper, "", kTXTRecord, theData, "", 0, true));
+		if (i % 7 == 0)
+			theRecords.push_back(qvResourceRecord(nullptr, theName, "", kARecord, theData, "", 0, true));
+	}
+	qvRecordCollection theZone("");
+	for (const qvResourceRecord& theRecord : theRecords)
+		theZone.addRecord(theRecord);
+	std::vector<const qvResourceRecord*> theExpected;
+	for (const qvResourceRecord& theRecord : theRecords)
+	{
+		bool theSeen = false;
+		for (const qvResourceRecord* theEarlier : theExpected)
+			if (*theEarlier == theRecord)
+			{
+				theSeen = true;
+				break;
+			}
+		if (!theSeen)
+			theExpected.push_back(&theRecord);
+	}
+	ASSERT_LT(theExpected.size(), theRecords.size());
+	theZone.removeDuplicates();
+	ASSERT_EQ(theZone.size(), theExpected.size());
+	size_t theDifferent = 0;
+	for (un32 i = 0; i < theZone.size(); ++i)
+		if (theZone.getNthRecord(i)->name() != theExpected[i]->name() ||
+		    theZone.getNthRecord(i)->type() != theExpected[i]->type() ||
+		    theZone.getNthRecord(i)->data() != theExpected[i]->data())
+			++theDifferent;
+	EXPECT_EQ(theDifferent, 0u);
+}
+
 TEST(qvRecordCollectionFiling, DeletingFromAnyPlaceAndNothingElse)
 {
 	qvRecordCollection theZone("example.com.");
