@@ -129,6 +129,23 @@ protected:
 	// The record of the fresh line in the lexer's buffer, read in one pass: false, with nothing of the
 	// parser's or the lexer's state changed, when the line needs the token-by-token reading.
 	bool readQuickLine(RecordFields& outFields);
+	// The classes of the characters for the one-pass reading, made from the lexer's flags and quote.
+	void makeQuickClasses();
+	enum : un8
+	{
+		kQuickPlain,
+		kQuickSpace,
+		kQuickComment,
+		kQuickQuote,
+		kQuickBackslash,
+		kQuickOther,
+		kQuickEnd
+	};
+	un8 itsQuickClasses[256] = {};
+	// The lexer's flags and quote the classes were made from (none yet: a quote of -2 matches no lexer).
+	un8 itsQuickFlags[256] = {};
+	int itsQuickQuote = -2;
+	bool itsQuickUsable = false;
 	std::string ownerName();
 	// The owner name of the text: "@" the origin, otherwise qualified; a record's owner is left relative
 	// while the origin is the zone named by itsRelativeZone.

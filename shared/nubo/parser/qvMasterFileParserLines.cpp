@@ -1,6 +1,7 @@
 // The one-pass reading of plain record lines: the words of the line are found in the lexer's buffer in
 // place and go through the same steps as the tokens of the token-by-token reading. A line with anything
 // that reading treats in a way of its own is left to it untouched.
+#include <cstring>
 #include <string_view>
 
 #include "datastruct/qvResourceRecord.h"
@@ -38,6 +39,19 @@ inline int classOfWord(char inFirst, char inSecond)
 	return kNoClass;
 }
 
+// Passes over an escape, kept as written: the backslash with the character or the three digits after it.
+// False for a backslash that ends the line.
+inline bool skipEscape(const char*& ioPos, const char* inEnd)
+{
+	if (ioPos + 1 >= inEnd)
+		return false;
+	if (ioPos + 3 < inEnd && isDecimal(ioPos[1]) && isDecimal(ioPos[2]) && isDecimal(ioPos[3]))
+		ioPos += 4;
+	else
+		ioPos += 2;
+	return true;
+}
+
 // The types whose data the one-pass reading takes: their data words are joined and qualified alike,
 // and no check of their own runs on the record.
 inline bool isQuickType(qvResRecType inType)
@@ -59,6 +73,36 @@ inline bool isQuickType(qvResRecType inType)
 }
 }
 
+void qvMasterFileParser::makeQuickClasses()
+{
+	const qvMasterFileFormatLexer& theLexer = itsLexer;
+	std::memcpy(itsQuickFlags, theLexer.itsCharFlags, sizeof(itsQuickFlags));
+	itsQuickQuote = theLexer.itsQuoteChar;
+	// As the lexer tells them apart: blanks are passed over before anything else, then a comment
+	// starts, any other flag ends a word or makes a token of its own; an unflagged quote opens and
+	// closes a quoted part, an unflagged backslash escapes.
+	for (int c = 0; c < 256; ++c)
+	{
+		const un8 theFlags = itsQuickFlags[c];
+		un8 theClass = kQuickPlain;
+		if (c == 0)
+			theClass = kQuickEnd;
+		else if (theFlags & kCharWhiteSpace)
+			theClass = kQuickSpace;
+		else if (theFlags & kCharComment)
+			theClass = kQuickComment;
+		else if (theFlags != 0)
+			theClass = kQuickOther;
+		else if (c == itsQuickQuote)
+			theClass = kQuickQuote;
+		else if (c == '\\')
+			theClass = kQuickBackslash;
+		itsQuickClasses[c] = theClass;
+	}
+	// A backslash that is the quote, or a quote that is a NUL, is left to the token-by-token reading.
+	itsQuickUsable = itsQuickQuote != '\\' && itsQuickQuote != 0;
+}
+
 bool qvMasterFileParser::readQuickLine(RecordFields& outFields)
 {
 	qvMasterFileFormatLexer& theLexer = itsLexer;
@@ -72,11 +116,15 @@ bool qvMasterFileParser::readQuickLine(RecordFields& outFields)
 		return false;
 	theLexer.unTerminateToken();
 	const char* const theEnd = theLexer.itsLineEnd;
-	const un8* const theFlags = theLexer.itsCharFlags;
 	const int theQuote = theLexer.itsQuoteChar;
+	if (theQuote != itsQuickQuote || std::memcmp(itsQuickFlags, theLexer.itsCharFlags, sizeof(itsQuickFlags)) != 0)
+		makeQuickClasses();
+	if (!itsQuickUsable)
+		return false;
+	const un8* const theClasses = itsQuickClasses;
 
 	// The words and the comment that ends the line, cut as the lexer cuts them (the arrays are filled as
-	// far as the count says).
+	// far as the count says). The NUL after the line's end ends the scan: no other is in the line.
 	const char* theWordStarts[kMaxQuickWords];
 	un32 theWordLengths[kMaxQuickWords];
 	int theCount = 0;
@@ -84,46 +132,60 @@ bool qvMasterFileParser::readQuickLine(RecordFields& outFields)
 	const char* thePos = theLine;
 	for (;;)
 	{
-		while (thePos < theEnd && (theFlags[static_cast<un8>(*thePos)] & kCharWhiteSpace))
+		un8 theClass;
+		while ((theClass = theClasses[static_cast<un8>(*thePos)]) == kQuickSpace)
 			++thePos;
-		if (thePos >= theEnd)
+		if (theClass == kQuickEnd)
+		{
+			if (thePos != theEnd)
+				return false;
 			break;
-		const un8 theFlag = theFlags[static_cast<un8>(*thePos)];
-		if (theFlag & kCharComment)
+		}
+		if (theClass == kQuickComment)
 		{
 			theComment = thePos;
 			break;
 		}
-		if ((theFlag & kCharSpecial) || theCount == kMaxQuickWords)
+		if (theClass == kQuickOther || theCount == kMaxQuickWords)
 			return false;
 		const char* const theStart = thePos;
-		bool theInQuotes = false;
-		while (thePos < theEnd)
+		for (;;)
 		{
-			const un8 theChar = static_cast<un8>(*thePos);
-			if (theFlags[theChar] != 0 && !theInQuotes)
-				break;
-			if (theChar == theQuote)
-			{
-				theInQuotes = !theInQuotes;
+			while ((theClass = theClasses[static_cast<un8>(*thePos)]) == kQuickPlain)
 				++thePos;
-				continue;
-			}
-			if (theChar == '\\')
+			if (theClass == kQuickQuote)
 			{
-				// Kept as written, with the character or the three digits after it.
-				if (thePos + 1 >= theEnd)
-					return false;
-				if (thePos + 3 < theEnd && isDecimal(thePos[1]) && isDecimal(thePos[2]) && isDecimal(thePos[3]))
-					thePos += 4;
-				else
-					thePos += 2;
+				// Everything up to the closing quote belongs to the word; one open at the line's end goes
+				// on in the next line.
+				++thePos;
+				for (;;)
+				{
+					if (thePos >= theEnd)
+						return false;
+					if (static_cast<un8>(*thePos) == theQuote)
+					{
+						++thePos;
+						break;
+					}
+					if (*thePos == '\\')
+					{
+						if (!skipEscape(thePos, theEnd))
+							return false;
+						continue;
+					}
+					++thePos;
+				}
 				continue;
 			}
-			++thePos;
+			if (theClass == kQuickBackslash)
+			{
+				if (!skipEscape(thePos, theEnd))
+					return false;
+				continue;
+			}
+			break;
 		}
-		// A quote open at the line's end goes on in the next line.
-		if (theInQuotes || thePos == theStart)
+		if (thePos == theStart)
 			return false;
 		theWordStarts[theCount] = theStart;
 		theWordLengths[theCount++] = static_cast<un32>(thePos - theStart);

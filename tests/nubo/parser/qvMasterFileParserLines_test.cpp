@@ -249,6 +249,27 @@ std::vector<Case> cases()
 	     }},
 	    {"names not qualified", "a A 192.0.2.1\nb CNAME a\nc MX 10 b\n", 3,
 	     [](qvMasterFileParser& ioParser) { ioParser.itsQualifyNames = false; }},
+	    {"escapes at the line's end, bytes past ASCII", kSOA +
+	                                                        "e1 TXT ab\\12\n"
+	                                                        "e2 TXT \\123\n"
+	                                                        "e3 TXT \\1234\n"
+	                                                        "e4 TXT \"q\\\"\"\\\"\n"
+	                                                        "caf\xC3\xA9 TXT \"\xE2\x82\xAC \xFF\"\n"
+	                                                        "\xC3\xA9 A 192.0.2.1\n",
+	     6},
+	    {"other quote and comment characters", kSOA +
+	                                               "q1 TXT 'one two' \"three\n"
+	                                               "q2 TXT 'it''s' ok # the rest\n"
+	                                               "q3 A 192.0.2.1#close\n"
+	                                               "q4 TXT semi;colon\n",
+	     4,
+	     [](qvMasterFileParser& ioParser) {
+		     ioParser.itsLexer.itsQuoteChar = '\'';
+		     ioParser.itsLexer.setCommentChar('#', true);
+		     ioParser.itsLexer.setCommentChar(';', false);
+	     }},
+	    {"a flagged quote character", kSOA + "f2 A 192.0.2.1\nf1 TXT \"a b\"\n", 1,
+	     [](qvMasterFileParser& ioParser) { ioParser.itsLexer.addCharFlags('"', kCharSpecial); }},
 	    {"bad data: two TTLs", kSOA + "a A 192.0.2.1\nb 300 600 A 192.0.2.2\n", 1},
 	    {"bad data: two classes", kSOA + "a A 192.0.2.1\nb IN IN A 192.0.2.2\n", 1},
 	    {"bad data: other class", kSOA + "a A 192.0.2.1\nb CH A 192.0.2.2\n", 1},
@@ -281,7 +302,7 @@ TEST(qvMasterFileParserLines, OnePassReadsAsTokenByToken)
 		EXPECT_EQ(theQuick.itsText, theTokens.itsText);
 		EXPECT_EQ(theTokens.itsQuickLines, 0u);
 		// The plain lines were read in one pass (else the comparison would prove nothing).
-		EXPECT_GE(theQuick.itsQuickLines, theCase.itsQuickAtLeast);
+		EXPECT_GE(theQuick.itsQuickLines, theCase.itsQuickAtLeast) << theQuick.itsText;
 
 		const Outcome theQuickEach = readEach(theCase.itsInput, theCase.itsSetup, true, theDirectory.path());
 		const Outcome theTokensEach = readEach(theCase.itsInput, theCase.itsSetup, false, theDirectory.path());
