@@ -144,6 +144,9 @@ public:
 	static int compareForSort(const recordData& inA, const recordData& inB, int inMode, bool inReverse);
 
 private:
+	// The text of write, into a stream or a sink that takes the same pieces.
+	template <typename Out>
+	void writeTo(Out& ioStream, bool inWithTTLLine) const;
 	qvResourceRecord* fileRecord(qvResourceRecord&& inRecord, int inBefore, sectionType inSection, bool inClip);
 	void dropCaches() const;
 	// The list position of the record, or the list's length.

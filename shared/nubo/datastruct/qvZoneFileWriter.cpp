@@ -5,7 +5,10 @@
 #include <boost/algorithm/string/classification.hpp>
 #include <boost/algorithm/string/split.hpp>
 
+#include <charconv>
 #include <cstring>
+#include <locale>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -32,7 +35,8 @@ const char* orEmpty(const char* inText)
 }
 
 // The data with every TAB replaced by the separator.
-void writeFields(std::ostream& ioStream, const std::string& inData, char inSeparator)
+template <typename Out>
+void writeFields(Out& ioStream, const std::string& inData, char inSeparator)
 {
 	if (inSeparator == '\t')
 	{
@@ -44,7 +48,8 @@ void writeFields(std::ostream& ioStream, const std::string& inData, char inSepar
 }
 
 // TXT, SPF and HINFO: each TAB-separated field as a quoted string.
-void writeQuotedStrings(std::ostream& ioStream, qvResRecType inType, const char* inData, char inSeparator)
+template <typename Out>
+void writeQuotedStrings(Out& ioStream, qvResRecType inType, const char* inData, char inSeparator)
 {
 	ioStream.put(inSeparator);
 	if (isEmptyText(inData))
@@ -110,7 +115,8 @@ const char* withEscapedLineBreaks(const char* inText, std::string& outText)
 	return outText.c_str();
 }
 
-void writeCommentPart(std::ostream& ioStream, const char* inComment, char inSeparator)
+template <typename Out>
+void writeCommentPart(Out& ioStream, const char* inComment, char inSeparator)
 {
 	if (isEmptyText(inComment))
 		return;
@@ -118,16 +124,17 @@ void writeCommentPart(std::ostream& ioStream, const char* inComment, char inSepa
 	ioStream.put(';');
 	ioStream << inComment;
 }
-}
 
-void qvResourceRecord::writeData(std::ostream& ioStream, qvResRecType inType, const char* inData,
-                                 const char* inOrigin, char inSeparator, bool inAligned)
+template <typename Out>
+void writeDataText(Out& ioStream, qvResRecType inType, const char* inData, const char* inOrigin, char inSeparator,
+                   bool inAligned)
 {
-	const int32 theFormat = getRecordFormat(inType);
-	if (hasDomainNameDataField(inType) || theFormat == kFormatNSEC3PARAM || theFormat == kFormatNSEC3)
+	using Record = qvResourceRecord;
+	const int32 theFormat = Record::getRecordFormat(inType);
+	if (Record::hasDomainNameDataField(inType) || theFormat == kFormatNSEC3PARAM || theFormat == kFormatNSEC3)
 	{
 		std::string theData = orEmpty(inData);
-		addDomainDataSuffix(isEmptyText(inOrigin) ? std::string("@") : std::string(inOrigin), inType, theData);
+		Record::addDomainDataSuffix(isEmptyText(inOrigin) ? std::string("@") : std::string(inOrigin), inType, theData);
 		if (inType == kSOARecord && inAligned)
 		{
 			std::vector<std::string> theFields;
@@ -172,10 +179,10 @@ void qvResourceRecord::writeData(std::ostream& ioStream, qvResRecType inType, co
 	}
 }
 
-void qvResourceRecord::write(std::ostream& ioStream, const char* inOwner, const char* inTTL, qvResRecType inType,
-                             const char* inData, const char* inComment, un32 inAging, bool inEnabled,
-                             bool inNoApexSign, bool inAlwaysTTL, const char* inOrigin, bool inWithClass,
-                             char inSeparator, bool inAligned)
+template <typename Out>
+void writeRecordText(Out& ioStream, const char* inOwner, const char* inTTL, qvResRecType inType, const char* inData,
+                     const char* inComment, un32 inAging, bool inEnabled, bool inNoApexSign, bool inAlwaysTTL,
+                     const char* inOrigin, bool inWithClass, char inSeparator, bool inAligned)
 {
 	if (inType == kUnknownRecord && isEmptyText(inOwner) && isEmptyText(inTTL) && isEmptyText(inData))
 	{
@@ -214,7 +221,7 @@ void qvResourceRecord::write(std::ostream& ioStream, const char* inOwner, const 
 	                   holdsLineBreak(inComment)))
 	{
 		std::string theOwner, theTTL, theData, theComment;
-		write(ioStream, withEscapedLineBreaks(inOwner, theOwner), withEscapedLineBreaks(inTTL, theTTL), inType,
+		writeRecordText(ioStream, withEscapedLineBreaks(inOwner, theOwner), withEscapedLineBreaks(inTTL, theTTL), inType,
 		      withEscapedLineBreaks(inData, theData), withEscapedLineBreaks(inComment, theComment), inAging,
 		      inEnabled, inNoApexSign, inAlwaysTTL, inOrigin, inWithClass, inSeparator, inAligned);
 		return;
@@ -243,9 +250,127 @@ void qvResourceRecord::write(std::ostream& ioStream, const char* inOwner, const 
 		ioStream << inSeparator << orEmpty(inTTL);
 	if (inWithClass)
 		ioStream << inSeparator << "IN";
-	ioStream << inSeparator << (inType == kUnknownRecord ? "N/A" : typeAsString(inType));
-	writeData(ioStream, inType, inData, inOrigin, inSeparator, inAligned);
+	ioStream << inSeparator << (inType == kUnknownRecord ? "N/A" : qvResourceRecord::typeAsString(inType));
+	writeDataText(ioStream, inType, inData, inOrigin, inSeparator, inAligned);
 	writeCommentPart(ioStream, inComment, inSeparator);
+}
+
+// Text put together in a block of memory that goes to the stream when it is full and at the end, so that
+// the stream's own steps are taken once a block instead of once a piece. It takes the pieces a stream
+// takes here, as a stream with the default format takes them, and takes nothing more once it is bad (a
+// null text, a record that cannot be written, or a stream that failed), as a stream does.
+class TextSink
+{
+public:
+	explicit TextSink(std::ostream& ioStream) : itsStream(ioStream), itsBlock(new char[kBlock]) {}
+	TextSink(const TextSink&) = delete;
+	TextSink& operator=(const TextSink&) = delete;
+
+	TextSink& operator<<(const std::string& inText) { return append(inText.data(), inText.size()); }
+	TextSink& operator<<(const char* inText)
+	{
+		if (!inText)
+		{
+			itsBad = true;
+			return *this;
+		}
+		return append(inText, std::strlen(inText));
+	}
+	TextSink& operator<<(char inChar) { return put(inChar); }
+	TextSink& operator<<(un32 inNumber)
+	{
+		char theDigits[16];
+		const std::to_chars_result theEnd = std::to_chars(theDigits, theDigits + sizeof(theDigits), inNumber);
+		return append(theDigits, static_cast<size_t>(theEnd.ptr - theDigits));
+	}
+	TextSink& put(char inChar)
+	{
+		if (itsUsed == kBlock)
+			write();
+		if (!itsBad)
+			itsBlock[itsUsed++] = inChar;
+		return *this;
+	}
+	void setstate(std::ios::iostate) { itsBad = true; }
+	// Hands the rest to the stream, and the stream is bad when the text was.
+	void finish()
+	{
+		write();
+		if (itsBad)
+			itsStream.setstate(std::ios::badbit);
+	}
+
+	// Whether the stream takes pieces as this sink does: good, no exceptions asked for, the default format
+	// and no grouping of digits.
+	static bool suits(const std::ostream& inStream)
+	{
+		return inStream.good() && inStream.exceptions() == std::ios::goodbit &&
+		       inStream.flags() == (std::ios::dec | std::ios::skipws) && inStream.width() == 0 &&
+		       std::use_facet<std::numpunct<char>>(inStream.getloc()).grouping().empty();
+	}
+
+private:
+	static constexpr size_t kBlock = 64 * 1024;
+
+	TextSink& append(const char* inText, size_t inLength)
+	{
+		if (itsBad)
+			return *this;
+		if (kBlock - itsUsed < inLength)
+		{
+			write();
+			if (inLength >= kBlock)
+			{
+				// A piece larger than the block goes as it is.
+				if (!itsBad)
+				{
+					itsStream.write(inText, static_cast<std::streamsize>(inLength));
+					if (!itsStream.good())
+						itsBad = true;
+				}
+				return *this;
+			}
+		}
+		if (!itsBad)
+		{
+			std::memcpy(itsBlock.get() + itsUsed, inText, inLength);
+			itsUsed += inLength;
+		}
+		return *this;
+	}
+	// What was taken goes out, also when nothing more is taken.
+	void write()
+	{
+		if (itsUsed == 0)
+			return;
+		itsStream.write(itsBlock.get(), static_cast<std::streamsize>(itsUsed));
+		itsUsed = 0;
+		if (!itsStream.good())
+			itsBad = true;
+	}
+
+	std::ostream& itsStream;
+	std::unique_ptr<char[]> itsBlock;
+	size_t itsUsed = 0;
+	bool itsBad = false;
+};
+}
+
+// ---- The public forms ----
+
+void qvResourceRecord::writeData(std::ostream& ioStream, qvResRecType inType, const char* inData,
+                                 const char* inOrigin, char inSeparator, bool inAligned)
+{
+	writeDataText(ioStream, inType, inData, inOrigin, inSeparator, inAligned);
+}
+
+void qvResourceRecord::write(std::ostream& ioStream, const char* inOwner, const char* inTTL, qvResRecType inType,
+                             const char* inData, const char* inComment, un32 inAging, bool inEnabled,
+                             bool inNoApexSign, bool inAlwaysTTL, const char* inOrigin, bool inWithClass,
+                             char inSeparator, bool inAligned)
+{
+	writeRecordText(ioStream, inOwner, inTTL, inType, inData, inComment, inAging, inEnabled, inNoApexSign,
+	                inAlwaysTTL, inOrigin, inWithClass, inSeparator, inAligned);
 }
 
 void qvResourceRecord::write(std::ostream& ioStream, const std::string& inOwner, const std::string& inTTL,
@@ -307,15 +432,34 @@ std::string qvResourceRecord::asString(bool inForceEnabled, bool inWithClass, ch
 
 void qvRecordCollection::write(std::ostream& ioStream, bool inWithTTLLine) const
 {
+	if (TextSink::suits(ioStream))
+	{
+		TextSink theSink(ioStream);
+		writeTo(theSink, inWithTTLLine);
+		theSink.finish();
+	}
+	else
+		writeTo(ioStream, inWithTTLLine);
+}
+
+template <typename Out>
+void qvRecordCollection::writeTo(Out& ioStream, bool inWithTTLLine) const
+{
 	if (inWithTTLLine)
 	{
 		const std::string& theTTL = getDefaultTTL();
 		ioStream << "$TTL " << (theTTL.empty() ? kDefaultTTLText : theTTL.c_str()) << '\n';
 	}
-	const auto writeRecord = [&](size_t inIndex) {
+	// As the record's own write with the class, the collection's separator and TTL rule.
+	const auto writeRecord = [&](Out& ioOut, const qvResourceRecord& inRecord) {
+		writeRecordText(ioOut, inRecord.name().c_str(), inRecord.ttl().c_str(), inRecord.type(), inRecord.data().c_str(),
+		                inRecord.comment().c_str(), inRecord.aging(), inRecord.isEnabled(), false, itsAlwaysWriteTTL,
+		                nullptr, true, inRecord.alignedLayout() ? '\t' : itsColumnSeparator, inRecord.alignedLayout());
+	};
+	const auto writeEntry = [&](size_t inIndex) {
 		const recordData& theEntry = *itsRecordVector[inIndex];
 		qvAssert(theEntry.section == kAnswerSection);
-		theEntry.record.write(ioStream, itsColumnSeparator, itsAlwaysWriteTTL, true, false);
+		writeRecord(ioStream, theEntry.record);
 		ioStream.put('\n');
 	};
 	const auto isOrdinary = [](const qvResourceRecord& inRecord) {
@@ -326,7 +470,7 @@ void qvRecordCollection::write(std::ostream& ioStream, bool inWithTTLLine) const
 	const size_t theCount = itsRecordVector.size();
 	size_t theIndex = 0;
 	for (; theIndex < theCount && !isOrdinary(itsRecordVector[theIndex]->record); ++theIndex)
-		writeRecord(theIndex);
+		writeEntry(theIndex);
 	if (theIndex == theCount)
 		return;
 
@@ -335,7 +479,7 @@ void qvRecordCollection::write(std::ostream& ioStream, bool inWithTTLLine) const
 	if (itsRecordVector[theIndex]->record.type() == kSOARecord)
 	{
 		theSOA = &itsRecordVector[theIndex]->record;
-		writeRecord(theIndex++);
+		writeEntry(theIndex++);
 	}
 	else
 	{
@@ -344,11 +488,11 @@ void qvRecordCollection::write(std::ostream& ioStream, bool inWithTTLLine) const
 		{
 			theSOA = &theFirst->second.record;
 			qvAssert(theFirst->second.section == kAnswerSection);
-			theSOA->write(ioStream, itsColumnSeparator, itsAlwaysWriteTTL, true, false);
+			writeRecord(ioStream, *theSOA);
 			ioStream.put('\n');
 		}
 	}
 	for (; theIndex < theCount; ++theIndex)
 		if (&itsRecordVector[theIndex]->record != theSOA)
-			writeRecord(theIndex);
+			writeEntry(theIndex);
 }

@@ -162,3 +162,66 @@ TEST(qvZoneFileWriter, ZoneText)
 	theComments.addRecord(RR(nullptr, "", "", kEmptyLineRecord, "", "", 0, false));
 	EXPECT_EQ(zoneText(theComments, false), ";only\n\n");
 }
+
+TEST(qvZoneFileWriter, ZoneTextInBlocksIsTheStreamsText)
+{
+	// A zone is written in blocks to a stream of the default format, and piece by piece to any other:
+	// the text and the stream's state come out the same, across blocks, with a piece larger than a
+	// block, and with a record that cannot be written.
+	qvRecordCollection theZone("example.com.");
+	theZone.addRecord(RR(nullptr, "", "", kUnknownRecord, "", " head", 0, true));
+	theZone.addRecord(RR(nullptr, "", "", kControlInclude, "$INCLUDE hosts.zone", "inc", 0, true));
+	theZone.addRecord(RR(nullptr, "example.com.", "", kSOARecord,
+	                     "ns1.example.com.\thostmaster.example.com.\t1\t3600\t600\t86400\t300", "", 0, true));
+	for (int i = 0; i < 3000; ++i)
+	{
+		const std::string theHost = "host" + std::to_string(i);
+		theZone.addRecord(RR(nullptr, theHost, i % 3 ? "" : "600", kARecord, "192.0.2." + std::to_string(i % 250),
+		                     i % 5 ? "" : "note", static_cast<un32>(i % 7 ? 0 : 100000 + i), i % 11 != 0));
+		theZone.addRecord(RR(nullptr, theHost, "", kTXTRecord, "say \"" + theHost + "\"\tand\\", "", 0, true));
+		theZone.addRecord(RR(nullptr, theHost, "", kMXRecord, "10\tmail." + theHost, "", 0, true));
+		theZone.addRecord(RR(nullptr, theHost, "", kCAARecord, "0\tissue\tca.example.net", "", 0, true));
+		theZone.addRecord(RR(nullptr, "\"a\n" + theHost + "\"", "", kCNAMERecord, "x", "", 0, i % 2 == 0));
+	}
+	theZone.addRecord(RR(nullptr, "", "", kUnknownRecord, "", std::string(70000, 'c'), 0, true));
+	theZone.addRecord(RR(nullptr, "", "", kEmptyLineRecord, "", "", 0, false));
+	theZone.getNthRecord(5)->setAlignedLayout(true);
+	theZone.getNthRecord(6)->setAlignedLayout(true);
+
+	const auto writeBoth = [](const qvRecordCollection& inZone, bool inWithTTLLine) {
+		std::ostringstream theBlocks;
+		inZone.write(theBlocks, inWithTTLLine);
+		std::ostringstream thePieces;
+		thePieces.setf(std::ios::showpoint); // changes none of the text, and asks for the piece by piece form
+		inZone.write(thePieces, inWithTTLLine);
+		EXPECT_EQ(theBlocks.str(), thePieces.str());
+		EXPECT_EQ(theBlocks.rdstate(), thePieces.rdstate());
+		return theBlocks.str();
+	};
+	const std::string theText = writeBoth(theZone, true);
+	EXPECT_GT(theText.size(), 300000u);
+	EXPECT_NE(theText.find("host21\t[AGE:100021]\t600\tIN\tA\t192.0.2.21\n"), std::string::npos);
+	writeBoth(theZone, false);
+
+	// A stream that takes no more than its room: both forms leave the same text in it, and a bad stream.
+	struct LimitedBuffer : std::streambuf
+	{
+		std::string itsText;
+		int_type overflow(int_type inChar) override
+		{
+			if (itsText.size() >= 100000 || traits_type::eq_int_type(inChar, traits_type::eof()))
+				return traits_type::eof();
+			itsText += traits_type::to_char_type(inChar);
+			return inChar;
+		}
+	};
+	LimitedBuffer theBlocksBuffer, thePiecesBuffer;
+	std::ostream theBlocks(&theBlocksBuffer), thePieces(&thePiecesBuffer);
+	thePieces.setf(std::ios::showpoint);
+	theZone.write(theBlocks, true);
+	theZone.write(thePieces, true);
+	EXPECT_EQ(theBlocksBuffer.itsText, thePiecesBuffer.itsText);
+	EXPECT_EQ(theBlocksBuffer.itsText, theText.substr(0, 100000));
+	EXPECT_TRUE(theBlocks.bad());
+	EXPECT_TRUE(thePieces.bad());
+}
