@@ -435,7 +435,16 @@ void qvRecordCollection::write(std::ostream& ioStream, bool inWithTTLLine) const
 	if (TextSink::suits(ioStream))
 	{
 		TextSink theSink(ioStream);
-		writeTo(theSink, inWithTTLLine);
+		try
+		{
+			writeTo(theSink, inWithTTLLine);
+		}
+		catch (...)
+		{
+			// The text before a record that could not be written is in the stream, as piece by piece.
+			theSink.finish();
+			throw;
+		}
 		theSink.finish();
 	}
 	else

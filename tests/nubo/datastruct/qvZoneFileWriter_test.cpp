@@ -224,4 +224,23 @@ TEST(qvZoneFileWriter, ZoneTextInBlocksIsTheStreamsText)
 	EXPECT_EQ(theBlocksBuffer.itsText, theText.substr(0, 100000));
 	EXPECT_TRUE(theBlocks.bad());
 	EXPECT_TRUE(thePieces.bad());
+
+	// A record that cannot be written stops the writing with its error, the text before it written.
+	qvResourceRecord* const theShortSOA =
+	    theZone.addRecord(RR(nullptr, "", "", kSOARecord, "ns1", "", 0, true), 3000);
+	theShortSOA->setAlignedLayout(true);
+	std::ostringstream theBlocksText, thePiecesText;
+	thePiecesText.setf(std::ios::showpoint);
+	for (std::ostringstream* theStream : {&theBlocksText, &thePiecesText})
+		try
+		{
+			theZone.write(*theStream, true);
+			ADD_FAILURE() << "no error for a short SOA";
+		}
+		catch (const qvException& theError)
+		{
+			EXPECT_EQ(theError.code(), 1834);
+		}
+	EXPECT_EQ(theBlocksText.str(), thePiecesText.str());
+	EXPECT_GT(theBlocksText.str().size(), 100000u);
 }
