@@ -563,12 +563,14 @@ qvResRecType qvMasterFileParser::recordTypeOfWord(const char* inWord)
 qvResRecType qvMasterFileParser::recordTypeOfWord(const char* inWord, size_t inLength)
 {
 	const size_t theLength = inLength;
+	// The slot of a word by its first character and its length (an empty word's first is its NUL).
 	TypeWord& theEntry = itsTypeWords[(static_cast<un8>(theLength > 0 ? inWord[0] : '\0') + theLength) % kTypeWords];
 	if (theEntry.itsKnown && theEntry.itsWord.size() == theLength &&
 	    std::memcmp(theEntry.itsWord.data(), inWord, theLength) == 0)
 		return theEntry.itsType;
-	theEntry.itsWord.assign(inWord, theLength);
-	const qvResRecType theType = static_cast<qvResRecType>(qvResourceRecord::getRecordType(theEntry.itsWord.c_str()));
+	std::string theWord(inWord, theLength);
+	const qvResRecType theType = static_cast<qvResRecType>(qvResourceRecord::getRecordType(theWord.c_str()));
+	theEntry.itsWord = std::move(theWord);
 	theEntry.itsType = theType;
 	theEntry.itsKnown = true;
 	return theType;
@@ -663,6 +665,7 @@ void qvMasterFileParser::readDataFields(RecordFields& ioFields)
 	const qvResRecType theType = ioFields.itsType;
 	const int theFormat = qvResourceRecord::getRecordFormat(theType);
 	std::string& theData = ioFields.itsData;
+	// How much the origin added to the last field, when it was a domain name made absolute in it.
 	size_t theLastSuffix = 0;
 	int theIndex = 0;
 	while (!isLineEnd(itsCurrentToken) && itsCurrentToken != kTokenComment)

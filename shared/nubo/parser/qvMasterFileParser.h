@@ -126,8 +126,9 @@ protected:
 	                    size_t& outLastSuffix) const;
 	// The steps after the last data word.
 	void finishData(std::string& ioData, qvResRecType inType, int inFormat, int inCount, size_t inLastSuffix) const;
-	// The record of the fresh line in the lexer's buffer, read in one pass: false, with nothing of the
-	// parser's or the lexer's state changed, when the line needs the token-by-token reading.
+	// The record of the fresh line in the lexer's buffer, read in one pass: false, with the reading's place
+	// and state as they were (only the fields are to be filled anew), when the line needs the
+	// token-by-token reading.
 	bool readQuickLine(RecordFields& outFields);
 	// The classes of the characters for the one-pass reading, made from the lexer's flags and quote.
 	void makeQuickClasses();
