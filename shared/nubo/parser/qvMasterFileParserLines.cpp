@@ -22,7 +22,7 @@ constexpr int kNoClass = 0;
 constexpr int kClassIN = 1;
 constexpr int kOtherClass = 2;
 
-inline char upperAscii(char inChar)
+inline char upperAsciiLetter(char inChar)
 {
 	return (inChar >= 'a' && inChar <= 'z') ? static_cast<char>(inChar - 'a' + 'A') : inChar;
 }
@@ -30,8 +30,8 @@ inline char upperAscii(char inChar)
 // The class a two-letter word names, ASCII letter case ignored, as the class table of the reading has them.
 inline int classOfWord(char inFirst, char inSecond)
 {
-	const char theFirst = upperAscii(inFirst);
-	const char theSecond = upperAscii(inSecond);
+	const char theFirst = upperAsciiLetter(inFirst);
+	const char theSecond = upperAsciiLetter(inSecond);
 	if (theFirst == 'I' && theSecond == 'N')
 		return kClassIN;
 	if ((theFirst == 'C' && (theSecond == 'H' || theSecond == 'S')) || (theFirst == 'H' && theSecond == 'S'))
