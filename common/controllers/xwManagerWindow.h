@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controllers/xwTree.h"
@@ -239,7 +240,17 @@ public:
 		size_t size() const { return itsBuckets.size(); }
 		const std::vector<xwManagerBucket*>& getBuckets() const { return itsBuckets; }
 		// Takes the other's buckets and gives it these (the rebuild builds aside, then swaps).
-		void swap(bucketList& ioOther) { itsBuckets.swap(ioOther.itsBuckets); }
+		void swap(bucketList& ioOther)
+		{
+			itsBuckets.swap(ioOther.itsBuckets);
+			itsParents.swap(ioOther.itsParents);
+			std::swap(itsParentsKnown, ioOther.itsParentsKnown);
+		}
+		// Per place, the place of the bucket's parent: kNoParent for a top-level bucket, kNotListed
+		// for a parent that is not in the list.
+		static constexpr size_t kNoParent = static_cast<size_t>(-1);
+		static constexpr size_t kNotListed = static_cast<size_t>(-2);
+		void getParentPlaces(std::vector<size_t>& outPlaces) const;
 
 		// objectType to rank, refilled by every constructor.
 		static std::map<un32, un32> sSortOrder;
@@ -252,6 +263,9 @@ public:
 
 		std::vector<xwManagerBucket*> itsBuckets;
 		bool itsAppending = false;
+		// The parents' places as the last ordering found them, until the list changes.
+		std::vector<size_t> itsParents;
+		bool itsParentsKnown = false;
 	};
 
 	// Passes the top-level bucket nodes whose list matches the window's bucket filter type.

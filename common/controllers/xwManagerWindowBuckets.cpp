@@ -1,6 +1,8 @@
 // The manager window's buckets: their order, the rebuild of the bucket tree from the cache, and
 // the choice of the bucket (and so of the list) on display.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -138,6 +140,7 @@ bool xwManagerWindow::bucketList::findPos(const xwManagerBucket* inA, const xwMa
 
 xwManagerBucket* xwManagerWindow::bucketList::add(xwManagerBucket* inBucket)
 {
+	itsParentsKnown = false;
 	if (itsAppending)
 	{
 		itsBuckets.push_back(inBucket);
@@ -165,17 +168,24 @@ void xwManagerWindow::bucketList::endAppending()
 bool xwManagerWindow::bucketList::orderByParents()
 {
 	const size_t theCount = itsBuckets.size();
-	// Per place in the list: the group of its siblings (0 for the top, else 1 + the parent's
-	// place) and what orders them, the rank of the list's kind standing for the table's lookup.
+	// Per place in the list, computed once: the group of its siblings (0 for the top, else 1 +
+	// the parent's place) and what orders them, the rank of the list's kind standing for the
+	// table's lookup and the name folded to upper case (in one buffer for all) standing for the
+	// folding comparison, with its first bytes as a number that compares the same way.
 	struct key
 	{
 		size_t itsGroup = 0;
 		un32 itsType = 0;
 		un32 itsObjType = 0;
 		un32 itsRank = 0;
+		std::uint64_t itsHead = 0;
+		size_t itsName = 0;
+		size_t itsLength = 0;
+		size_t itsPlace = 0;
 	};
 	std::vector<key> theKeys(theCount);
 	std::vector<std::pair<const xwManagerBucket*, size_t>> thePlaces(theCount);
+	size_t theNameBytes = 0;
 	for (size_t i = 0; i < theCount; ++i)
 	{
 		const xwManagerBucket* const theBucket = itsBuckets[i];
@@ -185,7 +195,27 @@ bool xwManagerWindow::bucketList::orderByParents()
 		theKeys[i].itsType = theBucket->getType();
 		theKeys[i].itsObjType = theBucket->getObjType();
 		theKeys[i].itsRank = theRank->second;
+		theKeys[i].itsPlace = i;
 		thePlaces[i] = {theBucket, i};
+		theNameBytes += theBucket->getName().size();
+	}
+	std::string theNames;
+	theNames.reserve(theNameBytes);
+	for (size_t i = 0; i < theCount; ++i)
+	{
+		const std::string& theName = itsBuckets[i]->getName();
+		key& theKey = theKeys[i];
+		theKey.itsName = theNames.size();
+		theKey.itsLength = theName.size();
+		for (size_t c = 0; c < theName.size(); ++c)
+		{
+			unsigned char theByte = static_cast<unsigned char>(theName[c]);
+			if (theByte >= 'a' && theByte <= 'z')
+				theByte = static_cast<unsigned char>(theByte - 'a' + 'A');
+			theNames.push_back(static_cast<char>(theByte));
+			if (c < 8)
+				theKey.itsHead |= std::uint64_t(theByte) << (8 * (7 - c));
+		}
 	}
 	const auto byAddress = [](const std::pair<const xwManagerBucket*, size_t>& inA,
 	                          const std::pair<const xwManagerBucket*, size_t>& inB) {
@@ -203,44 +233,53 @@ bool xwManagerWindow::bucketList::orderByParents()
 			return false;
 		theKeys[i].itsGroup = iter->second + 1;
 	}
-	// As siblingStandsBefore: -1 when a stands before b, 1 when after, 0 when they are equal.
-	const auto compareSiblings = [this, &theKeys](size_t inA, size_t inB) {
-		const key& theA = theKeys[inA];
-		const key& theB = theKeys[inB];
-		if (theA.itsType != theB.itsType)
-			return theA.itsType < theB.itsType ? -1 : 1;
-		if (theA.itsObjType == theB.itsObjType)
-			return compareBucketNames(itsBuckets[inA]->getName(), itsBuckets[inB]->getName());
-		return theA.itsRank == theB.itsRank ? 0 : (theA.itsRank < theB.itsRank ? -1 : 1);
+	// As siblingStandsBefore: -1 when a stands before b, 1 when after, 0 when they are equal. A
+	// name that is a prefix of the other gives a head no greater than the other's, and is shorter.
+	const char* const theText = theNames.data();
+	const auto compareSiblings = [theText](const key& inA, const key& inB) {
+		if (inA.itsType != inB.itsType)
+			return inA.itsType < inB.itsType ? -1 : 1;
+		if (inA.itsObjType == inB.itsObjType)
+		{
+			if (inA.itsHead != inB.itsHead)
+				return inA.itsHead < inB.itsHead ? -1 : 1;
+			const size_t theLength = std::min(inA.itsLength, inB.itsLength);
+			if (theLength > 8)
+				if (const int theSide = std::memcmp(theText + inA.itsName + 8, theText + inB.itsName + 8, theLength - 8))
+					return theSide < 0 ? -1 : 1;
+			return inA.itsLength == inB.itsLength ? 0 : (inA.itsLength < inB.itsLength ? -1 : 1);
+		}
+		return inA.itsRank == inB.itsRank ? 0 : (inA.itsRank < inB.itsRank ? -1 : 1);
 	};
-	// The places by group, in the order of the siblings, the later of two equal ones first.
-	std::vector<size_t> theOrder(theCount);
-	for (size_t i = 0; i < theCount; ++i)
-		theOrder[i] = i;
-	std::sort(theOrder.begin(), theOrder.end(), [&theKeys, &compareSiblings](size_t inA, size_t inB) {
-		if (theKeys[inA].itsGroup != theKeys[inB].itsGroup)
-			return theKeys[inA].itsGroup < theKeys[inB].itsGroup;
-		const int theSide = compareSiblings(inA, inB);
-		return theSide != 0 ? theSide < 0 : inA > inB;
-	});
-	// Where each group starts in theOrder; group g ends where group g + 1 starts.
+	// Where each group starts in the order; group g ends where group g + 1 starts.
 	std::vector<size_t> theStarts(theCount + 2, 0);
 	for (size_t i = 0; i < theCount; ++i)
 		++theStarts[theKeys[i].itsGroup + 1];
 	for (size_t g = 1; g < theStarts.size(); ++g)
 		theStarts[g] += theStarts[g - 1];
 	const auto hasChildren = [&theStarts](size_t inPlace) { return theStarts[inPlace + 2] > theStarts[inPlace + 1]; };
+	// The keys by group, in the order of the siblings, the later of two equal ones first.
+	std::vector<key> theOrder(theKeys);
+	std::sort(theOrder.begin(), theOrder.end(), [&compareSiblings](const key& inA, const key& inB) {
+		if (inA.itsGroup != inB.itsGroup)
+			return inA.itsGroup < inB.itsGroup;
+		const int theSide = compareSiblings(inA, inB);
+		return theSide != 0 ? theSide < 0 : inA.itsPlace > inB.itsPlace;
+	});
 	for (size_t k = 1; k < theCount; ++k)
 	{
-		const size_t theA = theOrder[k - 1];
-		const size_t theB = theOrder[k];
-		if (theKeys[theA].itsGroup == theKeys[theB].itsGroup && compareSiblings(theA, theB) == 0 &&
-		    (hasChildren(theA) || hasChildren(theB)))
+		const key& theA = theOrder[k - 1];
+		const key& theB = theOrder[k];
+		if (theA.itsGroup == theB.itsGroup && compareSiblings(theA, theB) == 0 &&
+		    (hasChildren(theA.itsPlace) || hasChildren(theB.itsPlace)))
 			return false;
 	}
-	// Each bucket, then its children's subtrees, from the top.
+	// Each bucket, then its children's subtrees, from the top; with the new place of each parent.
 	std::vector<xwManagerBucket*> theOrdered;
 	theOrdered.reserve(theCount);
+	std::vector<size_t> theNewPlaces(theCount, 0);
+	std::vector<size_t> theParents;
+	theParents.reserve(theCount);
 	std::vector<std::pair<size_t, size_t>> theStack;
 	theStack.emplace_back(theStarts[0], theStarts[1]);
 	while (!theStack.empty() && theOrdered.size() < theCount)
@@ -251,7 +290,10 @@ bool xwManagerWindow::bucketList::orderByParents()
 			theStack.pop_back();
 			continue;
 		}
-		const size_t thePlace = theOrder[theTop.first++];
+		const key& theKey = theOrder[theTop.first++];
+		const size_t thePlace = theKey.itsPlace;
+		theNewPlaces[thePlace] = theOrdered.size();
+		theParents.push_back(theKey.itsGroup == 0 ? kNoParent : theNewPlaces[theKey.itsGroup - 1]);
 		theOrdered.push_back(itsBuckets[thePlace]);
 		if (hasChildren(thePlace))
 			theStack.emplace_back(theStarts[thePlace + 1], theStarts[thePlace + 2]);
@@ -259,7 +301,37 @@ bool xwManagerWindow::bucketList::orderByParents()
 	if (theOrdered.size() != theCount)
 		return false;
 	itsBuckets.swap(theOrdered);
+	itsParents.swap(theParents);
+	itsParentsKnown = true;
 	return true;
+}
+
+void xwManagerWindow::bucketList::getParentPlaces(std::vector<size_t>& outPlaces) const
+{
+	if (itsParentsKnown)
+	{
+		outPlaces = itsParents;
+		return;
+	}
+	const size_t theCount = itsBuckets.size();
+	outPlaces.assign(theCount, kNoParent);
+	std::vector<std::pair<const xwManagerBucket*, size_t>> theByAddress(theCount);
+	for (size_t i = 0; i < theCount; ++i)
+		theByAddress[i] = {itsBuckets[i], i};
+	const auto byAddress = [](const std::pair<const xwManagerBucket*, size_t>& inA,
+	                          const std::pair<const xwManagerBucket*, size_t>& inB) {
+		return std::less<const xwManagerBucket*>()(inA.first, inB.first);
+	};
+	std::sort(theByAddress.begin(), theByAddress.end(), byAddress);
+	for (size_t i = 0; i < theCount; ++i)
+	{
+		const xwManagerBucket* const theParent = itsBuckets[i]->getParent();
+		if (!theParent)
+			continue;
+		const auto iter = std::lower_bound(theByAddress.begin(), theByAddress.end(),
+		                                   std::make_pair(theParent, size_t(0)), byAddress);
+		outPlaces[i] = iter != theByAddress.end() && iter->first == theParent ? iter->second : kNotListed;
+	}
 }
 
 void xwManagerWindow::bucketList::del(xwManagerBucket* inBucket)
@@ -270,11 +342,13 @@ void xwManagerWindow::bucketList::del(xwManagerBucket* inBucket)
 	if (iter == itsBuckets.end())
 		return;
 	itsBuckets.erase(iter);
+	itsParentsKnown = false;
 	delete inBucket;
 }
 
 void xwManagerWindow::bucketList::clear()
 {
+	itsParentsKnown = false;
 	while (!itsBuckets.empty())
 	{
 		xwManagerBucket* const theBucket = itsBuckets.back();
@@ -674,8 +748,8 @@ void xwManagerWindow::bucketsToTree(const bucketList& inBuckets, xwTree& ioTree)
 	// Per place in the list: the place of the parent, the number of children and the node made.
 	const std::vector<xwManagerBucket*>& theBuckets = inBuckets.getBuckets();
 	const size_t theCount = theBuckets.size();
-	constexpr size_t kTop = static_cast<size_t>(-1);
-	constexpr size_t kUnknown = static_cast<size_t>(-2);
+	constexpr size_t kTop = bucketList::kNoParent;
+	constexpr size_t kUnknown = bucketList::kNotListed;
 	struct place
 	{
 		size_t itsParent = kTop;
@@ -684,24 +758,13 @@ void xwManagerWindow::bucketsToTree(const bucketList& inBuckets, xwTree& ioTree)
 	};
 	std::vector<place> thePlaces(theCount);
 	{
-		std::vector<std::pair<const xwManagerBucket*, size_t>> theByAddress(theCount);
-		for (size_t i = 0; i < theCount; ++i)
-			theByAddress[i] = {theBuckets[i], i};
-		const auto byAddress = [](const std::pair<const xwManagerBucket*, size_t>& inA,
-		                          const std::pair<const xwManagerBucket*, size_t>& inB) {
-			return std::less<const xwManagerBucket*>()(inA.first, inB.first);
-		};
-		std::sort(theByAddress.begin(), theByAddress.end(), byAddress);
+		std::vector<size_t> theParents;
+		inBuckets.getParentPlaces(theParents);
 		for (size_t i = 0; i < theCount; ++i)
 		{
-			const xwManagerBucket* const theParent = theBuckets[i]->getParent();
-			if (!theParent)
-				continue;
-			const auto iter = std::lower_bound(theByAddress.begin(), theByAddress.end(),
-			                                   std::make_pair(theParent, size_t(0)), byAddress);
-			thePlaces[i].itsParent = iter != theByAddress.end() && iter->first == theParent ? iter->second : kUnknown;
-			if (thePlaces[i].itsParent != kUnknown)
-				++thePlaces[thePlaces[i].itsParent].itsChildren;
+			thePlaces[i].itsParent = theParents[i];
+			if (theParents[i] != kTop && theParents[i] != kUnknown)
+				++thePlaces[theParents[i]].itsChildren;
 		}
 	}
 	for (size_t i = 0; i < theCount; ++i)
