@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -228,6 +229,12 @@ public:
 		static bool findPos(const xwManagerBucket* inA, const xwManagerBucket* inB);
 		// At its place in the order; while appending (beginAppending), at the end.
 		xwManagerBucket* add(xwManagerBucket* inBucket);
+		// Makes a bucket (the arguments of its constructor) in the list's own blocks and adds it.
+		// The list destroys it with the others; its memory goes with the list's blocks.
+		xwManagerBucket* addNew(objectType inListObjType, un32 inObjID, objectType inObjType,
+		                        const std::string& inName, const xwManagerBucket* inParent, xwManagerList* inList,
+		                        bool inVisible, bool inEditable, un32 inType, xwTree::filter* inFilter,
+		                        bool inHasWarnings);
 		// From here add appends, and endAppending puts the appended buckets into the order at once,
 		// the same order that adding them one by one gives (of two equal buckets the later first).
 		void beginAppending() { itsAppending = true; }
@@ -245,6 +252,8 @@ public:
 			itsBuckets.swap(ioOther.itsBuckets);
 			itsParents.swap(ioOther.itsParents);
 			std::swap(itsParentsKnown, ioOther.itsParentsKnown);
+			itsBlocks.swap(ioOther.itsBlocks);
+			std::swap(itsUsedInLastBlock, ioOther.itsUsedInLastBlock);
 		}
 		// Per place, the place of the bucket's parent: kNoParent for a top-level bucket, kNotListed
 		// for a parent that is not in the list.
@@ -266,6 +275,14 @@ public:
 		// The parents' places as the last ordering found them, until the list changes.
 		std::vector<size_t> itsParents;
 		bool itsParentsKnown = false;
+		// The blocks of addNew's buckets: one allocation for many buckets, which also lie side by
+		// side for the walks of the rebuild. A bucket in them is destroyed, never deleted.
+		static constexpr size_t kBlockBuckets = 256;
+		struct block;
+		std::vector<std::unique_ptr<block>> itsBlocks;
+		size_t itsUsedInLastBlock = 0;
+		bool isInBlocks(const xwManagerBucket* inBucket) const;
+		void destroy(xwManagerBucket* inBucket);
 	};
 
 	// Passes the top-level bucket nodes whose list matches the window's bucket filter type.
