@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <iosfwd>
 #include <list>
 #include <map>
@@ -229,6 +230,14 @@ public:
 		static bool findPos(const xwManagerBucket* inA, const xwManagerBucket* inB);
 		// At its place in the order; while appending (beginAppending), at the end.
 		xwManagerBucket* add(xwManagerBucket* inBucket);
+		// Makes a filter for a bucket of this list in the list's own blocks: given to addNew, it
+		// is ended by its bucket as any other filter, and its memory goes with the list's blocks.
+		template <class T, class... A>
+		T* newFilter(A&&... inArgs)
+		{
+			static_assert(alignof(T) <= alignof(std::max_align_t), "a filter of ordinary alignment");
+			return new (filterRoom(sizeof(T), alignof(T))) T(std::forward<A>(inArgs)...);
+		}
 		// Makes a bucket (the arguments of its constructor) in the list's own blocks and adds it.
 		// The list destroys it with the others; its memory goes with the list's blocks.
 		xwManagerBucket* addNew(objectType inListObjType, un32 inObjID, objectType inObjType,
@@ -254,6 +263,8 @@ public:
 			std::swap(itsParentsKnown, ioOther.itsParentsKnown);
 			itsBlocks.swap(ioOther.itsBlocks);
 			std::swap(itsUsedInLastBlock, ioOther.itsUsedInLastBlock);
+			itsFilterBlocks.swap(ioOther.itsFilterBlocks);
+			std::swap(itsUsedInLastFilterBlock, ioOther.itsUsedInLastFilterBlock);
 		}
 		// Per place, the place of the bucket's parent: kNoParent for a top-level bucket, kNotListed
 		// for a parent that is not in the list.
@@ -283,6 +294,12 @@ public:
 		size_t itsUsedInLastBlock = 0;
 		bool isInBlocks(const xwManagerBucket* inBucket) const;
 		void destroy(xwManagerBucket* inBucket);
+		// The blocks of newFilter's filters, filled one after another.
+		static constexpr size_t kFilterBlockBytes = 32768;
+		std::vector<std::unique_ptr<unsigned char[]>> itsFilterBlocks;
+		size_t itsUsedInLastFilterBlock = 0;
+		void* filterRoom(size_t inSize, size_t inAlignment);
+		bool isInFilterBlocks(const void* inFilter) const;
 	};
 
 	// Passes the top-level bucket nodes whose list matches the window's bucket filter type.

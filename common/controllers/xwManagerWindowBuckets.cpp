@@ -113,7 +113,32 @@ xwManagerBucket* xwManagerWindow::bucketList::addNew(objectType inListObjType, u
 	    new (thePlace) xwManagerBucket(inListObjType, inObjID, inObjType, inName, inParent, inList, inVisible,
 	                                   inEditable, static_cast<xwManagerBucket::type>(inType), inFilter, inHasWarnings);
 	++itsUsedInLastBlock;
+	if (inFilter && isInFilterBlocks(inFilter))
+		theBucket->setFilterPlaced();
 	return add(theBucket);
+}
+
+void* xwManagerWindow::bucketList::filterRoom(size_t inSize, size_t inAlignment)
+{
+	// The blocks are aligned for any type; a filter larger than a block gets one of its own.
+	const size_t theBlockBytes = std::max(kFilterBlockBytes, inSize);
+	size_t thePlace = (itsUsedInLastFilterBlock + inAlignment - 1) / inAlignment * inAlignment;
+	if (itsFilterBlocks.empty() || thePlace + inSize > kFilterBlockBytes)
+	{
+		itsFilterBlocks.push_back(std::unique_ptr<unsigned char[]>(new unsigned char[theBlockBytes]));
+		thePlace = 0;
+	}
+	itsUsedInLastFilterBlock = thePlace + inSize;
+	return itsFilterBlocks.back().get() + thePlace;
+}
+
+bool xwManagerWindow::bucketList::isInFilterBlocks(const void* inFilter) const
+{
+	const std::less<const void*> theLess;
+	for (const std::unique_ptr<unsigned char[]>& theBlock : itsFilterBlocks)
+		if (!theLess(inFilter, theBlock.get()) && theLess(inFilter, theBlock.get() + kFilterBlockBytes))
+			return true;
+	return false;
 }
 
 bool xwManagerWindow::bucketList::isInBlocks(const xwManagerBucket* inBucket) const
@@ -440,6 +465,8 @@ void xwManagerWindow::bucketList::clear()
 	}
 	itsBlocks.clear();
 	itsUsedInLastBlock = 0;
+	itsFilterBlocks.clear();
+	itsUsedInLastFilterBlock = 0;
 }
 
 xwManagerBucket* xwManagerWindow::bucketList::getBaseBucket(objectType inListType) const
@@ -617,7 +644,7 @@ void xwManagerWindow::buildBuckets(bucketList& outBuckets)
 		outBuckets.addNew(objectType_dnsZone, theServer->getID(), objectType_dnsServer,
 		                  theServer->getName(), theBase[objectType_dnsServer], theZoneList, true,
 		                  false, xwManagerBucket::type_list,
-		                  new xwManagerZoneList::filterByServerID(theServer->getID()),
+		                  outBuckets.newFilter<xwManagerZoneList::filterByServerID>(theServer->getID()),
 		                  theDNSServerList->hasWarnings(theServer->getID()));
 	theBase[objectType_dnsServer]->setHasWarnings(!theDNSServerList->getWarningIDs().empty());
 
@@ -632,7 +659,7 @@ void xwManagerWindow::buildBuckets(bucketList& outBuckets)
 			outBuckets.addNew(objectType_dnsZone, xwManagerBucket::kNoObject, objectType_dnsView,
 			                  theView.first, theBase[objectType_dnsView], theZoneList, true, false,
 			                  xwManagerBucket::type_list,
-			                  new xwManagerZoneList::filterByViewName(theView.second), false);
+			                  outBuckets.newFilter<xwManagerZoneList::filterByViewName>(theView.second), false);
 	}
 	else
 		theBase[objectType_dnsView]->setVisible(false);
@@ -649,7 +676,7 @@ void xwManagerWindow::buildBuckets(bucketList& outBuckets)
 		outBuckets.addNew(objectType_dhcpScope, theServer.getID(), objectType_dhcpServer,
 		                  theServer.getName(), theBase[objectType_dhcpServer], theScopeList, true,
 		                  false, xwManagerBucket::type_list,
-		                  new xwManagerScopeList::filterByServerID(theServer.getID()),
+		                  outBuckets.newFilter<xwManagerScopeList::filterByServerID>(theServer.getID()),
 		                  theDHCPServerList->hasWarnings(theServer.getID()));
 	theBase[objectType_dhcpServer]->setHasWarnings(!theDHCPServerList->getWarningIDs().empty());
 
@@ -663,7 +690,7 @@ void xwManagerWindow::buildBuckets(bucketList& outBuckets)
 			                  objectType_superscope, theNode->getStr(),
 			                  theBase[objectType_superscope], theScopeList, true, false,
 			                  xwManagerBucket::type_list,
-			                  new xwManagerScopeList::filterBySuperscope(theNode->getStr()), false);
+			                  outBuckets.newFilter<xwManagerScopeList::filterBySuperscope>(theNode->getStr()), false);
 	}
 	else
 		theBase[objectType_superscope]->setVisible(false);
@@ -696,7 +723,7 @@ void xwManagerWindow::buildBuckets(bucketList& outBuckets)
 		theFolderBuckets[i] = outBuckets.addNew(theType, xwManagerBucket::kNoObject, theType, theFolder.itsName,
 		                                        theParent, theList, true, gUser.canAdminIPAM(),
 		                                        xwManagerBucket::type_folder,
-		                                        new xwFolderFilter(theType, theFolder.itsID), false);
+		                                        outBuckets.newFilter<xwFolderFilter>(theType, theFolder.itsID), false);
 	}
 
 	// Saved filters; one that cannot be built is left out.
@@ -740,12 +767,12 @@ void xwManagerWindow::buildBuckets(bucketList& outBuckets)
 			xwManagerBucket* const theForestBucket = outBuckets.addNew(
 			    objectType_adSite, theForest.getID(), objectType_adForest, theForest.getName(),
 			    theBase[objectType_adForest], itsLists[list_adSites], true, false, xwManagerBucket::type_list,
-			    new xwManagerADSiteList::filterByForestID(theForest.getID()), false);
+			    outBuckets.newFilter<xwManagerADSiteList::filterByForestID>(theForest.getID()), false);
 			for (const xwADSite& theSite : theForest.itsSites)
 				outBuckets.addNew(objectType_range, theSite.getID(), objectType_adSite,
 				                  theSite.getName(), theForestBucket, itsLists[list_addressRanges],
 				                  true, false, xwManagerBucket::type_list,
-				                  new xwManagerAddressRangeList::filterBySiteID(theSite.getID()),
+				                  outBuckets.newFilter<xwManagerAddressRangeList::filterBySiteID>(theSite.getID()),
 				                  false);
 		}
 
@@ -764,7 +791,8 @@ void xwManagerWindow::buildBuckets(bucketList& outBuckets)
 				    objectType_cloudAccountSubscription, xwManagerBucket::kNoObject, objectType_cloudService,
 				    theService.itsName, theParent, itsLists[list_cloudAccountSubscriptions], true, true,
 				    xwManagerBucket::type_list,
-				    new xwManagerCloudAccountSubscriptionList::filterByCloudServiceID(theService.cloudServiceID),
+				    outBuckets.newFilter<xwManagerCloudAccountSubscriptionList::filterByCloudServiceID>(
+				        theService.cloudServiceID),
 				    false);
 			for (const xwCloudAccountSubscription& theSubscription : theSubscriptions)
 			{
@@ -798,14 +826,15 @@ xwManagerBucket* xwManagerWindow::addIPAMCloudAccountSubscriptionBucket(bucketLi
 	xwManagerBucket* const theBucket = ioBuckets.addNew(
 	    objectType_cloudNetwork, xwManagerBucket::kNoObject, objectType_cloudAccountSubscription,
 	    inSubscription.itsName, inParent, itsLists[list_cloudNetworks], true, true, xwManagerBucket::type_list,
-	    new xwManagerCloudNetworkList::filterByCloudAccountSubscriptionID(inSubscription.itsID), false);
+	    ioBuckets.newFilter<xwManagerCloudNetworkList::filterByCloudAccountSubscriptionID>(inSubscription.itsID),
+	    false);
 	std::vector<xwCloudNetwork> theNetworks;
 	gConfig.getCloudNetworks(inSubscription.itsID, theNetworks);
 	for (const xwCloudNetwork& theNetwork : theNetworks)
 		ioBuckets.addNew(objectType_range, xwManagerBucket::kNoObject, objectType_cloudNetwork,
 		                 theNetwork.itsName, theBucket, itsLists[list_addressRanges], true, true,
 		                 xwManagerBucket::type_list,
-		                 new xwManagerAddressRangeList::filterByCloudNetworkID(theNetwork.cloudNetworkID),
+		                 ioBuckets.newFilter<xwManagerAddressRangeList::filterByCloudNetworkID>(theNetwork.cloudNetworkID),
 		                 false);
 	return theBucket;
 }
@@ -817,7 +846,7 @@ xwManagerBucket* xwManagerWindow::addDNSCloudAccountSubscriptionBucket(bucketLis
 	return ioBuckets.addNew(objectType_dnsZone, xwManagerBucket::kNoObject, objectType_cloudService,
 	                        inSubscription.itsName, inParent, getZoneList(), true, true,
 	                        xwManagerBucket::type_list,
-	                        new xwManagerZoneList::filterByServerID(inSubscription.itsDNSServerID),
+	                        ioBuckets.newFilter<xwManagerZoneList::filterByServerID>(inSubscription.itsDNSServerID),
 	                        false);
 }
 

@@ -308,9 +308,9 @@ TEST_F(ManagerListTest, DeletingTheSelectedBucketClearsTheListsSelection)
 	EXPECT_EQ(theList.getSelectedBucket(), nullptr);
 }
 
-// The buckets that a bucket list makes in its own blocks go as those handed to it do: each once,
-// with its filter, telling its list, whether deleted alone, cleared with the list or swapped away
-// to another list first.
+// The buckets and filters that a bucket list makes in its own blocks go as those handed to it do:
+// each once, with its filter, telling its list, whether deleted alone, cleared with the list or
+// swapped away to another list first.
 TEST_F(ManagerListTest, BucketsMadeInTheBucketListGoLikeTheOthers)
 {
 	struct countedFilter : public xwTree::filter
@@ -340,7 +340,10 @@ TEST_F(ManagerListTest, BucketsMadeInTheBucketListGoLikeTheOthers)
 				                                                    new countedFilter(theGone), false))
 				               : theBuckets.addNew(objectType_dnsServer, 0xFFFFFFFF, objectType_dnsServer, theName,
 				                                   i > 0 ? theMade[i / 2] : nullptr, &theList, true, false,
-				                                   xwManagerBucket::type_folder, new countedFilter(theGone), false);
+				                                   xwManagerBucket::type_folder,
+				                                   i % 3 == 1 ? theBuckets.newFilter<countedFilter>(theGone)
+				                                              : new countedFilter(theGone),
+				                                   false);
 				theMade.push_back(theBucket);
 			}
 			theBuckets.endAppending();
@@ -357,16 +360,19 @@ TEST_F(ManagerListTest, BucketsMadeInTheBucketListGoLikeTheOthers)
 				EXPECT_EQ(theGone, theBefore + 1);
 			}
 			EXPECT_EQ(theBuckets.size(), kMade - 2);
+			// A filter made in the list's blocks, replaced: ended at once, the new one later.
+			theMade[4]->setFilter(new countedFilter(theGone));
+			EXPECT_EQ(theGone, 3);
 			theKept = theMade[1];
 			theList.bucketSelected(theMade[1]);
 			theOther.swap(theBuckets);
 			EXPECT_TRUE(theBuckets.empty());
 		}
-		EXPECT_EQ(theGone, 2) << "the list swapped out holds nothing";
+		EXPECT_EQ(theGone, 3) << "the list swapped out holds nothing";
 		EXPECT_EQ(theList.getSelectedBucket(), theKept);
 		EXPECT_EQ(theOther.size(), kMade - 2);
 	}
-	EXPECT_EQ(theGone, static_cast<int>(kMade));
+	EXPECT_EQ(theGone, static_cast<int>(kMade) + 1);
 	EXPECT_EQ(theList.getSelectedBucket(), nullptr);
 }
 
