@@ -300,23 +300,25 @@ bool xwManagerWindow::bucketList::orderByParents()
 		theNameBytes += theBucket->getName().size();
 	}
 	std::string& theNames = theScratch.itsNames;
-	theNames.clear();
-	theNames.reserve(theNameBytes);
+	theNames.resize(theNameBytes);
+	size_t theEnd = 0;
 	for (size_t i = 0; i < theCount; ++i)
 	{
 		const std::string& theName = itsBuckets[i]->getName();
 		orderKey& theKey = theKeys[i];
-		theKey.itsName = theNames.size();
+		theKey.itsName = theEnd;
 		theKey.itsLength = theName.size();
+		char* const theFolded = &theNames[theEnd];
 		for (size_t c = 0; c < theName.size(); ++c)
 		{
 			unsigned char theByte = static_cast<unsigned char>(theName[c]);
 			if (theByte >= 'a' && theByte <= 'z')
 				theByte = static_cast<unsigned char>(theByte - 'a' + 'A');
-			theNames.push_back(static_cast<char>(theByte));
-			if (c < 8)
-				theKey.itsHead |= std::uint64_t(theByte) << (8 * (7 - c));
+			theFolded[c] = static_cast<char>(theByte);
 		}
+		for (size_t c = 0; c < 8 && c < theName.size(); ++c)
+			theKey.itsHead |= std::uint64_t(static_cast<unsigned char>(theFolded[c])) << (8 * (7 - c));
+		theEnd += theName.size();
 	}
 	const auto byAddress = [](const std::pair<const xwManagerBucket*, size_t>& inA,
 	                          const std::pair<const xwManagerBucket*, size_t>& inB) {
