@@ -104,7 +104,8 @@ xwManagerBucket* xwManagerWindow::bucketList::addNew(objectType inListObjType, u
 		itsBuckets.reserve(std::max<size_t>(64, 2 * itsBuckets.size()));
 	if (itsBlocks.empty() || itsUsedInLastBlock == kBlockBuckets)
 	{
-		itsBlocks.push_back(std::make_unique<block>());
+		// Left uninitialised: each place is constructed before use.
+		itsBlocks.push_back(std::unique_ptr<block>(new block));
 		itsUsedInLastBlock = 0;
 	}
 	// The place is taken only once the bucket stands in it: a constructor that throws leaves it free.
