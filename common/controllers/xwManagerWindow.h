@@ -6,11 +6,14 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <iosfwd>
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controllers/xwTree.h"
@@ -227,6 +230,20 @@ public:
 		static bool findPos(const xwManagerBucket* inA, const xwManagerBucket* inB);
 		// At its place in the order; while appending (beginAppending), at the end.
 		xwManagerBucket* add(xwManagerBucket* inBucket);
+		// Makes a filter for a bucket of this list in the list's own blocks: given to addNew, it
+		// is ended by its bucket as any other filter, and its memory goes with the list's blocks.
+		template <class T, class... A>
+		T* newFilter(A&&... inArgs)
+		{
+			static_assert(alignof(T) <= alignof(std::max_align_t), "a filter of ordinary alignment");
+			return new (filterRoom(sizeof(T), alignof(T))) T(std::forward<A>(inArgs)...);
+		}
+		// Makes a bucket (the arguments of its constructor) in the list's own blocks and adds it.
+		// The list destroys it with the others; its memory goes with the list's blocks.
+		xwManagerBucket* addNew(objectType inListObjType, un32 inObjID, objectType inObjType,
+		                        const std::string& inName, const xwManagerBucket* inParent, xwManagerList* inList,
+		                        bool inVisible, bool inEditable, un32 inType, xwTree::filter* inFilter,
+		                        bool inHasWarnings);
 		// From here add appends, and endAppending puts the appended buckets into the order at once,
 		// the same order that adding them one by one gives (of two equal buckets the later first).
 		void beginAppending() { itsAppending = true; }
@@ -239,7 +256,21 @@ public:
 		size_t size() const { return itsBuckets.size(); }
 		const std::vector<xwManagerBucket*>& getBuckets() const { return itsBuckets; }
 		// Takes the other's buckets and gives it these (the rebuild builds aside, then swaps).
-		void swap(bucketList& ioOther) { itsBuckets.swap(ioOther.itsBuckets); }
+		void swap(bucketList& ioOther)
+		{
+			itsBuckets.swap(ioOther.itsBuckets);
+			itsParents.swap(ioOther.itsParents);
+			std::swap(itsParentsKnown, ioOther.itsParentsKnown);
+			itsBlocks.swap(ioOther.itsBlocks);
+			std::swap(itsUsedInLastBlock, ioOther.itsUsedInLastBlock);
+			itsFilterBlocks.swap(ioOther.itsFilterBlocks);
+			std::swap(itsUsedInLastFilterBlock, ioOther.itsUsedInLastFilterBlock);
+		}
+		// Per place, the place of the bucket's parent: kNoParent for a top-level bucket, kNotListed
+		// for a parent that is not in the list.
+		static constexpr size_t kNoParent = static_cast<size_t>(-1);
+		static constexpr size_t kNotListed = static_cast<size_t>(-2);
+		void getParentPlaces(std::vector<size_t>& outPlaces) const;
 
 		// objectType to rank, refilled by every constructor.
 		static std::map<un32, un32> sSortOrder;
@@ -252,6 +283,23 @@ public:
 
 		std::vector<xwManagerBucket*> itsBuckets;
 		bool itsAppending = false;
+		// The parents' places as the last ordering found them, until the list changes.
+		std::vector<size_t> itsParents;
+		bool itsParentsKnown = false;
+		// The blocks of addNew's buckets: one allocation for many buckets, which also lie side by
+		// side for the walks of the rebuild. A bucket in them is destroyed, never deleted.
+		static constexpr size_t kBlockBuckets = 256;
+		struct block;
+		std::vector<std::unique_ptr<block>> itsBlocks;
+		size_t itsUsedInLastBlock = 0;
+		bool isInBlocks(const xwManagerBucket* inBucket) const;
+		void destroy(xwManagerBucket* inBucket);
+		// The blocks of newFilter's filters, filled one after another.
+		static constexpr size_t kFilterBlockBytes = 32768;
+		std::vector<std::unique_ptr<unsigned char[]>> itsFilterBlocks;
+		size_t itsUsedInLastFilterBlock = 0;
+		void* filterRoom(size_t inSize, size_t inAlignment);
+		bool isInFilterBlocks(const void* inFilter) const;
 	};
 
 	// Passes the top-level bucket nodes whose list matches the window's bucket filter type.

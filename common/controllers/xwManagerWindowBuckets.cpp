@@ -1,6 +1,8 @@
 // The manager window's buckets: their order, the rebuild of the bucket tree from the cache, and
 // the choice of the bucket (and so of the list) on display.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -80,9 +82,81 @@ xwManagerWindow::bucketList::bucketList()
 		sSortOrder[theType] = theRank++;
 }
 
+struct xwManagerWindow::bucketList::block
+{
+	alignas(xwManagerBucket) unsigned char itsBytes[kBlockBuckets * sizeof(xwManagerBucket)];
+};
+
 xwManagerWindow::bucketList::~bucketList()
 {
 	clear();
+}
+
+xwManagerBucket* xwManagerWindow::bucketList::addNew(objectType inListObjType, un32 inObjID, objectType inObjType,
+                                                     const std::string& inName, const xwManagerBucket* inParent,
+                                                     xwManagerList* inList, bool inVisible, bool inEditable,
+                                                     un32 inType, xwTree::filter* inFilter, bool inHasWarnings)
+{
+	// Everything that can fail comes before the bucket is made: once it holds the filter, it is in
+	// the list (the room for it is there, so adding cannot throw). Until then a failure leaves the
+	// filter with the caller, as a failing new of the bucket did.
+	if (itsBuckets.size() == itsBuckets.capacity())
+		itsBuckets.reserve(std::max<size_t>(64, 2 * itsBuckets.size()));
+	if (itsBlocks.empty() || itsUsedInLastBlock == kBlockBuckets)
+	{
+		// Left uninitialised: each place is constructed before use.
+		itsBlocks.push_back(std::unique_ptr<block>(new block));
+		itsUsedInLastBlock = 0;
+	}
+	// The place is taken only once the bucket stands in it: a constructor that throws leaves it free.
+	void* const thePlace = itsBlocks.back()->itsBytes + itsUsedInLastBlock * sizeof(xwManagerBucket);
+	xwManagerBucket* const theBucket =
+	    new (thePlace) xwManagerBucket(inListObjType, inObjID, inObjType, inName, inParent, inList, inVisible,
+	                                   inEditable, static_cast<xwManagerBucket::type>(inType), inFilter, inHasWarnings);
+	++itsUsedInLastBlock;
+	if (inFilter && isInFilterBlocks(inFilter))
+		theBucket->setFilterPlaced();
+	return add(theBucket);
+}
+
+void* xwManagerWindow::bucketList::filterRoom(size_t inSize, size_t inAlignment)
+{
+	// The blocks are aligned for any type; a filter larger than a block gets one of its own.
+	const size_t theBlockBytes = std::max(kFilterBlockBytes, inSize);
+	size_t thePlace = (itsUsedInLastFilterBlock + inAlignment - 1) / inAlignment * inAlignment;
+	if (itsFilterBlocks.empty() || thePlace + inSize > kFilterBlockBytes)
+	{
+		itsFilterBlocks.push_back(std::unique_ptr<unsigned char[]>(new unsigned char[theBlockBytes]));
+		thePlace = 0;
+	}
+	itsUsedInLastFilterBlock = thePlace + inSize;
+	return itsFilterBlocks.back().get() + thePlace;
+}
+
+bool xwManagerWindow::bucketList::isInFilterBlocks(const void* inFilter) const
+{
+	const std::less<const void*> theLess;
+	for (const std::unique_ptr<unsigned char[]>& theBlock : itsFilterBlocks)
+		if (!theLess(inFilter, theBlock.get()) && theLess(inFilter, theBlock.get() + kFilterBlockBytes))
+			return true;
+	return false;
+}
+
+bool xwManagerWindow::bucketList::isInBlocks(const xwManagerBucket* inBucket) const
+{
+	const std::less<const void*> theLess;
+	for (const std::unique_ptr<block>& theBlock : itsBlocks)
+		if (!theLess(inBucket, theBlock->itsBytes) && theLess(inBucket, theBlock->itsBytes + sizeof(block::itsBytes)))
+			return true;
+	return false;
+}
+
+void xwManagerWindow::bucketList::destroy(xwManagerBucket* inBucket)
+{
+	if (isInBlocks(inBucket))
+		inBucket->~xwManagerBucket();
+	else
+		delete inBucket;
 }
 
 void xwManagerWindow::makeAncestryVector(const xwManagerBucket* inBucket,
@@ -138,6 +212,7 @@ bool xwManagerWindow::bucketList::findPos(const xwManagerBucket* inA, const xwMa
 
 xwManagerBucket* xwManagerWindow::bucketList::add(xwManagerBucket* inBucket)
 {
+	itsParentsKnown = false;
 	if (itsAppending)
 	{
 		itsBuckets.push_back(inBucket);
@@ -162,20 +237,56 @@ void xwManagerWindow::bucketList::endAppending()
 		add(theBucket);
 }
 
+namespace
+{
+// The ordering's key of one bucket, computed once: the group of its siblings (0 for the top, else
+// 1 + the parent's place) and what orders them, the rank of the list's kind standing for the
+// table's lookup and the name folded to upper case (in one buffer for all) standing for the
+// folding comparison, with its first bytes as a number that compares the same way.
+struct orderKey
+{
+	size_t itsGroup = 0;
+	un32 itsType = 0;
+	un32 itsObjType = 0;
+	un32 itsRank = 0;
+	std::uint64_t itsHead = 0;
+	size_t itsName = 0;
+	size_t itsLength = 0;
+	size_t itsPlace = 0;
+};
+
+// The working room of the ordering and of the tree's fill, kept from one rebuild to the next: on
+// a heap that a large cache has left behind, allocating these blocks anew costs more than the
+// work done in them. One per thread, as the lists of several windows may be built at once.
+struct orderScratch
+{
+	std::vector<orderKey> itsKeys;
+	std::vector<orderKey> itsOrder;
+	std::vector<std::pair<const xwManagerBucket*, size_t>> itsPlaces;
+	std::string itsNames;
+	std::vector<size_t> itsStarts;
+	std::vector<size_t> itsNewPlaces;
+	std::vector<std::pair<size_t, size_t>> itsStack;
+	std::vector<xwManagerBucket*> itsOrdered;
+	std::vector<size_t> itsParents;
+};
+
+orderScratch& scratch()
+{
+	thread_local orderScratch theScratch;
+	return theScratch;
+}
+}
+
 bool xwManagerWindow::bucketList::orderByParents()
 {
 	const size_t theCount = itsBuckets.size();
-	// Per place in the list: the group of its siblings (0 for the top, else 1 + the parent's
-	// place) and what orders them, the rank of the list's kind standing for the table's lookup.
-	struct key
-	{
-		size_t itsGroup = 0;
-		un32 itsType = 0;
-		un32 itsObjType = 0;
-		un32 itsRank = 0;
-	};
-	std::vector<key> theKeys(theCount);
-	std::vector<std::pair<const xwManagerBucket*, size_t>> thePlaces(theCount);
+	orderScratch& theScratch = scratch();
+	std::vector<orderKey>& theKeys = theScratch.itsKeys;
+	std::vector<std::pair<const xwManagerBucket*, size_t>>& thePlaces = theScratch.itsPlaces;
+	theKeys.assign(theCount, orderKey());
+	thePlaces.resize(theCount);
+	size_t theNameBytes = 0;
 	for (size_t i = 0; i < theCount; ++i)
 	{
 		const xwManagerBucket* const theBucket = itsBuckets[i];
@@ -185,7 +296,30 @@ bool xwManagerWindow::bucketList::orderByParents()
 		theKeys[i].itsType = theBucket->getType();
 		theKeys[i].itsObjType = theBucket->getObjType();
 		theKeys[i].itsRank = theRank->second;
+		theKeys[i].itsPlace = i;
 		thePlaces[i] = {theBucket, i};
+		theNameBytes += theBucket->getName().size();
+	}
+	std::string& theNames = theScratch.itsNames;
+	theNames.resize(theNameBytes);
+	size_t theEnd = 0;
+	for (size_t i = 0; i < theCount; ++i)
+	{
+		const std::string& theName = itsBuckets[i]->getName();
+		orderKey& theKey = theKeys[i];
+		theKey.itsName = theEnd;
+		theKey.itsLength = theName.size();
+		char* const theFolded = &theNames[theEnd];
+		for (size_t c = 0; c < theName.size(); ++c)
+		{
+			unsigned char theByte = static_cast<unsigned char>(theName[c]);
+			if (theByte >= 'a' && theByte <= 'z')
+				theByte = static_cast<unsigned char>(theByte - 'a' + 'A');
+			theFolded[c] = static_cast<char>(theByte);
+		}
+		for (size_t c = 0; c < 8 && c < theName.size(); ++c)
+			theKey.itsHead |= std::uint64_t(static_cast<unsigned char>(theFolded[c])) << (8 * (7 - c));
+		theEnd += theName.size();
 	}
 	const auto byAddress = [](const std::pair<const xwManagerBucket*, size_t>& inA,
 	                          const std::pair<const xwManagerBucket*, size_t>& inB) {
@@ -203,45 +337,60 @@ bool xwManagerWindow::bucketList::orderByParents()
 			return false;
 		theKeys[i].itsGroup = iter->second + 1;
 	}
-	// As siblingStandsBefore: -1 when a stands before b, 1 when after, 0 when they are equal.
-	const auto compareSiblings = [this, &theKeys](size_t inA, size_t inB) {
-		const key& theA = theKeys[inA];
-		const key& theB = theKeys[inB];
-		if (theA.itsType != theB.itsType)
-			return theA.itsType < theB.itsType ? -1 : 1;
-		if (theA.itsObjType == theB.itsObjType)
-			return compareBucketNames(itsBuckets[inA]->getName(), itsBuckets[inB]->getName());
-		return theA.itsRank == theB.itsRank ? 0 : (theA.itsRank < theB.itsRank ? -1 : 1);
+	// As siblingStandsBefore: -1 when a stands before b, 1 when after, 0 when they are equal. A
+	// name that is a prefix of the other gives a head no greater than the other's, and is shorter.
+	const char* const theText = theNames.data();
+	const auto compareSiblings = [theText](const orderKey& inA, const orderKey& inB) {
+		if (inA.itsType != inB.itsType)
+			return inA.itsType < inB.itsType ? -1 : 1;
+		if (inA.itsObjType == inB.itsObjType)
+		{
+			if (inA.itsHead != inB.itsHead)
+				return inA.itsHead < inB.itsHead ? -1 : 1;
+			const size_t theLength = std::min(inA.itsLength, inB.itsLength);
+			if (theLength > 8)
+				if (const int theSide = std::memcmp(theText + inA.itsName + 8, theText + inB.itsName + 8, theLength - 8))
+					return theSide < 0 ? -1 : 1;
+			return inA.itsLength == inB.itsLength ? 0 : (inA.itsLength < inB.itsLength ? -1 : 1);
+		}
+		return inA.itsRank == inB.itsRank ? 0 : (inA.itsRank < inB.itsRank ? -1 : 1);
 	};
-	// The places by group, in the order of the siblings, the later of two equal ones first.
-	std::vector<size_t> theOrder(theCount);
-	for (size_t i = 0; i < theCount; ++i)
-		theOrder[i] = i;
-	std::sort(theOrder.begin(), theOrder.end(), [&theKeys, &compareSiblings](size_t inA, size_t inB) {
-		if (theKeys[inA].itsGroup != theKeys[inB].itsGroup)
-			return theKeys[inA].itsGroup < theKeys[inB].itsGroup;
-		const int theSide = compareSiblings(inA, inB);
-		return theSide != 0 ? theSide < 0 : inA > inB;
-	});
-	// Where each group starts in theOrder; group g ends where group g + 1 starts.
-	std::vector<size_t> theStarts(theCount + 2, 0);
+	// Where each group starts in the order; group g ends where group g + 1 starts.
+	std::vector<size_t>& theStarts = theScratch.itsStarts;
+	theStarts.assign(theCount + 2, 0);
 	for (size_t i = 0; i < theCount; ++i)
 		++theStarts[theKeys[i].itsGroup + 1];
 	for (size_t g = 1; g < theStarts.size(); ++g)
 		theStarts[g] += theStarts[g - 1];
 	const auto hasChildren = [&theStarts](size_t inPlace) { return theStarts[inPlace + 2] > theStarts[inPlace + 1]; };
+	// The keys by group, in the order of the siblings, the later of two equal ones first.
+	std::vector<orderKey>& theOrder = theScratch.itsOrder;
+	theOrder.assign(theKeys.begin(), theKeys.end());
+	std::sort(theOrder.begin(), theOrder.end(), [&compareSiblings](const orderKey& inA, const orderKey& inB) {
+		if (inA.itsGroup != inB.itsGroup)
+			return inA.itsGroup < inB.itsGroup;
+		const int theSide = compareSiblings(inA, inB);
+		return theSide != 0 ? theSide < 0 : inA.itsPlace > inB.itsPlace;
+	});
 	for (size_t k = 1; k < theCount; ++k)
 	{
-		const size_t theA = theOrder[k - 1];
-		const size_t theB = theOrder[k];
-		if (theKeys[theA].itsGroup == theKeys[theB].itsGroup && compareSiblings(theA, theB) == 0 &&
-		    (hasChildren(theA) || hasChildren(theB)))
+		const orderKey& theA = theOrder[k - 1];
+		const orderKey& theB = theOrder[k];
+		if (theA.itsGroup == theB.itsGroup && compareSiblings(theA, theB) == 0 &&
+		    (hasChildren(theA.itsPlace) || hasChildren(theB.itsPlace)))
 			return false;
 	}
-	// Each bucket, then its children's subtrees, from the top.
-	std::vector<xwManagerBucket*> theOrdered;
+	// Each bucket, then its children's subtrees, from the top; with the new place of each parent.
+	std::vector<xwManagerBucket*>& theOrdered = theScratch.itsOrdered;
+	theOrdered.clear();
 	theOrdered.reserve(theCount);
-	std::vector<std::pair<size_t, size_t>> theStack;
+	std::vector<size_t>& theNewPlaces = theScratch.itsNewPlaces;
+	theNewPlaces.assign(theCount, 0);
+	std::vector<size_t>& theParents = theScratch.itsParents;
+	theParents.clear();
+	theParents.reserve(theCount);
+	std::vector<std::pair<size_t, size_t>>& theStack = theScratch.itsStack;
+	theStack.clear();
 	theStack.emplace_back(theStarts[0], theStarts[1]);
 	while (!theStack.empty() && theOrdered.size() < theCount)
 	{
@@ -251,15 +400,49 @@ bool xwManagerWindow::bucketList::orderByParents()
 			theStack.pop_back();
 			continue;
 		}
-		const size_t thePlace = theOrder[theTop.first++];
+		const orderKey& theKey = theOrder[theTop.first++];
+		const size_t thePlace = theKey.itsPlace;
+		theNewPlaces[thePlace] = theOrdered.size();
+		theParents.push_back(theKey.itsGroup == 0 ? kNoParent : theNewPlaces[theKey.itsGroup - 1]);
 		theOrdered.push_back(itsBuckets[thePlace]);
 		if (hasChildren(thePlace))
 			theStack.emplace_back(theStarts[thePlace + 1], theStarts[thePlace + 2]);
 	}
 	if (theOrdered.size() != theCount)
 		return false;
+	// The list takes the ordered vectors; the scratch keeps the old ones' room.
 	itsBuckets.swap(theOrdered);
+	itsParents.swap(theParents);
+	itsParentsKnown = true;
 	return true;
+}
+
+void xwManagerWindow::bucketList::getParentPlaces(std::vector<size_t>& outPlaces) const
+{
+	if (itsParentsKnown)
+	{
+		outPlaces = itsParents;
+		return;
+	}
+	const size_t theCount = itsBuckets.size();
+	outPlaces.assign(theCount, kNoParent);
+	std::vector<std::pair<const xwManagerBucket*, size_t>> theByAddress(theCount);
+	for (size_t i = 0; i < theCount; ++i)
+		theByAddress[i] = {itsBuckets[i], i};
+	const auto byAddress = [](const std::pair<const xwManagerBucket*, size_t>& inA,
+	                          const std::pair<const xwManagerBucket*, size_t>& inB) {
+		return std::less<const xwManagerBucket*>()(inA.first, inB.first);
+	};
+	std::sort(theByAddress.begin(), theByAddress.end(), byAddress);
+	for (size_t i = 0; i < theCount; ++i)
+	{
+		const xwManagerBucket* const theParent = itsBuckets[i]->getParent();
+		if (!theParent)
+			continue;
+		const auto iter = std::lower_bound(theByAddress.begin(), theByAddress.end(),
+		                                   std::make_pair(theParent, size_t(0)), byAddress);
+		outPlaces[i] = iter != theByAddress.end() && iter->first == theParent ? iter->second : kNotListed;
+	}
 }
 
 void xwManagerWindow::bucketList::del(xwManagerBucket* inBucket)
@@ -270,17 +453,23 @@ void xwManagerWindow::bucketList::del(xwManagerBucket* inBucket)
 	if (iter == itsBuckets.end())
 		return;
 	itsBuckets.erase(iter);
-	delete inBucket;
+	itsParentsKnown = false;
+	destroy(inBucket);
 }
 
 void xwManagerWindow::bucketList::clear()
 {
+	itsParentsKnown = false;
 	while (!itsBuckets.empty())
 	{
 		xwManagerBucket* const theBucket = itsBuckets.back();
 		itsBuckets.pop_back();
-		delete theBucket;
+		destroy(theBucket);
 	}
+	itsBlocks.clear();
+	itsUsedInLastBlock = 0;
+	itsFilterBlocks.clear();
+	itsUsedInLastFilterBlock = 0;
 }
 
 xwManagerBucket* xwManagerWindow::bucketList::getBaseBucket(objectType inListType) const
@@ -444,9 +633,9 @@ void xwManagerWindow::buildBuckets(bucketList& outBuckets)
 		default:
 			break;
 		}
-		theBase[theType] = outBuckets.add(new xwManagerBucket(theType, xwManagerBucket::kNoObject, theType,
-		                                                      theList->getTitle(), nullptr, theList, theVisible,
-		                                                      false, xwManagerBucket::type_list, nullptr, false));
+		theBase[theType] = outBuckets.addNew(theType, xwManagerBucket::kNoObject, theType,
+		                                     theList->getTitle(), nullptr, theList, theVisible,
+		                                     false, xwManagerBucket::type_list, nullptr, false);
 	}
 
 	// DNS servers.
@@ -455,11 +644,11 @@ void xwManagerWindow::buildBuckets(bucketList& outBuckets)
 	std::list<xwServer*> theServers;
 	getWorkSet(theServers);
 	for (xwServer* theServer : theServers)
-		outBuckets.add(new xwManagerBucket(objectType_dnsZone, theServer->getID(), objectType_dnsServer,
-		                                   theServer->getName(), theBase[objectType_dnsServer], theZoneList, true,
-		                                   false, xwManagerBucket::type_list,
-		                                   new xwManagerZoneList::filterByServerID(theServer->getID()),
-		                                   theDNSServerList->hasWarnings(theServer->getID())));
+		outBuckets.addNew(objectType_dnsZone, theServer->getID(), objectType_dnsServer,
+		                  theServer->getName(), theBase[objectType_dnsServer], theZoneList, true,
+		                  false, xwManagerBucket::type_list,
+		                  outBuckets.newFilter<xwManagerZoneList::filterByServerID>(theServer->getID()),
+		                  theDNSServerList->hasWarnings(theServer->getID()));
 	theBase[objectType_dnsServer]->setHasWarnings(!theDNSServerList->getWarningIDs().empty());
 
 	// Views.
@@ -470,10 +659,10 @@ void xwManagerWindow::buildBuckets(bucketList& outBuckets)
 		std::stable_sort(theNames.begin(), theNames.end(),
 		                 [](const auto& inA, const auto& inB) { return compareBucketNames(inA.first, inB.first) < 0; });
 		for (const auto& theView : theNames)
-			outBuckets.add(new xwManagerBucket(objectType_dnsZone, xwManagerBucket::kNoObject, objectType_dnsView,
-			                                   theView.first, theBase[objectType_dnsView], theZoneList, true, false,
-			                                   xwManagerBucket::type_list,
-			                                   new xwManagerZoneList::filterByViewName(theView.second), false));
+			outBuckets.addNew(objectType_dnsZone, xwManagerBucket::kNoObject, objectType_dnsView,
+			                  theView.first, theBase[objectType_dnsView], theZoneList, true, false,
+			                  xwManagerBucket::type_list,
+			                  outBuckets.newFilter<xwManagerZoneList::filterByViewName>(theView.second), false);
 	}
 	else
 		theBase[objectType_dnsView]->setVisible(false);
@@ -487,11 +676,11 @@ void xwManagerWindow::buildBuckets(bucketList& outBuckets)
 		theDHCPServers = gConfig.itsDHCPServers;
 	}
 	for (const xwDHCPServer& theServer : theDHCPServers)
-		outBuckets.add(new xwManagerBucket(objectType_dhcpScope, theServer.getID(), objectType_dhcpServer,
-		                                   theServer.getName(), theBase[objectType_dhcpServer], theScopeList, true,
-		                                   false, xwManagerBucket::type_list,
-		                                   new xwManagerScopeList::filterByServerID(theServer.getID()),
-		                                   theDHCPServerList->hasWarnings(theServer.getID())));
+		outBuckets.addNew(objectType_dhcpScope, theServer.getID(), objectType_dhcpServer,
+		                  theServer.getName(), theBase[objectType_dhcpServer], theScopeList, true,
+		                  false, xwManagerBucket::type_list,
+		                  outBuckets.newFilter<xwManagerScopeList::filterByServerID>(theServer.getID()),
+		                  theDHCPServerList->hasWarnings(theServer.getID()));
 	theBase[objectType_dhcpServer]->setHasWarnings(!theDHCPServerList->getWarningIDs().empty());
 
 	// Superscopes, from the superscope list's rows.
@@ -500,11 +689,11 @@ void xwManagerWindow::buildBuckets(bucketList& outBuckets)
 	{
 		xwTree::iterator theIterator(*theSuperscopes, nullptr);
 		for (xwTree::node* theNode = theIterator.next(); theNode; theNode = theIterator.next())
-			outBuckets.add(new xwManagerBucket(objectType_dhcpScope, xwManagerBucket::kNoObject,
-			                                   objectType_superscope, theNode->getStr(),
-			                                   theBase[objectType_superscope], theScopeList, true, false,
-			                                   xwManagerBucket::type_list,
-			                                   new xwManagerScopeList::filterBySuperscope(theNode->getStr()), false));
+			outBuckets.addNew(objectType_dhcpScope, xwManagerBucket::kNoObject,
+			                  objectType_superscope, theNode->getStr(),
+			                  theBase[objectType_superscope], theScopeList, true, false,
+			                  xwManagerBucket::type_list,
+			                  outBuckets.newFilter<xwManagerScopeList::filterBySuperscope>(theNode->getStr()), false);
 	}
 	else
 		theBase[objectType_superscope]->setVisible(false);
@@ -534,10 +723,10 @@ void xwManagerWindow::buildBuckets(bucketList& outBuckets)
 		xwManagerBucket* const theParentFolder = folderBucket(theFolder.itsParentID);
 		xwManagerBucket* theParent = theParentFolder ? theParentFolder : outBuckets.getBaseBucket(theType);
 		xwManagerList* const theList = getListByType(theType);
-		theFolderBuckets[i] = outBuckets.add(
-		    new xwManagerBucket(theType, xwManagerBucket::kNoObject, theType, theFolder.itsName, theParent, theList,
-		                        true, gUser.canAdminIPAM(), xwManagerBucket::type_folder,
-		                        new xwFolderFilter(theType, theFolder.itsID), false));
+		theFolderBuckets[i] = outBuckets.addNew(theType, xwManagerBucket::kNoObject, theType, theFolder.itsName,
+		                                        theParent, theList, true, gUser.canAdminIPAM(),
+		                                        xwManagerBucket::type_folder,
+		                                        outBuckets.newFilter<xwFolderFilter>(theType, theFolder.itsID), false);
 	}
 
 	// Saved filters; one that cannot be built is left out.
@@ -563,9 +752,9 @@ void xwManagerWindow::buildBuckets(bucketList& outBuckets)
 				theParent = outBuckets.getBaseBucket(theFilter->getObjectType());
 			xwManagerList* const theList = getListByType(theFilter->getObjectType());
 			const std::string theName = theFilter->getName();
-			outBuckets.add(new xwManagerBucket(theFilter->getObjectType(), xwManagerBucket::kNoObject,
-			                                   theFilter->getObjectType(), theName, theParent, theList, true,
-			                                   !theInfo.flag1, xwManagerBucket::type_filter, theFilter, false));
+			outBuckets.addNew(theFilter->getObjectType(), xwManagerBucket::kNoObject,
+			                  theFilter->getObjectType(), theName, theParent, theList, true,
+			                  !theInfo.flag1, xwManagerBucket::type_filter, theFilter, false);
 		}
 		catch (const std::exception& theException)
 		{
@@ -578,16 +767,16 @@ void xwManagerWindow::buildBuckets(bucketList& outBuckets)
 	if (theBase[objectType_adForest]->getVisibleFlag())
 		for (const xwADForest& theForest : gConfig.itsADForests)
 		{
-			xwManagerBucket* const theForestBucket = outBuckets.add(new xwManagerBucket(
+			xwManagerBucket* const theForestBucket = outBuckets.addNew(
 			    objectType_adSite, theForest.getID(), objectType_adForest, theForest.getName(),
 			    theBase[objectType_adForest], itsLists[list_adSites], true, false, xwManagerBucket::type_list,
-			    new xwManagerADSiteList::filterByForestID(theForest.getID()), false));
+			    outBuckets.newFilter<xwManagerADSiteList::filterByForestID>(theForest.getID()), false);
 			for (const xwADSite& theSite : theForest.itsSites)
-				outBuckets.add(new xwManagerBucket(objectType_range, theSite.getID(), objectType_adSite,
-				                                   theSite.getName(), theForestBucket, itsLists[list_addressRanges],
-				                                   true, false, xwManagerBucket::type_list,
-				                                   new xwManagerAddressRangeList::filterBySiteID(theSite.getID()),
-				                                   false));
+				outBuckets.addNew(objectType_range, theSite.getID(), objectType_adSite,
+				                  theSite.getName(), theForestBucket, itsLists[list_addressRanges],
+				                  true, false, xwManagerBucket::type_list,
+				                  outBuckets.newFilter<xwManagerAddressRangeList::filterBySiteID>(theSite.getID()),
+				                  false);
 		}
 
 	// Cloud services, their subscriptions and networks.
@@ -601,12 +790,13 @@ void xwManagerWindow::buildBuckets(bucketList& outBuckets)
 		{
 			xwManagerBucket* theParent = theBase[objectType_cloudService];
 			if (theService.supportsMultipleAccountSubscriptions())
-				theParent = outBuckets.add(new xwManagerBucket(
+				theParent = outBuckets.addNew(
 				    objectType_cloudAccountSubscription, xwManagerBucket::kNoObject, objectType_cloudService,
 				    theService.itsName, theParent, itsLists[list_cloudAccountSubscriptions], true, true,
 				    xwManagerBucket::type_list,
-				    new xwManagerCloudAccountSubscriptionList::filterByCloudServiceID(theService.cloudServiceID),
-				    false));
+				    outBuckets.newFilter<xwManagerCloudAccountSubscriptionList::filterByCloudServiceID>(
+				        theService.cloudServiceID),
+				    false);
 			for (const xwCloudAccountSubscription& theSubscription : theSubscriptions)
 			{
 				if (theSubscription.itsCloudServiceID != theService.cloudServiceID)
@@ -636,18 +826,19 @@ xwManagerBucket* xwManagerWindow::addIPAMCloudAccountSubscriptionBucket(bucketLi
                                                                        xwManagerBucket* inParent,
                                                                        const xwCloudAccountSubscription& inSubscription)
 {
-	xwManagerBucket* const theBucket = ioBuckets.add(new xwManagerBucket(
+	xwManagerBucket* const theBucket = ioBuckets.addNew(
 	    objectType_cloudNetwork, xwManagerBucket::kNoObject, objectType_cloudAccountSubscription,
 	    inSubscription.itsName, inParent, itsLists[list_cloudNetworks], true, true, xwManagerBucket::type_list,
-	    new xwManagerCloudNetworkList::filterByCloudAccountSubscriptionID(inSubscription.itsID), false));
+	    ioBuckets.newFilter<xwManagerCloudNetworkList::filterByCloudAccountSubscriptionID>(inSubscription.itsID),
+	    false);
 	std::vector<xwCloudNetwork> theNetworks;
 	gConfig.getCloudNetworks(inSubscription.itsID, theNetworks);
 	for (const xwCloudNetwork& theNetwork : theNetworks)
-		ioBuckets.add(new xwManagerBucket(objectType_range, xwManagerBucket::kNoObject, objectType_cloudNetwork,
-		                                  theNetwork.itsName, theBucket, itsLists[list_addressRanges], true, true,
-		                                  xwManagerBucket::type_list,
-		                                  new xwManagerAddressRangeList::filterByCloudNetworkID(theNetwork.cloudNetworkID),
-		                                  false));
+		ioBuckets.addNew(objectType_range, xwManagerBucket::kNoObject, objectType_cloudNetwork,
+		                 theNetwork.itsName, theBucket, itsLists[list_addressRanges], true, true,
+		                 xwManagerBucket::type_list,
+		                 ioBuckets.newFilter<xwManagerAddressRangeList::filterByCloudNetworkID>(theNetwork.cloudNetworkID),
+		                 false);
 	return theBucket;
 }
 
@@ -655,11 +846,11 @@ xwManagerBucket* xwManagerWindow::addDNSCloudAccountSubscriptionBucket(bucketLis
                                                                       xwManagerBucket* inParent,
                                                                       const xwCloudAccountSubscription& inSubscription)
 {
-	return ioBuckets.add(new xwManagerBucket(objectType_dnsZone, xwManagerBucket::kNoObject, objectType_cloudService,
-	                                         inSubscription.itsName, inParent, getZoneList(), true, true,
-	                                         xwManagerBucket::type_list,
-	                                         new xwManagerZoneList::filterByServerID(inSubscription.itsDNSServerID),
-	                                         false));
+	return ioBuckets.addNew(objectType_dnsZone, xwManagerBucket::kNoObject, objectType_cloudService,
+	                        inSubscription.itsName, inParent, getZoneList(), true, true,
+	                        xwManagerBucket::type_list,
+	                        ioBuckets.newFilter<xwManagerZoneList::filterByServerID>(inSubscription.itsDNSServerID),
+	                        false);
 }
 
 void xwManagerWindow::bucketsToTree(const bucketList& inBuckets, xwTree& ioTree)
@@ -674,8 +865,8 @@ void xwManagerWindow::bucketsToTree(const bucketList& inBuckets, xwTree& ioTree)
 	// Per place in the list: the place of the parent, the number of children and the node made.
 	const std::vector<xwManagerBucket*>& theBuckets = inBuckets.getBuckets();
 	const size_t theCount = theBuckets.size();
-	constexpr size_t kTop = static_cast<size_t>(-1);
-	constexpr size_t kUnknown = static_cast<size_t>(-2);
+	constexpr size_t kTop = bucketList::kNoParent;
+	constexpr size_t kUnknown = bucketList::kNotListed;
 	struct place
 	{
 		size_t itsParent = kTop;
@@ -684,34 +875,24 @@ void xwManagerWindow::bucketsToTree(const bucketList& inBuckets, xwTree& ioTree)
 	};
 	std::vector<place> thePlaces(theCount);
 	{
-		std::vector<std::pair<const xwManagerBucket*, size_t>> theByAddress(theCount);
-		for (size_t i = 0; i < theCount; ++i)
-			theByAddress[i] = {theBuckets[i], i};
-		const auto byAddress = [](const std::pair<const xwManagerBucket*, size_t>& inA,
-		                          const std::pair<const xwManagerBucket*, size_t>& inB) {
-			return std::less<const xwManagerBucket*>()(inA.first, inB.first);
-		};
-		std::sort(theByAddress.begin(), theByAddress.end(), byAddress);
+		std::vector<size_t>& theParents = scratch().itsParents;
+		inBuckets.getParentPlaces(theParents);
 		for (size_t i = 0; i < theCount; ++i)
 		{
-			const xwManagerBucket* const theParent = theBuckets[i]->getParent();
-			if (!theParent)
-				continue;
-			const auto iter = std::lower_bound(theByAddress.begin(), theByAddress.end(),
-			                                   std::make_pair(theParent, size_t(0)), byAddress);
-			thePlaces[i].itsParent = iter != theByAddress.end() && iter->first == theParent ? iter->second : kUnknown;
-			if (thePlaces[i].itsParent != kUnknown)
-				++thePlaces[thePlaces[i].itsParent].itsChildren;
+			thePlaces[i].itsParent = theParents[i];
+			if (theParents[i] != kTop && theParents[i] != kUnknown)
+				++thePlaces[theParents[i]].itsChildren;
 		}
 	}
 	for (size_t i = 0; i < theCount; ++i)
 	{
 		xwManagerBucket* const theBucket = theBuckets[i];
-		if (!theBucket->isVisible())
-			continue;
-		// A parent without a node yet (hidden, or not in the list) leaves the bucket out.
+		// A parent without a node yet (hidden, or not in the list) leaves the bucket out. A parent
+		// stands before its children, so one with a node is visible with all its ancestors, and
+		// the bucket's own flag decides.
 		const size_t theParentPlace = thePlaces[i].itsParent;
-		if (theParentPlace == kUnknown || (theParentPlace != kTop && !thePlaces[theParentPlace].itsNode))
+		if (!theBucket->getVisibleFlag() || theParentPlace == kUnknown ||
+		    (theParentPlace != kTop && !thePlaces[theParentPlace].itsNode))
 			continue;
 		xwTree::node* const theParentNode = theParentPlace == kTop ? nullptr : thePlaces[theParentPlace].itsNode;
 		xwTree::node* const theNode = *ioTree.addNodes(theParentNode, 1);

@@ -1,6 +1,7 @@
 #include "controllers/xwTree.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "debug/qvInfoLog.h"
 #include "util/qvStringUtils.h"
@@ -142,9 +143,7 @@ xwTree::xwTree(const xwTree& inOther)
 	for (const node* theNode : inOther.itsFilteredNodes)
 		if (node* const theCopy = mapped(theNode))
 			itsFilteredNodes.push_back(theCopy);
-	for (const node* theNode : inOther.itsVisibleNodes)
-		if (node* const theCopy = mapped(theNode))
-			itsVisibleNodes.insert(theCopy);
+	itsVisibleMarked = inOther.itsVisibleMarked;
 }
 
 void xwTree::copySubtree(const node* inFrom, node* inParent, std::map<const node*, node*>& ioMap)
@@ -163,22 +162,40 @@ xwTree::~xwTree()
 {
 	for (node* theNode : itsNodes)
 		delete theNode;
+	for (node* theNode : itsSpareNodes)
+		delete theNode;
 }
 
 void xwTree::clear()
 {
 	itsRootNodes.clear();
 	for (node* theNode : itsNodes)
-		delete theNode;
+	{
+		// Only plain nodes are kept: a subclass's nodes carry more than a reset can know of.
+		if (itsSpareNodes.size() < kSpareNodes && typeid(*theNode) == typeid(node))
+			itsSpareNodes.push_back(theNode);
+		else
+			delete theNode;
+	}
 	itsNodes.clear();
 	itsSelection.clear();
 	itsFilteredNodes.clear();
-	itsVisibleNodes.clear();
+	itsVisibleMarked = false;
 }
 
 xwTree::node* xwTree::allocateNode(node* inParent)
 {
-	node* const theNode = new node();
+	node* theNode = nullptr;
+	if (!itsSpareNodes.empty())
+	{
+		theNode = itsSpareNodes.back();
+		itsSpareNodes.pop_back();
+		// Every field as a new node has it; the text and the child list keep their room.
+		static const node kFresh;
+		*theNode = kFresh;
+	}
+	else
+		theNode = new node();
 	theNode->parent = inParent;
 	itsNodes.push_back(theNode);
 	return theNode;
@@ -210,7 +227,6 @@ void xwTree::removeSubtree(node* inNode)
 	inNode->children.clear();
 	itsFilteredNodes.erase(std::remove(itsFilteredNodes.begin(), itsFilteredNodes.end(), inNode),
 	                       itsFilteredNodes.end());
-	itsVisibleNodes.erase(inNode);
 	itsSelection.erase(inNode);
 	deallocateNode(inNode);
 }
@@ -310,7 +326,7 @@ unsigned xwTree::countVisibleChildren(node* inParent)
 		return inParent ? 0 : unsigned(itsFilteredNodes.size());
 	unsigned theCount = 0;
 	for (node* theChild : childVector(inParent))
-		if (itsVisibleNodes.count(theChild))
+		if (theChild->visible)
 			++theCount;
 	return theCount;
 }
@@ -329,7 +345,7 @@ xwTree::node* xwTree::getNthVisibleChild(node* inParent, unsigned inIndex)
 		return inIndex < itsFilteredNodes.size() ? itsFilteredNodes[inIndex] : nullptr;
 	}
 	for (node* theChild : childVector(inParent))
-		if (itsVisibleNodes.count(theChild) && inIndex-- == 0)
+		if (theChild->visible && inIndex-- == 0)
 			return theChild;
 	return nullptr;
 }
@@ -551,7 +567,13 @@ void xwTree::applyFilters()
 	itsAllNodesPass = false;
 	itsFiltersAreUpToDate = true;
 	itsFilteredNodes.clear();
-	itsVisibleNodes.clear();
+	if (itsFilters.empty() && itsVisibleMarked)
+	{
+		iterator theIterator(*this, nullptr);
+		for (node* theNode = theIterator.next(); theNode; theNode = theIterator.next())
+			theNode->visible = false;
+	}
+	itsVisibleMarked = !itsFilters.empty();
 	if (!itsFilters.empty())
 	{
 		for (filter* theFilter : itsFilters)
@@ -561,9 +583,9 @@ void xwTree::applyFilters()
 		auto showAncestors = [this](node* inNode) {
 			for (node* theNode = inNode->parent; theNode; theNode = theNode->parent)
 			{
-				if (theNode->expanded && itsVisibleNodes.count(theNode))
+				if (theNode->expanded && theNode->visible)
 					break;
-				itsVisibleNodes.insert(theNode);
+				theNode->visible = true;
 				theNode->expanded = true;
 			}
 		};
@@ -571,10 +593,12 @@ void xwTree::applyFilters()
 		for (node* theNode = theIterator.next(); theNode; theNode = theIterator.next())
 		{
 			theNode->context = false;
+			// Its ancestors were visited before it: only its descendants can still show it.
+			theNode->visible = false;
 			if (matchesFilters(theNode))
 			{
 				itsFilteredNodes.push_back(theNode);
-				itsVisibleNodes.insert(theNode);
+				theNode->visible = true;
 				if (theContext)
 					showAncestors(theNode);
 				else if (itsSelection.count(theNode))
@@ -596,7 +620,7 @@ void xwTree::applyFilters()
 		}
 		if (theContext && itsSelection.size() < theOldSelection.size())
 			for (node* theNode : theOldSelection)
-				if (itsVisibleNodes.count(theNode))
+				if (theNode->visible)
 					itsSelection.insert(theNode);
 		for (filter* theFilter : itsFilters)
 			theFilter->postRun();
@@ -626,7 +650,7 @@ bool xwTree::isFilteredNode(node* inNode) const
 	if (!isFiltered() || std::find(itsFilteredNodes.begin(), itsFilteredNodes.end(), inNode) != itsFilteredNodes.end())
 		return false;
 	for (node* theChild : inNode->children)
-		if (itsVisibleNodes.count(theChild))
+		if (theChild->visible)
 			return false;
 	return true;
 }

@@ -6,7 +6,6 @@
 #include <list>
 #include <cstdint>
 #include <map>
-#include <memory_resource>
 #include <set>
 #include <string>
 #include <vector>
@@ -105,6 +104,8 @@ public:
 		std::string text;
 		std::map<unsigned, textColor> columnColors;
 		bool context = false;
+		// Set by applyFilters on the nodes that show: those that pass and the ancestors shown for them.
+		bool visible = false;
 	};
 	typedef std::vector<node*> nodeVector;
 
@@ -300,15 +301,17 @@ private:
 	nodeVector itsFilteredNodes;
 	bool itsAllNodesPass = false;
 	bool itsFiltersAreUpToDate = true;
-	// The visible nodes' set takes its entries from a pool of its own: a tree that is filtered
-	// again and again then reuses them instead of allocating each anew.
-	std::pmr::unsynchronized_pool_resource itsVisibleNodePool;
-	std::pmr::set<node*> itsVisibleNodes{&itsVisibleNodePool};
+	// Some node may carry the visible mark of an earlier run of the filters.
+	bool itsVisibleMarked = false;
 	std::set<unsigned> itsSavedSelectedIDs;
 	std::set<unsigned> itsSavedExpandedIDs;
 	std::set<std::string> itsSavedSelectedTexts;
 	std::set<std::string> itsSavedExpandedTexts;
 	// Keeps its capacity when cleared, for the tree's next fill.
 	std::vector<node*> itsNodes;
+	// Plain nodes that clear keeps for the next fill (up to kSpareNodes), with the room of their
+	// texts and child lists: a tree that is rebuilt again and again then allocates few nodes.
+	static constexpr size_t kSpareNodes = 4096;
+	std::vector<node*> itsSpareNodes;
 	std::string itsPrefName;
 };

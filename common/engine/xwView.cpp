@@ -159,15 +159,13 @@ bool xwView::getViewNames(std::map<std::string, unsigned>& outNames, bool inDisp
 	for (un32 s = 0; s < gConfig.countServers(); ++s)
 	{
 		xwServer* const theServer = gConfig.getNthServer(s);
+		// A view's name never changes and the table of names only grows, so the index the view
+		// took when it was made is still that of its name.
 		for (un32 v = 0; xwView* const theView = theServer->getNthView(v); ++v)
 		{
-			const un32 theIndex = findName(qvStringUtils::lowercase(theView->itsName));
-			qvAssert(theIndex != kNoObjectID);
-			if (theIndex == kNoObjectID)
-				continue;
-			if (!lookupViewName(theIndex, false).empty())
+			if (!theView->itsName.empty())
 				theNamed = true;
-			outNames[theView->getName(inDisplayDefault)] = theIndex;
+			outNames[theView->getName(inDisplayDefault)] = theView->itsNameIndex;
 		}
 	}
 	return theNamed;

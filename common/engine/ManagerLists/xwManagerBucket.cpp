@@ -68,6 +68,10 @@ void xwManagerBucket::setFilter(xwTree::filter* inFilter)
 	// tree it is attached to with a freed filter.
 	if (inFilter == itsFilter)
 		return;
-	delete itsFilter;
+	if (itsFilterPlaced)
+		itsFilter->~filter();
+	else
+		delete itsFilter;
 	itsFilter = inFilter;
+	itsFilterPlaced = false;
 }

@@ -40,6 +40,10 @@ public:
 	bool canAddSavedFilter() const;
 	// Deletes the filter held and takes the new one; the filter already held is left as it is.
 	void setFilter(xwTree::filter* inFilter);
+	// The filter held was made in memory that the bucket does not own (a bucket list's blocks,
+	// which outlive their buckets): the bucket still ends it, by destroying it instead of
+	// deleting it. A filter taken later through setFilter is deleted again.
+	void setFilterPlaced() { itsFilterPlaced = itsFilter != nullptr; }
 
 	objectType getObjType() const { return itsListObjType; }
 	objectType getListObjType() const { return itsListObjType; }
@@ -69,4 +73,5 @@ private:
 	type itsType;
 	xwTree::filter* itsFilter;
 	bool itsHasWarnings;
+	bool itsFilterPlaced = false;
 };

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "client/managerwindow/xwManagerFixture.h"
 #include "controllers/xwFolderFilter.h"
+#include "controllers/xwManagerWindow.h"
 #include "engine/ManagerLists/xwManagerBucket.h"
 #include "engine/ManagerLists/xwManagerList.h"
 #include "support/qvAssertionCapture.h"
@@ -303,6 +305,74 @@ TEST_F(ManagerListTest, DeletingTheSelectedBucketClearsTheListsSelection)
 	delete theOther;
 	EXPECT_EQ(theList.getSelectedBucket(), theSelected);
 	delete theSelected;
+	EXPECT_EQ(theList.getSelectedBucket(), nullptr);
+}
+
+// The buckets and filters that a bucket list makes in its own blocks go as those handed to it do:
+// each once, with its filter, telling its list, whether deleted alone, cleared with the list or
+// swapped away to another list first.
+TEST_F(ManagerListTest, BucketsMadeInTheBucketListGoLikeTheOthers)
+{
+	struct countedFilter : public xwTree::filter
+	{
+		explicit countedFilter(int& ioGone) : itsGone(ioGone) {}
+		~countedFilter() override { ++itsGone; }
+		bool matches(xwTree::node*) override { return true; }
+		int& itsGone;
+	};
+	ServerList theList(itsWindow);
+	int theGone = 0;
+	const size_t kMade = 600; // more than one block
+	const xwManagerBucket* theKept = nullptr;
+	{
+		xwManagerWindow::bucketList theOther;
+		{
+			xwManagerWindow::bucketList theBuckets;
+			theBuckets.beginAppending();
+			std::vector<xwManagerBucket*> theMade;
+			for (size_t i = 0; i < kMade; ++i)
+			{
+				const std::string theName = "bucket " + std::to_string(i) + " with a name too long to be kept inside";
+				xwManagerBucket* const theBucket =
+				    i % 3 == 0 ? theBuckets.add(new xwManagerBucket(objectType_dnsServer, 0xFFFFFFFF, objectType_dnsServer,
+				                                                    theName, nullptr, &theList, true, false,
+				                                                    xwManagerBucket::type_list,
+				                                                    new countedFilter(theGone), false))
+				               : theBuckets.addNew(objectType_dnsServer, 0xFFFFFFFF, objectType_dnsServer, theName,
+				                                   i > 0 ? theMade[i / 2] : nullptr, &theList, true, false,
+				                                   xwManagerBucket::type_folder,
+				                                   i % 3 == 1 ? theBuckets.newFilter<countedFilter>(theGone)
+				                                              : new countedFilter(theGone),
+				                                   false);
+				theMade.push_back(theBucket);
+			}
+			theBuckets.endAppending();
+			ASSERT_EQ(theBuckets.size(), kMade);
+			EXPECT_TRUE(std::is_sorted(theBuckets.getBuckets().begin(), theBuckets.getBuckets().end(),
+			                           xwManagerWindow::bucketList::findPos));
+			// A leaf made in the blocks, then one handed over: deleted alone, each tells its list.
+			for (xwManagerBucket* const theLeaf : {theMade[kMade - 1], theMade[kMade - 3]})
+			{
+				theList.bucketSelected(theLeaf);
+				const int theBefore = theGone;
+				theBuckets.del(theLeaf);
+				EXPECT_EQ(theList.getSelectedBucket(), nullptr);
+				EXPECT_EQ(theGone, theBefore + 1);
+			}
+			EXPECT_EQ(theBuckets.size(), kMade - 2);
+			// A filter made in the list's blocks, replaced: ended at once, the new one later.
+			theMade[4]->setFilter(new countedFilter(theGone));
+			EXPECT_EQ(theGone, 3);
+			theKept = theMade[1];
+			theList.bucketSelected(theMade[1]);
+			theOther.swap(theBuckets);
+			EXPECT_TRUE(theBuckets.empty());
+		}
+		EXPECT_EQ(theGone, 3) << "the list swapped out holds nothing";
+		EXPECT_EQ(theList.getSelectedBucket(), theKept);
+		EXPECT_EQ(theOther.size(), kMade - 2);
+	}
+	EXPECT_EQ(theGone, static_cast<int>(kMade) + 1);
 	EXPECT_EQ(theList.getSelectedBucket(), nullptr);
 }
 

@@ -432,6 +432,12 @@ TEST_F(ManagerWindowTest, AppendedBucketsStandAsAddedOneByOne)
 	     {"x", 1, kD, objectType_dnsZone},          {"same", 0, kD, objectType_dnsZone},
 	     {"y", 3, kD, objectType_dnsZone},          {"a", 0, kD, objectType_dnsZone},
 	     {"w", 1, kF, objectType_dnsZone},          {"SAME", 0, kD, objectType_dnsZone}},
+	    // Long names that differ only past their eighth byte: in case, in a letter, as a prefix.
+	    {{"DNS Zones", -1, kL, objectType_dnsZone},   {"Folder 12a", 0, kD, objectType_dnsZone},
+	     {"folder 12B", 0, kD, objectType_dnsZone},    {"FOLDER 12A", 0, kD, objectType_dnsZone},
+	     {"folder 12", 0, kD, objectType_dnsZone},     {"Folder 1", 0, kD, objectType_dnsZone},
+	     {"folder 12a-long tail", 0, kD, objectType_dnsZone}, {"Folder", 0, kD, objectType_dnsZone},
+	     {"folder 12_", 0, kD, objectType_dnsZone},    {"Folder 12[", 0, kD, objectType_dnsZone}},
 	    // A kind without a rank: one by one too.
 	    {{"DNS Zones", -1, kL, objectType_dnsZone}, {"odd", -1, kL, objectType_unknown},
 	     {"b", 0, kD, objectType_dnsZone}},

@@ -203,6 +203,61 @@ TEST(Tree, ACopyOwnsItsNodes)
 	EXPECT_EQ(theCopy.size(), 2u);
 }
 
+// Refilled after clear, a tree's nodes are as new whatever the old ones carried (the tree may hand
+// out the same memory again), and the filters' results are those of the new nodes alone.
+TEST(Tree, AClearedTreeFillsAgainWithNodesAsNew)
+{
+	xwTree theTree("", xwTree::type_tree, nullptr, 0, 0);
+	for (int theRound = 0; theRound < 3; ++theRound)
+	{
+		SCOPED_TRACE(theRound);
+		const std::vector<node*> theRoots = fill(theTree, nullptr, 3);
+		for (size_t i = 0; i < theRoots.size(); ++i)
+		{
+			const node kNew;
+			const node* const theNode = theRoots[i];
+			EXPECT_EQ(theNode->text, std::to_string(i + 1));
+			EXPECT_EQ(theNode->checkState, kNew.checkState);
+			EXPECT_EQ(theNode->icon, kNew.icon);
+			EXPECT_EQ(theNode->inactive, kNew.inactive);
+			EXPECT_EQ(theNode->color, kNew.color);
+			EXPECT_EQ(theNode->marker, kNew.marker);
+			EXPECT_EQ(theNode->userData, kNew.userData);
+			EXPECT_EQ(theNode->parent, nullptr);
+			EXPECT_TRUE(theNode->children.empty());
+			EXPECT_EQ(theNode->expanded, kNew.expanded);
+			EXPECT_TRUE(theNode->columnColors.empty());
+			EXPECT_EQ(theNode->context, kNew.context);
+			EXPECT_EQ(theNode->visible, kNew.visible);
+		}
+		const std::vector<node*> theChildren = fill(theTree, theRoots[0], 2, "c");
+		EXPECT_EQ(theChildren[1]->parent, theRoots[0]);
+		// Only the second round's filter passes a node, a child: its root shows for it.
+		TextFilter theFilter(theRound == 1 ? "c2" : "none", true);
+		theTree.addFilter(&theFilter);
+		theTree.applyFilters();
+		EXPECT_EQ(theTree.countVisibleChildren(nullptr), theRound == 1 ? 1u : 0u);
+		EXPECT_EQ(theTree.countVisibleChildren(theRoots[0]), theRound == 1 ? 1u : 0u);
+		theTree.selectNode(theChildren[0], true, true, true);
+		for (node* theNode : theRoots)
+		{
+			theNode->checkState = 2;
+			theNode->icon = 7;
+			theNode->inactive = true;
+			theNode->color = xwTree::color_grey;
+			theNode->marker = true;
+			theNode->userData = id(9);
+			theNode->columnColors[1] = xwTree::color_grey;
+			theNode->text = "a text too long to be kept inside the string itself";
+		}
+		theTree.clearAllFilters();
+		theTree.clear();
+		EXPECT_EQ(theTree.size(), 0u);
+		EXPECT_EQ(theTree.getSelectedNode(), nullptr);
+		EXPECT_EQ(theTree.findByUserData(id(9)), nullptr);
+	}
+}
+
 TEST(Tree, CheckAllReachesOnlyTheNodesThatPassTheFilters)
 {
 	struct checkAllCase
