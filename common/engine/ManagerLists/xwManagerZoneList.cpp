@@ -98,7 +98,7 @@ xwManagerZoneList::filterByServerID::filterByServerID(un32 inServerID) : itsServ
 
 bool xwManagerZoneList::filterByServerID::matchesZone(xwZone* inZone)
 {
-	return itsZoneIDs.count(inZone->getZoneID()) != 0;
+	return itsZoneIDs.contains(inZone->getZoneID());
 }
 
 void xwManagerZoneList::filterByServerID::preRun()
@@ -110,6 +110,16 @@ void xwManagerZoneList::filterByServerID::preRun()
 	xwZoneFilterByServer theFilter(theServer);
 	std::vector<xwZone*> theZones;
 	gConfig.getZones(theZones, &theFilter, false);
+	if (theZones.empty())
+		return;
+	un32 theLowest = 0xFFFFFFFF;
+	un32 theHighest = 0;
+	for (const xwZone* theZone : theZones)
+	{
+		theLowest = std::min(theLowest, theZone->getZoneID());
+		theHighest = std::max(theHighest, theZone->getZoneID());
+	}
+	itsZoneIDs.reset(theLowest, theHighest, theZones.size());
 	for (const xwZone* theZone : theZones)
 		itsZoneIDs.insert(theZone->getZoneID());
 }
@@ -148,8 +158,9 @@ xwManagerZoneList::duplZoneFilter::duplZoneFilter(xwManagerZoneList* inList) : i
 
 void xwManagerZoneList::duplZoneFilter::preRun()
 {
-	itsZoneIDs.clear();
-	itsZoneIDs.reserve(itsList->getRowsInZoneOrder().size());
+	itsRunning = false;
+	itsZoneIDs.reset(itsList->getLowestRowZoneID(), itsList->getHighestRowZoneID(),
+	                 itsList->getRowsInZoneOrder().size());
 	// The masters that reach this filter, found in zone order before any row is asked, so that the
 	// order the rows are shown in never changes which slave copies are hidden. Only a master with
 	// other instances of its name can hide a row.
@@ -163,10 +174,12 @@ void xwManagerZoneList::duplZoneFilter::preRun()
 		if (itsTree->matchesFiltersBefore(theRow, this))
 			itsZoneIDs.insert(theZone->getZoneID());
 	}
+	itsRunning = true;
 }
 
 void xwManagerZoneList::duplZoneFilter::postRun()
 {
+	itsRunning = false;
 	itsZoneIDs.clear();
 }
 
@@ -178,11 +191,16 @@ bool xwManagerZoneList::duplZoneFilter::matches(xwTree::node* inNode)
 		return false;
 	if (theZone->getType() == zt_master)
 	{
-		itsZoneIDs.insert(theZone->getZoneID());
+		// In a run the set holds every master that passes the filters in front, as this one did;
+		// only a master with a later instance can be asked for, and then it is there already.
+		if (!itsRunning)
+			itsZoneIDs.insert(theZone->getZoneID());
 		return true;
 	}
+	if (itsZoneIDs.empty())
+		return true;
 	for (const xwZone* theInstance = theZone; theInstance; theInstance = theInstance->getPrevInstance())
-		if (itsZoneIDs.count(theInstance->getZoneID()) && sameViewNameIndex(theInstance, theZone))
+		if (itsZoneIDs.contains(theInstance->getZoneID()) && sameViewNameIndex(theInstance, theZone))
 			return false;
 	return true;
 }
@@ -195,18 +213,22 @@ bool xwManagerZoneList::countMasterAndUniqueSlaveZones::matchesZone(xwZone* inZo
 		return true;
 	}
 	for (const xwZone* theInstance = inZone; theInstance; theInstance = theInstance->getPrevInstance())
-		if (theInstance->getType() == zt_master && itsZoneIDs.count(theInstance->getZoneID()) &&
+		if (theInstance->getType() == zt_master && itsZoneIDs.contains(theInstance->getZoneID()) &&
 		    sameViewName(theInstance, inZone))
 			return true;
 	itsZoneIDs.insert(inZone->getZoneID());
 	return true;
 }
 
+void xwManagerZoneList::countMasterAndUniqueSlaveZones::setIDRange(un32 inLowest, un32 inHighest)
+{
+	itsLowestID = inLowest;
+	itsHighestID = inHighest;
+}
+
 void xwManagerZoneList::countMasterAndUniqueSlaveZones::preRun()
 {
-	itsZoneIDs.clear();
-	if (itsTree)
-		itsZoneIDs.reserve(itsTree->getRootNodes().size());
+	itsZoneIDs.reset(itsLowestID, itsHighestID, itsTree ? itsTree->getRootNodes().size() : 0);
 }
 
 // ---- the list
@@ -387,11 +409,22 @@ void xwManagerZoneList::update()
 	theTree->setColVisibility(zoneColumn_viewName, availableWhen(gConfig.hasViews()));
 	theTree->setColVisibility(zoneColumn_zoneScope, availableWhen(gConfig.hasZoneScopes()));
 
-	std::unordered_set<un32> theSeen;
-	theSeen.reserve(theZones.size());
+	// A zone seen on several servers under one ID (directory-integrated) gives one row: the first.
+	itsLowestRowZoneID = 0xFFFFFFFF;
+	itsHighestRowZoneID = 0;
+	for (const xwZone* theZone : theZones)
+	{
+		itsLowestRowZoneID = std::min(itsLowestRowZoneID, theZone->getZoneID());
+		itsHighestRowZoneID = std::max(itsHighestRowZoneID, theZone->getZoneID());
+	}
+	if (theZones.empty())
+		itsLowestRowZoneID = 1;
+	itsSeenZoneIDs.reset(itsLowestRowZoneID, itsHighestRowZoneID, theZones.size());
 	theZones.erase(std::remove_if(theZones.begin(), theZones.end(),
-	                              [&theSeen](const xwZone* inZone) { return !theSeen.insert(inZone->getZoneID()).second; }),
+	                              [this](const xwZone* inZone) { return !itsSeenZoneIDs.insert(inZone->getZoneID()); }),
 	               theZones.end());
+	itsSeenZoneIDs.clear();
+	itsCounter.setIDRange(itsLowestRowZoneID, itsHighestRowZoneID);
 
 	const bool theSigned = std::any_of(theZones.begin(), theZones.end(), [](const xwZone* inZone) {
 		return inZone->getType() == zt_master && inZone->isSigned();

@@ -10,6 +10,11 @@
 
 namespace
 {
+// The pool's first block holds kFirstBlockNodes nodes, each further one twice as many as the one
+// before, up to kMaxBlockNodes.
+constexpr size_t kFirstBlockNodes = 64;
+constexpr size_t kMaxBlockNodes = 4096;
+
 const char* const kZoneTypeNames[] = {"Master", "Slave", "Hint", "Stub", "Forward", "Delegation only", "Static stub",
                                       "Include"};
 }
@@ -35,20 +40,52 @@ xwZoneTree::~xwZoneTree()
 
 void xwZoneTree::destroyPool()
 {
-	for (node* theNode : itsPool)
-		delete theNode;
 	itsPool.clear();
+	itsFreeNodes.clear();
+	itsBlocks.clear();
+	itsNextBlock = 0;
+	itsNextPlace = 0;
 }
 
 void xwZoneTree::clear()
 {
 	xwTree::clear();
-	destroyPool();
+	// Every node is free again; the blocks stay for the next fill.
+	itsPool.clear();
+	itsFreeNodes.clear();
+	itsNextBlock = 0;
+	itsNextPlace = 0;
 }
 
 xwTree::node* xwZoneTree::allocateNode(xwTree::node* inParent)
 {
-	node* const theNode = new node(this);
+	node* theNode = nullptr;
+	if (!itsFreeNodes.empty())
+	{
+		theNode = itsFreeNodes.back();
+		itsFreeNodes.pop_back();
+	}
+	else
+	{
+		// A block is full at its reserved room: growing further would move its nodes.
+		if (itsNextBlock < itsBlocks.size() && itsNextPlace == itsBlocks[itsNextBlock].capacity())
+		{
+			++itsNextBlock;
+			itsNextPlace = 0;
+		}
+		if (itsNextBlock == itsBlocks.size())
+		{
+			const size_t theRoom = itsBlocks.size() < 6 ? kFirstBlockNodes << itsBlocks.size() : kMaxBlockNodes;
+			itsBlocks.emplace_back();
+			itsBlocks.back().reserve(std::min(theRoom, kMaxBlockNodes));
+		}
+		std::vector<node>& theBlock = itsBlocks[itsNextBlock];
+		if (itsNextPlace == theBlock.size())
+			theBlock.emplace_back(this);
+		theNode = &theBlock[itsNextPlace++];
+	}
+	// A node handed out before starts again as a new one.
+	*theNode = node(this);
 	theNode->parent = inParent;
 	itsPool.push_back(theNode);
 	return theNode;
@@ -61,7 +98,9 @@ void xwZoneTree::deallocateNode(xwTree::node* inNode)
 	if (iter == itsPool.rend())
 		return;
 	itsPool.erase(std::next(iter).base());
-	delete inNode;
+	node* const theNode = static_cast<node*>(inNode);
+	*theNode = node(this);
+	itsFreeNodes.push_back(theNode);
 }
 
 void xwZoneTree::startUpdate()
