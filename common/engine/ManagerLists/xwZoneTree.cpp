@@ -43,18 +43,12 @@ void xwZoneTree::destroyPool()
 	itsPool.clear();
 	itsFreeNodes.clear();
 	itsBlocks.clear();
-	itsNextBlock = 0;
-	itsNextPlace = 0;
 }
 
 void xwZoneTree::clear()
 {
 	xwTree::clear();
-	// Every node is free again; the blocks stay for the next fill.
-	itsPool.clear();
-	itsFreeNodes.clear();
-	itsNextBlock = 0;
-	itsNextPlace = 0;
+	destroyPool();
 }
 
 xwTree::node* xwZoneTree::allocateNode(xwTree::node* inParent)
@@ -64,28 +58,21 @@ xwTree::node* xwZoneTree::allocateNode(xwTree::node* inParent)
 	{
 		theNode = itsFreeNodes.back();
 		itsFreeNodes.pop_back();
+		// A node handed out before starts again as a new one.
+		*theNode = node(this);
 	}
 	else
 	{
 		// A block is full at its reserved room: growing further would move its nodes.
-		if (itsNextBlock < itsBlocks.size() && itsNextPlace == itsBlocks[itsNextBlock].capacity())
-		{
-			++itsNextBlock;
-			itsNextPlace = 0;
-		}
-		if (itsNextBlock == itsBlocks.size())
+		if (itsBlocks.empty() || itsBlocks.back().size() == itsBlocks.back().capacity())
 		{
 			const size_t theRoom = itsBlocks.size() < 6 ? kFirstBlockNodes << itsBlocks.size() : kMaxBlockNodes;
 			itsBlocks.emplace_back();
 			itsBlocks.back().reserve(std::min(theRoom, kMaxBlockNodes));
 		}
-		std::vector<node>& theBlock = itsBlocks[itsNextBlock];
-		if (itsNextPlace == theBlock.size())
-			theBlock.emplace_back(this);
-		theNode = &theBlock[itsNextPlace++];
+		itsBlocks.back().emplace_back(this);
+		theNode = &itsBlocks.back().back();
 	}
-	// A node handed out before starts again as a new one.
-	*theNode = node(this);
 	theNode->parent = inParent;
 	itsPool.push_back(theNode);
 	return theNode;
@@ -98,9 +85,8 @@ void xwZoneTree::deallocateNode(xwTree::node* inNode)
 	if (iter == itsPool.rend())
 		return;
 	itsPool.erase(std::next(iter).base());
-	node* const theNode = static_cast<node*>(inNode);
-	*theNode = node(this);
-	itsFreeNodes.push_back(theNode);
+	// The node's place is handed out again before the blocks grow.
+	itsFreeNodes.push_back(static_cast<node*>(inNode));
 }
 
 void xwZoneTree::startUpdate()

@@ -1,7 +1,7 @@
 // The tree behind the zone list. Its rows keep no text: each points at its zone and computes its
-// cells when they are asked for. The rows live in a pool of the tree's own, in blocks: a rebuild
-// gives them all back at once and the next fill takes them again, in the same order, instead of
-// allocating each row anew. A row never reads a zone that has left the cache: once the cache has let any
+// cells when they are asked for. The rows live in a pool of the tree's own, made in blocks of
+// many rows, so that a fill allocates once per block rather than once per row and a rebuild frees
+// them at once. A row never reads a zone that has left the cache: once the cache has let any
 // zone go since the row was made, the row finds its zone again by zone and server ID.
 #pragma once
 
@@ -69,9 +69,6 @@ private:
 	// The storage of the nodes, block by block; a block never grows past its reserved room, so a
 	// node keeps its address.
 	std::vector<std::vector<node>> itsBlocks;
-	// The next block and place never handed out since the last clear.
-	size_t itsNextBlock = 0;
-	size_t itsNextPlace = 0;
 	// Nodes given back one by one since the last clear, to be handed out again.
 	std::vector<node*> itsFreeNodes;
 };
