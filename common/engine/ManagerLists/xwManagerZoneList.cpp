@@ -163,8 +163,9 @@ void xwManagerZoneList::duplZoneFilter::preRun()
 	                 itsList->getRowsInZoneOrder().size());
 	// The masters that reach this filter, found in zone order before any row is asked, so that the
 	// order the rows are shown in never changes which slave copies are hidden. Only a master with
-	// other instances of its name can hide a row.
-	if (!itsTree)
+	// other instances of its name can hide a row. When the run itself asks the rows in zone order
+	// with the masters first, each master is taken as it passes, before any row it could hide.
+	if (!itsTree || (itsTree == itsList->getTree() && itsList->rowsMeetMastersFirst()))
 		return;
 	for (xwTree::node* theRow : itsList->getRowsInZoneOrder())
 	{
@@ -191,8 +192,8 @@ bool xwManagerZoneList::duplZoneFilter::matches(xwTree::node* inNode)
 		return false;
 	if (theZone->getType() == zt_master)
 	{
-		// In a run the set holds every master that passes the filters in front, as this one did;
-		// only a master with a later instance can be asked for, and then it is there already.
+		// After the walk ahead the set holds every master that passes the filters in front, as
+		// this one did; only a master with a later instance can be asked for, and it is there.
 		if (!itsRunning)
 			itsZoneIDs.insert(theZone->getZoneID());
 		return true;
@@ -404,6 +405,8 @@ void xwManagerZoneList::update()
 	xwZoneTree* const theTree = getZoneTree();
 	itsRowsInZoneOrder.clear();
 	theTree->startUpdate();
+	// Taken before the zones are: a zone let go from here on is not the one its row was made for.
+	itsRowsRemovalCount = gConfig.getZoneRemovalCount();
 	std::vector<xwZone*> theZones;
 	gConfig.getZones(theZones, nullptr, true);
 	theTree->setColVisibility(zoneColumn_viewName, availableWhen(gConfig.hasViews()));
@@ -425,6 +428,7 @@ void xwManagerZoneList::update()
 	               theZones.end());
 	itsSeenZoneIDs.clear();
 	itsCounter.setIDRange(itsLowestRowZoneID, itsHighestRowZoneID);
+	itsMasterRowsFirst = true;
 
 	const bool theSigned = std::any_of(theZones.begin(), theZones.end(), [](const xwZone* inZone) {
 		return inZone->getType() == zt_master && inZone->isSigned();
@@ -438,6 +442,7 @@ void xwManagerZoneList::update()
 	{
 		auto theRow = theTree->addNodes(nullptr, static_cast<unsigned>(theZones.size()));
 		itsRowsInZoneOrder.reserve(theZones.size());
+		bool theOtherSeen = false;
 		for (xwZone* theZone : theZones)
 		{
 			xwZoneTree::node* const theNode = static_cast<xwZoneTree::node*>(*theRow++);
@@ -449,12 +454,22 @@ void xwManagerZoneList::update()
 				theNode->color = xwTree::color_grey;
 			}
 			const unsigned theType = theZone->getType();
+			if (theType != zt_master)
+				theOtherSeen = true;
+			else if (theOtherSeen)
+				itsMasterRowsFirst = false;
 			qvAssertAs(theType < sizeof(kIconIDs) / sizeof(un32), "z->getType() < sizeof(kIconIDs) / sizeof(qvUn32)");
 			theNode->icon = theType < sizeof(kIconIDs) / sizeof(kIconIDs[0]) ? kIconIDs[theType] : 0;
 			itsRowsInZoneOrder.push_back(theNode);
 		}
 	}
 	updateFilterData();
+}
+
+bool xwManagerZoneList::rowsMeetMastersFirst() const
+{
+	return itsMasterRowsFirst && gConfig.getZoneRemovalCount() == itsRowsRemovalCount &&
+	       itsTree->getRootNodes() == itsRowsInZoneOrder;
 }
 
 void xwManagerZoneList::updateFilterData()

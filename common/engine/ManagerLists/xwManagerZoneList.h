@@ -149,6 +149,10 @@ public:
 	// The lowest and the highest zone ID of the rows (the highest below the lowest without rows).
 	un32 getLowestRowZoneID() const { return itsLowestRowZoneID; }
 	un32 getHighestRowZoneID() const { return itsHighestRowZoneID; }
+	// Whether a run of the filters asks the rows in zone order and meets every master row before
+	// any other row: the rows are in the tree as they were added, no zone has left the cache since
+	// (a row's zone is the one it was made for, of the same type) and the masters came first.
+	bool rowsMeetMastersFirst() const;
 
 	// ---- zone windows
 	xwZoneWindow* openZoneWindow(xwZone* inZone);
@@ -207,6 +211,10 @@ private:
 	std::vector<xwTree::node*> itsRowsInZoneOrder;
 	un32 itsLowestRowZoneID = 1;
 	un32 itsHighestRowZoneID = 0;
+	// Whether every master row was added before every other row, and the cache's zone-removal
+	// count then.
+	bool itsMasterRowsFirst = true;
+	un64 itsRowsRemovalCount = 0;
 	// The zone IDs already given a row, kept for the next rebuild's room.
 	xwZoneIDSet itsSeenZoneIDs;
 };
