@@ -98,7 +98,7 @@ xwManagerZoneList::filterByServerID::filterByServerID(un32 inServerID) : itsServ
 
 bool xwManagerZoneList::filterByServerID::matchesZone(xwZone* inZone)
 {
-	return itsZoneIDs.count(inZone->getZoneID()) != 0;
+	return itsZoneIDs.contains(inZone->getZoneID());
 }
 
 void xwManagerZoneList::filterByServerID::preRun()
@@ -110,6 +110,16 @@ void xwManagerZoneList::filterByServerID::preRun()
 	xwZoneFilterByServer theFilter(theServer);
 	std::vector<xwZone*> theZones;
 	gConfig.getZones(theZones, &theFilter, false);
+	if (theZones.empty())
+		return;
+	un32 theLowest = 0xFFFFFFFF;
+	un32 theHighest = 0;
+	for (const xwZone* theZone : theZones)
+	{
+		theLowest = std::min(theLowest, theZone->getZoneID());
+		theHighest = std::max(theHighest, theZone->getZoneID());
+	}
+	itsZoneIDs.reset(theLowest, theHighest, theZones.size());
 	for (const xwZone* theZone : theZones)
 		itsZoneIDs.insert(theZone->getZoneID());
 }
@@ -148,12 +158,14 @@ xwManagerZoneList::duplZoneFilter::duplZoneFilter(xwManagerZoneList* inList) : i
 
 void xwManagerZoneList::duplZoneFilter::preRun()
 {
-	itsZoneIDs.clear();
-	itsZoneIDs.reserve(itsList->getRowsInZoneOrder().size());
+	itsRunning = false;
+	itsZoneIDs.reset(itsList->getLowestRowZoneID(), itsList->getHighestRowZoneID(),
+	                 itsList->getRowsInZoneOrder().size());
 	// The masters that reach this filter, found in zone order before any row is asked, so that the
 	// order the rows are shown in never changes which slave copies are hidden. Only a master with
-	// other instances of its name can hide a row.
-	if (!itsTree)
+	// other instances of its name can hide a row. When the run itself asks the rows in zone order
+	// with the masters first, each master is taken as it passes, before any row it could hide.
+	if (!itsTree || (itsTree == itsList->getTree() && itsList->rowsMeetMastersFirst()))
 		return;
 	for (xwTree::node* theRow : itsList->getRowsInZoneOrder())
 	{
@@ -163,10 +175,12 @@ void xwManagerZoneList::duplZoneFilter::preRun()
 		if (itsTree->matchesFiltersBefore(theRow, this))
 			itsZoneIDs.insert(theZone->getZoneID());
 	}
+	itsRunning = true;
 }
 
 void xwManagerZoneList::duplZoneFilter::postRun()
 {
+	itsRunning = false;
 	itsZoneIDs.clear();
 }
 
@@ -178,11 +192,16 @@ bool xwManagerZoneList::duplZoneFilter::matches(xwTree::node* inNode)
 		return false;
 	if (theZone->getType() == zt_master)
 	{
-		itsZoneIDs.insert(theZone->getZoneID());
+		// After the walk ahead the set holds every master that passes the filters in front, as
+		// this one did; only a master with a later instance can be asked for, and it is there.
+		if (!itsRunning)
+			itsZoneIDs.insert(theZone->getZoneID());
 		return true;
 	}
+	if (itsZoneIDs.empty())
+		return true;
 	for (const xwZone* theInstance = theZone; theInstance; theInstance = theInstance->getPrevInstance())
-		if (itsZoneIDs.count(theInstance->getZoneID()) && sameViewNameIndex(theInstance, theZone))
+		if (itsZoneIDs.contains(theInstance->getZoneID()) && sameViewNameIndex(theInstance, theZone))
 			return false;
 	return true;
 }
@@ -195,18 +214,22 @@ bool xwManagerZoneList::countMasterAndUniqueSlaveZones::matchesZone(xwZone* inZo
 		return true;
 	}
 	for (const xwZone* theInstance = inZone; theInstance; theInstance = theInstance->getPrevInstance())
-		if (theInstance->getType() == zt_master && itsZoneIDs.count(theInstance->getZoneID()) &&
+		if (theInstance->getType() == zt_master && itsZoneIDs.contains(theInstance->getZoneID()) &&
 		    sameViewName(theInstance, inZone))
 			return true;
 	itsZoneIDs.insert(inZone->getZoneID());
 	return true;
 }
 
+void xwManagerZoneList::countMasterAndUniqueSlaveZones::setIDRange(un32 inLowest, un32 inHighest)
+{
+	itsLowestID = inLowest;
+	itsHighestID = inHighest;
+}
+
 void xwManagerZoneList::countMasterAndUniqueSlaveZones::preRun()
 {
-	itsZoneIDs.clear();
-	if (itsTree)
-		itsZoneIDs.reserve(itsTree->getRootNodes().size());
+	itsZoneIDs.reset(itsLowestID, itsHighestID, itsTree ? itsTree->getRootNodes().size() : 0);
 }
 
 // ---- the list
@@ -382,16 +405,30 @@ void xwManagerZoneList::update()
 	xwZoneTree* const theTree = getZoneTree();
 	itsRowsInZoneOrder.clear();
 	theTree->startUpdate();
+	// Taken before the zones are: a zone let go from here on is not the one its row was made for.
+	itsRowsRemovalCount = gConfig.getZoneRemovalCount();
 	std::vector<xwZone*> theZones;
 	gConfig.getZones(theZones, nullptr, true);
 	theTree->setColVisibility(zoneColumn_viewName, availableWhen(gConfig.hasViews()));
 	theTree->setColVisibility(zoneColumn_zoneScope, availableWhen(gConfig.hasZoneScopes()));
 
-	std::unordered_set<un32> theSeen;
-	theSeen.reserve(theZones.size());
+	// A zone seen on several servers under one ID (directory-integrated) gives one row: the first.
+	itsLowestRowZoneID = 0xFFFFFFFF;
+	itsHighestRowZoneID = 0;
+	for (const xwZone* theZone : theZones)
+	{
+		itsLowestRowZoneID = std::min(itsLowestRowZoneID, theZone->getZoneID());
+		itsHighestRowZoneID = std::max(itsHighestRowZoneID, theZone->getZoneID());
+	}
+	if (theZones.empty())
+		itsLowestRowZoneID = 1;
+	itsSeenZoneIDs.reset(itsLowestRowZoneID, itsHighestRowZoneID, theZones.size());
 	theZones.erase(std::remove_if(theZones.begin(), theZones.end(),
-	                              [&theSeen](const xwZone* inZone) { return !theSeen.insert(inZone->getZoneID()).second; }),
+	                              [this](const xwZone* inZone) { return !itsSeenZoneIDs.insert(inZone->getZoneID()); }),
 	               theZones.end());
+	itsSeenZoneIDs.clear();
+	itsCounter.setIDRange(itsLowestRowZoneID, itsHighestRowZoneID);
+	itsMasterRowsFirst = true;
 
 	const bool theSigned = std::any_of(theZones.begin(), theZones.end(), [](const xwZone* inZone) {
 		return inZone->getType() == zt_master && inZone->isSigned();
@@ -405,6 +442,7 @@ void xwManagerZoneList::update()
 	{
 		auto theRow = theTree->addNodes(nullptr, static_cast<unsigned>(theZones.size()));
 		itsRowsInZoneOrder.reserve(theZones.size());
+		bool theOtherSeen = false;
 		for (xwZone* theZone : theZones)
 		{
 			xwZoneTree::node* const theNode = static_cast<xwZoneTree::node*>(*theRow++);
@@ -416,12 +454,22 @@ void xwManagerZoneList::update()
 				theNode->color = xwTree::color_grey;
 			}
 			const unsigned theType = theZone->getType();
+			if (theType != zt_master)
+				theOtherSeen = true;
+			else if (theOtherSeen)
+				itsMasterRowsFirst = false;
 			qvAssertAs(theType < sizeof(kIconIDs) / sizeof(un32), "z->getType() < sizeof(kIconIDs) / sizeof(qvUn32)");
 			theNode->icon = theType < sizeof(kIconIDs) / sizeof(kIconIDs[0]) ? kIconIDs[theType] : 0;
 			itsRowsInZoneOrder.push_back(theNode);
 		}
 	}
 	updateFilterData();
+}
+
+bool xwManagerZoneList::rowsMeetMastersFirst() const
+{
+	return itsMasterRowsFirst && gConfig.getZoneRemovalCount() == itsRowsRemovalCount &&
+	       itsTree->getRootNodes() == itsRowsInZoneOrder;
 }
 
 void xwManagerZoneList::updateFilterData()

@@ -6,11 +6,11 @@
 
 #include <set>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "datastruct/qvObjReference.h"
 #include "engine/ManagerLists/xwManagerList.h"
+#include "engine/ManagerLists/xwZoneIDSet.h"
 #include "engine/ManagerLists/xwZoneTree.h"
 #include "voskdns/vuzNetTypes.h"
 
@@ -52,7 +52,7 @@ public:
 
 	private:
 		un32 itsServerID;
-		std::unordered_set<un32> itsZoneIDs;
+		xwZoneIDSet itsZoneIDs;
 	};
 	// The zones of the views of one name (a view bucket).
 	class filterByViewName : public zoneFilter
@@ -88,7 +88,9 @@ public:
 
 	private:
 		xwManagerZoneList* itsList;
-		std::unordered_set<un32> itsZoneIDs;
+		xwZoneIDSet itsZoneIDs;
+		// Set while a run is under way: the masters that can hide a row are then all known.
+		bool itsRunning = false;
 	};
 	// Passes every row and counts the masters and the other zones without a master of their name
 	// in a view of the same name: the list's total.
@@ -98,9 +100,13 @@ public:
 		bool matchesZone(xwZone* inZone) override;
 		void preRun() override;
 		un64 getCount() const { return itsZoneIDs.size(); }
+		// The IDs the rows' zones are expected to have, from inLowest to inHighest.
+		void setIDRange(un32 inLowest, un32 inHighest);
 
 	private:
-		std::unordered_set<un32> itsZoneIDs;
+		xwZoneIDSet itsZoneIDs;
+		un32 itsLowestID = 1;
+		un32 itsHighestID = 0;
 	};
 
 	explicit xwManagerZoneList(xwManagerWindow* inWindow);
@@ -140,6 +146,13 @@ public:
 	zoneFilter* getCurrentZoneFilter() const { return itsCurrentZoneFilter; }
 	// The rows in the order they were added: the zone order.
 	const std::vector<xwTree::node*>& getRowsInZoneOrder() const { return itsRowsInZoneOrder; }
+	// The lowest and the highest zone ID of the rows (the highest below the lowest without rows).
+	un32 getLowestRowZoneID() const { return itsLowestRowZoneID; }
+	un32 getHighestRowZoneID() const { return itsHighestRowZoneID; }
+	// Whether a run of the filters asks the rows in zone order and meets every master row before
+	// any other row: the rows are in the tree as they were added, no zone has left the cache since
+	// (a row's zone is the one it was made for, of the same type) and the masters came first.
+	bool rowsMeetMastersFirst() const;
 
 	// ---- zone windows
 	xwZoneWindow* openZoneWindow(xwZone* inZone);
@@ -196,4 +209,12 @@ private:
 	duplZoneFilter itsDuplicateFilter;
 	countMasterAndUniqueSlaveZones itsCounter;
 	std::vector<xwTree::node*> itsRowsInZoneOrder;
+	un32 itsLowestRowZoneID = 1;
+	un32 itsHighestRowZoneID = 0;
+	// Whether every master row was added before every other row, and the cache's zone-removal
+	// count then.
+	bool itsMasterRowsFirst = true;
+	un64 itsRowsRemovalCount = 0;
+	// The zone IDs already given a row, kept for the next rebuild's room.
+	xwZoneIDSet itsSeenZoneIDs;
 };

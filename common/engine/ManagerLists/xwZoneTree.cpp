@@ -10,6 +10,11 @@
 
 namespace
 {
+// The pool's first block holds kFirstBlockNodes nodes, each further one twice as many as the one
+// before, up to kMaxBlockNodes.
+constexpr size_t kFirstBlockNodes = 64;
+constexpr size_t kMaxBlockNodes = 4096;
+
 const char* const kZoneTypeNames[] = {"Master", "Slave", "Hint", "Stub", "Forward", "Delegation only", "Static stub",
                                       "Include"};
 }
@@ -35,9 +40,9 @@ xwZoneTree::~xwZoneTree()
 
 void xwZoneTree::destroyPool()
 {
-	for (node* theNode : itsPool)
-		delete theNode;
 	itsPool.clear();
+	itsFreeNodes.clear();
+	itsBlocks.clear();
 }
 
 void xwZoneTree::clear()
@@ -48,7 +53,26 @@ void xwZoneTree::clear()
 
 xwTree::node* xwZoneTree::allocateNode(xwTree::node* inParent)
 {
-	node* const theNode = new node(this);
+	node* theNode = nullptr;
+	if (!itsFreeNodes.empty())
+	{
+		theNode = itsFreeNodes.back();
+		itsFreeNodes.pop_back();
+		// A node handed out before starts again as a new one.
+		*theNode = node(this);
+	}
+	else
+	{
+		// A block is full at its reserved room: growing further would move its nodes.
+		if (itsBlocks.empty() || itsBlocks.back().size() == itsBlocks.back().capacity())
+		{
+			const size_t theRoom = itsBlocks.size() < 6 ? kFirstBlockNodes << itsBlocks.size() : kMaxBlockNodes;
+			itsBlocks.emplace_back();
+			itsBlocks.back().reserve(std::min(theRoom, kMaxBlockNodes));
+		}
+		itsBlocks.back().emplace_back(this);
+		theNode = &itsBlocks.back().back();
+	}
 	theNode->parent = inParent;
 	itsPool.push_back(theNode);
 	return theNode;
@@ -61,7 +85,8 @@ void xwZoneTree::deallocateNode(xwTree::node* inNode)
 	if (iter == itsPool.rend())
 		return;
 	itsPool.erase(std::next(iter).base());
-	delete inNode;
+	// The node's place is handed out again before the blocks grow.
+	itsFreeNodes.push_back(static_cast<node*>(inNode));
 }
 
 void xwZoneTree::startUpdate()

@@ -1,6 +1,7 @@
 // The tree behind the zone list. Its rows keep no text: each points at its zone and computes its
-// cells when they are asked for. The rows live in a pool of the tree's own, so that a rebuild
-// frees them at once. A row never reads a zone that has left the cache: once the cache has let any
+// cells when they are asked for. The rows live in a pool of the tree's own, made in blocks of
+// many rows, so that a fill allocates once per block rather than once per row and a rebuild frees
+// them at once. A row never reads a zone that has left the cache: once the cache has let any
 // zone go since the row was made, the row finds its zone again by zone and server ID.
 #pragma once
 
@@ -65,4 +66,9 @@ private:
 
 	// Every node of the tree; the vector's last entry is the one allocated last.
 	std::vector<node*> itsPool;
+	// The storage of the nodes, block by block; a block never grows past its reserved room, so a
+	// node keeps its address.
+	std::vector<std::vector<node>> itsBlocks;
+	// Nodes given back one by one since the last clear, to be handed out again.
+	std::vector<node*> itsFreeNodes;
 };
