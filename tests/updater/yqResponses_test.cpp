@@ -184,6 +184,45 @@ TEST_F(yqResponsesTest, UploadRequestCarriesTheFileAfterTheHeader)
 	EXPECT_EQ(theLocalReader.remaining(), 0u);
 }
 
+// A large file is read in two parts at once: the request still carries it byte for byte, and a size
+// that does not match is still refused before anything is read.
+TEST_F(yqResponsesTest, UploadRequestCarriesALargeFileWhole)
+{
+	const std::string thePackage = itsEnvironment.inWork("large.tgz");
+	std::string theBytes(8u * 1024u * 1024u + 5u, '\0');
+	for (size_t i = 0; i < theBytes.size(); ++i)
+		theBytes[i] = static_cast<char>((i * 131) ^ (i >> 12));
+	qvTempDirectory::write(thePackage, theBytes);
+	const un32 theSize = static_cast<un32>(theBytes.size());
+	yqNReqUpdate theRequest(yqNResUploadToServer::yqNResUploadToServer_type);
+	theRequest.doUpdate(1, thePackage, "", "ABCD", theSize);
+	const qvDynamicNetWriter& theWriter = theRequest.getWriter();
+	qvNetReader theReader(theWriter.getBuffer(), theWriter.count());
+	EXPECT_EQ(theReader.getUn8(), 1);
+	EXPECT_STREQ(theReader.getConstStrPtr(), "large.tgz");
+	EXPECT_STREQ(theReader.getConstStrPtr(), "");
+	EXPECT_STREQ(theReader.getConstStrPtr(), "ABCD");
+	EXPECT_EQ(theReader.getUn32(), theSize);
+	ASSERT_EQ(theReader.remaining(), theSize);
+	EXPECT_TRUE(std::string(static_cast<const char*>(theReader.getCurrentPosition()), theSize) == theBytes);
+
+	for (const un32 theWrongSize : {theSize - 1, theSize + 1})
+	{
+		yqNReqUpdate theWrong(yqNResUploadToServer::yqNResUploadToServer_type);
+		try
+		{
+			theWrong.doUpdate(1, thePackage, "", "ABCD", theWrongSize);
+			ADD_FAILURE() << theWrongSize;
+		}
+		catch (const qvException& inException)
+		{
+			EXPECT_EQ(inException.code(), 1540);
+			EXPECT_EQ(std::string(inException.what()),
+			          "Error reading from file \"" + thePackage + "\", file size not as expected.");
+		}
+	}
+}
+
 TEST_F(yqResponsesTest, WebServiceVersionTable)
 {
 	struct Case

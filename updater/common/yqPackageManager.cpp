@@ -47,6 +47,15 @@ int createNewFile(const std::string& inPath)
 	return ::open(inPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
 }
 
+// Claims the blocks of a new file for inCount bytes in one step, without changing its size, so that
+// the write that follows only copies instead of claiming them block by block. Where the file system
+// cannot, the write claims them as before; a write that fails removes the file with its blocks.
+void reserveBlocks(int inDescriptor, size_t inCount)
+{
+	if (inCount > 0)
+		static_cast<void>(::fallocate(inDescriptor, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(inCount)));
+}
+
 bool writeAll(int inDescriptor, const void* inBytes, size_t inCount)
 {
 	const char* theBytes = static_cast<const char*>(inBytes);
@@ -446,6 +455,7 @@ void yqPackageManager::recieveUpload(qvNetReader& inReader, std::string& outSign
 		// exactly these bytes: by the check that saw them arrive, or on the way into the file.
 		bool theWritten = false;
 		const un8* const theBytes = static_cast<const un8*>(inReader.getCurrentPosition());
+		reserveBlocks(theDescriptor, theFileSize);
 		if (inCheck && inCheck->covers(theBytes - inReader.count(), inReader.count(), inReader.size(), theSignature))
 		{
 			theWritten = writeAll(theDescriptor, theBytes, theFileSize);

@@ -1,6 +1,11 @@
 #include "net/qvSecureTCPEndpoint.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -394,6 +399,11 @@ void qvSecureTCPEndpoint::setUpConnection()
 		itsCrypting = true;
 	}
 	setBufferSize(kDefaultBufferSize);
+	// Every frame is handed over whole and flushed, so it goes out at once: otherwise the last piece
+	// of a large request can wait for the peer's delayed acknowledgement (some 40 ms) before it leaves.
+	const int theOn = 1;
+	if (::setsockopt(itsSocket, IPPROTO_TCP, TCP_NODELAY, &theOn, sizeof(theOn)) != 0)
+		qvInfoLog::slog(6, "qvSecureTCPEndpoint: TCP_NODELAY not set on %i (errno %i)", itsSocket, errno);
 }
 
 un16 qvSecureTCPEndpoint::netWrite(const void* inData, un32 inCount)

@@ -487,8 +487,11 @@ un32 qvNetObjectHandler::computeWait()
 
 void qvNetObjectHandler::checkReading(un32 inWait)
 {
+	// The payload is read where the layer holds it, so it is not copied again and stays whole while
+	// packets are built in itsSendPacket for answers.
 	unsigned theLength = 0;
-	const unsigned theStatus = itsPacketLayer->recvPacket(itsSendPacket, theLength, inWait);
+	const un8* thePayload = nullptr;
+	const unsigned theStatus = itsPacketLayer->recvPacketInPlace(thePayload, theLength, inWait);
 	if (theStatus == qvNetStatus::kUnblocked || theStatus == qvNetStatus::kTimeout || theStatus == qvNetStatus::kNoPeer)
 		return;
 	if (theStatus != qvNetStatus::kOK)
@@ -502,7 +505,6 @@ void qvNetObjectHandler::checkReading(un32 inWait)
 	}
 	itsProbeSent = false;
 
-	const un8* const thePayload = itsSendPacket.data();
 	const un32 dataSize = theLength;
 	qvNetReader theReader(thePayload, dataSize);
 	const un16 theRefId = theReader.getUn16();

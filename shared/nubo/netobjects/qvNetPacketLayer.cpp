@@ -229,6 +229,19 @@ unsigned qvNetPacketLayer::breakWith(unsigned inStatus)
 
 unsigned qvNetPacketLayer::recvPacket(qvNetPacket& ioPacket, unsigned& outLength, unsigned inTimeout)
 {
+	const un8* thePayload = nullptr;
+	const unsigned theStatus = recvPacketInPlace(thePayload, outLength, inTimeout);
+	if (theStatus != qvNetStatus::kOK)
+		return theStatus;
+	ioPacket.grow(outLength);
+	if (outLength > 0 && thePayload != ioPacket.data())
+		std::memcpy(ioPacket.data(), thePayload, outLength);
+	return qvNetStatus::kOK;
+}
+
+unsigned qvNetPacketLayer::recvPacketInPlace(const un8*& outPayload, unsigned& outLength, unsigned inTimeout)
+{
+	outPayload = nullptr;
 	outLength = 0;
 	qvTimer theStopwatch(qvTimer::init_start);
 	if (itsNetEndpoint == nullptr || itsRecvState == recv_broken)
@@ -313,14 +326,14 @@ unsigned qvNetPacketLayer::recvPacket(qvNetPacket& ioPacket, unsigned& outLength
 			itsRecvState = recv_body;
 			break;
 		case recv_body:
-			return finishBody(ioPacket, outLength);
+			return finishBody(outPayload, outLength);
 		case recv_broken:
 			return qvNetStatus::kSocketError;
 		}
 	}
 }
 
-unsigned qvNetPacketLayer::finishBody(qvNetPacket& ioPacket, unsigned& outLength)
+unsigned qvNetPacketLayer::finishBody(const un8*& outPayload, unsigned& outLength)
 {
 	const un8* const theBody = itsReceiveBuffer.data();
 	if (theBody[itsBodyLength] != kTrailer)
@@ -351,16 +364,12 @@ unsigned qvNetPacketLayer::finishBody(qvNetPacket& ioPacket, unsigned& outLength
 			return breakWith(qvNetStatus::kSocketError);
 		}
 		const un32 theLength = static_cast<un32>(theInflatedLength);
-		ioPacket.grow(theLength);
-		if (theLength > 0)
-			std::memcpy(ioPacket.data(), itsZlib->itsInflated.get(), theLength);
 		itsBytesGainedReceiving += theLength - itsBodyLength;
+		outPayload = itsZlib->itsInflated.get();
 		outLength = theLength;
 		return qvNetStatus::kOK;
 	}
-	ioPacket.grow(itsBodyLength);
-	if (&ioPacket != &itsReceiveBuffer && itsBodyLength > 0)
-		std::memcpy(ioPacket.data(), theBody, itsBodyLength);
+	outPayload = theBody;
 	outLength = itsBodyLength;
 	return qvNetStatus::kOK;
 }

@@ -66,6 +66,9 @@ public:
 	unsigned sendPacket(qvNetPacket& ioPacket, unsigned inLength);
 	// Receives one frame into ioPacket (grown as needed); resumable after 257 or 258.
 	unsigned recvPacket(qvNetPacket& ioPacket, unsigned& outLength, unsigned inTimeout);
+	// The same, but the payload stays where the layer received or inflated it: outPayload points to
+	// it until the next receive call (null with the length 0 when no frame is complete).
+	unsigned recvPacketInPlace(const un8*& outPayload, unsigned& outLength, unsigned inTimeout);
 	void close();
 	qvNetEndpoint* getNetEndpoint() const { return itsNetEndpoint; }
 
@@ -89,7 +92,7 @@ public:
 private:
 	struct Zlib;
 
-	unsigned finishBody(qvNetPacket& ioPacket, unsigned& outLength);
+	unsigned finishBody(const un8*& outPayload, unsigned& outLength);
 	unsigned breakWith(unsigned inStatus);
 
 	RecvState itsRecvState = recv_idle;

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include <unistd.h>
 
@@ -563,6 +566,33 @@ TEST_F(qvSecureTCPEndpointTest, PiecesOfAnyLengthAndPlaceFormOneStreamEachWay)
 	const std::string theExpected = theSent.substr(1, theTotal);
 	EXPECT_TRUE(theEchoed == theExpected);
 	EXPECT_TRUE(theBack.substr(5, theTotal) == theExpected);
+	theClient.close();
+}
+
+// Each side hands every frame over whole, so neither holds back a short last piece of a write.
+TEST_F(qvSecureTCPEndpointTest, BothSidesSendWithoutDelay)
+{
+	const auto noDelay = [](int inSocket) {
+		int theValue = 0;
+		socklen_t theLength = sizeof(theValue);
+		return ::getsockopt(inSocket, IPPROTO_TCP, TCP_NODELAY, &theValue, &theLength) == 0 && theValue != 0;
+	};
+	auto theListener = makeListener(5000, *sServerKeys);
+	const un16 thePort = portOf(*theListener);
+	bool theAcceptedNoDelay = false;
+	qvFunctionThread theServer([&](qvFunctionThread&) {
+		std::unique_ptr<qvNetEndpoint> theAccepted(theListener->accept());
+		auto* const theTCP = dynamic_cast<qvIPEndpoint*>(theAccepted.get());
+		theAcceptedNoDelay = theTCP != nullptr && noDelay(theTCP->getSocket());
+	});
+	theServer.start();
+	qvSecureTCPEndpoint theClient(nullptr, 5000, false);
+	qvServerKeyStore theStore;
+	theClient.setKeyStore(&theStore);
+	ASSERT_EQ(theClient.connect(kLoopback, thePort), 0);
+	EXPECT_TRUE(noDelay(theClient.getSocket()));
+	theServer.join();
+	EXPECT_TRUE(theAcceptedNoDelay);
 	theClient.close();
 }
 

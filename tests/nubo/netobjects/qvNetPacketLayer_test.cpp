@@ -218,6 +218,52 @@ TEST(qvNetPacketLayer, ReceivesWhatWasSentFromMemory)
 	EXPECT_NE(theReceiving.getRecvState(), qvNetPacketLayer::recv_broken);
 }
 
+// Received where the layer holds it: the same payloads as a copy would give, also when they come
+// byte by byte, and each stays whole while the layer sends until the next receive call.
+TEST(qvNetPacketLayer, ReceivesInPlaceWhatACopyWouldGive)
+{
+	WireEndpoint* const theSender = new WireEndpoint;
+	qvNetPacketLayer theSending(theSender, true);
+	const std::vector<std::string> thePayloads{"", "small", std::string(5000, 'r'), randomBytes(3000),
+	                                           std::string(300000, 'q'), "last"};
+	for (const std::string& thePayload : thePayloads)
+		ASSERT_EQ(send(theSending, thePayload), 0u);
+
+	for (const bool theBytewise : {false, true})
+	{
+		WireEndpoint* const theEndpoint = new WireEndpoint;
+		if (theBytewise)
+			theEndpoint->feedBytewise(theSender->itsWire);
+		else
+			theEndpoint->itsScript.push_back(theSender->itsWire);
+		qvNetPacketLayer theLayer(theEndpoint, true);
+		size_t theNext = 0;
+		for (int i = 0; i < 2000000 && theNext < thePayloads.size(); ++i)
+		{
+			const un8* thePayload = reinterpret_cast<const un8*>(&theNext);
+			unsigned theLength = 99;
+			const unsigned theStatus = theLayer.recvPacketInPlace(thePayload, theLength, 0);
+			if (theStatus == qvNetStatus::kTimeout)
+			{
+				EXPECT_EQ(thePayload, nullptr);
+				EXPECT_EQ(theLength, 0u);
+				continue;
+			}
+			ASSERT_EQ(theStatus, 0u);
+			ASSERT_NE(thePayload, nullptr);
+			ASSERT_EQ(theLength, thePayloads[theNext].size()) << theNext;
+			const std::string theReceived(reinterpret_cast<const char*>(thePayload), theLength);
+			EXPECT_EQ(theReceived, thePayloads[theNext]) << theNext;
+			// An answer built and sent meanwhile leaves the received payload as it was.
+			ASSERT_EQ(send(theLayer, std::string(40000, 'a')), 0u);
+			EXPECT_EQ(std::string(reinterpret_cast<const char*>(thePayload), theLength), theReceived) << theNext;
+			++theNext;
+		}
+		EXPECT_EQ(theNext, thePayloads.size()) << theBytewise;
+		EXPECT_NE(theLayer.getRecvState(), qvNetPacketLayer::recv_broken);
+	}
+}
+
 TEST(qvNetPacketLayer, ResumesAfterTimeOutsWithoutLosingAByte)
 {
 	WireEndpoint* const theEndpoint = new WireEndpoint;

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <sstream>
+#include <system_error>
+#include <thread>
 
 #include "common/yqBuildSettings.h"
 #include "common/yqCommand.h"
@@ -30,6 +32,49 @@ void throwIfFailed(const qvErrorMessage& inError)
 {
 	if (inError.itsErrorCode != 0)
 		throw qvException(inError);
+}
+
+// From this size on a package file is read in two halves at once: most of the time goes into the
+// first touch of the request's fresh memory, which two threads share out.
+constexpr un32 kSplitReadFrom = 8u * 1024u * 1024u;
+
+// Reads inCount bytes from inOffset on; false at an error or when the file ends before.
+bool readAt(int inFile, un8* outTarget, size_t inCount, off_t inOffset)
+{
+	while (inCount > 0)
+	{
+		const ssize_t theRead = ::pread(inFile, outTarget, inCount, inOffset);
+		if (theRead < 0 && errno == EINTR)
+			continue;
+		if (theRead <= 0)
+			return false;
+		outTarget += theRead;
+		inCount -= static_cast<size_t>(theRead);
+		inOffset += theRead;
+	}
+	return true;
+}
+
+// Reads the first inCount bytes of the file into outTarget.
+bool readWhole(int inFile, un8* outTarget, un32 inCount)
+{
+	if (inCount < kSplitReadFrom)
+		return readAt(inFile, outTarget, inCount, 0);
+	const un32 theHalf = inCount / 2;
+	bool theFirstRead = false;
+	std::thread theReader;
+	try
+	{
+		theReader = std::thread([&] { theFirstRead = readAt(inFile, outTarget, theHalf, 0); });
+	}
+	catch (const std::system_error&)
+	{
+		// No thread to be had: one after the other.
+		return readAt(inFile, outTarget, inCount, 0);
+	}
+	const bool theSecondRead = readAt(inFile, outTarget + theHalf, inCount - theHalf, theHalf);
+	theReader.join();
+	return theFirstRead && theSecondRead;
 }
 }
 
@@ -181,21 +226,13 @@ void yqNReqUpdate::doUpdate(qvUpdateType inUpdateType, const std::string& inFile
 	const un32 theOffset = itsWriter.count();
 	itsWriter.advance(inSize);
 	un8* const theTarget = const_cast<un8*>(itsWriter.getBuffer()) + theOffset;
-	un32 theDone = 0;
-	while (theDone < inSize)
-	{
-		const ssize_t theRead = ::read(theFile, theTarget + theDone, inSize - theDone);
-		if (theRead < 0 && errno == EINTR)
-			continue;
-		if (theRead <= 0)
-		{
-			::close(theFile);
-			itsWriter.clear();
-			throw qvException(1540, "Error reading from file \"$f\", file size not as expected.", 'f', inFilePath);
-		}
-		theDone += static_cast<un32>(theRead);
-	}
+	const bool theRead = readWhole(theFile, theTarget, inSize);
 	::close(theFile);
+	if (!theRead)
+	{
+		itsWriter.clear();
+		throw qvException(1540, "Error reading from file \"$f\", file size not as expected.", 'f', inFilePath);
+	}
 }
 
 void yqNReqUpdate::doLocalUpdate(qvUpdateType inUpdateType, const std::string& inFilePath,
