@@ -324,7 +324,7 @@ std::string xwCmdlineParser::argAsServerNameOrIP(const std::string& inText)
 	if (theHost.size() < inText.size() && inText[theHost.size()] == ':')
 	{
 		if (!qvStringUtils::endsWith(theHost, ".", true))
-			theName.insert(theHost.size(), ".");
+			theName = theHost + "." + inText.substr(theHost.size());
 	}
 	else if (!qvStringUtils::endsWith(theName, ".", true))
 		theName += '.';

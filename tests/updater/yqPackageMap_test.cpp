@@ -229,7 +229,9 @@ TEST_F(yqPackageMapTest, UnparsableOrUntrustedFilesAreIgnoredAndDeleted)
 			yqPackageManager theManager;
 			EXPECT_TRUE(theManager.getUpdateInfoMap().empty());
 			if (std::string(theCase.itsWhat) != "a directory")
+			{
 				EXPECT_FALSE(yqExists(mapFile()));
+			}
 		}
 		::rmdir(mapFile().c_str());
 		::unlink(mapFile().c_str());

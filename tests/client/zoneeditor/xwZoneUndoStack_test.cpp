@@ -2,6 +2,7 @@
 // created-records set, and the change list a save sends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -137,7 +138,7 @@ protected:
 					theLine += "/id " + std::to_string(inRecord.recordID());
 				return theLine;
 			};
-			std::string theLine(1, kLetters[theEntry.type <= 4 ? theEntry.type : 4]);
+			std::string theLine(1, kLetters[std::min(static_cast<int>(theEntry.type), 4)]);
 			theLine += " " + std::to_string(theEntry.newRecNo);
 			if (theEntry.type == qvRecordChangeList::type_create)
 				theLine += " prev " + (theEntry.prevRecordID == kNoRecordID ? std::string("none")

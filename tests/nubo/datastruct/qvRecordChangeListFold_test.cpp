@@ -2,6 +2,7 @@
 // built in code; the folds also against a plain walk of the list kept here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 
@@ -66,7 +67,7 @@ std::string recordShape(const qvResourceRecord& inRecord)
 std::string entryShape(const changeEntry& inEntry)
 {
 	static const char* const kLetters = "ICMDX";
-	return std::string(1, kLetters[inEntry.type <= 4 ? inEntry.type : 4]) + " " + recordShape(inEntry.before) + " > " +
+	return std::string(1, kLetters[std::min(static_cast<int>(inEntry.type), 4)]) + " " + recordShape(inEntry.before) + " > " +
 	       recordShape(inEntry.after);
 }
 
