@@ -230,8 +230,6 @@ public:
 	// True when the stream is still good.
 	bool doExport(std::ostream& ioStream, bool inWriteDefaultTTL, bool inSkipDisabled) const;
 	std::string recordAsString(const qvResourceRecord* inRecord, un32 inFormat) const;
-	// The text of recordAsString, written into the stream.
-	static void writeRecordText(std::ostream& ioStream, const qvResourceRecord& inRecord);
 	std::string getVisibleRowCount() const;
 
 	// ---- Editing (xwZoneWindowEditing.cpp) ----

@@ -2,6 +2,7 @@
 
 #include "controllers/xwZoneWindow.h"
 #include "controllers/xwZoneWindowSkinBase.h"
+#include "datastruct/qvRecordLineWriter.h"
 #include "debug/qvInfoLog.h"
 
 std::string xwZoneWindow::recordAsString(const qvResourceRecord* inRecord, un32 inFormat) const
@@ -14,14 +15,6 @@ std::string xwZoneWindow::recordAsString(const qvResourceRecord* inRecord, un32 
 	                                  '\t', false);
 }
 
-// The record text form that asString gathers in a string of its own, with the same fields and
-// settings, written straight into the stream.
-void xwZoneWindow::writeRecordText(std::ostream& ioStream, const qvResourceRecord& inRecord)
-{
-	qvResourceRecord::write(ioStream, inRecord.name(), inRecord.ttl(), inRecord.type(), inRecord.data(),
-	                        inRecord.comment(), inRecord.aging(), inRecord.isEnabled(), nullptr, true, '\t', false);
-}
-
 bool xwZoneWindow::doExport(std::ostream& ioStream, bool inWriteDefaultTTL, bool inSkipDisabled) const
 {
 	if (inWriteDefaultTTL)
@@ -30,6 +23,8 @@ bool xwZoneWindow::doExport(std::ostream& ioStream, bool inWriteDefaultTTL, bool
 		ioStream << "$TTL " << (theTTL.empty() ? std::string("86400") : theTTL) << '\n';
 		ioStream.flush();
 	}
+	// Each line in the form of recordAsString, flushed after it.
+	qvRecordLineWriter theWriter(ioStream);
 	const un32 theCount = itsRecords.countRecords();
 	for (un32 n = 0; n < theCount; ++n)
 	{
@@ -38,9 +33,7 @@ bool xwZoneWindow::doExport(std::ostream& ioStream, bool inWriteDefaultTTL, bool
 		if (!theRecordPtr || (inSkipDisabled && !theRecordPtr->isEnabled()))
 			continue;
 		// A failed stream is still offered every line; its state tells the caller.
-		writeRecordText(ioStream, *theRecordPtr);
-		ioStream << '\n';
-		ioStream.flush();
+		theWriter.writeLine(*theRecordPtr, nullptr, true, '\t', false);
 	}
 	return !ioStream.fail() && !ioStream.bad();
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "datastruct/qvRecordCollection.h"
+#include "datastruct/qvRecordLineWriter.h"
 #include "datastruct/qvResourceRecord.h"
 #include "debug/qvInfoLog.h"
 #include "messages/qvException.h"
@@ -354,6 +355,50 @@ private:
 	size_t itsUsed = 0;
 	bool itsBad = false;
 };
+
+// The pieces of one line appended to a string, as a stream with the default format takes them, and
+// nothing more once it is bad.
+class LineSink
+{
+public:
+	explicit LineSink(std::string& ioText) : itsText(ioText) {}
+
+	LineSink& operator<<(const std::string& inText)
+	{
+		if (!itsBad)
+			itsText += inText;
+		return *this;
+	}
+	LineSink& operator<<(const char* inText)
+	{
+		if (!inText)
+			itsBad = true;
+		else if (!itsBad)
+			itsText += inText;
+		return *this;
+	}
+	LineSink& operator<<(char inChar) { return put(inChar); }
+	LineSink& operator<<(un32 inNumber)
+	{
+		char theDigits[16];
+		const std::to_chars_result theEnd = std::to_chars(theDigits, theDigits + sizeof(theDigits), inNumber);
+		if (!itsBad)
+			itsText.append(theDigits, static_cast<size_t>(theEnd.ptr - theDigits));
+		return *this;
+	}
+	LineSink& put(char inChar)
+	{
+		if (!itsBad)
+			itsText += inChar;
+		return *this;
+	}
+	void setstate(std::ios::iostate) { itsBad = true; }
+	bool bad() const { return itsBad; }
+
+private:
+	std::string& itsText;
+	bool itsBad = false;
+};
 }
 
 // ---- The public forms ----
@@ -504,4 +549,40 @@ void qvRecordCollection::writeTo(Out& ioStream, bool inWithTTLLine) const
 	for (; theIndex < theCount; ++theIndex)
 		if (&itsRecordVector[theIndex]->record != theSOA)
 			writeEntry(theIndex);
+}
+
+// ---- Line by line ----
+
+qvRecordLineWriter::qvRecordLineWriter(std::ostream& ioStream)
+    : itsStream(ioStream),
+      itsDefaultFormat(ioStream.exceptions() == std::ios::goodbit &&
+                       ioStream.flags() == (std::ios::dec | std::ios::skipws) && ioStream.width() == 0 &&
+                       std::use_facet<std::numpunct<char>>(ioStream.getloc()).grouping().empty())
+{
+}
+
+void qvRecordLineWriter::writeLine(const qvResourceRecord& inRecord, const char* inOrigin, bool inWithClass,
+                                   char inSeparator, bool inAligned)
+{
+	if (!itsDefaultFormat || !itsStream.good())
+	{
+		// A failed stream is still offered the line, as the record's own write offers it.
+		qvResourceRecord::write(itsStream, inRecord.name().c_str(), inRecord.ttl().c_str(), inRecord.type(),
+		                        inRecord.data().c_str(), inRecord.comment().c_str(), inRecord.aging(),
+		                        inRecord.isEnabled(), false, true, inOrigin, inWithClass, inSeparator, inAligned);
+		itsStream << '\n';
+		itsStream.flush();
+		return;
+	}
+	itsLine.clear();
+	LineSink theSink(itsLine);
+	writeRecordText(theSink, inRecord.name().c_str(), inRecord.ttl().c_str(), inRecord.type(), inRecord.data().c_str(),
+	                inRecord.comment().c_str(), inRecord.aging(), inRecord.isEnabled(), false, true, inOrigin,
+	                inWithClass, inSeparator, inAligned);
+	if (!theSink.bad())
+		itsLine += '\n';
+	itsStream.write(itsLine.data(), static_cast<std::streamsize>(itsLine.size()));
+	if (theSink.bad())
+		itsStream.setstate(std::ios::badbit);
+	itsStream.flush();
 }

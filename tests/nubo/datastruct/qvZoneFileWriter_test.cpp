@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <vector>
 
 #include "datastruct/qvRecordCollection.h"
+#include "datastruct/qvRecordLineWriter.h"
 #include "datastruct/qvResourceRecord.h"
 #include "messages/qvException.h"
 
@@ -244,3 +247,87 @@ TEST(qvZoneFileWriter, ZoneTextInBlocksIsTheStreamsText)
 	EXPECT_EQ(theBlocksText.str(), thePiecesText.str());
 	EXPECT_GT(theBlocksText.str().size(), 100000u);
 }
+
+TEST(qvZoneFileWriter, RecordLinesOneAtATimeAreTheStreamsText)
+{
+	// Line by line into a stream of the default format (put together in memory) and into any other
+	// (piece by piece): the same text as the record's own write with a line feed, the same state, a
+	// flush after every line; a record that cannot be written throws with the lines before it written.
+	std::vector<RR> theRecords;
+	theRecords.emplace_back(nullptr, "", "3600", kSOARecord,
+	                        "ns1.example.com.\thostmaster.example.com.\t1\t3600\t600\t86400\t300", "", 0, true);
+	theRecords.emplace_back(nullptr, "host", "", kARecord, "192.0.2.1", "note", 4000000000u, false);
+	theRecords.emplace_back(nullptr, "t", "", kTXTRecord, "say \"hi\"\tand\\", "", 0, true);
+	theRecords.emplace_back(nullptr, "", "", kCAARecord, "0\tissue\tca.example.net", "", 0, true);
+	theRecords.emplace_back(nullptr, "\"a\nb\"", "", kCNAMERecord, "\"c\rd\"", "", 0, false);
+	theRecords.emplace_back(nullptr, "", "", kUnknownRecord, "", " a comment", 0, true);
+	theRecords.emplace_back(nullptr, "", "", kEmptyLineRecord, "", "", 0, false);
+	theRecords.emplace_back(nullptr, "aligned", "60", kARecord, "192.0.2.2", "", 0, true);
+	theRecords.back().setAlignedLayout(true);
+	theRecords.emplace_back(nullptr, "", "", kControlInclude, "$INCLUDE hosts.zone", "inc", 0, true);
+
+	struct SyncCounter : std::stringbuf
+	{
+		int itsSyncs = 0;
+		int sync() override
+		{
+			++itsSyncs;
+			return std::stringbuf::sync();
+		}
+	};
+	const auto writeLines = [&theRecords](std::ostream& ioStream, char inSeparator) {
+		qvRecordLineWriter theWriter(ioStream);
+		for (const RR& theRecord : theRecords)
+			theWriter.writeLine(theRecord, nullptr, true, inSeparator, theRecord.alignedLayout());
+	};
+	for (const char theSeparator : {'\t', ' '})
+	{
+		SCOPED_TRACE(std::string(1, theSeparator));
+		std::ostringstream theExpected;
+		for (const RR& theRecord : theRecords)
+		{
+			RR::write(theExpected, theRecord.name(), theRecord.ttl(), theRecord.type(), theRecord.data(),
+			          theRecord.comment(), theRecord.aging(), theRecord.isEnabled(), nullptr, true, theSeparator,
+			          theRecord.alignedLayout());
+			theExpected << '\n';
+		}
+		SyncCounter theInMemory;
+		std::ostream theLines(&theInMemory);
+		writeLines(theLines, theSeparator);
+		std::ostringstream thePieces;
+		thePieces.setf(std::ios::showpoint); // changes none of the text, and asks for the piece by piece form
+		writeLines(thePieces, theSeparator);
+		EXPECT_EQ(theInMemory.str(), theExpected.str());
+		EXPECT_EQ(thePieces.str(), theExpected.str());
+		EXPECT_EQ(theInMemory.itsSyncs, static_cast<int>(theRecords.size()));
+		EXPECT_TRUE(theLines.good());
+		EXPECT_TRUE(thePieces.good());
+		if (theSeparator == '\t')
+		{
+			EXPECT_NE(theInMemory.str().find("\n;host\t[AGE:4000000000]\t\tIN\tA\t192.0.2.1\t;note\n"),
+			          std::string::npos);
+		}
+	}
+
+	// An aligned SOA that cannot be written throws, the lines before it in the stream.
+	theRecords.insert(theRecords.begin() + 1, RR(nullptr, "", "", kSOARecord, "ns1", "", 0, true));
+	theRecords[1].setAlignedLayout(true);
+	for (const bool theInMemory : {true, false})
+	{
+		std::ostringstream theStream;
+		if (!theInMemory)
+			theStream.setf(std::ios::showpoint);
+		try
+		{
+			writeLines(theStream, '\t');
+			ADD_FAILURE() << "no error for a short SOA";
+		}
+		catch (const qvException& theError)
+		{
+			EXPECT_EQ(theError.code(), 1834);
+		}
+		const std::string theText = theStream.str();
+		EXPECT_EQ(std::count(theText.begin(), theText.end(), '\n'), 1) << theInMemory;
+	}
+}
+
