@@ -28,6 +28,7 @@
 #include "threads/qvStMutex.h"
 #include "users/xwUserInfo.h"
 #include "util/qvProperties.h"
+#include "util/qvStringUtils.h"
 
 std::map<un32, un32> xwManagerWindow::bucketList::sSortOrder;
 
@@ -45,12 +46,8 @@ int compareBucketNames(const std::string& inA, const std::string& inB)
 	const size_t theLength = std::min(inA.size(), inB.size());
 	for (size_t i = 0; i < theLength; ++i)
 	{
-		unsigned char theA = static_cast<unsigned char>(inA[i]);
-		unsigned char theB = static_cast<unsigned char>(inB[i]);
-		if (theA >= 'a' && theA <= 'z')
-			theA = static_cast<unsigned char>(theA - 'a' + 'A');
-		if (theB >= 'a' && theB <= 'z')
-			theB = static_cast<unsigned char>(theB - 'a' + 'A');
+		const int theA = qvStringUtils::toUpper(static_cast<unsigned char>(inA[i]));
+		const int theB = qvStringUtils::toUpper(static_cast<unsigned char>(inB[i]));
 		if (theA != theB)
 			return theA < theB ? -1 : 1;
 	}
@@ -311,12 +308,7 @@ bool xwManagerWindow::bucketList::orderByParents()
 		theKey.itsLength = theName.size();
 		char* const theFolded = &theNames[theEnd];
 		for (size_t c = 0; c < theName.size(); ++c)
-		{
-			unsigned char theByte = static_cast<unsigned char>(theName[c]);
-			if (theByte >= 'a' && theByte <= 'z')
-				theByte = static_cast<unsigned char>(theByte - 'a' + 'A');
-			theFolded[c] = static_cast<char>(theByte);
-		}
+			theFolded[c] = static_cast<char>(qvStringUtils::toUpper(static_cast<unsigned char>(theName[c])));
 		for (size_t c = 0; c < 8 && c < theName.size(); ++c)
 			theKey.itsHead |= std::uint64_t(static_cast<unsigned char>(theFolded[c])) << (8 * (7 - c));
 		theEnd += theName.size();

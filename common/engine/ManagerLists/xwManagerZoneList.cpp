@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 #include "controllers/xwFolderFilter.h"
 #include "debug/qvInfoLog.h"
@@ -38,6 +40,21 @@ enum zoneColumn : unsigned
 	zoneColumn_ksk = 6,
 	zoneColumn_zsk = 7
 };
+
+// The lowest and the highest ID of the zones (1 and 0 for none), the window of a zone-ID set for them.
+std::pair<un32, un32> zoneIDRange(const std::vector<xwZone*>& inZones)
+{
+	if (inZones.empty())
+		return {1, 0};
+	un32 theLowest = 0xFFFFFFFF;
+	un32 theHighest = 0;
+	for (const xwZone* theZone : inZones)
+	{
+		theLowest = std::min(theLowest, theZone->getZoneID());
+		theHighest = std::max(theHighest, theZone->getZoneID());
+	}
+	return {theLowest, theHighest};
+}
 
 // A setting shows the key tags unless it is a number equal to 0.
 bool keyTagsShown(const std::string& inValue)
@@ -112,14 +129,8 @@ void xwManagerZoneList::filterByServerID::preRun()
 	gConfig.getZones(theZones, &theFilter, false);
 	if (theZones.empty())
 		return;
-	un32 theLowest = 0xFFFFFFFF;
-	un32 theHighest = 0;
-	for (const xwZone* theZone : theZones)
-	{
-		theLowest = std::min(theLowest, theZone->getZoneID());
-		theHighest = std::max(theHighest, theZone->getZoneID());
-	}
-	itsZoneIDs.reset(theLowest, theHighest, theZones.size());
+	const std::pair<un32, un32> theRange = zoneIDRange(theZones);
+	itsZoneIDs.reset(theRange.first, theRange.second, theZones.size());
 	for (const xwZone* theZone : theZones)
 		itsZoneIDs.insert(theZone->getZoneID());
 }
@@ -413,15 +424,7 @@ void xwManagerZoneList::update()
 	theTree->setColVisibility(zoneColumn_zoneScope, availableWhen(gConfig.hasZoneScopes()));
 
 	// A zone seen on several servers under one ID (directory-integrated) gives one row: the first.
-	itsLowestRowZoneID = 0xFFFFFFFF;
-	itsHighestRowZoneID = 0;
-	for (const xwZone* theZone : theZones)
-	{
-		itsLowestRowZoneID = std::min(itsLowestRowZoneID, theZone->getZoneID());
-		itsHighestRowZoneID = std::max(itsHighestRowZoneID, theZone->getZoneID());
-	}
-	if (theZones.empty())
-		itsLowestRowZoneID = 1;
+	std::tie(itsLowestRowZoneID, itsHighestRowZoneID) = zoneIDRange(theZones);
 	itsSeenZoneIDs.reset(itsLowestRowZoneID, itsHighestRowZoneID, theZones.size());
 	theZones.erase(std::remove_if(theZones.begin(), theZones.end(),
 	                              [this](const xwZone* inZone) { return !itsSeenZoneIDs.insert(inZone->getZoneID()); }),

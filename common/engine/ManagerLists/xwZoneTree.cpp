@@ -68,7 +68,7 @@ xwTree::node* xwZoneTree::allocateNode(xwTree::node* inParent)
 		{
 			const size_t theRoom = itsBlocks.size() < 6 ? kFirstBlockNodes << itsBlocks.size() : kMaxBlockNodes;
 			itsBlocks.emplace_back();
-			itsBlocks.back().reserve(std::min(theRoom, kMaxBlockNodes));
+			itsBlocks.back().reserve(theRoom);
 		}
 		itsBlocks.back().emplace_back(this);
 		theNode = &itsBlocks.back().back();

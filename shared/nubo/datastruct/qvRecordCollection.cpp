@@ -44,8 +44,7 @@ inline un64 mixText(un64 inHash, const std::string& inText)
 }
 
 // Equal for records that compare equal (type, owner name and data, ASCII case ignored).
-template <typename Record>
-un32 duplicateHashOf(const Record& inRecord)
+un32 duplicateHashOf(const qvResourceRecord& inRecord)
 {
 	un64 theHash = mixText(static_cast<un64>(inRecord.type()) + 1, inRecord.name());
 	theHash = mixText(theHash, inRecord.data());

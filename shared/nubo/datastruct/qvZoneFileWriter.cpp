@@ -8,7 +8,6 @@
 #include <charconv>
 #include <cstring>
 #include <locale>
-#include <memory>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -256,14 +255,20 @@ void writeRecordText(Out& ioStream, const char* inOwner, const char* inTTL, qvRe
 	writeCommentPart(ioStream, inComment, inSeparator);
 }
 
-// Text put together in a block of memory that goes to the stream when it is full and at the end, so that
-// the stream's own steps are taken once a block instead of once a piece. It takes the pieces a stream
-// takes here, as a stream with the default format takes them, and takes nothing more once it is bad (a
-// null text, a record that cannot be written, or a stream that failed), as a stream does.
+// Text put together in a block of memory (the buffer given, kept from one sink to the next) that goes to
+// the stream when it is full and at the end, so that the stream's own steps are taken once a block instead of once a piece. It takes the pieces
+// a stream takes here, as a stream with the default format takes them, and takes nothing more once it is
+// bad (a null text, a record that cannot be written, or a stream that failed), as a stream does.
 class TextSink
 {
 public:
-	explicit TextSink(std::ostream& ioStream) : itsStream(ioStream), itsBlock(new char[kBlock]) {}
+	static constexpr size_t kBlock = 64 * 1024;
+
+	TextSink(std::ostream& ioStream, std::string& ioBuffer) : itsStream(ioStream), itsBlock(ioBuffer)
+	{
+		if (itsBlock.size() < kBlock)
+			itsBlock.resize(kBlock);
+	}
 	TextSink(const TextSink&) = delete;
 	TextSink& operator=(const TextSink&) = delete;
 
@@ -301,18 +306,15 @@ public:
 			itsStream.setstate(std::ios::badbit);
 	}
 
-	// Whether the stream takes pieces as this sink does: good, no exceptions asked for, the default format
-	// and no grouping of digits.
-	static bool suits(const std::ostream& inStream)
+	// Whether the stream formats as this sink does: no exceptions asked for, the default format and no
+	// grouping of digits. A stream that also is good takes the sink's text.
+	static bool formatsAsText(const std::ostream& inStream)
 	{
-		return inStream.good() && inStream.exceptions() == std::ios::goodbit &&
-		       inStream.flags() == (std::ios::dec | std::ios::skipws) && inStream.width() == 0 &&
-		       std::use_facet<std::numpunct<char>>(inStream.getloc()).grouping().empty();
+		return inStream.exceptions() == std::ios::goodbit && inStream.flags() == (std::ios::dec | std::ios::skipws) &&
+		       inStream.width() == 0 && std::use_facet<std::numpunct<char>>(inStream.getloc()).grouping().empty();
 	}
 
 private:
-	static constexpr size_t kBlock = 64 * 1024;
-
 	TextSink& append(const char* inText, size_t inLength)
 	{
 		if (itsBad)
@@ -334,7 +336,7 @@ private:
 		}
 		if (!itsBad)
 		{
-			std::memcpy(itsBlock.get() + itsUsed, inText, inLength);
+			std::memcpy(&itsBlock[itsUsed], inText, inLength);
 			itsUsed += inLength;
 		}
 		return *this;
@@ -344,59 +346,15 @@ private:
 	{
 		if (itsUsed == 0)
 			return;
-		itsStream.write(itsBlock.get(), static_cast<std::streamsize>(itsUsed));
+		itsStream.write(itsBlock.data(), static_cast<std::streamsize>(itsUsed));
 		itsUsed = 0;
 		if (!itsStream.good())
 			itsBad = true;
 	}
 
 	std::ostream& itsStream;
-	std::unique_ptr<char[]> itsBlock;
+	std::string& itsBlock;
 	size_t itsUsed = 0;
-	bool itsBad = false;
-};
-
-// The pieces of one line appended to a string, as a stream with the default format takes them, and
-// nothing more once it is bad.
-class LineSink
-{
-public:
-	explicit LineSink(std::string& ioText) : itsText(ioText) {}
-
-	LineSink& operator<<(const std::string& inText)
-	{
-		if (!itsBad)
-			itsText += inText;
-		return *this;
-	}
-	LineSink& operator<<(const char* inText)
-	{
-		if (!inText)
-			itsBad = true;
-		else if (!itsBad)
-			itsText += inText;
-		return *this;
-	}
-	LineSink& operator<<(char inChar) { return put(inChar); }
-	LineSink& operator<<(un32 inNumber)
-	{
-		char theDigits[16];
-		const std::to_chars_result theEnd = std::to_chars(theDigits, theDigits + sizeof(theDigits), inNumber);
-		if (!itsBad)
-			itsText.append(theDigits, static_cast<size_t>(theEnd.ptr - theDigits));
-		return *this;
-	}
-	LineSink& put(char inChar)
-	{
-		if (!itsBad)
-			itsText += inChar;
-		return *this;
-	}
-	void setstate(std::ios::iostate) { itsBad = true; }
-	bool bad() const { return itsBad; }
-
-private:
-	std::string& itsText;
 	bool itsBad = false;
 };
 }
@@ -477,9 +435,10 @@ std::string qvResourceRecord::asString(bool inForceEnabled, bool inWithClass, ch
 
 void qvRecordCollection::write(std::ostream& ioStream, bool inWithTTLLine) const
 {
-	if (TextSink::suits(ioStream))
+	if (ioStream.good() && TextSink::formatsAsText(ioStream))
 	{
-		TextSink theSink(ioStream);
+		std::string theBlock;
+		TextSink theSink(ioStream, theBlock);
 		try
 		{
 			writeTo(theSink, inWithTTLLine);
@@ -554,10 +513,7 @@ void qvRecordCollection::writeTo(Out& ioStream, bool inWithTTLLine) const
 // ---- Line by line ----
 
 qvRecordLineWriter::qvRecordLineWriter(std::ostream& ioStream)
-    : itsStream(ioStream),
-      itsDefaultFormat(ioStream.exceptions() == std::ios::goodbit &&
-                       ioStream.flags() == (std::ios::dec | std::ios::skipws) && ioStream.width() == 0 &&
-                       std::use_facet<std::numpunct<char>>(ioStream.getloc()).grouping().empty())
+    : itsStream(ioStream), itsDefaultFormat(TextSink::formatsAsText(ioStream))
 {
 }
 
@@ -574,15 +530,11 @@ void qvRecordLineWriter::writeLine(const qvResourceRecord& inRecord, const char*
 		itsStream.flush();
 		return;
 	}
-	itsLine.clear();
-	LineSink theSink(itsLine);
+	TextSink theSink(itsStream, itsLine);
 	writeRecordText(theSink, inRecord.name().c_str(), inRecord.ttl().c_str(), inRecord.type(), inRecord.data().c_str(),
 	                inRecord.comment().c_str(), inRecord.aging(), inRecord.isEnabled(), false, true, inOrigin,
 	                inWithClass, inSeparator, inAligned);
-	if (!theSink.bad())
-		itsLine += '\n';
-	itsStream.write(itsLine.data(), static_cast<std::streamsize>(itsLine.size()));
-	if (theSink.bad())
-		itsStream.setstate(std::ios::badbit);
+	theSink.put('\n');
+	theSink.finish();
 	itsStream.flush();
 }

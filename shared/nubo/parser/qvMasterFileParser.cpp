@@ -562,13 +562,12 @@ qvResRecType qvMasterFileParser::recordTypeOfWord(const char* inWord)
 
 qvResRecType qvMasterFileParser::recordTypeOfWord(const char* inWord, size_t inLength)
 {
-	const size_t theLength = inLength;
 	// The slot of a word by its first character and its length (an empty word's first is its NUL).
-	TypeWord& theEntry = itsTypeWords[(static_cast<un8>(theLength > 0 ? inWord[0] : '\0') + theLength) % kTypeWords];
-	if (theEntry.itsKnown && theEntry.itsWord.size() == theLength &&
-	    std::memcmp(theEntry.itsWord.data(), inWord, theLength) == 0)
+	TypeWord& theEntry = itsTypeWords[(static_cast<un8>(inLength > 0 ? inWord[0] : '\0') + inLength) % kTypeWords];
+	if (theEntry.itsKnown && theEntry.itsWord.size() == inLength &&
+	    std::memcmp(theEntry.itsWord.data(), inWord, inLength) == 0)
 		return theEntry.itsType;
-	std::string theWord(inWord, theLength);
+	std::string theWord(inWord, inLength);
 	const qvResRecType theType = static_cast<qvResRecType>(qvResourceRecord::getRecordType(theWord.c_str()));
 	theEntry.itsWord = std::move(theWord);
 	theEntry.itsType = theType;

@@ -7,6 +7,7 @@
 #include "datastruct/qvResourceRecord.h"
 #include "parser/qvMasterFileParser.h"
 #include "util/qvStringParser.h"
+#include "util/qvStringUtils.h"
 
 namespace
 {
@@ -22,16 +23,11 @@ constexpr int kNoClass = 0;
 constexpr int kClassIN = 1;
 constexpr int kOtherClass = 2;
 
-inline char upperAsciiLetter(char inChar)
-{
-	return (inChar >= 'a' && inChar <= 'z') ? static_cast<char>(inChar - 'a' + 'A') : inChar;
-}
-
 // The class a two-letter word names, ASCII letter case ignored, as the class table of the reading has them.
 inline int classOfWord(char inFirst, char inSecond)
 {
-	const char theFirst = upperAsciiLetter(inFirst);
-	const char theSecond = upperAsciiLetter(inSecond);
+	const int theFirst = qvStringUtils::toUpper(static_cast<unsigned char>(inFirst));
+	const int theSecond = qvStringUtils::toUpper(static_cast<unsigned char>(inSecond));
 	if (theFirst == 'I' && theSecond == 'N')
 		return kClassIN;
 	if ((theFirst == 'C' && (theSecond == 'H' || theSecond == 'S')) || (theFirst == 'H' && theSecond == 'S'))

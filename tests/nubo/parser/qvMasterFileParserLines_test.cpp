@@ -32,9 +32,13 @@ struct Outcome
 	un64 itsQuickLines = 0;
 };
 
-// The whole input into a collection of the zone example.com., then the collection's default TTL and
-// its text as written.
-Outcome readAll(const std::string& inInput, const Setup& inSetup, bool inQuick, const std::string& inPath)
+using Step = std::function<void(qvMasterFileParser&, std::string&)>;
+
+// Reads the input with a parser of the zone example.com. in inPath, set up by inSetup, the one-pass
+// reading on or off: inRead reads and describes what it got (an error ends it with the error's text),
+// then inAfter, when given, describes the parser's state.
+Outcome readWith(const std::string& inInput, const Setup& inSetup, bool inQuick, const std::string& inPath,
+                 const Step& inRead, const Step& inAfter = nullptr)
 {
 	Outcome theOutcome;
 	std::istringstream theStream(inInput);
@@ -43,83 +47,70 @@ Outcome readAll(const std::string& inInput, const Setup& inSetup, bool inQuick, 
 	if (inSetup)
 		inSetup(theParser);
 	theParser.itsQuickLines = inQuick;
-	qvRecordCollection theZone("example.com.");
 	try
 	{
-		theParser.getAllRecords(theZone, false);
+		inRead(theParser, theOutcome.itsText);
 	}
 	catch (const qvException& theError)
 	{
 		theOutcome.itsText += "error " + std::to_string(theError.code()) + ": " + theError.what() + "\n";
 	}
-	for (un32 i = 0; i < theZone.size(); ++i)
-		theOutcome.itsText += describe(*theZone.getNthRecord(i)) + "\n";
-	theOutcome.itsText += "default TTL " + theZone.getDefaultTTL() + " origin " + theParser.origin() + "\n";
-	std::ostringstream theWritten;
-	theZone.write(theWritten, true);
-	theOutcome.itsText += theWritten.str();
+	if (inAfter)
+		inAfter(theParser, theOutcome.itsText);
 	theOutcome.itsQuickLines = theParser.itsQuickLinesRead;
 	return theOutcome;
+}
+
+// The whole input into a collection of the zone example.com., then the collection's default TTL and
+// its text as written.
+Outcome readAll(const std::string& inInput, const Setup& inSetup, bool inQuick, const std::string& inPath)
+{
+	qvRecordCollection theZone("example.com.");
+	return readWith(
+	    inInput, inSetup, inQuick, inPath,
+	    [&theZone](qvMasterFileParser& ioParser, std::string&) { ioParser.getAllRecords(theZone, false); },
+	    [&theZone](qvMasterFileParser& ioParser, std::string& ioText) {
+		    for (un32 i = 0; i < theZone.size(); ++i)
+			    ioText += describe(*theZone.getNthRecord(i)) + "\n";
+		    ioText += "default TTL " + theZone.getDefaultTTL() + " origin " + ioParser.origin() + "\n";
+		    std::ostringstream theWritten;
+		    theZone.write(theWritten, true);
+		    ioText += theWritten.str();
+	    });
 }
 
 // Record by record, with the line and the tokens the parser stands at after each.
 Outcome readEach(const std::string& inInput, const Setup& inSetup, bool inQuick, const std::string& inPath)
 {
-	Outcome theOutcome;
-	std::istringstream theStream(inInput);
-	qvMasterFileParser theParser(&theStream, inPath + "/test.zone", "example.com.", true, false);
-	theParser.setWorkingDirectory(inPath);
-	if (inSetup)
-		inSetup(theParser);
-	theParser.itsQuickLines = inQuick;
-	try
-	{
-		qvResourceRecord theRecord;
-		for (int i = 0; i < 200 && theParser.getNextRecord(theRecord); ++i)
-			theOutcome.itsText += describe(theRecord) + " line " + std::to_string(theParser.currentLine()) +
-			                      " tokens " + std::to_string(theParser.itsPreviousToken) + "," +
-			                      std::to_string(theParser.itsCurrentToken) + " pos " +
-			                      std::to_string(theParser.currentPos()) + "\n";
-	}
-	catch (const qvException& theError)
-	{
-		theOutcome.itsText += "error " + std::to_string(theError.code()) + ": " + theError.what() + "\n";
-	}
-	theOutcome.itsText += "line " + std::to_string(theParser.currentLine()) + "\n";
-	theOutcome.itsQuickLines = theParser.itsQuickLinesRead;
-	return theOutcome;
+	return readWith(
+	    inInput, inSetup, inQuick, inPath,
+	    [](qvMasterFileParser& ioParser, std::string& ioText) {
+		    qvResourceRecord theRecord;
+		    for (int i = 0; i < 200 && ioParser.getNextRecord(theRecord); ++i)
+			    ioText += describe(theRecord) + " line " + std::to_string(ioParser.currentLine()) + " tokens " +
+			              std::to_string(ioParser.itsPreviousToken) + "," + std::to_string(ioParser.itsCurrentToken) +
+			              " pos " + std::to_string(ioParser.currentPos()) + "\n";
+	    },
+	    [](qvMasterFileParser& ioParser, std::string& ioText) {
+		    ioText += "line " + std::to_string(ioParser.currentLine()) + "\n";
+	    });
 }
 
 // The client's field-based reading.
 Outcome readFields(const std::string& inInput, const Setup& inSetup, bool inQuick, const std::string& inPath)
 {
-	Outcome theOutcome;
-	std::istringstream theStream(inInput);
-	qvMasterFileParser theParser(&theStream, inPath + "/test.zone", "example.com.", true, false);
-	theParser.setWorkingDirectory(inPath);
-	if (inSetup)
-		inSetup(theParser);
-	theParser.itsQuickLines = inQuick;
-	try
-	{
+	return readWith(inInput, inSetup, inQuick, inPath, [](qvMasterFileParser& ioParser, std::string& ioText) {
 		std::string theName, theTTL, theData, theComment;
 		qvResRecType theType = kUnknownRecord;
 		un32 theAging = 0;
 		bool theEnabled = true;
-		for (int i = 0; i < 200 && theParser.getNextRecord(theName, theTTL, theType, theData, theComment, theAging,
-		                                                     theEnabled);
+		for (int i = 0; i < 200 &&
+		                ioParser.getNextRecord(theName, theTTL, theType, theData, theComment, theAging, theEnabled);
 		     ++i)
-			theOutcome.itsText += "[" + theName + "][" + theTTL + "][" + std::to_string(theType) + "][" + theData +
-			                      "][" + theComment + "][" + std::to_string(theAging) + "][" +
-			                      std::to_string(theEnabled) + "] line " + std::to_string(theParser.currentLine()) +
-			                      "\n";
-	}
-	catch (const qvException& theError)
-	{
-		theOutcome.itsText += "error " + std::to_string(theError.code()) + ": " + theError.what() + "\n";
-	}
-	theOutcome.itsQuickLines = theParser.itsQuickLinesRead;
-	return theOutcome;
+			ioText += "[" + theName + "][" + theTTL + "][" + std::to_string(theType) + "][" + theData + "][" +
+			          theComment + "][" + std::to_string(theAging) + "][" + std::to_string(theEnabled) + "] line " +
+			          std::to_string(ioParser.currentLine()) + "\n";
+	});
 }
 
 struct Case
