@@ -66,6 +66,23 @@ if(NOT QV_DEBUG_LEVEL STREQUAL "")
   add_compile_options(-g${QV_DEBUG_LEVEL})
 endif()
 
+# Optimisation. The libraries and programs keep the build type's level (-O2 for RelWithDebInfo and
+# Release): they are what users run, and the tests run their code as linked from them. The test
+# programs' own sources (tests/ and the fuzz replays) are compiled at QV_TEST_OPTIMIZE instead:
+# GoogleTest's expanded assertions take about twice as long to compile at -O2 as at -O1, for no
+# gain in what the tests check. The sanitizer builds compile everything at -O1 (top-level
+# CMakeLists.txt): their reports need no more, and it keeps their programs quick enough to run.
+set(QV_TEST_OPTIMIZE "-O1" CACHE STRING "Optimisation flag of the test programs' own sources, empty for the build type's")
+if(NOT QV_TEST_OPTIMIZE STREQUAL "" AND NOT QV_TEST_OPTIMIZE MATCHES "^-O[0-3gs]$")
+  message(FATAL_ERROR "QV_TEST_OPTIMIZE: -O0, -O1, -O2, -O3, -Og, -Os or empty, not \"${QV_TEST_OPTIMIZE}\"")
+endif()
+# Called by the CMakeLists.txt of the test and fuzz-replay directories: their targets only.
+macro(qv_test_optimization)
+  if(NOT QV_TEST_OPTIMIZE STREQUAL "")
+    add_compile_options(${QV_TEST_OPTIMIZE})
+  endif()
+endmacro()
+
 # Linker: mold or lld when the compiler can use it, else the compiler's default.
 option(QV_FAST_LINKER "Link with mold or lld where present" ON)
 if(QV_FAST_LINKER)

@@ -32,17 +32,26 @@ void xwUserInfo::setUserPriv(bool inFlag1, bool inFlag2, bool inFlag3, bool inFl
                              bool inAdmin, bool inApplianceAdmin, bool inFurther1, bool inFurther2, bool inFurther3,
                              bool inFurther4, bool inFurther5)
 {
-	itsUnusedFlags = {inFlag1, inFlag2, inFlag3, inFlag4};
-	itsDNSAccess = inDNSAccess;
-	itsIPAMAccess = inIPAMAccess;
-	itsDHCPAccess = inDHCPAccess;
-	itsDNSAdmin = inDNSAdmin;
-	// The ninth flag is the DHCP one, the tenth the IPAM one, although the fields run DNS, IPAM, DHCP.
-	itsDHCPAdmin = inDHCPAdmin;
-	itsIPAMAdmin = inIPAMAdmin;
-	itsAdmin = inAdmin;
-	itsApplianceAdmin = inApplianceAdmin;
-	itsFurtherPrivileges = {inFurther1, inFurther2, inFurther3, inFurther4, inFurther5};
+	// Bits 0 to 3 keep the four flags that nothing reads.
+	const bool theFlags[] = {inFlag1,  inFlag2,   inFlag3,    inFlag4,    inDNSAccess,      inIPAMAccess,
+	                         inDHCPAccess, inDNSAdmin, inIPAMAdmin, inDHCPAdmin, inAdmin, inApplianceAdmin,
+	                         inFurther1, inFurther2, inFurther3, inFurther4, inFurther5};
+	// The ninth parameter is the DHCP admin flag and the tenth the IPAM one, while the bits run DNS,
+	// IPAM, DHCP: the list puts each into its own bit.
+	un32 theBits = 0;
+	for (size_t i = 0; i < std::size(theFlags); ++i)
+		if (theFlags[i])
+			theBits |= 1u << i;
+	itsPrivileges.store(theBits, std::memory_order_release);
+}
+
+std::array<bool, 5> xwUserInfo::getFurtherPrivileges() const
+{
+	const un32 theBits = itsPrivileges.load(std::memory_order_acquire);
+	std::array<bool, 5> theFurther{};
+	for (size_t i = 0; i < theFurther.size(); ++i)
+		theFurther[i] = (theBits & (kFurther << i)) != 0;
+	return theFurther;
 }
 
 void xwUserInfo::requestSessionInfo(xwRequestThread* inThread, bool inRefresh)
@@ -58,12 +67,13 @@ void xwUserInfo::requestSessionInfo(xwRequestThread* inThread, bool inRefresh)
 
 bool xwUserInfo::canAdminAll() const
 {
-	return isLoggedIn() && itsAdmin && itsDNSAdmin && itsIPAMAdmin && itsDHCPAdmin && itsApplianceAdmin;
+	constexpr un32 theAll = kAdmin | kDNSAdmin | kIPAMAdmin | kDHCPAdmin | kApplianceAdmin;
+	return isLoggedIn() && (itsPrivileges.load(std::memory_order_acquire) & theAll) == theAll;
 }
 
 bool xwUserInfo::canAnalyzeZones() const
 {
-	if (itsDNSAdmin)
+	if (canAdminDNS())
 		return true;
 	// A copy: the settings may be replaced by a reload meanwhile.
 	const vuzSystemSettings theSettings = gConfig.itsSystemSettings;

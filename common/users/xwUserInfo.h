@@ -52,21 +52,22 @@ public:
 	// errors are thrown.
 	void requestSessionInfo(xwRequestThread* inThread, bool inRefresh);
 
-	bool canAccessDNS() const { return itsDNSAccess; }
-	bool canAccessIPAM() const { return itsIPAMAccess; }
-	bool canAccessDHCP() const { return itsDHCPAccess; }
-	bool canAdminDNS() const { return itsDNSAdmin; }
-	bool canAdminIPAM() const { return itsIPAMAdmin; }
-	bool canAdminDHCP() const { return itsDHCPAdmin; }
-	bool isAdmin() const { return itsAdmin; }
-	bool canAdminAppliances() const { return itsApplianceAdmin; }
-	const std::array<bool, 5>& getFurtherPrivileges() const { return itsFurtherPrivileges; }
+	bool canAccessDNS() const { return hasPrivilege(kDNSAccess); }
+	bool canAccessIPAM() const { return hasPrivilege(kIPAMAccess); }
+	bool canAccessDHCP() const { return hasPrivilege(kDHCPAccess); }
+	bool canAdminDNS() const { return hasPrivilege(kDNSAdmin); }
+	bool canAdminIPAM() const { return hasPrivilege(kIPAMAdmin); }
+	bool canAdminDHCP() const { return hasPrivilege(kDHCPAdmin); }
+	bool isAdmin() const { return hasPrivilege(kAdmin); }
+	bool canAdminAppliances() const { return hasPrivilege(kApplianceAdmin); }
+	// The five further privileges, in the order received.
+	std::array<bool, 5> getFurtherPrivileges() const;
 	// The right to add and manage cloud services: the first of the further privileges.
-	bool canAdminCloud() const { return itsFurtherPrivileges[0]; }
+	bool canAdminCloud() const { return hasPrivilege(kFurther); }
 	// The history privileges: every object's history may be viewed (the second further
 	// privilege), or none unless the first says so (the third).
-	bool canViewAllHistory() const { return itsFurtherPrivileges[1]; }
-	bool hasNoHistory() const { return itsFurtherPrivileges[2]; }
+	bool canViewAllHistory() const { return hasPrivilege(kFurther << 1); }
+	bool hasNoHistory() const { return hasPrivilege(kFurther << 2); }
 	// Logged on with every admin privilege: central, DNS, IPAM, DHCP and appliances.
 	bool canAdminAll() const;
 	// DNS admins may; others only when the system setting "OnlyDNSAdminCanAnalyzeZones" is 0.
@@ -101,16 +102,22 @@ private:
 	bool itsSingleSignOn = false;
 	vuzClientType itsClientType = vuzClientType_commandLine;
 	vuzSessionInfo itsSessionInfo;
-	std::array<bool, 4> itsUnusedFlags{};
-	bool itsDNSAccess = false;
-	bool itsIPAMAccess = false;
-	bool itsDHCPAccess = false;
-	bool itsDNSAdmin = false;
-	bool itsIPAMAdmin = false;
-	bool itsDHCPAdmin = false;
-	bool itsAdmin = false;
-	bool itsApplianceAdmin = false;
-	std::array<bool, 5> itsFurtherPrivileges{};
+	// The privileges, one bit each (k... below). The privileges reply is read on the connection's
+	// thread, perhaps while another thread decides what the user may do: the flags of one reply are
+	// published together in one store, so that a reader sees all of one reply or all of the one
+	// before, never a mix and never a torn value.
+	static constexpr un32 kDNSAccess = 1u << 4;
+	static constexpr un32 kIPAMAccess = 1u << 5;
+	static constexpr un32 kDHCPAccess = 1u << 6;
+	static constexpr un32 kDNSAdmin = 1u << 7;
+	static constexpr un32 kIPAMAdmin = 1u << 8;
+	static constexpr un32 kDHCPAdmin = 1u << 9;
+	static constexpr un32 kAdmin = 1u << 10;
+	static constexpr un32 kApplianceAdmin = 1u << 11;
+	// The first of the five further privileges; the others follow it bit by bit.
+	static constexpr un32 kFurther = 1u << 12;
+	bool hasPrivilege(un32 inBit) const { return (itsPrivileges.load(std::memory_order_acquire) & inBit) != 0; }
+	std::atomic<un32> itsPrivileges{0};
 	std::shared_mutex itsConnectionGuard;
 };
 

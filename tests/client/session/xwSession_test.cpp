@@ -1,5 +1,7 @@
 // The logged-on user, the login window, the pushed message, and the log-off through the
 // disconnect thread and through closing the manager window.
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -136,6 +138,36 @@ TEST_F(UserSessionTest, PrivilegesOfTheReplyAndTheirPredicates)
 	                  false, false);
 	EXPECT_FALSE(gUser.canAdminAll());
 	EXPECT_TRUE(gUser.canAnalyzeZones());
+}
+
+// The privileges reply is read on the connection's thread while the main thread decides what the
+// user may do (a reload after a command): every read sees the flags of one reply whole.
+TEST_F(UserSessionTest, PrivilegesReadWhileAReplyStoresThemAreThoseOfOneReply)
+{
+	std::atomic<bool> theDone{false};
+	std::thread theWriter([&theDone] {
+		for (int i = 0; i < 20000 && !theDone.load(); ++i)
+		{
+			const bool theAll = (i % 2) == 0;
+			gUser.setUserPriv(false, false, false, false, theAll, theAll, theAll, theAll, theAll, theAll, theAll, theAll,
+			                  theAll, theAll, theAll, theAll, theAll);
+		}
+		theDone.store(true);
+	});
+	int theMixed = 0;
+	for (int i = 0; i < 20000 && !theDone.load(); ++i)
+	{
+		const std::array<bool, 5> theFurther = gUser.getFurtherPrivileges();
+		for (bool theFlag : theFurther)
+			theMixed += theFlag != theFurther[0];
+		(void)gUser.canAdminAll();
+		(void)gUser.canAccessDNS();
+	}
+	theDone.store(true);
+	theWriter.join();
+	EXPECT_EQ(theMixed, 0);
+	gUser.setUserPriv(false, false, false, false, false, false, false, false, false, false, false, false, false, false,
+	                  false, false, false);
 }
 
 TEST_F(UserSessionTest, APushedMessageReachesTheReporter)
