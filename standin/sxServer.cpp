@@ -272,11 +272,11 @@ un16 sxServer::serve(qvNetResponse& ioResponse, const sxRequestType& inType, qvN
 	sxServer* const theServer = getCurrentStandin();
 	if (!theServer)
 		return 771;
-	return theServer->run(ioResponse, inType, inReader, inThreaded);
+	return theServer->answer(ioResponse, inType, inReader, inThreaded);
 }
 
-un16 sxServer::run(qvNetResponse& ioResponse, const sxRequestType& inType, qvNetReader& inReader,
-                   qvThreadedNetResponse* inThreaded)
+un16 sxServer::answer(qvNetResponse& ioResponse, const sxRequestType& inType, qvNetReader& inReader,
+                      qvThreadedNetResponse* inThreaded)
 {
 	qvNetObjectHandler* const theHandler = ioResponse.getNetObjectHandler();
 	const un32 thePayloadSize = inReader.size();

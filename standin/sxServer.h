@@ -67,8 +67,8 @@ private:
 	static void connectionEnded(qvNetObjectHandler* inHandler);
 	// Re-reads the fixture when its modification time changed (the data mutex held).
 	void refreshFixture();
-	un16 run(qvNetResponse& ioResponse, const sxRequestType& inType, qvNetReader& inReader,
-	         qvThreadedNetResponse* inThreaded);
+	un16 answer(qvNetResponse& ioResponse, const sxRequestType& inType, qvNetReader& inReader,
+	            qvThreadedNetResponse* inThreaded);
 
 	std::string itsFixturePath;
 	un16 itsKeyBits = kDefaultKeyBits;

@@ -580,7 +580,7 @@ void xwTree::applyFilters()
 			theFilter->preRun();
 		const bool theContext = hasFilteringFilters() && hasFiltersThatExpandParents() && itsType == type_tree;
 		const std::set<node*> theOldSelection = itsSelection;
-		auto showAncestors = [this](node* inNode) {
+		auto showAncestors = [](node* inNode) {
 			for (node* theNode = inNode->parent; theNode; theNode = theNode->parent)
 			{
 				if (theNode->expanded && theNode->visible)

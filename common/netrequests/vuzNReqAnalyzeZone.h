@@ -21,5 +21,5 @@ public:
 	std::string getName() const override { return "AnalyzeZone"; }
 
 private:
-	xwDNSExpertResultWindow* itsWindow;
+	[[maybe_unused]] xwDNSExpertResultWindow* itsWindow;
 };

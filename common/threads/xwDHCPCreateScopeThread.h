@@ -39,7 +39,7 @@ private:
 	std::vector<vuzCustomFieldValue> itsCustomFieldValues;
 	xwScope itsTemplateScope;
 	qvFieldValue itsLeaseTime;
-	bool itsFlag;
+	[[maybe_unused]] bool itsFlag;
 	std::string itsSaveComment;
 	vuzAddressPoolInfo itsAddressPool;
 };

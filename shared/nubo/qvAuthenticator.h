@@ -7,7 +7,7 @@
 
 #include "qvTypes.h"
 
-class vuzUserInfo;
+struct vuzUserInfo;
 
 class qvAuthenticator
 {

@@ -129,7 +129,10 @@ public:
 	template <typename... Arguments>
 	Data* emplace(qvResRecType inType, Arguments&&... inArguments)
 	{
-		static_assert(std::is_nothrow_constructible_v<Data, Arguments&&...>, "a place taken is a place filled");
+		// Asks of the construction below itself, braces and all: the type traits construct with
+		// parentheses, which not every compiler accepts for an aggregate such as recordData.
+		static_assert(noexcept(new (std::declval<Data*>()) Data{std::declval<Arguments>()...}),
+		              "a place taken is a place filled");
 		Data* const theSlot = takeSlot();
 		new (theSlot) Data{std::forward<Arguments>(inArguments)...};
 		try

@@ -378,11 +378,17 @@ void qvInfoLog::slog(qvInfoLogLevel inLevel, const char* inFormat, ...)
 	try
 	{
 		errno = 0;
+		// No template logs an empty line.
 		char theBuffer[kFormatBufferSize];
-		va_list theArgs;
-		va_start(theArgs, inFormat);
-		const int theResult = std::vsnprintf(theBuffer, sizeof theBuffer, inFormat ? inFormat : "", theArgs);
-		va_end(theArgs);
+		theBuffer[0] = '\0';
+		int theResult = 0;
+		if (inFormat)
+		{
+			va_list theArgs;
+			va_start(theArgs, inFormat);
+			theResult = std::vsnprintf(theBuffer, sizeof theBuffer, inFormat, theArgs);
+			va_end(theArgs);
+		}
 		if (theResult < 0)
 		{
 			log(inLevel, std::string("Failing to log a message because it was malformed. Message template was (") +

@@ -25,6 +25,7 @@ public:
 	static const qvBigInt& Zero();
 	static qvBigInt Power2(size_t inExponent);
 
+	qvBigInt(const qvBigInt& inOther) = default;
 	qvBigInt& operator=(const qvBigInt& inOther) = default;
 	qvBigInt& operator+=(const qvBigInt& inOther);
 	qvBigInt& operator-=(const qvBigInt& inOther);

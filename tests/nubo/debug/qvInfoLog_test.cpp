@@ -191,6 +191,12 @@ TEST_F(qvInfoLogTest, FormattingLimitsAndMalformedFormats)
 	EXPECT_EQ(gSeen[0].second, "Failing to log a message because it was malformed. Message template was (bad %lc)");
 
 	gSeen.clear();
+	// No template at all: an empty line, not a fault.
+	qvInfoLog::slog(3, nullptr);
+	ASSERT_EQ(gSeen.size(), 1u);
+	EXPECT_EQ(gSeen[0].second, "");
+
+	gSeen.clear();
 	qvInfoLog::slog(3, qvMessage("Port [$p].", 'p', "4603"));
 	ASSERT_EQ(gSeen.size(), 1u);
 	EXPECT_EQ(gSeen[0].second, "Port [4603].");
