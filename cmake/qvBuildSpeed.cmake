@@ -68,11 +68,13 @@ endif()
 
 # Optimisation. The libraries and programs keep the build type's level (-O2 for RelWithDebInfo and
 # Release): they are what users run, and the tests run their code as linked from them. The test
-# programs' own sources (tests/ and the fuzz replays) are compiled at QV_TEST_OPTIMIZE instead:
-# GoogleTest's expanded assertions take about twice as long to compile at -O2 as at -O1, for no
-# gain in what the tests check. The sanitizer builds compile everything at -O1 (top-level
-# CMakeLists.txt): their reports need no more, and it keeps their programs quick enough to run.
-set(QV_TEST_OPTIMIZE "-O1" CACHE STRING "Optimisation flag of the test programs' own sources, empty for the build type's")
+# programs' own sources (tests/ and the fuzz replays) are compiled at QV_TEST_OPTIMIZE instead,
+# which by default is -O1, and -O0 in a sanitizer build: GoogleTest's expanded assertions take
+# about twice as long to compile at -O2 as at -O1, and with the sanitizers' instrumentation -O0
+# halves that again, for no loss in what the tests check (the code under test is the libraries').
+# The sanitizer builds compile the libraries and programs at -O1 (top-level CMakeLists.txt).
+set(QV_TEST_OPTIMIZE "" CACHE STRING
+    "Optimisation flag of the test programs' own sources; empty for -O1, or -O0 in a sanitizer build")
 if(NOT QV_TEST_OPTIMIZE STREQUAL "" AND NOT QV_TEST_OPTIMIZE MATCHES "^-O[0-3gs]$")
   message(FATAL_ERROR "QV_TEST_OPTIMIZE: -O0, -O1, -O2, -O3, -Og, -Os or empty, not \"${QV_TEST_OPTIMIZE}\"")
 endif()
@@ -80,6 +82,10 @@ endif()
 macro(qv_test_optimization)
   if(NOT QV_TEST_OPTIMIZE STREQUAL "")
     add_compile_options(${QV_TEST_OPTIMIZE})
+  elseif(QV_SANITIZE)
+    add_compile_options(-O0)
+  else()
+    add_compile_options(-O1)
   endif()
 endmacro()
 

@@ -9,11 +9,13 @@
 #   scripts/test-sanitizers.sh tsan nubo/threads nubo/net ...
 #
 # as CI's ThreadSanitizer pass does (tests/nubo/net -> test_nubo_net); the same works with "asan".
-# QV_JOBS sets the parallelism of the build and of CTest. The wall time of each build and test run
-# is printed.
+# QV_JOBS sets the parallelism of the build (default: one job a core), QV_TEST_JOBS that of CTest
+# (default: three tests a core with AddressSanitizer, two with ThreadSanitizer, whose programs need
+# more memory; most tests wait most of the time). The wall time of each build and test run is printed.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="${QV_JOBS:-$(nproc)}"
+cores="$(nproc)"
 which="${1:-all}"
 shift $(($# > 0 ? 1 : 0))
 source "$root/scripts/phases.sh"
@@ -59,10 +61,15 @@ build_suite()
 
 test_suite()
 {
-	local build="$1" sanitize="$2"
+	local build="$1" sanitize="$2" jobs
+	if [ "$sanitize" = address ]; then jobs="${QV_TEST_JOBS:-$((3 * cores))}"; else jobs="${QV_TEST_JOBS:-$((2 * cores))}"; fi
 	cd "$build" || return
 	if [ "$sanitize" = address ]; then
 		ctest --output-on-failure --parallel "$jobs" --timeout 900 "${chosen[@]}" -E "$no_leak_tests" || return
+		# The rest: every one of them still runs under AddressSanitizer and UndefinedBehaviorSanitizer,
+		# only without the leak check at exit; named here, so that the two counts add up in the log.
+		echo "== run again with the leak check off (their child processes change root or user):" \
+			$(ctest -N "${chosen[@]}" -R "$no_leak_tests" | sed -n 's/^ *Test *#[0-9]*: //p') >&2
 		ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --output-on-failure --parallel "$jobs" --timeout 900 \
 			"${chosen[@]}" -R "$no_leak_tests" || return
 	else
@@ -83,7 +90,11 @@ run_suite()
 # halt_on_error: the first report ends the test program with a failure, so no report goes unseen.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
+# atexit_sleep_ms: a program that ends while threads of its own still run (the signal thread waits in
+# sigwait for the whole process) sleeps that long at exit, so that those threads may meet what the
+# exit tears down; the default of a second costs a second per test, 100 ms leaves them the time of
+# several polling rounds.
+export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:atexit_sleep_ms=100}"
 
 case "$which" in
 asan) run_suite asan "$root/build-asan" address ;;

@@ -8,4 +8,5 @@ source "$root/scripts/phases.sh"
 phase install "$root/scripts/install-deps.sh"
 phase "plain build" "$root/scripts/build.sh" "$@"
 cd "$build"
-phase "plain tests" ctest --output-on-failure --parallel "${QV_JOBS:-$(nproc)}" --timeout 600
+# Three tests a core: most of them wait most of the time (for a child process, a socket, a time-out).
+phase "plain tests" ctest --output-on-failure --parallel "${QV_TEST_JOBS:-$((3 * $(nproc)))}" --timeout 600
