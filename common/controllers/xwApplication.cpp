@@ -9,6 +9,7 @@
 #include "controllers/xwManagerWindow.h"
 #include "controllers/xwThreadProgressDelegate.h"
 #include "debug/qvInfoLog.h"
+#include "engine/xwConfiguration.h"
 #include "messages/qvException.h"
 #include "net/qvIPEndpoint.h"
 #include "netrequests/xwXMLSession.h"
@@ -79,6 +80,11 @@ void xwApplication::doFinalSetup()
 }
 
 // ---- the idle step
+
+bool xwApplication::isHeldBack(unsigned inID)
+{
+	return inID == xwConfiguration::kChangeNotification && gConfig.isInBatchModifyMode();
+}
 
 void xwApplication::doIdle()
 {

@@ -33,6 +33,11 @@ public:
 
 	void doFinalSetup() override;
 	void doIdle() override;
+	// A change of the cache announced by a worker thread waits while any thread has a batch of
+	// changes open (a reload above all): its receivers read the cache, which that thread is still
+	// rewriting. It is delivered by the first idle step after the last batch has ended, which
+	// announces its own change too.
+	bool isHeldBack(unsigned inID) override;
 	virtual void updateThreadProgress(qvProgressThread* inThread) {}
 	// The progress event of a registered thread.
 	void eventWasRaised(qvEvent* inEvent) override;

@@ -1,6 +1,7 @@
 #include "threads/xwCommandThread.h"
 
 #include <exception>
+#include <optional>
 
 #include "debug/qvInfoLog.h"
 #include "engine/xwConfiguration.h"
@@ -38,6 +39,11 @@ void xwCommandThread::addRequest(qvNetRequest* inRequest, bool inContinueOnError
 
 bool xwCommandThread::runQueue()
 {
+	// With the reload, the changes the requests announce wait for it in one batch: nothing reads
+	// the cache on their word while the reload rewrites it.
+	std::optional<xwConfiguration::qvStBatchModifyMode> theBatch;
+	if (itsReload)
+		theBatch.emplace(xwConfiguration::change_everything);
 	bool theFailed = false;
 	qvErrorMessage theFirstError;
 	for (const reqEntry& theEntry : itsEntries)

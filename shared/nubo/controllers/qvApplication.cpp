@@ -1,5 +1,8 @@
 #include "controllers/qvApplication.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "debug/qvInfoLog.h"
 #include "threads/qvStMutex.h"
 #include "threads/qvThread.h"
@@ -46,15 +49,33 @@ unsigned qvApplication::countQueuedNotifications()
 void qvApplication::doIdle()
 {
 	qvAssert(qvThread::getCurrentThread()->isMainThread());
+	// The IDs held back in this step, asked once each; a notification of such an ID stays queued
+	// in its order.
+	std::vector<unsigned> theHeld;
+	size_t theKept = 0;
 	for (;;)
 	{
 		queuedNotification theNotification;
 		{
 			qvStMutex theLock(itsQueueMutex);
-			if (itsNotificationQueue.empty())
+			if (itsNotificationQueue.size() <= theKept)
 				break;
-			theNotification = itsNotificationQueue.front();
-			itsNotificationQueue.pop_front();
+			theNotification = itsNotificationQueue[theKept];
+		}
+		bool theHold = std::find(theHeld.begin(), theHeld.end(), theNotification.itsID) != theHeld.end();
+		if (!theHold && isHeldBack(theNotification.itsID))
+		{
+			theHeld.push_back(theNotification.itsID);
+			theHold = true;
+		}
+		if (theHold)
+		{
+			++theKept;
+			continue;
+		}
+		{
+			qvStMutex theLock(itsQueueMutex);
+			itsNotificationQueue.erase(itsNotificationQueue.begin() + static_cast<std::ptrdiff_t>(theKept));
 		}
 		dispatchNotification(theNotification.itsID, theNotification.itsData);
 	}

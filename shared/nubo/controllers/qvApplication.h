@@ -20,7 +20,9 @@ public:
 	// notification is queued for the next idle step.
 	void dispatchNotification(unsigned inID, void* inData) override;
 	void doFinalSetup() override {}
-	// Main thread: delivers the queued notifications, then runs the event watcher.
+	// Main thread: delivers the queued notifications, then runs the event watcher. A notification
+	// that isHeldBack keeps its place in the queue for a later idle step; those behind it of
+	// another ID go on.
 	virtual void doIdle();
 
 	// The top controller as the application (null, with a debug assertion, when there is none).
@@ -28,6 +30,10 @@ public:
 
 	qvEventWatcher& getEventWatcher() { return itsEventWatcher; }
 	unsigned countQueuedNotifications();
+
+protected:
+	// Whether a queued notification waits for a later idle step; none does here.
+	virtual bool isHeldBack(unsigned inID) { return false; }
 
 private:
 	struct queuedNotification

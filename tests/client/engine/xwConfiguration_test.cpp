@@ -129,6 +129,27 @@ TEST_F(ConfigurationTest, TwoThreadsWithOpenBatchesSendOnceWithTheTypeOfTheLastB
 	}
 }
 
+// A change a worker announced waits in the queue while another thread rewrites the cache in a
+// batch (a reload after a command): its receivers would read the cache meanwhile.
+TEST_F(ConfigurationTest, AQueuedChangeWaitsWhileAnotherThreadHasABatchOpen)
+{
+	itsReceiver->itsReceived.clear();
+	qvFunctionThread theAnnouncer([](qvFunctionThread&) { gConfig.configurationHasChanged(xwConfiguration::change_zones); });
+	theAnnouncer.start();
+	theAnnouncer.join();
+	qvSingleEvent theOpened, theGate;
+	auto theReload = batchThread(theOpened, theGate, xwConfiguration::change_everything, false);
+	theReload->start();
+	waitRaised(theOpened);
+	app()->doIdle();
+	app()->doIdle();
+	EXPECT_TRUE(changes().empty());
+	theGate.raise();
+	theReload->join();
+	app()->doIdle();
+	EXPECT_EQ(changes(), (std::vector<un32>{2}));
+}
+
 TEST_F(ConfigurationTest, AReceiverMayOpenABatchOfItsOwn)
 {
 	// The receiver waits for another thread that opens and ends a batch: a batch lock held while

@@ -66,6 +66,33 @@ TEST_F(ApplicationTest, WorkerNotificationsWaitForTheIdleStepInOrder)
 	theController->attemptClose(false);
 }
 
+// A notification the application holds back keeps its place and its order among its kind, and
+// those of other kinds behind it are delivered meanwhile.
+TEST_F(ApplicationTest, AHeldBackNotificationWaitsInOrderAndOthersGoOn)
+{
+	RecordingController* const theController = makeController("c", testApp());
+	events().clear();
+	qvFunctionThread theWorker([](qvFunctionThread&) {
+		for (unsigned theID : {3u, 5u, 3u, 6u})
+			qvController::sendNotification(theID, reinterpret_cast<void*>(static_cast<std::uintptr_t>(theID)));
+	});
+	theWorker.start();
+	theWorker.join();
+	testApp()->itsHeldBackID = 3;
+	testApp()->doIdle();
+	testApp()->doIdle();
+	EXPECT_EQ(events(), (std::vector<std::string>{"c:notification 5", "app:notification 5", "c:notification 6",
+	                                              "app:notification 6"}));
+	EXPECT_EQ(testApp()->countQueuedNotifications(), 2u);
+	events().clear();
+	testApp()->itsHeldBackID = 0;
+	testApp()->doIdle();
+	EXPECT_EQ(events(), (std::vector<std::string>{"c:notification 3", "app:notification 3", "c:notification 3",
+	                                              "app:notification 3"}));
+	EXPECT_EQ(testApp()->countQueuedNotifications(), 0u);
+	theController->attemptClose(false);
+}
+
 TEST_F(ApplicationTest, AnEventRaisedThreeTimesIsReportedOnce)
 {
 	qvEventWatcher theWatcher;

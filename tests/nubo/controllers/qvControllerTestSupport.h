@@ -141,8 +141,13 @@ public:
 		qvApplication::abortClose();
 	}
 
+	// The notification ID that waits in the queue, none with 0.
+	unsigned itsHeldBackID = 0;
 	int itsFinalSetups = 0;
 	int itsIdleSteps = 0;
+
+protected:
+	bool isHeldBack(unsigned inID) override { return itsHeldBackID != 0 && inID == itsHeldBackID; }
 };
 
 class TestApplicationSkin : public qvApplicationSkin
