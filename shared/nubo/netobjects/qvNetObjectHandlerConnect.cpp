@@ -98,9 +98,10 @@ qvNetObjectHandler* qvNetObjectHandler::connectToServer(const std::string& inHos
 		}
 		catch (const qvException&)
 		{
-			// The handler may have ended with the server's refusal before the request was added.
-			if (theHandler->getState() == stopped)
-				throwIfRefused(theHandler, inServerName);
+			// The handler may be ending with the server's refusal, before or while the request was
+			// added: it is waited for, so that the refusal it read is what the caller hears (a
+			// handler that is still serving is stopped, as every failure here stops it anyway).
+			throwIfRefused(theHandler, inServerName);
 			throw;
 		}
 		if (isRaised(inAbortEvent))
