@@ -293,6 +293,8 @@ TEST_F(qvServerTest, BannerMasksSecretsAndLogSettingsAreReRead)
 	                           "<ProxyPasswd value=\"pr0xy\" />\n<Colour value=\"blue\" />\n"
 	                           "<Arguments value=\"-ll 5 -zz\" />\n");
 	ASSERT_TRUE(theServer.start({"-ll", "5", "-4"}));
+	// The server is ready once it logs that it listens; the line on the address family follows it.
+	EXPECT_TRUE(theServer.waitForLog("Endpoint is listening to IPv4 only."));
 	const std::string theLog = theServer.log();
 	EXPECT_NE(theLog.find("Starting Test Server, version "), std::string::npos);
 	EXPECT_NE(theLog.find("Data path: \"" + theServer.directory().path() + "\""), std::string::npos);
