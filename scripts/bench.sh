@@ -2,7 +2,8 @@
 # Builds the benchmarks (-DQV_BUILD_BENCH=ON, RelWithDebInfo) into build-bench/ (or $QV_BENCH_BUILD_DIR)
 # and runs every benchmark, or the ones named:
 #   scripts/bench.sh                      all of them
-#   scripts/bench.sh zone update          only these (zone, zonefile, update, openzone, changelist, managerlist, qvcmd)
+#   scripts/bench.sh zone update          only these (zone, zonefile, update, openzone, changelist, managerlist,
+#                                         rangelist, querywindow, zonewindow, qvcmd)
 #   scripts/bench.sh --list               the names
 # $QV_BENCH_CPUS (for example 6,7) pins the runs to these processors; $QV_JOBS limits the build's jobs.
 # The packages the benchmarks need (Google Benchmark, kzonecheck of knot-dnssecutils) are installed
@@ -10,7 +11,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QV_BENCH_BUILD_DIR:-$root/build-bench}"
-all=(zone zonefile update openzone changelist managerlist qvcmd)
+all=(zone zonefile update openzone changelist managerlist rangelist querywindow zonewindow qvcmd)
 
 describe() {
 	case "$1" in
@@ -20,6 +21,9 @@ describe() {
 	openzone) echo "qvopenzonebench: a 1,000,000-record zone opened from the stand-in over the encrypted link" ;;
 	changelist) echo "qvchangelistbench: the change list of a session of edits on a large zone" ;;
 	managerlist) echo "qvmanagerlistbench: the manager window's bucket tree and zone list over 300,000 zone instances" ;;
+	rangelist) echo "qvrangelistbench: the address range list over about 100,000 nested IPv4 and IPv6 ranges" ;;
+	querywindow) echo "qvquerywindowbench: 200,000 history rows filled into the history window, filtered and exported" ;;
+	zonewindow) echo "qvzonewindowbench: the zone window's load, sorts, filter, check and export on a 200,000-record zone" ;;
 	qvcmd) echo "qvcmdbench: qvcmd's record commands, import and zone-file round trip on a 200,000-record zone" ;;
 	*) return 1 ;;
 	esac
@@ -49,6 +53,9 @@ for name in "${selected[@]}"; do
 	openzone) targets+=(qvopenzonebench) ;;
 	changelist) targets+=(qvchangelistbench) ;;
 	managerlist) targets+=(qvmanagerlistbench) ;;
+	rangelist) targets+=(qvrangelistbench) ;;
+	querywindow) targets+=(qvquerywindowbench) ;;
+	zonewindow) targets+=(qvzonewindowbench) ;;
 	qvcmd) targets+=(qvcmd qvstandin qvzonegen qvzonebench) ;;
 	esac
 done
@@ -72,6 +79,9 @@ for name in "${selected[@]}"; do
 	openzone) "${pin[@]}" "$build/bench/zones/qvopenzonebench" || status=1 ;;
 	changelist) "${pin[@]}" "$build/bench/changelist/qvchangelistbench" || status=1 ;;
 	managerlist) "${pin[@]}" "$build/bench/managerlist/qvmanagerlistbench" || status=1 ;;
+	rangelist) "${pin[@]}" "$build/bench/rangelist/qvrangelistbench" || status=1 ;;
+	querywindow) "${pin[@]}" "$build/bench/querywindow/qvquerywindowbench" || status=1 ;;
+	zonewindow) "${pin[@]}" "$build/bench/zonewindow/qvzonewindowbench" || status=1 ;;
 	qvcmd) "${pin[@]}" "$build/bench/qvcmd/qvcmdbench" || status=1 ;;
 	esac
 done
