@@ -15,7 +15,6 @@
 namespace
 {
 constexpr const char* kParserUnknownArgument = "Unknown argument \"$x\".";
-constexpr const char* kParserMissingNamedArgument = "Missing argument \"$x\".";
 
 bool isParserBlank(int inChar)
 {
@@ -222,7 +221,7 @@ void xwCmdlineParser::validateArgs(un32 inRequired, un32 inMaximum, const std::s
 		throw qvException(kArgumentError, kParserUnknownArgument, 'x', theItem.first);
 	}
 	if (!theRequired.empty())
-		throw qvException(kArgumentError, kParserMissingNamedArgument, 'x', *theRequired.begin());
+		throw qvException(kArgumentError, kMissingNamedArgumentText, 'x', *theRequired.begin());
 
 	if (inObjectType == objectType_unknown)
 		return;
@@ -240,7 +239,7 @@ void xwCmdlineParser::validateArgs(un32 inRequired, un32 inMaximum, const std::s
 		if (!theGiven)
 		{
 			if (theDefinition.mandatory && inRequireMandatoryFields)
-				throw qvException(kArgumentError, kParserMissingNamedArgument, 'x', theDefinition.name);
+				throw qvException(kArgumentError, kMissingNamedArgumentText, 'x', theDefinition.name);
 			continue;
 		}
 		if (theDefinition.readOnly != 0)
@@ -348,7 +347,7 @@ un32 xwCmdlineParser::argAsDHCPServer(const std::string& inText, xwDHCPServer* o
 		theFound = gConfig.getDHCPServerByName(theLookedUp, theServer);
 	}
 	if (!theFound)
-		throw qvException(kArgumentError, "You are not connected to the server \"$s\".", 's', theLookedUp);
+		throw qvException(kArgumentError, kNotConnectedText, 's', theLookedUp);
 	if (outServer)
 		*outServer = theServer;
 	return theServer.getID();

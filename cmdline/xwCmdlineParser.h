@@ -31,6 +31,11 @@ public:
 	static constexpr un16 kArgumentError = 2049;
 	static constexpr const char* kMissingArgumentText = "Command missing an argument.";
 	static constexpr const char* kIncorrectArgumentText = "Incorrect argument for a command.";
+	static constexpr const char* kMissingNamedArgumentText = "Missing argument \"$x\".";
+	// A server name or address that no cached server has ($s).
+	static constexpr const char* kNotConnectedText = "You are not connected to the server \"$s\".";
+	// The gate of the IPAM commands.
+	static constexpr const char* kIPAMNotLoadedText = "The IPAM module hasn't been loaded.";
 
 	xwCmdlineParser() = delete;
 

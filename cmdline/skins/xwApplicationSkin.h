@@ -19,10 +19,16 @@
 #include "threads/qvProcess.h"
 #include "util/qvProperties.h"
 #include "util/qvTimer.h"
+#include "engine/xwScope.h"
+#include "util/qvIPAddress.h"
+#include "voskdns/voskDHCPServerType.h"
 #include "voskdns/voskZoneTypes.h"
 #include "voskdns/vuzNetTypes.h"
 
+class qvController;
+class qvMessage;
 class xwApplication;
+class xwDHCPServer;
 class xwIPAMRange;
 class xwManagerWindowSkin;
 class qvRecordCollection;
@@ -232,6 +238,53 @@ public:
 	bool doCmdVerify(std::istream& inArguments);
 	bool doCmdDefaultTTL(std::istream& inArguments);
 	// ---- end of the zone commands
+
+	// ---- DHCP scopes: listing, the scope command, its pools, exclusions, leases and reservations
+	bool doCmdScopes(std::istream& inArguments);
+	bool doCmdScope(std::istream& inArguments);
+	bool doCmdAddScope(std::istream& inArguments);
+	bool doCmdRemoveScope(std::istream& inArguments);
+	bool doCmdReloadScopes(std::istream& inArguments);
+	// The scope list of scopes: every cached instance (of one server's when the ID is not
+	// 0xFFFFFFFF); with inSplit the instances of one range follow the plain rows as one group row,
+	// with inDetails as well each group's instances.
+	static void scopeListToStream(std::ostream& outStream, bool inSplit, bool inDetails, un32 inServerID);
+	// The instances of the scope that starts at the address: the one on the server named, or every
+	// one when the server text is empty; appended, their IDs once each. Throws 2049 for a server
+	// that is not known and 16544 when there is no instance.
+	static void getScopes(const qvIPAddress& inScopeAddress, const std::string& inServer,
+	                      std::vector<xwScope>& outScopes, std::vector<un32>& outInstanceIDs);
+	static void getScopes(const qvIPAddress& inScopeAddress, const std::string& inServer,
+	                      std::vector<xwScope>& outScopes);
+	static void appendIfMissingUn32(un32 inValue, std::vector<un32>& ioValues);
+	// The type of the first instance's DHCP server; unknown for none.
+	static voskDHCPServerType getDHCPServerType(const std::vector<xwScope>& inScopes);
+	// The steps of scope: the rest of the line in, success out.
+	bool doScopeState(std::istream& inArguments, const qvIPAddress& inScopeAddress, bool inEnable);
+	bool doShowScope(std::istream& inArguments, const qvIPAddress& inScopeAddress);
+	bool doScopeAdd(std::istream& inArguments, const qvIPAddress& inScopeAddress);
+	bool doScopeDelete(std::istream& inArguments, const qvIPAddress& inScopeAddress);
+	bool doScopeSet(std::istream& inArguments, const qvIPAddress& inScopeAddress);
+	// The lists of show: printed, then whether every instance's list was loaded.
+	bool doShowPool(const std::vector<xwScope>& inScopes);
+	bool doShowExcludeRange(const std::vector<xwScope>& inScopes);
+	bool doShowLeases(const std::vector<xwScope>& inScopes);
+	bool doShowReservedIp(const std::vector<xwScope>& inScopes);
+	bool doScopeDeleteReservedIP(std::istream& inArguments, const std::vector<xwScope>& inScopes);
+	// The steps on the one instance of a named server.
+	bool doScopeAddExcludeRange(std::istream& inArguments, const qvIPAddress& inScopeAddress,
+	                            const xwDHCPServer& inServer);
+	bool doScopeAddPool(std::istream& inArguments, const qvIPAddress& inScopeAddress, const xwDHCPServer& inServer);
+	bool doScopeDeleteExcludeRange(std::istream& inArguments, const qvIPAddress& inScopeAddress,
+	                               const xwDHCPServer& inServer);
+	bool doScopeDeletePool(std::istream& inArguments, const qvIPAddress& inScopeAddress,
+	                       const xwDHCPServer& inServer);
+	// ---- end of the scope commands
+
+	// Launches a command's worker thread for the owner and waits for it and every other; whether
+	// that thread succeeded.
+	static bool startAndWaitForThread(qvProgressThread* inThread, const qvMessage& inTitle, qvController* inOwner,
+	                                  unsigned inFlags);
 
 	// Read by the tests.
 	bool isQuietMode() const { return itsQuietMode; }

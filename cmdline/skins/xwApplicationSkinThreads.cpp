@@ -4,12 +4,24 @@
 #include <vector>
 
 #include "controllers/xwWindow.h"
+#include "engine/xwThreadLauncher.h"
+#include "messages/qvMessage.h"
 #include "skins/xwApplicationSkin.h"
 
 void xwApplicationSkin::watchLoopThread(qvProgressThread* inThread)
 {
 	if (inThread)
 		itsLoopWaiters.push_back(std::make_unique<qvProgressThread::waiter>(inThread));
+}
+
+bool xwApplicationSkin::startAndWaitForThread(qvProgressThread* inThread, const qvMessage& inTitle,
+                                              qvController* inOwner, unsigned inFlags)
+{
+	// The thread is deleted by an idle step of the wait; the watch keeps its outcome. The idle
+	// steps may already have shown its error, so the outcome, not the queue, tells.
+	qvProgressThread::waiter theWaiter(xwThreadLauncher::launchThread(inThread, inTitle, inOwner, inFlags));
+	waitOnRunningThreads();
+	return theWaiter.wasSuccessful();
 }
 
 bool xwApplicationSkin::loopThreadsSucceeded()

@@ -48,7 +48,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "addScope <subnet> <server> <title>\n"
 	    "         [c=<comment>] [sc=<save comment>] [<CFx>=<value>]*\n"
 	    "Adds a scope to a DHCP server.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdAddScope},
 	{"addServer", 10, false, 1, "Adds a name server to the list of known servers",
 	    "addServer <server> [<proxy>] [address=<value>] type=(MS|BIND)[<CFx>=<value>]*\n"
 	    "Adds a name server to the list of known servers.",
@@ -304,7 +304,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "reloadScopes [<server>]\n"
 	    "Reloads the list of scopes from a server.\n"
 	    "If no server is specified then list of scopes is reloaded from all servers.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdReloadScopes},
 	{"removeDevice", 52, true, 4, "Removes a device (IP Address)",
 	    "removeDevice <address>\n"
 	    "Removes a device (IP Address).",
@@ -325,7 +325,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	{"removeScope", 55, true, 2, "Removes a scope from a DHCP server",
 	    "removeScope <ScopeAddress> [server=<dhcp server>] [sc=<savecomment>]\n"
 	    "Removes a scope from a DHCP server.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdRemoveScope},
 	{"removeServer", 56, true, 1, "Removes a server from the list of known servers",
 	    "removeServer <servername> [sc=<save comment>]\n"
 	    "Removes a DNS server from the list of known servers.",
@@ -388,7 +388,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "       - Set DHCP scope reservation option.\n"
 	    "   delete reservedoptionvalue <ReservedIP> <OptCode>\n"
 	    "      - Delete DHCP scope reservation option.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdScope},
 	{"scopes", 60, true, 2, "Lists DHCP scopes",
 	    "scopes [-s] [-d] [<server>]\n"
 	    "Lists DHCP scopes.\n"
@@ -397,7 +397,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "calculating free addresses in address pools.  When the -d parameter is used,\n"
 	    "availability of free addresses for individual split scope instances is\n"
 	    "also displayed.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdScopes},
 	{"sendMessage", 61, true, 0, "Sends a message to all Corvane Consoles",
 	    "sendMessage <message>\n"
 	    "Sends a message to all Corvane Consoles. You need to\n"

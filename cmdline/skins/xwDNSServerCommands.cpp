@@ -32,7 +32,6 @@ namespace
 {
 constexpr un16 kDefaultServerPort = 1337;
 constexpr un16 kNotConnectedCode = 1028;
-constexpr const char* kNotConnectedText = "You are not connected to the server \"$s\".";
 constexpr const char* kIllegalServerText = "\"$s\" is not a legal server name.";
 constexpr const char* kIllegalAddressText = "\"$i\" is not a legal IP address.";
 constexpr const char* kNotQualifiedText = "You must enter a fully qualified host name for the server.";
@@ -52,7 +51,7 @@ xwServer* knownServer(const std::string& inTypedName)
 	const std::string theName = serverWithDot(inTypedName);
 	xwServer* const theServer = gConfig.findServerByName(theName);
 	if (!theServer)
-		throw qvException(kNotConnectedCode, kNotConnectedText, 's', theName);
+		throw qvException(kNotConnectedCode, xwCmdlineParser::kNotConnectedText, 's', theName);
 	return theServer;
 }
 
@@ -68,15 +67,6 @@ qvIPv6 addressItem(const std::string& inValue)
 	if (!inValue.empty() && !theAddress.set(inValue))
 		throw qvException(xwCmdlineParser::kArgumentError, kIllegalAddressText, 'i', inValue);
 	return theAddress;
-}
-
-// Starts a command's worker thread and waits for it and every other; whether it succeeded and no
-// message is queued (the idle steps of the wait may already have shown its error).
-bool startAndWaitForThread(qvProgressThread* inThread, unsigned inFlags)
-{
-	qvProgressThread::waiter theWaiter(xwThreadLauncher::launchThread(inThread, qvMessage(""), gApp, inFlags));
-	xwApplicationSkin::waitOnRunningThreads();
-	return theWaiter.wasSuccessful() && qvMessageReporter::queuedCount() == 0;
 }
 
 // The boot time's text in the C library's asctime form, with its own line break.
@@ -217,7 +207,7 @@ bool xwApplicationSkin::doCmdEditServerName(std::istream& inArguments)
 	return startAndWaitForThread(
 	    new xwCommandThread(new vuzNReqModifyDNSServer(theServer->getID(), theName, theProxy, theAddress, thePort),
 	                        true, true, std::string(), 0),
-	    xwThreadLauncher::flags_window);
+	    qvMessage(""), gApp, xwThreadLauncher::flags_window);
 }
 
 bool xwApplicationSkin::doCmdServerInfo(std::istream& inArguments)
@@ -246,8 +236,8 @@ bool xwApplicationSkin::doCmdServerInfo(std::istream& inArguments)
 
 	// The statistics thread keeps no success flag: what it filled in says whether it worked.
 	itsServerStats.clear();
-	startAndWaitForThread(new xwServerStatThread(theServer, &itsServerStats, kStatisticsInterval, 1),
-	                      xwThreadLauncher::flags_commandHandler);
+	startAndWaitForThread(new xwServerStatThread(theServer, &itsServerStats, kStatisticsInterval, 1), qvMessage(""),
+	                      gApp, xwThreadLauncher::flags_commandHandler);
 	if (itsServerStats.empty())
 		return false;
 	std::cout << "         Up since: ";
@@ -277,7 +267,7 @@ bool xwApplicationSkin::doCmdReloadZones(std::istream& inArguments)
 		const xwServer* const theServer = gConfig.findServerByName(theName);
 		if (!theServer)
 		{
-			qvMessageReporter::reportMessage(qvMessage(kNotConnectedText, 's', theName));
+			qvMessageReporter::reportMessage(qvMessage(xwCmdlineParser::kNotConnectedText, 's', theName));
 			return false;
 		}
 		theServerIDs.push_back(theServer->getID());

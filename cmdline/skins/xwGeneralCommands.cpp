@@ -73,16 +73,11 @@ std::string dateTimeText(const qvDateTime& inTime)
 	return inTime.asString(static_cast<qvDate::dateFormat>(0), true, false, true);
 }
 
-// Starts a worker thread of a command and waits for it and any other; whether it succeeded and
-// left no message.
+// Starts a worker thread of a command and waits for it and any other; whether it succeeded.
 bool runAndWait(xwCommandThread* inThread)
 {
-	qvProgressThread* const theThread =
-	    xwThreadLauncher::launchThread(inThread, qvMessage(""), gApp, xwThreadLauncher::flags_commandHandler);
-	// The thread is deleted by an idle step of the wait; the watch keeps its outcome.
-	qvProgressThread::waiter theWaiter(theThread);
-	xwApplicationSkin::waitOnRunningThreads();
-	return theWaiter.wasSuccessful() && qvMessageReporter::queuedCount() == 0;
+	return xwApplicationSkin::startAndWaitForThread(inThread, qvMessage(""), gApp,
+	                                                xwThreadLauncher::flags_commandHandler);
 }
 }
 

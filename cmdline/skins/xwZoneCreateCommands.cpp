@@ -34,7 +34,6 @@ namespace
 constexpr un32 kImportCommandID = 36;
 constexpr un16 kCreateNotConnectedCode = 1028;
 constexpr un16 kFileErrorCode = 1538;
-constexpr const char* kCreateNotConnectedText = "You are not connected to the server \"$s\".";
 // Server access flags: 3 may create master zones, 4 may add slave zones.
 constexpr unsigned kMasterZoneFlag = 3;
 constexpr unsigned kSlaveZoneFlag = 4;
@@ -135,7 +134,7 @@ bool xwApplicationSkin::doCmdAddZone(std::istream& inArguments)
 
 	xwServer* const theMaster = gConfig.findServerByName(theServerName);
 	if (!theMaster)
-		throw qvException(kCreateNotConnectedCode, kCreateNotConnectedText, 's', theServerName);
+		throw qvException(kCreateNotConnectedCode, xwCmdlineParser::kNotConnectedText, 's', theServerName);
 	if (!theMaster->isAccessible() || !theMaster->getAccessFlag(kMasterZoneFlag))
 		throw qvException(kCreateNotConnectedCode, "You do not have access privileges to create new zones.");
 
@@ -189,7 +188,7 @@ bool xwApplicationSkin::doCmdAddZone(std::istream& inArguments)
 		const std::string theSlaveViewName = theColon == std::string::npos ? std::string() : theSlave.substr(theColon + 1);
 		xwServer* const theServer = gConfig.findServerByName(theSlaveServerName);
 		if (!theServer)
-			throw qvException(kCreateNotConnectedCode, kCreateNotConnectedText, 's', theSlaveServerName);
+			throw qvException(kCreateNotConnectedCode, xwCmdlineParser::kNotConnectedText, 's', theSlaveServerName);
 		if (!takesSlaveZones(theServer))
 			throw qvException(kCreateNotConnectedCode, "You do not have access privileges to add slave zones to server \"$s\".",
 			                  's', theSlaveServerName);

@@ -31,7 +31,6 @@
 namespace
 {
 constexpr un16 kZoneNotConnectedCode = 1028;
-constexpr const char* kZoneNotConnectedText = "You are not connected to the server \"$s\".";
 constexpr const char* kCannotDeleteText = "You do not have access privileges to delete this zone.";
 // The width of the name column of the zone listing.
 constexpr size_t kZoneNameWidth = 50;
@@ -123,7 +122,7 @@ bool xwApplicationSkin::doCmdZones(std::istream& inArguments)
 		theServerName = zoneNameWithDot(theServerName);
 		theServer = gConfig.findServerByName(theServerName);
 		if (!theServer)
-			throw qvException(kZoneNotConnectedCode, kZoneNotConnectedText, 's', theServerName);
+			throw qvException(kZoneNotConnectedCode, xwCmdlineParser::kNotConnectedText, 's', theServerName);
 	}
 	xwZoneFilterByCmdlineParam theFilter(theServer, theIgnoreSlaves, theIgnoreReverse, theIgnoreDisabled);
 	std::vector<xwZone*> theZones;
@@ -181,7 +180,7 @@ bool xwApplicationSkin::doCmdAddSlaveZone(std::istream& inArguments)
 
 	xwServer* const theServer = gConfig.findServerByName(theServerName);
 	if (!theServer)
-		throw qvException(kZoneNotConnectedCode, kZoneNotConnectedText, 's', theServerName);
+		throw qvException(kZoneNotConnectedCode, xwCmdlineParser::kNotConnectedText, 's', theServerName);
 	if (!theServer->isAccessible() || theServer->isCloudService() || !theServer->getAccessFlag(kServerSlaveZoneFlag))
 		throw qvException(kZoneNotConnectedCode, "You do not have access privileges to add slave zones.");
 
@@ -232,7 +231,7 @@ bool xwApplicationSkin::doCmdDeleteZone(std::istream& inArguments)
 		xwServer* const theServer = gConfig.findServerByName(theName);
 		if (!theServer)
 		{
-			reportZoneText(qvMessage(kZoneNotConnectedText, 's', theName));
+			reportZoneText(qvMessage(xwCmdlineParser::kNotConnectedText, 's', theName));
 			return false;
 		}
 		theServers.push_back(theServer);
@@ -291,7 +290,7 @@ bool xwApplicationSkin::doCmdDeleteZone(std::istream& inArguments)
 			theZones.push_back(theZone);
 		}
 		if (!theServers.empty())
-			throw qvException(kZoneNotConnectedCode, kZoneNotConnectedText, 's', theServers.front()->getName());
+			throw qvException(kZoneNotConnectedCode, xwCmdlineParser::kNotConnectedText, 's', theServers.front()->getName());
 		if (theZones.empty())
 			throw qvException(kZoneNotConnectedCode, kCannotDeleteText);
 	}
