@@ -111,7 +111,9 @@ un16 getScopes(sxRequest& ioRequest)
 }
 
 // CreateScope (0x604D). Payload: the scope, a server ID, custom-field values (counted), save
-// comment. The scope is kept under a new scope instance ID, with a new range ID unless it names
+// comment. An expected payload names the scope's "from", "to", "name", "description", "enabled"
+// and "server" (its own server ID), and its custom-field values as "fields" (ID=value, in payload
+// order). The scope is kept under a new scope instance ID, with a new range ID unless it names
 // one, on its own server, else on the server the payload names; the server's address replaces
 // the one sent when the server is known. Reply: the scope as kept, then the IDs of the scope
 // instances made (counted: the one new ID).
@@ -124,6 +126,17 @@ un16 createScope(sxRequest& ioRequest)
 	theReader.getConstStrPtr();
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
+	std::string theFields;
+	for (const sxCustomFieldValue& theValue : theScope.itsCustomFields)
+		theFields += (theFields.empty() ? "" : ",") + std::to_string(theValue.itsField) + "=" + theValue.itsValue;
+	if (const un16 theCheck = ioRequest.checkPayload({{"from", theScope.itsFrom.dottedFormat(true)},
+	                                                   {"to", theScope.itsTo.dottedFormat(true)},
+	                                                   {"name", theScope.itsName},
+	                                                   {"description", theScope.itsDescription},
+	                                                   {"enabled", std::to_string(theScope.itsEnabled)},
+	                                                   {"server", std::to_string(theScope.itsServerId)},
+	                                                   {"fields", theFields}}))
+		return theCheck;
 	sxDHCPData& theData = ioRequest.itsData.itsDHCP;
 	theScope.itsId = theData.newScopeId();
 	if (theScope.itsRangeId == kNoID)
@@ -211,18 +224,28 @@ un16 getScopeContents(sxRequest& ioRequest)
 }
 
 // SaveAddressPool (0x6051). Payload: the pool, a failover peer (its role flag journalled), two
-// flags (u8, journalled), save comment. The pool replaces the one with its ID, or is kept under a
-// new ID. Reply: its ID.
+// flags (u8, journalled), save comment. An expected payload names the peer's eleven fields in
+// record order as "failoverPeer" and the two flags as "flags". The pool replaces the one with its
+// ID, or is kept under a new ID. Reply: its ID.
 un16 saveAddressPool(sxRequest& ioRequest)
 {
 	qvNetReader& theReader = ioRequest.itsReader;
 	sxPool thePool = sxDHCPWire::getPool(theReader);
-	const bool theRole = sxDHCPWire::getFailoverPeer(theReader).itsRole;
+	const sxFailoverPeer thePeer = sxDHCPWire::getFailoverPeer(theReader);
+	const bool theRole = thePeer.itsRole;
 	const un8 theFirst = theReader.getUn8();
 	const un8 theSecond = theReader.getUn8();
 	theReader.getConstStrPtr();
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
+	std::string thePeerFields = thePeer.itsName + "," + (theRole ? "1" : "0") + "," + thePeer.itsAddress + "," +
+	                            std::to_string(thePeer.itsPort) + "," + thePeer.itsPeerAddress + "," +
+	                            std::to_string(thePeer.itsPeerPort);
+	for (const un32 theValue : thePeer.itsValues)
+		thePeerFields += "," + std::to_string(theValue);
+	if (const un16 theCheck = ioRequest.checkPayload(
+	        {{"failoverPeer", thePeerFields}, {"flags", std::to_string(theFirst) + "," + std::to_string(theSecond)}}))
+		return theCheck;
 	ioRequest.itsNote =
 	    "flags=" + std::to_string(theFirst) + "," + std::to_string(theSecond) + " role=" + (theRole ? "1" : "0");
 	sxDHCPData& theData = ioRequest.itsData.itsDHCP;
@@ -587,8 +610,9 @@ un16 getSingleOption(sxRequest& ioRequest)
 }
 
 // SetSingleOption (0x6061). Payload: option number, the three parallel ID lists, values
-// (counted), save comment, a byte list (counted). Each position's object (as for GetSingleOption)
-// takes the values as that option's. No reply body.
+// (counted), save comment, a byte list (counted). An expected payload names the option number as
+// "option" and the values' texts as "value". Each position's object (as for GetSingleOption) takes
+// the values as that option's. No reply body.
 un16 setSingleOption(sxRequest& ioRequest)
 {
 	const SingleOptionTarget theTarget = getSingleOptionTarget(ioRequest.itsReader);
@@ -597,6 +621,12 @@ un16 setSingleOption(sxRequest& ioRequest)
 	skipByteList(ioRequest.itsReader);
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
+	std::string theValueTexts;
+	for (size_t i = 0; i < theValues.size(); ++i)
+		theValueTexts += (i == 0 ? "" : ",") + theValues[i].itsValue;
+	if (const un16 theCheck =
+	        ioRequest.checkPayload({{"option", std::to_string(theTarget.itsOption)}, {"value", theValueTexts}}))
+		return theCheck;
 	const size_t theCount = longest(theTarget.itsServers, theTarget.itsScopes, theTarget.itsReservations);
 	for (size_t i = 0; i < theCount; ++i)
 		if (sxOptionHolder* const theHolder = singleOptionHolder(ioRequest.itsData.itsDHCP, theTarget.itsServers,
@@ -647,10 +677,11 @@ const std::vector<sxRequestType>& types()
 	    {0x6045, "qdNOT_GetScopePropertiesInfo", "GetScopePropertiesInfo", true, &getScopePropertiesInfo},
 	    {0x6046, "qdNOT_GetScopeProperties", "GetScopeProperties", true, &getScopeProperties},
 	    {0x6047, "qdNOT_SetScopeProperties", "SetScopeProperties", true, &setScopeProperties},
-	    {0x604D, "qdNOT_CreateScope", "CreateScope", true, &createScope},
+	    {0x604D, "qdNOT_CreateScope", "CreateScope", true, &createScope, nullptr,
+	     "from,to,name,description,enabled,server,fields"},
 	    {0x604F, "qdNOT_DeleteScopes", "DeleteScopes", true, &deleteScopes},
 	    {0x6050, "qdNOT_GetScopeContents", "GetScopeContents", true, &getScopeContents},
-	    {0x6051, "qdNOT_SaveAddressPool", "SaveAddressPool", true, &saveAddressPool},
+	    {0x6051, "qdNOT_SaveAddressPool", "SaveAddressPool", true, &saveAddressPool, nullptr, "failoverPeer,flags"},
 	    {0x6052, "qdNOT_DeleteAddressPool", "DeleteAddressPool", true, &deleteAddressPool},
 	    {0x6053, "qdNOT_SaveExcludeRange", "SaveExcludeRange", true, &saveExcludeRange},
 	    {0x6054, "qdNOT_DeleteExcludeRange", "DeleteExcludeRange", true, &deleteExcludeRange},
@@ -662,7 +693,7 @@ const std::vector<sxRequestType>& types()
 	    {0x605A, "qdNOT_SetOptions", "SetOptions", true, &setOptions},
 	    {0x605E, "qdNOT_DeleteLease", "DeleteLease", true, &deleteLease},
 	    {0x6060, "qdNOT_GetSingleOption", "GetSingleOption", true, &getSingleOption},
-	    {0x6061, "qdNOT_SetSingleOption", "SetSingleOption", true, &setSingleOption},
+	    {0x6061, "qdNOT_SetSingleOption", "SetSingleOption", true, &setSingleOption, nullptr, "option,value"},
 	    {0x6062, "qdNOT_EnableScopes", "EnableScopes", true, &enableScopes},
 	    {0x6063, "qdNOT_RestartServer", "RestartServers", true, &restartServers},
 	    {0x6068, "qdNOT_GetFailoverPeers", "GetFailoverPeers", true, &getFailoverPeers},

@@ -78,6 +78,9 @@ public:
 		return qvclienttest::journalLines(*itsStandin, inName);
 	}
 
+	// The names of every request journalled, in order (XML commands by their command name).
+	std::vector<std::string> requestNames() const { return itsStandin->journalNames(); }
+
 	// The journal notes (what follows "result=N ") of one request name, in order.
 	std::vector<std::string> notes(const std::string& inName) const
 	{
@@ -105,6 +108,8 @@ public:
 	}
 
 	const QvcmdRunner& runner() const { return itsRunner; }
+	// The stand-in itself, for requests of the test's own.
+	const qvtest::StandinProcess& standin() const { return *itsStandin; }
 
 private:
 	QvcmdRunner itsRunner;
