@@ -524,11 +524,9 @@ bool xwApplicationSkin::doShowLeases(const std::vector<xwScope>& inScopes)
 
 bool xwApplicationSkin::doShowReservedIp(const std::vector<xwScope>& inScopes)
 {
-	const voskDHCPServerType theType = getDHCPServerType(inScopes);
-	if (theType == voskDHCPServerType_unknown)
-		return true;
 	std::vector<scopeContents> theContents;
 	const bool theLoaded = loadContents(inScopes, content_reservations, theContents);
+	const voskDHCPServerType theType = getDHCPServerType(inScopes);
 	if (isMicrosoft(theType))
 	{
 		// By first address: the reservations of every instance that hold it.
@@ -549,7 +547,8 @@ bool xwApplicationSkin::doShowReservedIp(const std::vector<xwScope>& inScopes)
 			std::cout << '\n';
 		}
 	}
-	else
+	else if (theType == voskDHCPServerType_isc || theType == voskDHCPServerType_cisco ||
+	         theType == voskDHCPServerType_kea || theType == voskDHCPServerType_kea2)
 	{
 		// Every address once; a later reservation of an address stands for it.
 		std::map<un32, const vuzReservationInfo*> theByAddress;

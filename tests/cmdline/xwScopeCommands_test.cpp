@@ -223,7 +223,8 @@ TEST(xwScopeCommands, PoolExclusionAndLeaseLists)
 	    {"scope 10.1.0.0 show iprange", "Server                Start Address     End Address       \n"},
 	    // A server address is written in its compressed IPv6 form.
 	    {"scope 10.3.0.0 show excluderange",
-	     "Server                Start Address       End Address         \n"},
+	     "Server                Start Address       End Address         \n"
+	     "2001:db8::4           10.3.0.10           10.3.0.19           \n"},
 	    {"scope 10.0.0.0 show excluderange",
 	     "Server                Start Address       End Address         \n"
 	     "192.0.2.1             10.0.0.140          10.0.0.149          \n"
@@ -661,4 +662,17 @@ TEST(xwScopeCommands, AFailedReloadFailsTheRun)
 	const QvcmdResult theResult = theStandin.run("reloadScopes dhcp1.a.b");
 	EXPECT_EQ(theResult.itsExitCode, 255);
 	EXPECT_EQ(messageLines(theResult.itsOutput), std::vector<std::string>{"The server is busy."});
+}
+
+TEST(xwScopeCommands, APoolSaveThatDiffersFromTheExpectedIsRefused)
+{
+	StandinRun theStandin(kScopesFixture,
+	                      "\"expectedPayloads\": [{\"type\": \"SaveAddressPool\", \"fields\": {\"flags\": \"1,0\"}}]");
+	ASSERT_TRUE(theStandin.started());
+	const QvcmdResult theResult = theStandin.run("scope 10.0.0.0 dhcp1.a.b add iprange 10.0.0.50 10.0.0.60");
+	EXPECT_EQ(theResult.itsExitCode, 255);
+	EXPECT_EQ(messageLines(theResult.itsOutput),
+	          std::vector<std::string>{"The payload differs from the expected one at flags: \"1,1\" instead of \"1,0\"."});
+	const QvcmdResult theList = theStandin.run("scope 10.0.0.0 show iprange");
+	EXPECT_EQ(theList.itsOutput.find("10.0.0.50"), std::string::npos) << theList.itsOutput;
 }
