@@ -815,9 +815,12 @@ bool xwApplicationSkin::doCmdAddScope(std::istream& inArguments)
 	}
 	if (theArgs.size() < 2)
 		throw qvException(xwCmdlineParser::kArgumentError, xwCmdlineParser::kMissingArgumentText);
+	// The title is the scope's name even where no custom field holds it.
+	std::string theTitle;
 	if (theArgs.size() > 2)
 	{
-		xwCustomFieldUtil::updateCustomFieldValue(theCustomFields, kScopeRangeObjectType, kTitleFieldName, theArgs[2]);
+		theTitle = theArgs[2];
+		xwCustomFieldUtil::updateCustomFieldValue(theCustomFields, kScopeRangeObjectType, kTitleFieldName, theTitle);
 		theArgs.erase(theArgs.begin() + 2);
 	}
 	std::vector<xwCustomFieldUtil::fieldEntry> theEntries;
@@ -845,6 +848,7 @@ bool xwApplicationSkin::doCmdAddScope(std::istream& inArguments)
 	const un32 theHostBits = 128u - theLength;
 	const un32 theHostMask = theHostBits >= 32 ? 0xFFFFFFFFu : (1u << theHostBits) - 1u;
 	theScope.toAddress = qvIPAddress::fromNumber(theScope.fromAddress.asNumber() | theHostMask);
+	theScope.name = theTitle;
 	for (const xwCustomFieldUtil::fieldEntry& theEntry : theEntries)
 		if (qvStringUtils::stringCompare(theEntry.name.c_str(), kTitleFieldName, false) == 0)
 			theScope.name = theEntry.value;
