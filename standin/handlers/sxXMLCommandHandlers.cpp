@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "handlers/sxXMLChangeHandlers.h"
+#include "messages/qvException.h"
 #include "netobjects/qvNetReader.h"
 #include "netobjects/qvNetResponse.h"
 #include "netobjects/qvNetWriter.h"
@@ -34,6 +35,10 @@ sxRequestDetail inspect(const qvNetReader& inReader)
 	catch (const std::out_of_range&)
 	{
 		// A cut document: what was read names the command.
+	}
+	catch (const qvException&)
+	{
+		// Nested too deeply: the same.
 	}
 	sxRequestDetail theDetail;
 	if (const TiXmlElement* const theCommand = theDocument.FirstChildElement())
