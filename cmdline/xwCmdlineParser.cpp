@@ -285,16 +285,14 @@ qvDateTime xwCmdlineParser::argAsDate(const std::string& inText, qvDate::dateFor
 	return qvDateTime(theDate, qvTime());
 }
 
-qvIPAddress xwCmdlineParser::argAsIP(const std::string& inText)
+qvIPv6 xwCmdlineParser::argAsIP(const std::string& inText)
 {
 	if (inText.empty())
 		throwMissingArgument();
 	qvIPv6 theAddress;
-	// The callers work with IPv4 addresses: an IPv6 address has no IPv4 form and is refused rather
-	// than cut to its last four bytes.
-	if (!theAddress.set(inText) || !theAddress.isLegal() || !theAddress.isIPv4())
+	if (!theAddress.set(inText) || !theAddress.isLegal())
 		throw qvException(kArgumentError, "\"$i\" is not a legal IP address.", 'i', inText);
-	return theAddress.asIPAddress();
+	return theAddress;
 }
 
 void xwCmdlineParser::argAsSubnet(const std::string& inText, qvIPv6& outFirst, un16& outMaskLength,

@@ -15,6 +15,7 @@
 #include <tinyxml.h>
 
 #include "handlers/sxDataCommands.h"
+#include "handlers/sxXMLChangeHandlers.h"
 #include "messages/qvException.h"
 #include "parser/qvMasterFileParser.h"
 #include "util/qvIPv6.h"
@@ -1213,7 +1214,8 @@ private:
 					theCommand.itsCases[theText] = readXMLAnswer(theCases[theText], theCasePath, theName);
 				}
 			}
-			else if (!theCommand.itsHasAnswer && !sxDataCommands::handles(theName))
+			else if (!theCommand.itsHasAnswer && !sxDataCommands::handles(theName) &&
+			         !sxXMLChangeHandlers::changes(theName))
 				refuse(thePath, "an answer, an error or cases expected");
 			outCommands.itsCommands[theName] = std::move(theCommand);
 		}

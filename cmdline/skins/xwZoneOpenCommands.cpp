@@ -65,8 +65,11 @@ bool xwApplicationSkin::doCmdOpen(std::istream& inArguments)
 	if (!resolveDash(theName, getCurrentZoneName()))
 		return false;
 	addDotToTypedName(theName);
-	setCurrentZone(openZone(theName));
-	return true;
+	// A zone that could not be opened (none of that name, no master, or its loading failed) has
+	// been reported, and fails the command: a script does not go on as if it were open.
+	xwZoneWindow* const theWindow = openZone(theName);
+	setCurrentZone(theWindow);
+	return theWindow != nullptr;
 }
 
 bool xwApplicationSkin::doCmdClose(std::istream& inArguments)

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "controllers/xwManagerWindow.h"
+#include "debug/qvInfoLog.h"
 #include "engine/ManagerLists/xwManagerList.h"
 
 bool xwManagerWindow::doExport(std::ostream& outStream, bool inWithHeader, bool inSkipFiltered, bool inOnlySelected)
@@ -48,9 +49,14 @@ bool xwManagerWindow::doExport(std::ostream& outStream, bool inWithHeader, bool 
 		}
 		return outStream.good();
 	}
-	catch (const std::exception&)
+	catch (const std::exception& theException)
 	{
 		// The answer tells the caller; nothing is reported to the user.
-		return false;
+		qvInfoLog::log(7, std::string("The export of the list ended: ") + theException.what());
 	}
+	catch (...)
+	{
+		qvInfoLog::log(7, "The export of the list ended: an exception of an unknown kind");
+	}
+	return false;
 }

@@ -219,10 +219,14 @@ void xwManagerWindow::writeXMLCommandErrorsToConsole(const TiXmlNode* inReply)
 				gApp->logToConsole(theText + " Object reference: " + theRef);
 		}
 	}
-	catch (const qvException& theException)
+	catch (const std::exception& theException)
 	{
 		// A reply that cannot be read writes nothing more.
 		qvInfoLog::log(7, std::string("The errors of an XML reply could not be read: ") + theException.what());
+	}
+	catch (...)
+	{
+		qvInfoLog::log(7, "The errors of an XML reply could not be read: an exception of an unknown kind");
 	}
 }
 

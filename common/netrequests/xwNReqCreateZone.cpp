@@ -14,6 +14,7 @@ void xwNReqCreateZone::createZone(un32 inServerID, const std::string& inViewName
 	vuzCheck(inChangeList && outAssignedAddresses, "inChangeList && outAssignedAddresses", kZoneRequestSource, 79);
 	itsRecordIDs = outRecordIDs;
 	itsAssignedAddresses = outAssignedAddresses;
+	itsEntryCount = inChangeList ? inChangeList->size() : kAnyEntry;
 	itsWriter.clear();
 	itsWriter.putUn32(inServerID);
 	itsWriter.putString(inViewName);
@@ -39,6 +40,8 @@ un16 xwNReqCreateZone::doResponse(qvNetReader& inReader)
 	itsZoneID = inReader.getUn32();
 	itsSerial = inReader.getConstStrPtr();
 	xwReadPairs(inReader, itsRecordIDs ? *itsRecordIDs : theNoIDs);
-	xwReadPairs(inReader, itsAssignedAddresses ? *itsAssignedAddresses : theNoAddresses);
+	// An address for an entry that was not sent is a malformed reply.
+	if (!xwReadAssignedAddresses(inReader, itsEntryCount, itsAssignedAddresses ? *itsAssignedAddresses : theNoAddresses))
+		return kUnexpectedDataError;
 	return vuzStrictEndOfReply(inReader);
 }

@@ -14,6 +14,7 @@ void xwNReqUpdateZone::updateZone(un32 inZoneID, const qvRecordChangeList* inCha
 	itsZoneCategory = voskZoneCategory_unknown;
 	itsRecordIDs = outRecordIDs;
 	itsAssignedAddresses = outAssignedAddresses;
+	itsEntryCount = inChangeList ? inChangeList->size() : kAnyEntry;
 	itsErrorMessages = outErrorMessages;
 	itsWriter.clear();
 	itsWriter.putUn32(inZoneID);
@@ -36,7 +37,9 @@ un16 xwNReqUpdateZone::doResponse(qvNetReader& inReader)
 	itsZoneCategory = static_cast<voskZoneCategory>(inReader.getUn32());
 	itsSerial = inReader.getConstStrPtr();
 	xwReadPairs(inReader, itsRecordIDs ? *itsRecordIDs : theNoIDs);
-	xwReadPairs(inReader, itsAssignedAddresses ? *itsAssignedAddresses : theNoAddresses);
+	// An address for an entry that was not sent is a malformed reply.
+	if (!xwReadAssignedAddresses(inReader, itsEntryCount, itsAssignedAddresses ? *itsAssignedAddresses : theNoAddresses))
+		return kUnexpectedDataError;
 	vuzReadList(inReader, itsErrorMessages ? *itsErrorMessages : theNoMessages);
 	return vuzStrictEndOfReply(inReader);
 }

@@ -36,5 +36,7 @@ private:
 	std::string itsSerial;
 	std::vector<std::pair<un32, un32>>* itsRecordIDs = nullptr;
 	std::list<std::pair<un32, qvIPv6>>* itsAssignedAddresses = nullptr;
+	// The entries of the change list sent, which the reply's assigned addresses refer to.
+	un32 itsEntryCount = 0;
 	std::vector<std::string>* itsErrorMessages = nullptr;
 };

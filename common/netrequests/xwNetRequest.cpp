@@ -25,3 +25,14 @@ void xwReadPairs(qvNetReader& ioReader, std::list<std::pair<un32, qvIPv6>>& ioPa
 		ioPairs.push_back(thePair);
 	}
 }
+
+bool xwReadAssignedAddresses(qvNetReader& ioReader, un32 inEntries, std::list<std::pair<un32, qvIPv6>>& ioPairs)
+{
+	std::list<std::pair<un32, qvIPv6>> thePairs;
+	xwReadPairs(ioReader, thePairs);
+	for (const auto& thePair : thePairs)
+		if (inEntries != kAnyEntry && thePair.first >= inEntries)
+			return false;
+	ioPairs.splice(ioPairs.end(), thePairs);
+	return true;
+}

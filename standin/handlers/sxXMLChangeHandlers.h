@@ -1,6 +1,6 @@
 // The XML commands that change the data set: each applies its change after the command passed the
-// fixture's checks and before its answer goes out. A command of these that the fixture does not
-// answer is answered with its empty response element.
+// fixture's checks and before its answer goes out. A command of these that the fixture lists
+// without an answer is answered with its empty response element; one it does not list is refused.
 //  - SetProperties: the "enabled" property of a DHCP server reference ("0" disables, any other
 //    value enables); other properties and objects are answered without a change.
 //  - RemoveObjects: the AD forests among the references leave the data set with their sites, the

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "handlers/sxXMLChangeHandlers.h"
+#include "messages/qvException.h"
 #include "netobjects/qvNetReader.h"
 #include "netobjects/qvNetResponse.h"
 #include "netobjects/qvNetWriter.h"
@@ -34,6 +35,10 @@ sxRequestDetail inspect(const qvNetReader& inReader)
 	catch (const std::out_of_range&)
 	{
 		// A cut document: what was read names the command.
+	}
+	catch (const qvException&)
+	{
+		// Nested too deeply: the same.
 	}
 	sxRequestDetail theDetail;
 	if (const TiXmlElement* const theCommand = theDocument.FirstChildElement())
@@ -100,9 +105,16 @@ un16 xmlCommand(sxRequest& ioRequest)
 		}
 	}
 
+	// Only the commands the fixture lists are answered: a command of another name (a client's
+	// wrong name or element) is refused with its name.
 	const auto theEntry = theCommands.itsCommands.find(theName);
+	if (theEntry == theCommands.itsCommands.end())
+	{
+		ioRequest.itsResponse.setErrorMessage(sxXMLCommandHandlers::kNotAnsweredCode,
+		                                      sxXMLCommandHandlers::kNotAnswered, 'c', theName);
+		return sxXMLCommandHandlers::kNotAnsweredCode;
+	}
 	const sxXMLAnswer* theAnswer = nullptr;
-	if (theEntry != theCommands.itsCommands.end())
 	{
 		const sxXMLCommand& theFixture = theEntry->second;
 		if (!theFixture.itsExpect.empty())
@@ -127,10 +139,9 @@ un16 xmlCommand(sxRequest& ioRequest)
 			}
 		theAnswer = theFixture.find(theHasArgument ? &theArgument : nullptr);
 	}
-	// A command that changes the data set and reports per-object errors answers itself unless the
-	// fixture answers it.
-	const bool theFixtureAnswers = theEntry != theCommands.itsCommands.end() &&
-	                               (theEntry->second.itsHasAnswer || !theEntry->second.itsCases.empty());
+	// A listed command that changes the data set and reports per-object errors answers itself
+	// unless the fixture answers it.
+	const bool theFixtureAnswers = theEntry->second.itsHasAnswer || !theEntry->second.itsCases.empty();
 	if (const sxDataCommands::handler theOwn = sxDataCommands::find(theName); theOwn && !theFixtureAnswers)
 	{
 		TiXmlDocument theOwnAnswer;
@@ -141,10 +152,11 @@ un16 xmlCommand(sxRequest& ioRequest)
 		theWriter.doWriteEndDocument();
 		return 0;
 	}
-	// A command that changes the data set answers its empty response when the fixture has none.
+	// A listed command that changes the data set answers its empty response when the fixture has
+	// none.
 	const bool theChanges = sxXMLChangeHandlers::changes(theName);
 	sxXMLAnswer theEmptyAnswer;
-	if (!theAnswer && theChanges && theEntry == theCommands.itsCommands.end())
+	if (!theAnswer && theChanges && !theFixtureAnswers)
 	{
 		theEmptyAnswer.itsDocument = "<" + theName + "Response/>";
 		theAnswer = &theEmptyAnswer;

@@ -1,9 +1,11 @@
 // XML commands (type 10): the command document is read from its compact XML tokens and answered
 // with the fixture's answer document for that command, sent back as tokens. The commands that
 // carry the session element are refused with 770 unless it holds the fixture's session token; a
-// command that the fixture does not answer is refused with 771 naming it, one whose body differs from
-// the fixture's expected body with 772 naming the first difference. The commands that change the
-// data set apply their change before the answer (sxXMLChangeHandlers.h).
+// command that the fixture does not list, or whose listing has no answer for the call (no case
+// matches), is refused with 771 naming it, one whose body differs from the fixture's expected body with 772 naming the first
+// difference. The commands that change the data set apply their change before the answer
+// (sxXMLChangeHandlers.h); those and the ones that answer from the data set (sxDataCommands.h)
+// may be listed without an answer ("Name": {}, or only an "expect"), and then answer themselves.
 #pragma once
 
 #include <string>

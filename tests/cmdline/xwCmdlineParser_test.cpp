@@ -273,13 +273,50 @@ TEST(CmdlineParserTest, ServerNameOrAddress)
 
 TEST(CmdlineParserTest, AddressesSubnetsAndDates)
 {
-	EXPECT_EQ("10.0.0.1", xwCmdlineParser::argAsIP("10.0.0.1").dottedFormat());
-	EXPECT_EQ("10.0.0.1", xwCmdlineParser::argAsIP("::ffff:10.0.0.1").dottedFormat());
-	EXPECT_EQ(kMissing, errorOf([] { xwCmdlineParser::argAsIP(""); }));
-	EXPECT_EQ("\"bogus\" is not a legal IP address.", errorOf([] { xwCmdlineParser::argAsIP("bogus"); }));
-	// An IPv6 address has no IPv4 form: refused, not cut to its last bytes.
-	EXPECT_EQ("\"2001:db8::a00:1\" is not a legal IP address.",
-	          errorOf([] { xwCmdlineParser::argAsIP("2001:db8::a00:1"); }));
+	// Both families, the IPv4 addresses held IPv4-mapped; the two error texts.
+	const struct
+	{
+		const char* itsText;
+		const char* itsAddress;
+		const char* itsError;
+		bool itsIPv4;
+	} kAddressCases[] = {
+	    {"10.0.0.1", "10.0.0.1", nullptr, true},
+	    {"::ffff:10.0.0.1", "10.0.0.1", nullptr, true},
+	    {"2001:db8::a00:1", "2001:db8::a00:1", nullptr, false},
+	    {"2001:DB8:0:0:0:0:0:1", "2001:db8::1", nullptr, false},
+	    {"::1", "::1", nullptr, false},
+	    {"fe80::1", "fe80::1", nullptr, false},
+	    {"", nullptr, kMissing},
+	    {"bogus", nullptr, "\"bogus\" is not a legal IP address."},
+	    {"0.0.0.0", nullptr, "\"0.0.0.0\" is not a legal IP address."},
+	    {"::", nullptr, "\"::\" is not a legal IP address."},
+	    {"10.0.0.256", nullptr, "\"10.0.0.256\" is not a legal IP address."},
+	    {"10.0.0", nullptr, "\"10.0.0\" is not a legal IP address."},
+	    {"2001:db8::1::2", nullptr, "\"2001:db8::1::2\" is not a legal IP address."},
+	    {"2001:db8:0:0:0:0:0:0:1", nullptr, "\"2001:db8:0:0:0:0:0:0:1\" is not a legal IP address."},
+	    {"2001:db8::g", nullptr, "\"2001:db8::g\" is not a legal IP address."},
+	    {"10.0.0.1/24", nullptr, "\"10.0.0.1/24\" is not a legal IP address."},
+	    {"[::1]", nullptr, "\"[::1]\" is not a legal IP address."},
+	};
+	for (const auto& theCase : kAddressCases)
+	{
+		if (theCase.itsError)
+		{
+			EXPECT_EQ(theCase.itsError, errorOf([&] { xwCmdlineParser::argAsIP(theCase.itsText); })) << theCase.itsText;
+			continue;
+		}
+		try
+		{
+			const qvIPv6 theAddress = xwCmdlineParser::argAsIP(theCase.itsText);
+			EXPECT_EQ(theAddress.dottedFormat(true), theCase.itsAddress) << theCase.itsText;
+			EXPECT_EQ(theAddress.isIPv4(), theCase.itsIPv4) << theCase.itsText;
+		}
+		catch (const qvException& theError)
+		{
+			ADD_FAILURE() << theCase.itsText << ": " << theError.what();
+		}
+	}
 
 	qvIPv6 theFirst;
 	un16 theLength = 0;

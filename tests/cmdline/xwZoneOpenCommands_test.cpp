@@ -61,9 +61,10 @@ TEST_F(xwZoneOpenCommands, NamesThatOpenNothing)
 	    {"open nosuch.example\nprint nosuch.example.\n",
 	     {"65535 Master zone \"nosuch.example.\" not found.", "65535 Master zone \"nosuch.example.\" not found."}},
 	    {"open ns2.a.b.:external:copy.example.\n",
-	     {"65535 Could not open the zone \"ns2.a.b.:external:copy.example.\" because it is not a master zone."},
-	     // open reports its failure and succeeds.
-	     0},
+	     {"65535 Could not open the zone \"ns2.a.b.:external:copy.example.\" because it is not a master zone."}},
+	    // A failed open fails the command; the zone opened before is no longer the current one.
+	    {"open example.com\nopen nosuch.example.\nprint -\n",
+	     {"65535 Master zone \"nosuch.example.\" not found.", "65535 No zone has been selected."}},
 	    {"open example.com\nclose -\nprint -\n", {"65535 No zone has been selected."}},
 	    {"close clean.example\n", {"65535 The zone \"clean.example\" is not open."}},
 	    {"open example.com\nclose clean.example.\n", {"65535 The zone \"clean.example.\" is not open."}},
@@ -79,6 +80,31 @@ TEST_F(xwZoneOpenCommands, NamesThatOpenNothing)
 		EXPECT_EQ(linesOf(theResult.itsOutput), theCase.itsOutput) << theCase.itsInput;
 		EXPECT_EQ(theResult.itsExitCode, theCase.itsExitCode) << theCase.itsInput;
 	}
+}
+
+TEST_F(xwZoneOpenCommands, AZoneThatCannotBeOpenedFailsTheCommandLine)
+{
+	// The commands of the command line: the failed open sets the exit code that quit keeps.
+	const struct
+	{
+		const char* itsCommands;
+		const char* itsLine;
+	} theCases[] = {
+	    {"open nosuch.example.;quit", "65535 Master zone \"nosuch.example.\" not found."},
+	    {"open ns2.a.b.:external:copy.example.;quit",
+	     "65535 Could not open the zone \"ns2.a.b.:external:copy.example.\" because it is not a master zone."},
+	};
+	for (const auto& theCase : theCases)
+	{
+		std::vector<std::string> theArguments{"-q"};
+		for (const std::string& theArgument : logonArguments("admin"))
+			theArguments.push_back(theArgument);
+		theArguments.push_back(theCase.itsCommands);
+		const QvcmdResult theResult = itsRunner.run(theArguments);
+		EXPECT_EQ(linesOf(theResult.itsOutput), Lines{theCase.itsLine}) << theCase.itsCommands;
+		EXPECT_EQ(theResult.itsExitCode, 255) << theCase.itsCommands << "\n" << theResult.itsError;
+	}
+	EXPECT_EQ(journalCount("OpenZone"), 0u) << itsStandin->journal();
 }
 
 TEST_F(xwZoneOpenCommands, TheCurrentZoneAndItsNames)
@@ -278,8 +304,9 @@ TEST_F(xwZoneOpenCommands, RefreshReloadsTheZoneListAndFindsANewZone)
 	ASSERT_TRUE(theTerminal.waitFor("qvcmd> ", 3, 20000)) << theTerminal.text();
 	theTerminal.type("print later.example\n");
 	ASSERT_TRUE(theTerminal.waitFor("qvcmd> ", 4, 20000)) << theTerminal.text();
+	// The first open failed, and its exit code stays.
 	theTerminal.type("quit\n");
-	EXPECT_EQ(theTerminal.finish(), 0) << theTerminal.text();
+	EXPECT_EQ(theTerminal.finish(), 255) << theTerminal.text();
 	EXPECT_EQ(theTerminal.count("@\t\tIN\tSOA\tns1.a.b.\thostmaster\t9\t3600\t600\t86400\t300\r\n"), 1)
 	    << theTerminal.text();
 	EXPECT_EQ(journalCount("GetDNSData"), theLoads + 2) << itsStandin->journal();

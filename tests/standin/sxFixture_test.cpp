@@ -216,3 +216,21 @@ TEST(sxFixture, AFixtureThatIsRefusedStopsTheStart)
 	      std::vector<std::string>{"-f", "-x", thePath, "-q"}})
 		EXPECT_NE(qvtest::runProgram(QV_STANDIN_BINARY, theArguments, theOutput), 0) << theOutput;
 }
+
+TEST(sxFixture, AStandinThatDoesNotStartIsAFailureThatCarriesItsOutput)
+{
+	// What a suite's set-up asserts: a refused fixture makes the check fail with the stand-in's own
+	// words, so that a broken stand-in shows as failed and not as skipped.
+	qvTempDirectory theDirectory;
+	const std::string thePath = qvTempDirectory::write(theDirectory / "refused.json", R"({"users": [{"id": 1}]})");
+	qvtest::StandinProcess theStandin(QV_STANDIN_BINARY, qvtest::StandinOptions(thePath).plain());
+	EXPECT_FALSE(theStandin.start());
+	const ::testing::AssertionResult theCheck = theStandin.running();
+	EXPECT_FALSE(theCheck);
+	EXPECT_NE(std::string(theCheck.message()).find("refused.json"), std::string::npos) << theCheck.message();
+	EXPECT_NE(std::string(theCheck.message()).find("users[0].name: missing"), std::string::npos) << theCheck.message();
+
+	qvtest::StandinProcess theGood(QV_STANDIN_BINARY, qvtest::StandinOptions(sxtest::demoFixturePath()).plain());
+	ASSERT_TRUE(theGood.start());
+	EXPECT_TRUE(theGood.running());
+}

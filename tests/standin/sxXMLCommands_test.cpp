@@ -88,6 +88,11 @@ TEST(sxXMLCommands, TheFixtureSectionIsCheckedWhole)
 	    R"({"xmlCommands": {"commands": {"MoveToAddressSpace": {"expect": "<MoveToAddressSpace><force>1</force></MoveToAddressSpace>"}}}})",
 	    "test.json", sxServer::requestTypeNames());
 	EXPECT_FALSE(theOwnAnswer.itsXMLCommands.itsCommands.at("MoveToAddressSpace").itsHasAnswer);
+	// So may a command that changes the data set: listed without an answer, it answers itself.
+	const sxDataSet theChange = sxFixture::parse(R"({"xmlCommands": {"commands": {"SetProperties": {}}}})", "test.json",
+	                                             sxServer::requestTypeNames());
+	EXPECT_FALSE(theChange.itsXMLCommands.itsCommands.at("SetProperties").itsHasAnswer);
+	EXPECT_NE(refusal(R"({"commands": {"A": {}}})").find("an answer, an error or cases expected"), std::string::npos);
 
 	const sxDataSet theDefault = sxFixture::parse("{}", "test.json", sxServer::requestTypeNames());
 	EXPECT_EQ(theDefault.itsXMLCommands.itsSession, "copper owls juggle twelve pears!");
@@ -195,6 +200,11 @@ TEST(sxXMLCommands, SessionRefusalsFaultsAndTheJournal)
 	     "session"},
 	    {"a command without a session", command("GetUpdateStatus", {}), 0, ""},
 	    {"an unknown command", command("GetNothing", {}), 771, "The XML command \"GetNothing\" is not answered."},
+	    // The commands that answer themselves do so only when the fixture lists them.
+	    {"a change not listed", command("SetProperties", {}), 771, "The XML command \"SetProperties\" is not answered."},
+	    {"a data command not listed", command("PlaceInCloudNetwork", {}), 771,
+	     "The XML command \"PlaceInCloudNetwork\" is not answered."},
+	    {"a change listed without an answer", command("RemoveFromCloudNetwork", {{"rangeRefs", ""}}), 0, ""},
 	    {"an error answer", command("HasAccess", {{"session", theToken}}), 1028, "Access denied."},
 	    {"first call", command("GetCloudNetworks", {{"session", theToken}}), 0, ""},
 	    {"second call: the fault", command("GetCloudNetworks", {{"session", theToken}}), 1028,
@@ -224,6 +234,10 @@ TEST(sxXMLCommands, SessionRefusalsFaultsAndTheJournal)
 		if (theCase.itsCode == 0 && theCase.itsPayload.find("GetAddressSpaces") != std::string::npos)
 		{
 			EXPECT_EQ(sxtest::hex(theReply), sxtest::hex(theAnswer));
+		}
+		if (theCase.itsCode == 0 && theCase.itsPayload.find("RemoveFromCloudNetwork") != std::string::npos)
+		{
+			EXPECT_EQ(sxtest::hex(theReply), sxtest::hex(Bytes().u8(4).text("RemoveFromCloudNetworkResponse").u8(5).u8(0)));
 		}
 	}
 	const std::string theJournal = theStandin.journal();

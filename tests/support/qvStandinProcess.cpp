@@ -197,6 +197,15 @@ bool StandinProcess::isRunning()
 	return childIsRunning(itsPid, itsExitCode);
 }
 
+::testing::AssertionResult StandinProcess::running()
+{
+	if (isRunning())
+		return ::testing::AssertionSuccess();
+	return ::testing::AssertionFailure() << "qvstandin is not running (fixture " << itsOptions.itsFixture
+	                                     << ", exit code " << itsExitCode << "); its output:\n"
+	                                     << log();
+}
+
 int StandinProcess::stop()
 {
 	if (itsPid <= 0)

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "netobjects/qvConnectionInfo.h"
 #include "netobjects/qvNetObjectHandler.h"
 #include "qvTypes.h"
@@ -99,6 +101,9 @@ public:
 	// (-1 when it was killed).
 	int stop();
 	bool isRunning();
+	// Success while the stand-in runs; otherwise a failure that carries its output, for a suite
+	// whose stand-in did not start to fail with it (never to skip).
+	::testing::AssertionResult running();
 
 	un16 port() const { return itsPort; }
 	const std::string& dataDirectory() const { return itsDataDirectory; }

@@ -5,6 +5,8 @@
 namespace qvStandardTexts
 {
 const char* const kOutOfMemory = "Could not perform operation because available memory is exhausted.";
+const char* const kUnexpectedData =
+    "Got unexpected data while handling the request. The server and the client might be incompatible.";
 
 const std::string& supportAddress()
 {

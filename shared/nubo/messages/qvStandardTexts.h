@@ -9,6 +9,8 @@ namespace qvStandardTexts
 {
 // "Could not perform operation because available memory is exhausted."
 extern const char* const kOutOfMemory;
+// 772: "Got unexpected data while handling the request. The server and the client might be incompatible."
+extern const char* const kUnexpectedData;
 // The support contact's e-mail address (a build setting).
 const std::string& supportAddress();
 // 261: "An internal error occurred in "$f" line "$l".  Please notify ..."

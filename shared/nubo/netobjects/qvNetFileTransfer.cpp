@@ -11,6 +11,7 @@
 
 #include "debug/qvInfoLog.h"
 #include "messages/qvException.h"
+#include "messages/qvStandardTexts.h"
 #include "netobjects/qvNetReader.h"
 #include "threads/qvMemMutex.h"
 #include "threads/qvStMutex.h"
@@ -19,8 +20,6 @@
 
 namespace
 {
-constexpr const char* kUnexpectedData =
-    "Got unexpected data while handling the request. The server and the client might be incompatible.";
 
 qvMemMutex& directoryMutex()
 {
@@ -144,10 +143,10 @@ un16 qvNetResReadFile::copyFromNet(const un8* inData, un32 inLength, bool inLast
 	}
 	catch (const std::out_of_range&)
 	{
-		return fail(772, kUnexpectedData, std::string());
+		return fail(772, qvStandardTexts::kUnexpectedData, std::string());
 	}
 	if (theReader.remaining() != 0 || !eot)
-		return fail(772, kUnexpectedData, std::string());
+		return fail(772, qvStandardTexts::kUnexpectedData, std::string());
 	const std::string thePath = qvNetFileTransfer::confinePath(getFileDirectory(), itsFileName, false);
 	if (thePath.empty())
 	{

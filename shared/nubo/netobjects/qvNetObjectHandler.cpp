@@ -27,8 +27,6 @@ namespace
 constexpr const char* kSourcePath = "shared/nubo/netobjects/qvNetObjectHandler";
 constexpr const char* kNotRunning = "Unable to complete operation. Netobject handler not running.";
 constexpr const char* kNotRegistered = "Object not registered.";
-constexpr const char* kUnexpectedData =
-    "Got unexpected data while handling the request. The server and the client might be incompatible.";
 constexpr const char* kNetworkError = "Network error \"$e\" occurred.";
 constexpr const char* kBlocked = "Incoming requests have been disabled on this server. Please select a server that "
                                  "is in a mode that accepts incoming requests and try again.";
@@ -331,7 +329,7 @@ void qvNetObjectHandler::translateExceptionToErrorMessage(const std::exception& 
 	}
 	if (typeid(inException) == typeid(std::out_of_range))
 	{
-		ioMessage = qvErrorMessage(772, kUnexpectedData);
+		ioMessage = qvErrorMessage(772, qvStandardTexts::kUnexpectedData);
 		return;
 	}
 	if (typeid(inException) == typeid(std::bad_alloc))
@@ -363,7 +361,7 @@ void AddErrorStrRefIfNeeded(qvErrorMessage& ioMessage)
 		break;
 	}
 	case 772:
-		ioMessage.setMessage(kUnexpectedData);
+		ioMessage.setMessage(qvStandardTexts::kUnexpectedData);
 		break;
 	default:
 		break;

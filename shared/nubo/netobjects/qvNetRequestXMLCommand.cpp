@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "debug/qvInfoLog.h"
+#include "messages/qvException.h"
 #include "netobjects/qvNetReader.h"
 #include "util/qvXMLTinyWriter.h"
 #include "util/qvXMLUtil.h"
@@ -84,6 +85,11 @@ std::string qvNetRequestXMLCommand::maskedText(const void* inTokens, un32 inSize
 	catch (const std::out_of_range&)
 	{
 		theText = "(cut short) ";
+	}
+	catch (const qvException&)
+	{
+		// Nested too deeply: the log shows what was read, the reading itself reports the error.
+		theText = "(malformed) ";
 	}
 	maskSessions(theDocument, false);
 	for (const TiXmlNode* theChild = theDocument.FirstChild(); theChild; theChild = theChild->NextSibling())

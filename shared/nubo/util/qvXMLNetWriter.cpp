@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "debug/qvInfoLog.h"
+#include "messages/qvException.h"
+#include "messages/qvStandardTexts.h"
 #include "netobjects/qvNetReader.h"
 #include "netobjects/qvNetWriter.h"
 #include "util/qvXMLTinyWriter.h"
@@ -124,8 +126,9 @@ void qvXMLTinyWriter::read(qvNetReader& inReader)
 		case qvXMLNetWriter::token_startElement:
 		{
 			const char* theName = inReader.getConstStrPtr();
+			// Deeper than any document of the protocol: the stream is malformed, not cut short.
 			if (theDepth >= kMaxCompactXMLDepth)
-				throw std::out_of_range("qvXMLTinyWriter::read: elements nested too deeply");
+				throw qvException(kMalformedCompactXMLError, qvStandardTexts::kUnexpectedData);
 			++theDepth;
 			doWriteStartElement(theName);
 			break;

@@ -49,5 +49,7 @@ private:
 	bool itsEnded = false;
 };
 
-// The deepest element nesting that qvXMLTinyWriter::read accepts from a stream.
+// The deepest element nesting that qvXMLTinyWriter::read accepts from a stream; a deeper one is
+// refused with qvException 772 (unexpected data).
 constexpr un32 kMaxCompactXMLDepth = 256;
+constexpr un16 kMalformedCompactXMLError = 772;

@@ -25,7 +25,8 @@ public:
 	void doWriteUnknown(const char* inText) override;
 
 	// Replays a compact XML stream (qvXMLNetWriter) up to its end token; a read past the data
-	// throws std::out_of_range, and the nodes added before stay.
+	// throws std::out_of_range, elements nested deeper than kMaxCompactXMLDepth throw qvException
+	// 772, and the nodes added before stay.
 	void read(qvNetReader& inReader);
 
 	TiXmlNode* getCurrentNode() const { return itsCurrentNode; }

@@ -2,11 +2,15 @@
 // confirmation the central server asks for, per-object errors on the console, the AD-site retry,
 // the cloud-network question, the current address space, and folder and saved-filter changes.
 #include <algorithm>
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <memory>
 
 #include "../ipamlists/xwListWindow.h"
 #include "controllers/xwCustomFilter.h"
 #include "controllers/xwSaveCommentDialog.h"
+#include "messages/qvException.h"
 #include "engine/ManagerLists/xwManagerCloudList.h"
 #include "engine/ManagerLists/xwManagerAddressRangeList.h"
 #include "engine/ManagerLists/xwManagerBucket.h"
@@ -136,6 +140,64 @@ TEST_F(PlacementWindow, TwoObjectErrorsGiveTwoConsoleLinesAndAMalformedReplyNone
 	const std::vector<std::string> theLines = gApp->getConsoleLines();
 	EXPECT_EQ(std::vector<std::string>(theLines.begin() + static_cast<std::ptrdiff_t>(theBefore), theLines.end()),
 	          (std::vector<std::string>{"First. Object reference: {#6-#1}", " Object reference: {#6-#2}"}));
+}
+
+namespace
+{
+struct NotAStandardException
+{
+};
+
+// An "objectError" element that fails when it is visited, as the reading of a reply may fail.
+class FailingElement : public TiXmlElement
+{
+public:
+	explicit FailingElement(std::function<void()> inFailure) : TiXmlElement("objectError"), itsFailure(inFailure) {}
+	const TiXmlElement* ToElement() const override
+	{
+		itsFailure();
+		return this;
+	}
+	TiXmlElement* ToElement() override
+	{
+		itsFailure();
+		return this;
+	}
+
+private:
+	std::function<void()> itsFailure;
+};
+}
+
+TEST_F(PlacementWindow, AnyExceptionWhileReadingTheErrorsEndsTheLinesQuietly)
+{
+	const std::vector<std::function<void()>> theFailures = {
+	    [] { throw qvException(772, "Unexpected."); },
+	    [] { throw std::bad_alloc(); },
+	    [] { throw std::length_error("too long"); },
+	    [] { throw NotAStandardException(); },
+	};
+	for (size_t i = 0; i < theFailures.size(); ++i)
+	{
+		SCOPED_TRACE(i);
+		TiXmlDocument theReply;
+		theReply.Parse("<MoveToAddressSpaceResponse><errors><objectError><ref>{#6-#1}</ref><error>First.</error>"
+		               "</objectError></errors></MoveToAddressSpaceResponse>");
+		theReply.FirstChildElement()->FirstChildElement("errors")->LinkEndChild(new FailingElement(theFailures[i]));
+		const size_t theBefore = xwtest::app()->getConsoleLines().size();
+		try
+		{
+			xwManagerWindow::writeXMLCommandErrorsToConsole(&theReply);
+		}
+		catch (...)
+		{
+			ADD_FAILURE() << "an exception left the reading of the errors";
+		}
+		// The line read before the failure stays.
+		const std::vector<std::string> theLines = gApp->getConsoleLines();
+		EXPECT_EQ(std::vector<std::string>(theLines.begin() + static_cast<std::ptrdiff_t>(theBefore), theLines.end()),
+		          (std::vector<std::string>{"First. Object reference: {#6-#1}"}));
+	}
 }
 
 TEST_F(PlacementWindow, AnADSitePlacementIsForcedAfterTheQuestionAndTheRangesAreReadBack)

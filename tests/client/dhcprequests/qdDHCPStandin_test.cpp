@@ -102,8 +102,9 @@ protected:
 	}
 	void SetUp() override
 	{
-		if (!sStandin || !sStandin->isRunning())
-			GTEST_SKIP() << "the stand-in did not start";
+		// A stand-in that did not start fails every case with its output.
+		ASSERT_NE(sStandin, nullptr);
+		ASSERT_TRUE(sStandin->running());
 		itsHandler = qvclienttest::loggedOn(*sStandin, "dora", "dora-secret-7");
 		ASSERT_TRUE(itsHandler);
 	}

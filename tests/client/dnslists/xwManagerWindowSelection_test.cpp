@@ -1,6 +1,11 @@
 // The manager window's memory of the selected and expanded buckets across rebuilds, in the
 // application preferences, and its export of the list on display.
+#include <functional>
+#include <ostream>
 #include <sstream>
+#include <stdexcept>
+#include <streambuf>
+#include <vector>
 
 #include "controllers/xwManagerWindow.h"
 #include "engine/ManagerLists/xwManagerBucket.h"
@@ -182,6 +187,62 @@ TEST_F(SelectionTest, ExportWritesTheListOnDisplay)
 	std::ostringstream theBroken;
 	theBroken.setstate(std::ios::badbit);
 	EXPECT_FALSE(window()->doExport(theBroken, true, false, false));
+}
+
+namespace
+{
+struct NotAStandardException
+{
+};
+
+// A stream buffer whose every write fails with the failure given.
+class FailingBuffer : public std::streambuf
+{
+public:
+	explicit FailingBuffer(std::function<void()> inFailure) : itsFailure(std::move(inFailure)) {}
+
+protected:
+	int_type overflow(int_type) override
+	{
+		itsFailure();
+		return traits_type::eof();
+	}
+	std::streamsize xsputn(const char*, std::streamsize) override
+	{
+		itsFailure();
+		return 0;
+	}
+
+private:
+	std::function<void()> itsFailure;
+};
+}
+
+TEST_F(SelectionTest, AnExceptionWhileWritingEndsTheExportWithFalse)
+{
+	showServers();
+	// A stream that passes its buffer's exceptions on: of the standard family, or of another kind.
+	const std::vector<std::function<void()>> theFailures = {
+	    [] { throw std::runtime_error("disk gone"); },
+	    [] { throw NotAStandardException(); },
+	};
+	for (size_t i = 0; i < theFailures.size(); ++i)
+	{
+		SCOPED_TRACE(i);
+		FailingBuffer theBuffer(theFailures[i]);
+		std::ostream theStream(&theBuffer);
+		theStream.exceptions(std::ios::badbit);
+		bool theAnswer = true;
+		try
+		{
+			theAnswer = window()->doExport(theStream, true, false, false);
+		}
+		catch (...)
+		{
+			ADD_FAILURE() << "an exception left the export";
+		}
+		EXPECT_FALSE(theAnswer);
+	}
 }
 
 TEST_F(SelectionTest, AnEmptyListExportsItsHeaderLine)

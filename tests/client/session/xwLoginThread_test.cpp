@@ -5,6 +5,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <string>
+
 #include "controllers/xwApplication.h"
 #include "netobjects/qvNetObjectHandler.h"
 #include "qvBuildInfo.h"
@@ -24,7 +29,7 @@ class LoginThreadTest : public SharedStandinTest<LoginThreadTest>
 TEST_F(LoginThreadTest, ThePortAfterAColonIsUsedAndTheUserIsRecorded)
 {
 	qvtest::StandinProcess& theStandin = shared();
-	ASSERT_TRUE(theStandin.isRunning());
+	ASSERT_TRUE(theStandin.running());
 	const loginRun theRun = logIn(serverText(theStandin), "alice", "alice-pw-7", false);
 	ASSERT_TRUE(theRun.itsOutcome.itsSuccess) << theRun.itsOutcome.itsText;
 	EXPECT_TRUE(gUser.isLoggedIn());
@@ -56,7 +61,7 @@ TEST_F(LoginThreadTest, ThePortAfterAColonIsUsedAndTheUserIsRecorded)
 TEST_F(LoginThreadTest, ConnectionTimeoutFromTheLocalPreferences)
 {
 	qvtest::StandinProcess& theStandin = shared();
-	ASSERT_TRUE(theStandin.isRunning());
+	ASSERT_TRUE(theStandin.running());
 	struct timeoutCase
 	{
 		const char* itsPreference;
@@ -118,21 +123,47 @@ TEST_F(LoginThreadTest, FailuresBeforeTheLogOn)
 	EXPECT_TRUE(qvclienttest::journalLines(theOld, "Login").empty()) << theOld.journal();
 }
 
+namespace
+{
+// A listener on the default port of a loopback address (of 127.0.0.0/8) that nothing else holds:
+// the port is the one under test, so the address is the free part. Random addresses, a bounded
+// number of tries; the address in outHost.
+qvtest::RawSocket listenOnTheDefaultPort(std::string& outHost)
+{
+	std::mt19937 theRandom{std::random_device{}()};
+	std::uniform_int_distribution<int> theOctet(1, 254);
+	for (int theTry = 0; theTry < 32; ++theTry)
+	{
+		qvtest::RawSocket theListener(::socket(AF_INET, SOCK_STREAM, 0));
+		if (!theListener.isValid())
+			return theListener;
+		const std::string theHost = "127." + std::to_string(theOctet(theRandom)) + "." +
+		                            std::to_string(theOctet(theRandom)) + "." + std::to_string(theOctet(theRandom));
+		sockaddr_in theAddress{};
+		theAddress.sin_family = AF_INET;
+		theAddress.sin_port = htons(xwUserInfo::kDefaultPort);
+		if (::inet_pton(AF_INET, theHost.c_str(), &theAddress.sin_addr) != 1)
+			continue;
+		if (::bind(theListener.get(), reinterpret_cast<sockaddr*>(&theAddress), sizeof(theAddress)) == 0 &&
+		    ::listen(theListener.get(), 4) == 0)
+		{
+			outHost = theHost;
+			return theListener;
+		}
+	}
+	return qvtest::RawSocket();
+}
+}
+
 TEST_F(LoginThreadTest, APlainHostGoesToTheDefaultPort)
 {
-	// The default port belongs to whoever has it: without it the case cannot run.
-	qvtest::RawSocket theListener(::socket(AF_INET, SOCK_STREAM, 0));
-	ASSERT_TRUE(theListener.isValid());
-	sockaddr_in theAddress{};
-	theAddress.sin_family = AF_INET;
-	theAddress.sin_port = htons(1231);
-	theAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-	if (::bind(theListener.get(), reinterpret_cast<sockaddr*>(&theAddress), sizeof(theAddress)) != 0 ||
-	    ::listen(theListener.get(), 4) != 0)
-		GTEST_SKIP() << "port 1231 is in use";
+	std::string theHost;
+	qvtest::RawSocket theListener = listenOnTheDefaultPort(theHost);
+	ASSERT_TRUE(theListener.isValid()) << "no loopback address with the port " << xwUserInfo::kDefaultPort
+	                                   << " free: " << std::strerror(errno);
 	qvtest::RawSocket theAccepted;
 	xwWexholdLoginThread::loginResult theResult;
-	ThreadOwner* const theOwner = launch(new xwWexholdLoginThread("localhost", "alice", "alice-pw-7",
+	ThreadOwner* const theOwner = launch(new xwWexholdLoginThread(theHost, "alice", "alice-pw-7",
 	                                                              vuzClientType_commandLine, theResult, false, false,
 	                                                              false));
 	for (int theTry = 0; theTry < 50 && !theAccepted.isValid(); ++theTry)
@@ -140,7 +171,7 @@ TEST_F(LoginThreadTest, APlainHostGoesToTheDefaultPort)
 		xwtest::app()->doIdle();
 		theAccepted = theListener.accept(100);
 	}
-	EXPECT_TRUE(theAccepted.isValid()) << "nothing connected to port 1231";
+	EXPECT_TRUE(theAccepted.isValid()) << "nothing connected to " << theHost << ":" << xwUserInfo::kDefaultPort;
 	// No handshake from this side: the connection fails.
 	theAccepted.close();
 	theListener.close();
@@ -155,7 +186,7 @@ TEST_F(LoginThreadTest, WrongCredentials)
 	qvtest::StandinProcess theInitial(QV_STANDIN_BINARY, standinOptions("initial-state.json"));
 	ASSERT_TRUE(theInitial.start());
 	qvtest::StandinProcess& theNormal = shared();
-	ASSERT_TRUE(theNormal.isRunning());
+	ASSERT_TRUE(theNormal.running());
 	// Against a server in its initial state the refusal ends quietly, for the owner to offer the
 	// default account.
 	const loginRun theQuiet = logIn(serverText(theInitial), "alice", "wrong", false);

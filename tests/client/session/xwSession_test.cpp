@@ -28,7 +28,7 @@ class UserSessionTest : public SharedStandinTest<UserSessionTest>
 protected:
 	void logInAlice()
 	{
-		ASSERT_TRUE(shared().isRunning());
+		ASSERT_TRUE(shared().running());
 		const loginRun theRun = logIn(serverText(shared()), "alice", "alice-pw-7", false);
 		ASSERT_TRUE(theRun.itsOutcome.itsSuccess) << theRun.itsOutcome.itsText;
 	}

@@ -104,6 +104,10 @@ TEST(xwZoneSave, CreateZoneReplyIsStrict)
 	ASSERT_EQ(theAddresses.size(), 1u);
 	EXPECT_EQ(theAddresses.front().second.asIPAddress().dottedFormat(), "10.1.0.9");
 	EXPECT_EQ(qvtest::feedReply(theRequest, WireBytes().u32(88).text("").u32(0).u32(0).u8(0)), 772);
+	// An address for an entry that the change list of two entries does not have.
+	theAddresses.clear();
+	EXPECT_EQ(qvtest::feedReply(theRequest, WireBytes().u32(88).text("").u32(0).u32(1).u32(2).ipv4(10, 1, 0, 9)), 772);
+	EXPECT_TRUE(theAddresses.empty());
 }
 
 TEST(xwZoneSave, UpdateZonePayloadAndTheSecondCallWins)
@@ -144,6 +148,13 @@ TEST(xwZoneSave, UpdateZoneReplyFailures)
 	    {"an error count the reply cannot hold", WireBytes().u32(1).text("").u32(0).u32(0).u32(100).text("a"), 0, true},
 	    {"an address count the reply cannot hold", WireBytes().u32(1).text("").u32(0).u32(2).u32(0).ipv4(1, 2, 3, 4), 0,
 	     true},
+	    // The save writes each address into the entry it names: one that was not sent is malformed.
+	    {"an address for the last entry sent", WireBytes().u32(1).text("").u32(0).u32(1).u32(1).ipv4(1, 2, 3, 4).u32(0), 0,
+	     false},
+	    {"an address for an entry not sent", WireBytes().u32(1).text("").u32(0).u32(1).u32(2).ipv4(1, 2, 3, 4).u32(0),
+	     772, false},
+	    {"an address for entry 0xFFFFFFFF",
+	     WireBytes().u32(1).text("").u32(0).u32(1).u32(0xFFFFFFFF).ipv4(1, 2, 3, 4).u32(0), 772, false},
 	};
 	for (const auto& theCase : kCases)
 	{
@@ -156,6 +167,8 @@ TEST(xwZoneSave, UpdateZoneReplyFailures)
 			EXPECT_THROW(qvtest::feedReply(theRequest, theCase.itsReply), std::out_of_range) << theCase.itsWhat;
 		else
 			EXPECT_EQ(qvtest::feedReply(theRequest, theCase.itsReply), theCase.itsCode) << theCase.itsWhat;
+		if (theCase.itsCode == 772)
+			EXPECT_TRUE(theAddresses.empty()) << theCase.itsWhat;
 	}
 }
 

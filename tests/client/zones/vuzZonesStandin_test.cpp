@@ -94,8 +94,9 @@ protected:
 	}
 	void SetUp() override
 	{
-		if (!sStandin || !sStandin->isRunning())
-			GTEST_SKIP() << "the stand-in did not start";
+		// A stand-in that did not start fails every case with its output.
+		ASSERT_NE(sStandin, nullptr);
+		ASSERT_TRUE(sStandin->running());
 		itsHandler = zonestest::loggedOn(*sStandin);
 		ASSERT_TRUE(itsHandler);
 	}

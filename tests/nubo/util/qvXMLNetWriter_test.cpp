@@ -6,6 +6,8 @@
 
 #include <tinyxml.h>
 
+#include "messages/qvException.h"
+#include "messages/qvStandardTexts.h"
 #include "netobjects/qvDynamicNetWriter.h"
 #include "netobjects/qvNetReader.h"
 #include "util/qvXMLNetWriter.h"
@@ -247,7 +249,19 @@ TEST(qvXMLTinyWriter, NestingDepthIsBounded)
 		TiXmlElement theRoot("root");
 		qvXMLTinyWriter theWriter(theRoot);
 		qvNetReader theReader(theStream.data(), static_cast<un32>(theStream.size()));
-		EXPECT_THROW(theWriter.read(theReader), std::out_of_range);
+		// A malformed stream, not a short one: the library's error for unexpected data, with the
+		// reader still good.
+		try
+		{
+			theWriter.read(theReader);
+			ADD_FAILURE() << "a stream nested too deeply was read";
+		}
+		catch (const qvException& theError)
+		{
+			EXPECT_EQ(theError.code(), 772);
+			EXPECT_STREQ(theError.what(), qvStandardTexts::kUnexpectedData);
+		}
+		EXPECT_TRUE(theReader.good());
 	}
 }
 
