@@ -540,17 +540,11 @@ TEST_F(ReloadTest, TheMainThreadReadsTheCacheWhileAWorkerReloads)
 {
 	ASSERT_TRUE(fullLogin("alice", "alice-pw-7").itsOutcome.itsSuccess);
 	const qvIPv6 theAddress("192.0.2.150");
-	// Every read sees the list before a reload's swap or after it, never one half-replaced. The
-	// lookups that used to go without the lock come last, right before the idle step's pause.
-	size_t theReads = 0;
+	// The main thread does nothing but read while the reload runs (no idle step, no other lock
+	// taken in between), so that a lookup that reads a list without the cache's mutex meets the
+	// reload's replacement of that list unordered. Every read sees a list before the replacement
+	// or after it, never one half-replaced.
 	const auto theRead = [&] {
-		std::vector<xwCloudNetwork> theNetworks;
-		gConfig.getCloudNetworks(theNetworks);
-		std::vector<qdFailoverRelationship> theRelationships;
-		gConfig.getFailoverRelationships(10, theRelationships);
-		xwScope theScope;
-		gConfig.getScope(1, theScope);
-		EXPECT_FALSE(gConfig.isParentFolder(2, 1));
 		xwCloudAccountSubscription theSubscription;
 		if (gConfig.getCloudAccountSubscription(1, theSubscription))
 		{
@@ -564,25 +558,29 @@ TEST_F(ReloadTest, TheMainThreadReadsTheCacheWhileAWorkerReloads)
 		const un32 theContaining = gConfig.getRangeContaining(theAddress, theAddress);
 		EXPECT_TRUE(theContaining == 50u || theContaining == 0xFFFFFFFFu) << theContaining;
 		gConfig.canIPAMAutoAssign();
-		++theReads;
 	};
 	for (int theRound = 0; theRound < 3; ++theRound)
 	{
 		SCOPED_TRACE(theRound);
 		gConfig.clearMissingDNSServerAndZones();
-		ThreadOwner* const theOwner =
-		    launch(new FunctionRequestThread([](FunctionRequestThread&) { gConfig.reloadFromWexhold(); }));
+		// The thread is deleted by an idle step after it has ended, and there is none before the
+		// loop has seen it end.
+		FunctionRequestThread* const theReload =
+		    new FunctionRequestThread([](FunctionRequestThread&) { gConfig.reloadFromWexhold(); });
+		ThreadOwner* const theOwner = launch(theReload);
 		ASSERT_NE(theOwner, nullptr);
-		xwtest::idleUntil(
-		    [&] {
-			    theRead();
-			    return !theOwner->itsOutcomes.empty();
-		    },
-		    60000);
+		const auto theLimit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+		size_t theReads = 0;
+		for (; theReads < 50000000 && !theReload->getDoneEvent()->isRaised(); ++theReads)
+		{
+			theRead();
+			if (std::chrono::steady_clock::now() > theLimit)
+				break;
+		}
 		const outcome theOutcome = waitForEnd(theOwner);
 		EXPECT_EQ(theOutcome.itsCode, 0) << theOutcome.itsText;
+		EXPECT_GT(theReads, 0u);
 	}
-	EXPECT_GT(theReads, 3u);
 	xwCloudAccountSubscription theSubscription;
 	ASSERT_TRUE(gConfig.getCloudAccountSubscription(1, theSubscription));
 	EXPECT_EQ(theSubscription.itsName, "Demo account");
