@@ -539,26 +539,35 @@ TEST_F(ReloadTest, TheReloadFlagReloadsAfterTheQueue)
 TEST_F(ReloadTest, TheMainThreadReadsTheCacheWhileAWorkerReloads)
 {
 	ASSERT_TRUE(fullLogin("alice", "alice-pw-7").itsOutcome.itsSuccess);
+	// The answers before the cloud lists and the ranges are replaced come late, so that the main
+	// thread is reading by then.
+	Json::Value theChange;
+	theChange["faults"][0]["command"] = "GetCloudNetworks";
+	theChange["faults"][0]["delay"] = 200;
+	theChange["faults"][1]["type"] = "GetIPAMRanges";
+	theChange["faults"][1]["delay"] = 200;
+	writeFixture(theChange);
 	const qvIPv6 theAddress("192.0.2.150");
 	// The main thread does nothing but read while the reload runs (no idle step, no other lock
 	// taken in between), so that a lookup that reads a list without the cache's mutex meets the
 	// reload's replacement of that list unordered. Every read sees a list before the replacement
 	// or after it, never one half-replaced.
-	const auto theRead = [&] {
+	// The number of reads that found something other than the data set holds.
+	const auto theRead = [&]() -> size_t {
+		size_t theWrong = 0;
 		xwCloudAccountSubscription theSubscription;
 		if (gConfig.getCloudAccountSubscription(1, theSubscription))
-		{
-			EXPECT_EQ(theSubscription.itsName, "Demo account");
-		}
+			theWrong += theSubscription.itsName != "Demo account";
 		xwIPAMRange theRange(0);
 		if (gConfig.getRangeByTitle("192.0.2.100-192.0.2.199", theRange))
-		{
-			EXPECT_EQ(theRange.rangeId, 50u);
-		}
+			theWrong += theRange.rangeId != 50u;
 		const un32 theContaining = gConfig.getRangeContaining(theAddress, theAddress);
-		EXPECT_TRUE(theContaining == 50u || theContaining == 0xFFFFFFFFu) << theContaining;
+		theWrong += theContaining != 50u && theContaining != 0xFFFFFFFFu;
+		// The zone window's check of the list that the reload rebuilds.
 		gConfig.canIPAMAutoAssign();
+		return theWrong;
 	};
+	size_t theReads = 0;
 	for (int theRound = 0; theRound < 3; ++theRound)
 	{
 		SCOPED_TRACE(theRound);
@@ -570,17 +579,20 @@ TEST_F(ReloadTest, TheMainThreadReadsTheCacheWhileAWorkerReloads)
 		ThreadOwner* const theOwner = launch(theReload);
 		ASSERT_NE(theOwner, nullptr);
 		const auto theLimit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-		size_t theReads = 0;
-		for (; theReads < 50000000 && !theReload->getDoneEvent()->isRaised(); ++theReads)
+		size_t theRoundReads = 0;
+		size_t theWrong = 0;
+		for (; theRoundReads < 50000000 && !theReload->getDoneEvent()->isRaised(); ++theRoundReads)
 		{
-			theRead();
+			theWrong += theRead();
 			if (std::chrono::steady_clock::now() > theLimit)
 				break;
 		}
 		const outcome theOutcome = waitForEnd(theOwner);
 		EXPECT_EQ(theOutcome.itsCode, 0) << theOutcome.itsText;
-		EXPECT_GT(theReads, 0u);
+		EXPECT_EQ(theWrong, 0u) << "of " << theRoundReads << " reads";
+		theReads += theRoundReads;
 	}
+	EXPECT_GT(theReads, 0u);
 	xwCloudAccountSubscription theSubscription;
 	ASSERT_TRUE(gConfig.getCloudAccountSubscription(1, theSubscription));
 	EXPECT_EQ(theSubscription.itsName, "Demo account");
