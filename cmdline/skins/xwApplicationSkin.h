@@ -216,8 +216,9 @@ public:
 	// whether the zone was saved.
 	bool doSaveZone(xwZoneWindow* inWindow, const std::string& inRangeText, const std::string& inComment);
 	// The first cached IP range with exactly the addresses of the text; throws 2049 for a text that
-	// is no range and 16403 for a range not cached.
-	xwIPAMRange* getIPAMRange(const std::string& inText);
+	// is no range and 16403 for a range not cached. A copy: a reload may replace the cached ranges
+	// while the command goes on.
+	xwIPAMRange getIPAMRange(const std::string& inText);
 	// The record text of add and edit: one record read from the stream with the zone's name as
 	// origin (no $INCLUDE); false when no complete record was read.
 	static bool convertStringToRecord(const std::string& inZoneName, std::istream& inStream, std::string& outOwner,

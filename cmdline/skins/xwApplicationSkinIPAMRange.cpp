@@ -7,14 +7,14 @@
 #include "util/qvStringParser.h"
 #include "xwCmdlineParser.h"
 
-xwIPAMRange* xwApplicationSkin::getIPAMRange(const std::string& inText)
+xwIPAMRange xwApplicationSkin::getIPAMRange(const std::string& inText)
 {
 	qvIPv6 theFirst;
 	qvIPv6 theLast;
 	if (!qvStringParser::parseIPRange(inText, theFirst, theLast))
 		throw qvException(xwCmdlineParser::kArgumentError, "\"$i\" is not a legal IP address.", 'i', inText);
-	for (xwIPAMRange& theRange : gConfig.itsIPAMRanges)
-		if (theRange.from == theFirst && theRange.to == theLast)
-			return &theRange;
-	throw qvException(16403, "The range could not be found.");
+	xwIPAMRange theRange(0);
+	if (!gConfig.getRangeByTitle(inText, theRange))
+		throw qvException(16403, "The range could not be found.");
+	return theRange;
 }

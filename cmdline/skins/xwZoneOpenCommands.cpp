@@ -133,7 +133,7 @@ bool xwApplicationSkin::doSaveZone(xwZoneWindow* inWindow, const std::string& in
 {
 	un32 theRangeID = kNoObjectID;
 	if (!inRangeText.empty())
-		theRangeID = getIPAMRange(inRangeText)->rangeId;
+		theRangeID = getIPAMRange(inRangeText).rangeId;
 	xwZoneWindowSkin* const theSkin = dynamic_cast<xwZoneWindowSkin*>(inWindow->getZoneSkin());
 	if (!theSkin)
 		return false;

@@ -10,6 +10,7 @@
 #include "engine/xwThreadLauncher.h"
 #include "engine/xwZone.h"
 #include "messages/qvErrorMessage.h"
+#include "threads/qvStMutex.h"
 #include "threads/xwSaveZoneThread.h"
 #include "util/qvMessageReporter.h"
 
@@ -190,16 +191,24 @@ bool xwZoneWindow::needToSupplyIPAMRangeID() const
 
 bool xwZoneWindow::needToAskUserForIPAMRangeID() const
 {
-	return needToSupplyIPAMRangeID() && gConfig.itsAutoAssignRanges.size() > 1;
+	if (!needToSupplyIPAMRangeID())
+		return false;
+	qvStMutex theLock(gConfig.itsMutex);
+	return gConfig.itsAutoAssignRanges.size() > 1;
 }
 
 bool xwZoneWindow::getSaveCommentAndIPAMRange(const std::string* inComment, const std::list<std::string>& inChangeTexts,
                                               std::string& outComment, un32& outRangeID)
 {
 	bool theAskRange = false;
+	// A copy: a reload on a worker thread may rebuild the cache's list while the user is asked.
+	std::vector<xwIPAMRange> theRanges;
+	{
+		qvStMutex theLock(gConfig.itsMutex);
+		theRanges = gConfig.itsAutoAssignRanges;
+	}
 	if (needToSupplyIPAMRangeID())
 	{
-		const std::vector<xwIPAMRange>& theRanges = gConfig.itsAutoAssignRanges;
 		if (sLastIPAMRangeID == 0xFFFFFFFF && !theRanges.empty())
 			sLastIPAMRangeID = theRanges.front().rangeId;
 		if (theRanges.size() == 1)
@@ -219,14 +228,14 @@ bool xwZoneWindow::getSaveCommentAndIPAMRange(const std::string* inComment, cons
 	if (inComment)
 	{
 		outComment = *inComment;
-		return theSkin->getExtendedSaveComment(inChangeTexts, gConfig.itsAutoAssignRanges, sLastIPAMRangeID,
+		return theSkin->getExtendedSaveComment(inChangeTexts, theRanges, sLastIPAMRangeID,
 		                                       outRangeID, outComment, theAskRange, false);
 	}
 	outComment = sLastSaveComment;
 	if (xwSaveCommentDialog::isSaveDialogHidden(xwSaveCommentDialog::SaveZone))
-		return theSkin->getExtendedSaveComment(inChangeTexts, gConfig.itsAutoAssignRanges, sLastIPAMRangeID,
+		return theSkin->getExtendedSaveComment(inChangeTexts, theRanges, sLastIPAMRangeID,
 		                                       outRangeID, outComment, theAskRange, false);
-	const bool theResult = theSkin->getExtendedSaveComment(inChangeTexts, gConfig.itsAutoAssignRanges,
+	const bool theResult = theSkin->getExtendedSaveComment(inChangeTexts, theRanges,
 	                                                       sLastIPAMRangeID, outRangeID, outComment, theAskRange, true);
 	if (theResult)
 		sLastSaveComment = outComment;

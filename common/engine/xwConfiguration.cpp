@@ -7,6 +7,7 @@
 #include "debug/qvInfoLog.h"
 #include "threads/qvStMutex.h"
 #include "threads/qvThread.h"
+#include "users/xwUserInfo.h"
 #include "util/qvStringUtils.h"
 
 xwConfiguration gConfig;
@@ -215,4 +216,12 @@ bool xwConfiguration::hasADSites() const
 bool xwConfiguration::isLDAPAuthenticationEnabled() const
 {
 	return !settingIsZero(itsSystemSettings.get("enableLDAP"));
+}
+
+bool xwConfiguration::canCreateDirectoryAuthenticatedUser() const
+{
+	if (isLDAPAuthenticationEnabled())
+		return true;
+	const qvPlatform thePlatform = gUser.getPlatform();
+	return thePlatform == platform_windows || thePlatform == platform_windows64;
 }

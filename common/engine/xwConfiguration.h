@@ -102,6 +102,9 @@ public:
 	// default address space is the current one.
 	bool hasADSites() const;
 	bool isLDAPAuthenticationEnabled() const;
+	// Whether a user authenticated by a directory can be created: with directory log-on enabled, or
+	// when the central server logged on to runs on Windows.
+	bool canCreateDirectoryAuthenticatedUser() const;
 
 	void setHasZoneScopes(bool inHasZoneScopes) { itsHasZoneScopes = inHasZoneScopes; }
 	bool hasZoneScopes() const { return itsHasZoneScopes; }
@@ -200,6 +203,7 @@ public:
 	};
 
 	// The position of the range, 0xFFFFFFFF when it is not cached; rebuilds the ID index when needed.
+	// Under itsMutex: the position holds only while the mutex is held.
 	un32 getRangeIndex(un32 inRangeID);
 	bool getRangeByID(un32 inRangeID, xwIPAMRange& outRange);
 	// What the lists sort by: the bounds and the utilization percentage, without copying the range.
@@ -226,8 +230,9 @@ public:
 	void updateRangeUtilization(un32 inRangeID, un32 inFirst, un32 inSecond, bool inRefresh);
 	// Rebuilds the auto-assign list and the inherited AD sites.
 	void updateIPAMRangesWithAutoAssign();
-	bool canIPAMAutoAssign() const { return !itsAutoAssignRanges.empty(); }
-	// Gives the subtree rooted at the position its inherited AD sites; returns the position after it.
+	bool canIPAMAutoAssign() const;
+	// Gives the subtree rooted at the position its inherited AD sites; returns the position after
+	// it. Requires itsMutex.
 	un32 updateInheritedADSiteIDs(un32 inPosition);
 
 	bool getScope(un32 inInstanceID, xwScope& outScope) const;
@@ -366,7 +371,7 @@ public:
 	bool getAddressSpace(un32 inAddressSpaceID, xwAddressSpace& outSpace) const;
 	void getCurrentAddressSpace(xwAddressSpace& outSpace) const;
 
-	// Clouds; written by the reload only, so no lock.
+	// Clouds: copies taken under itsMutex, which the reload swaps new lists in under.
 	bool getCloudService(un32 inServiceID, xwCloudService& outService) const;
 	un32 getCloudServices(std::vector<xwCloudService>& outServices) const;
 	bool getCloudAccountSubscription(un32 inSubscriptionID, xwCloudAccountSubscription& outSubscription) const;

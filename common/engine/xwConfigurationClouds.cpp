@@ -50,6 +50,7 @@ un32 xwConfiguration::getCloudServices(std::vector<xwCloudService>& outServices)
 bool xwConfiguration::getCloudAccountSubscription(un32 inSubscriptionID,
                                                   xwCloudAccountSubscription& outSubscription) const
 {
+	qvStMutex theLock(itsMutex);
 	const xwCloudAccountSubscription* const theSubscription =
 	    findCloudRecord(itsCloudAccountSubscriptions, inSubscriptionID, subscriptionKey);
 	if (theSubscription)

@@ -105,7 +105,8 @@ bool xwConfiguration::getFolderByName(un32 inObjectType, const std::string& inNa
 bool xwConfiguration::isParentFolder(un32 inAncestorID, un32 inFolderID)
 {
 	// Folders come after their parents and cycles are dropped, so the walk ends at the root; the
-	// count bounds it all the same.
+	// count bounds it all the same. The reply reader replaces the folders on the connection thread.
+	qvStMutex theLock(itsMutex);
 	un32 theFolderID = inFolderID;
 	for (size_t theStep = 0; theStep <= itsFolders.size() + 1; ++theStep)
 	{

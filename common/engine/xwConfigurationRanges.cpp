@@ -100,6 +100,7 @@ bool xwConfiguration::getRangeByTitle(const std::string& inText, xwIPAMRange& ou
 	qvIPv6 theTo;
 	// A text that does not parse searches with whatever the parser left.
 	(void)qvStringParser::parseIPRange(inText, theFrom, theTo);
+	qvStMutex theLock(itsMutex);
 	for (const xwIPAMRange& theRange : itsIPAMRanges)
 		if (theRange.from == theFrom && theRange.to == theTo)
 		{
@@ -113,6 +114,7 @@ un32 xwConfiguration::getRangeContaining(const qvIPv6& inAddressA, const qvIPv6&
 {
 	qvAssert(inAddressA <= inAddressB);
 	un32 theCandidate = kNoRange;
+	qvStMutex theLock(itsMutex);
 	for (const xwIPAMRange& theRange : itsIPAMRanges)
 	{
 		if (theRange.from > inAddressA)
@@ -269,6 +271,7 @@ void xwConfiguration::removeIPAMRange(un32 inRangeID)
 
 void xwConfiguration::setIPAMRangeCustomFields(un32 inRangeID, const std::vector<vuzCustomFieldValue>& inValues)
 {
+	qvStMutex theLock(itsMutex);
 	const un32 i = getRangeIndex(inRangeID);
 	if (i != kNoRange)
 		itsIPAMRanges[i].itsCustomFields = inValues;
@@ -291,6 +294,8 @@ void xwConfiguration::updateRangeUtilization(un32 inRangeID, un32 inFirst, un32 
 
 void xwConfiguration::updateIPAMRangesWithAutoAssign()
 {
+	// The reload runs this while the main thread reads the ranges.
+	qvStMutex theLock(itsMutex);
 	itsAutoAssignRanges.clear();
 	for (const xwIPAMRange& theRange : itsIPAMRanges)
 		if (theRange.autoAssign && !theRange.locked)
@@ -299,6 +304,12 @@ void xwConfiguration::updateIPAMRangesWithAutoAssign()
 	un32 i = 0;
 	while (i < itsIPAMRanges.size())
 		i = updateInheritedADSiteIDs(i);
+}
+
+bool xwConfiguration::canIPAMAutoAssign() const
+{
+	qvStMutex theLock(itsMutex);
+	return !itsAutoAssignRanges.empty();
 }
 
 un32 xwConfiguration::updateInheritedADSiteIDs(un32 inPosition)

@@ -238,11 +238,10 @@ void xwConfiguration::loadUpdateStatusAndUmbrellaVersion(xwRequestThread* inThre
 	{
 		theResponse = xwReloadXML::run(inThread, theRequest, theAnswer, "GetUpdateStatus");
 	}
-	catch (const qvException& theException)
+	catch (const qvException&)
 	{
-		// The version is only shown: the reload goes on without it.
-		if (theException.code() == 257)
-			throw;
+		// The version is only shown: the reload goes on without it, whatever the failure (a thread
+		// that is being stopped fails again at the next step's request).
 		theResponse = nullptr;
 		inThread->clearThreadError();
 	}
@@ -275,8 +274,14 @@ void xwConfiguration::loadSubnetDiscoveryStatus(xwRequestThread* inThread)
 
 void xwConfiguration::loadFailoverRelationships(xwRequestThread* inThread)
 {
-	// Read into lists of this thread's own while the answer is awaited, then swapped in under the
-	// mutex, as the DHCP data is; an answer without a list leaves none.
+	// The old relationships go first, so that a failed request leaves none of them. The new ones are
+	// read into maps of this thread's own, then swapped in under the mutex, as the DHCP data is; an
+	// answer without a list leaves none.
+	{
+		qvStMutex theLock(itsMutex);
+		itsFailoverRelationships.clear();
+		itsScopeFailoverRelationshipNames.clear();
+	}
 	std::map<un32, std::vector<qdFailoverRelationship>> theByServer;
 	std::map<un32, std::string> theNames;
 	const auto install = [this, &theByServer, &theNames] {

@@ -32,7 +32,9 @@ xwZone* vuzReadZoneRecord(qvNetReader& ioReader, xwServer* inServer, xwView* inV
 
 	if (!inServer || !inView)
 		return nullptr;
-	xwZone* theZone = gConfig.findZone(theName, inServer, inView->getName(false));
+	// A zone and each of its zone scopes are instances of their own: the scope is matched too,
+	// letter case counting.
+	xwZone* theZone = gConfig.findZone(theName, inServer, inView->getName(false), theZoneScope.c_str());
 	if (theZone)
 		theZone->update(true, theEnabled, theCategory, theADIntegrated, theSigned, theKSK, theZSK, theZoneScope,
 		                theGroupName);

@@ -7,6 +7,7 @@
 #include "engine/xwConfiguration.h"
 #include "messages/qvException.h"
 #include "support/qvAssertionCapture.h"
+#include "users/xwUserInfo.h"
 
 using namespace xwtest;
 
@@ -293,4 +294,37 @@ TEST(ConfigurationSettingsTest, HasADSitesAndLDAP)
 		EXPECT_EQ(theException.code(), 2049);
 		EXPECT_STREQ(theException.what(), "System setting \"noSuchSetting\" does not exist.");
 	}
+}
+
+TEST(ConfigurationSettingsTest, CanCreateDirectoryAuthenticatedUser)
+{
+	struct directoryCase
+	{
+		const char* itsEnableLDAP;
+		qvPlatform itsPlatform;
+		bool itsExpected;
+	};
+	const vuzSystemSettings theDefaults;
+	for (const directoryCase& theCase :
+	     {directoryCase{"", platform_linux, true}, directoryCase{"1", platform_linux, true},
+	      directoryCase{"2", platform_unknown, true}, directoryCase{"0", platform_windows, true},
+	      directoryCase{"0", platform_windows64, true}, directoryCase{"0", platform_linux, false},
+	      directoryCase{"0", platform_unknown, false}, directoryCase{"0", platform_macOSX, false},
+	      directoryCase{"0", platform_hpUX, false}})
+	{
+		SCOPED_TRACE(std::string("enableLDAP \"") + theCase.itsEnableLDAP + "\", platform " +
+		             std::to_string(theCase.itsPlatform));
+		gConfig.itsSystemSettings.itsSettings["enableLDAP"] = theCase.itsEnableLDAP;
+		gUser.userHasLoggedIn(theCase.itsPlatform, "127.0.0.1", 1231, "", vuzClientType_commandLine, false, nullptr);
+		EXPECT_EQ(gConfig.canCreateDirectoryAuthenticatedUser(), theCase.itsExpected);
+		gUser.closeWexholdConnection(nullptr);
+	}
+	// A setting that is no number reaches the caller, whatever the platform.
+	gConfig.itsSystemSettings.itsSettings["enableLDAP"] = "off";
+	gUser.userHasLoggedIn(platform_windows, "127.0.0.1", 1231, "", vuzClientType_commandLine, false, nullptr);
+	EXPECT_THROW(gConfig.canCreateDirectoryAuthenticatedUser(), std::invalid_argument);
+	gUser.closeWexholdConnection(nullptr);
+	gUser.userHasLoggedIn(platform_unknown, "", 0, "", vuzClientType_commandLine, false, nullptr);
+	gUser.closeWexholdConnection(nullptr);
+	gConfig.itsSystemSettings = theDefaults;
 }

@@ -327,6 +327,20 @@ TEST_F(ReloadTest, ReloadCases)
 	     0, [](const std::vector<std::string>&) { EXPECT_EQ(gConfig.itsCurrentAddressSpace.itsReference, "{#25-#1}"); }},
 	    {"a failed update status", fault("command", "GetUpdateStatus", 4711), 0,
 	     [](const std::vector<std::string>&) { EXPECT_EQ(gConfig.itsUmbrellaVersion, "Unknown"); }},
+	    {"an update status refused as cancelled", fault("command", "GetUpdateStatus", 257), 0,
+	     [](const std::vector<std::string>& inSent) {
+		     EXPECT_EQ(gConfig.itsUmbrellaVersion, "Unknown");
+		     EXPECT_EQ(countName(inSent, "GetSNMPProfiles-"), 1u);
+	     }},
+	    {"failover relationships failing", fault("command", "GetDHCPFailoverRelationships", 4711), 4711,
+	     [](const std::vector<std::string>& inSent) {
+		     // None of the relationships loaded before is left.
+		     std::vector<qdFailoverRelationship> theRelationships;
+		     EXPECT_FALSE(gConfig.getFailoverRelationships(10, theRelationships));
+		     std::string theName;
+		     EXPECT_FALSE(gConfig.getScopeFailoverRelationshipName(1, theName));
+		     EXPECT_EQ(countName(inSent, "qv_GetAppliances+"), 0u);
+	     }},
 	    {"DHCP data refused", fault("type", "GetDHCPData", 1028), 0,
 	     [](const std::vector<std::string>& inSent) {
 		     EXPECT_TRUE(gConfig.itsDHCPServers.empty());
@@ -520,4 +534,145 @@ TEST_F(ReloadTest, TheReloadFlagReloadsAfterTheQueue)
 	                                    "GetAddressSpaces+"}));
 	EXPECT_EQ(theSent.back(), "GetSNMPProfiles-");
 	EXPECT_EQ(theConfiguration.getStringDef("Columns", ""), "name");
+}
+
+TEST_F(ReloadTest, TheMainThreadReadsTheCacheWhileAWorkerReloads)
+{
+	ASSERT_TRUE(fullLogin("alice", "alice-pw-7").itsOutcome.itsSuccess);
+	// The answers before the cloud lists and the ranges are replaced come late, so that the main
+	// thread is reading by then.
+	Json::Value theChange;
+	theChange["faults"][0]["command"] = "GetCloudNetworks";
+	theChange["faults"][0]["delay"] = 200;
+	theChange["faults"][1]["type"] = "GetIPAMRanges";
+	theChange["faults"][1]["delay"] = 200;
+	writeFixture(theChange);
+	const qvIPv6 theAddress("192.0.2.150");
+	// The main thread does nothing but read while the reload runs (no idle step, no other lock
+	// taken in between), so that a lookup that reads a list without the cache's mutex meets the
+	// reload's replacement of that list unordered. Every read sees a list before the replacement
+	// or after it, never one half-replaced.
+	// The number of reads that found something other than the data set holds.
+	const auto theRead = [&]() -> size_t {
+		size_t theWrong = 0;
+		xwCloudAccountSubscription theSubscription;
+		if (gConfig.getCloudAccountSubscription(1, theSubscription))
+			theWrong += theSubscription.itsName != "Demo account";
+		xwIPAMRange theRange(0);
+		if (gConfig.getRangeByTitle("192.0.2.100-192.0.2.199", theRange))
+			theWrong += theRange.rangeId != 50u;
+		const un32 theContaining = gConfig.getRangeContaining(theAddress, theAddress);
+		theWrong += theContaining != 50u && theContaining != 0xFFFFFFFFu;
+		// The zone window's check of the list that the reload rebuilds.
+		gConfig.canIPAMAutoAssign();
+		return theWrong;
+	};
+	size_t theReads = 0;
+	for (int theRound = 0; theRound < 3; ++theRound)
+	{
+		SCOPED_TRACE(theRound);
+		gConfig.clearMissingDNSServerAndZones();
+		// The thread is deleted by an idle step after it has ended, and there is none before the
+		// loop has seen it end.
+		FunctionRequestThread* const theReload =
+		    new FunctionRequestThread([](FunctionRequestThread&) { gConfig.reloadFromWexhold(); });
+		ThreadOwner* const theOwner = launch(theReload);
+		ASSERT_NE(theOwner, nullptr);
+		const auto theLimit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+		size_t theRoundReads = 0;
+		size_t theWrong = 0;
+		for (; theRoundReads < 50000000 && !theReload->getDoneEvent()->isRaised(); ++theRoundReads)
+		{
+			theWrong += theRead();
+			if (std::chrono::steady_clock::now() > theLimit)
+				break;
+		}
+		const outcome theOutcome = waitForEnd(theOwner);
+		EXPECT_EQ(theOutcome.itsCode, 0) << theOutcome.itsText;
+		EXPECT_EQ(theWrong, 0u) << "of " << theRoundReads << " reads";
+		theReads += theRoundReads;
+	}
+	EXPECT_GT(theReads, 0u);
+	xwCloudAccountSubscription theSubscription;
+	ASSERT_TRUE(gConfig.getCloudAccountSubscription(1, theSubscription));
+	EXPECT_EQ(theSubscription.itsName, "Demo account");
+}
+
+TEST_F(ReloadTest, AZoneAndItsScopesStayApartAcrossReloads)
+{
+	// example.com. with two zone scopes of it on the same server and view: one named like the
+	// zone, one not; each with flags of its own.
+	Json::Value theChange;
+	theChange["dnsServers"] = itsBase["dnsServers"];
+	Json::Value& theZones = theChange["dnsServers"][0]["zones"];
+	Json::Value theNamedLikeIt;
+	theNamedLikeIt["id"] = 103;
+	theNamedLikeIt["name"] = "example.com.";
+	theNamedLikeIt["zoneScope"] = "example.com";
+	theNamedLikeIt["signed"] = true;
+	theNamedLikeIt["ksk"] = "KSK of the scope";
+	theZones.append(theNamedLikeIt);
+	Json::Value theOther;
+	theOther["id"] = 104;
+	theOther["name"] = "example.com.";
+	theOther["zoneScope"] = "Branch";
+	theOther["enabled"] = false;
+	for (const bool theFlag : {true, true, true, true, false, true})
+		theOther["access"].append(theFlag);
+	theZones.append(theOther);
+	writeFixture(theChange);
+
+	struct instance
+	{
+		un32 itsID;
+		const char* itsScope;
+		bool itsEnabled;
+		bool itsSigned;
+		const char* itsKSK;
+		bool itsMayDelete;
+	};
+	const instance theExpected[] = {{100, "", true, false, "", true},
+	                                {103, "example.com", true, true, "KSK of the scope", true},
+	                                {104, "Branch", false, false, "", false}};
+	std::vector<xwZone*> theFirst;
+	un32 theCount = 0;
+	ASSERT_TRUE(fullLogin("alice", "alice-pw-7").itsOutcome.itsSuccess);
+	for (int theLoad = 0; theLoad < 3; ++theLoad)
+	{
+		SCOPED_TRACE(theLoad == 0 ? "the login's load" : "reload " + std::to_string(theLoad));
+		if (theLoad > 0)
+		{
+			ASSERT_EQ(reload().itsCode, 0);
+		}
+		std::vector<xwZone*> theInstances;
+		gConfig.findZonesByName("example.com.", &theInstances, 0);
+		ASSERT_EQ(theInstances.size(), 3u);
+		std::vector<xwZone*> theByID;
+		for (const instance& theOne : theExpected)
+		{
+			SCOPED_TRACE(theOne.itsID);
+			std::vector<xwZone*> theWithID;
+			ASSERT_TRUE(gConfig.getZonesByID(theOne.itsID, theWithID));
+			ASSERT_EQ(theWithID.size(), 1u);
+			xwZone* const theZone = theWithID[0];
+			EXPECT_EQ(theZone->getZoneScope(), theOne.itsScope);
+			EXPECT_EQ(theZone->isEnabled(), theOne.itsEnabled);
+			EXPECT_EQ(theZone->isSigned(), theOne.itsSigned);
+			EXPECT_EQ(theZone->getKSK(), theOne.itsKSK);
+			EXPECT_EQ(theZone->getAccessFlag(5), theOne.itsMayDelete);
+			EXPECT_EQ(gConfig.findZone("example.com.", theZone->getServer(), "", theOne.itsScope), theZone);
+			theByID.push_back(theZone);
+		}
+		EXPECT_TRUE(gConfig.hasZoneScopes());
+		EXPECT_FALSE(theByID[0]->isZoneScope());
+		EXPECT_TRUE(theByID[0]->isRepresentativeZoneWithScopes());
+		// A reload updates the instances it has, in place, and adds none.
+		if (theLoad == 0)
+		{
+			theFirst = theByID;
+			theCount = gConfig.countZones();
+		}
+		EXPECT_EQ(theByID, theFirst);
+		EXPECT_EQ(gConfig.countZones(), theCount);
+	}
 }
