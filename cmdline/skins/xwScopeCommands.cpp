@@ -58,6 +58,16 @@ constexpr un32 kMACIdentifierType = 80;
 // The object type whose custom fields a new scope carries, and the field that holds its title.
 constexpr un32 kScopeRangeObjectType = 6;
 constexpr const char* kTitleFieldName = "title";
+
+// A scope and what it holds have IPv4 addresses only: an IPv6 address, legal for other commands,
+// is refused here before anything is looked up or sent.
+qvIPAddress scopeAddressArg(const std::string& inText)
+{
+	const qvIPv6 theAddress = xwCmdlineParser::argAsIP(inText);
+	if (!theAddress.isIPv4())
+		throw qvException(xwCmdlineParser::kArgumentError, "\"$i\" is not a legal IP address.", 'i', inText);
+	return theAddress.asIPAddress();
+}
 // The lease time a new scope gets: option 51, eight days in seconds.
 constexpr const char* kLeaseTimeOption = "51";
 constexpr const char* kNewScopeLeaseTime = "691200";
@@ -317,7 +327,7 @@ void xwApplicationSkin::scopeListToStream(std::ostream& outStream, bool inSplit,
 
 bool xwApplicationSkin::doCmdScope(std::istream& inArguments)
 {
-	const qvIPAddress theAddress = xwCmdlineParser::argAsIP(getNextWord(inArguments));
+	const qvIPAddress theAddress = scopeAddressArg(getNextWord(inArguments));
 	std::string theWord = getNextWord(inArguments);
 	xwDHCPServer theServer;
 	bool theNamesServer = false;
@@ -595,7 +605,7 @@ bool xwApplicationSkin::doScopeAdd(std::istream& inArguments, const qvIPAddress&
 	const std::string& theDescription = theItems["c"];
 	const std::string& theDDNSName = theItems["d"];
 
-	const qvIPAddress theAddress = xwCmdlineParser::argAsIP(theArgs[1]);
+	const qvIPAddress theAddress = scopeAddressArg(theArgs[1]);
 	std::string theMAC;
 	if (!qvStringParser::getNormalizedMACAddress(theArgs[2], theMAC))
 		throw qvException(xwCmdlineParser::kArgumentError, kIllegalMACText, 's', theArgs[2]);
@@ -662,7 +672,7 @@ bool xwApplicationSkin::doScopeDeleteReservedIP(std::istream& inArguments, const
 	bool theIsAddress = false;
 	if (theMicrosoft)
 	{
-		theAddress = xwCmdlineParser::argAsIP(theArgs[0]);
+		theAddress = scopeAddressArg(theArgs[0]);
 		theIsAddress = true;
 		std::string theMAC;
 		if (!qvStringParser::getNormalizedMACAddress(theArgs[1], theMAC))
@@ -717,7 +727,7 @@ bool xwApplicationSkin::doScopeAddExcludeRange(std::istream& inArguments, const 
 	xwCmdlineParser::itemMap theItems;
 	xwCmdlineParser::parse(inArguments, 2, 2, "|sc", theArgs, theItems);
 	const vuzExclusionInfo theExclusion(kNoID, gConfig.getScopeInstanceID(inServer.getAddress(), inScopeAddress),
-	                                    xwCmdlineParser::argAsIP(theArgs[0]), xwCmdlineParser::argAsIP(theArgs[1]));
+	                                    scopeAddressArg(theArgs[0]), scopeAddressArg(theArgs[1]));
 	qdNReqSaveExcludeRange theRequest(theExclusion, theItems["sc"]);
 	return runChange(theRequest);
 }
@@ -729,7 +739,7 @@ bool xwApplicationSkin::doScopeAddPool(std::istream& inArguments, const qvIPAddr
 	xwCmdlineParser::itemMap theItems;
 	xwCmdlineParser::parse(inArguments, 2, 3, "|sc", theArgs, theItems);
 	const vuzAddressPoolInfo thePool(kNoID, gConfig.getScopeInstanceID(inServer.getAddress(), inScopeAddress),
-	                                 xwCmdlineParser::argAsIP(theArgs[0]), xwCmdlineParser::argAsIP(theArgs[1]),
+	                                 scopeAddressArg(theArgs[0]), scopeAddressArg(theArgs[1]),
 	                                 theArgs.size() > 2 ? theArgs[2] : std::string(), std::string(), std::string());
 	// The failover settings of a pool made here: a primary peer on the failover port both ways,
 	// an MCLT of an hour.
@@ -755,8 +765,8 @@ bool xwApplicationSkin::doScopeDeleteExcludeRange(std::istream& inArguments, con
 	xwScope theScope;
 	if (!gConfig.getScope(inServer.getAddress(), inScopeAddress, theScope))
 		throwScopeNotFound();
-	const qvIPAddress theStart = xwCmdlineParser::argAsIP(theArgs[0]);
-	const qvIPAddress theEnd = xwCmdlineParser::argAsIP(theArgs[1]);
+	const qvIPAddress theStart = scopeAddressArg(theArgs[0]);
+	const qvIPAddress theEnd = scopeAddressArg(theArgs[1]);
 	std::vector<scopeContents> theContents;
 	const bool theLoaded = loadContents({theScope}, content_exclusions, theContents);
 	for (const vuzExclusionInfo& theExclusion : theContents.front().exclusions)
@@ -781,8 +791,8 @@ bool xwApplicationSkin::doScopeDeletePool(std::istream& inArguments, const qvIPA
 	xwScope theScope;
 	if (!gConfig.getScope(inServer.getAddress(), inScopeAddress, theScope))
 		throwScopeNotFound();
-	const qvIPAddress theStart = xwCmdlineParser::argAsIP(theArgs[0]);
-	const qvIPAddress theEnd = xwCmdlineParser::argAsIP(theArgs[1]);
+	const qvIPAddress theStart = scopeAddressArg(theArgs[0]);
+	const qvIPAddress theEnd = scopeAddressArg(theArgs[1]);
 	std::vector<scopeContents> theContents;
 	const bool theLoaded = loadContents({theScope}, content_pools, theContents);
 	for (const vuzAddressPoolInfo& thePool : theContents.front().pools)
@@ -867,7 +877,7 @@ bool xwApplicationSkin::doCmdRemoveScope(std::istream& inArguments)
 	xwCmdlineParser::argVector theArgs;
 	xwCmdlineParser::itemMap theItems;
 	xwCmdlineParser::parse(inArguments, 1, 1, "|server,sc", theArgs, theItems);
-	const qvIPAddress theAddress = xwCmdlineParser::argAsIP(theArgs[0]);
+	const qvIPAddress theAddress = scopeAddressArg(theArgs[0]);
 	std::vector<xwScope> theScopes;
 	std::vector<un32> theInstanceIDs;
 	getScopes(theAddress, theItems["server"], theScopes, theInstanceIDs);

@@ -164,11 +164,17 @@ TEST(xwZoneSave, UpdateZoneReplyFailures)
 		xwNReqUpdateZone theRequest;
 		theRequest.updateZone(40, &theList, "", 6, false, true, false, &theIDs, &theAddresses, &theErrors);
 		if (theCase.itsThrows)
+		{
 			EXPECT_THROW(qvtest::feedReply(theRequest, theCase.itsReply), std::out_of_range) << theCase.itsWhat;
+		}
 		else
+		{
 			EXPECT_EQ(qvtest::feedReply(theRequest, theCase.itsReply), theCase.itsCode) << theCase.itsWhat;
+		}
 		if (theCase.itsCode == 772)
+		{
 			EXPECT_TRUE(theAddresses.empty()) << theCase.itsWhat;
+		}
 	}
 }
 
