@@ -31,6 +31,9 @@ public:
 	static constexpr un16 kArgumentError = 2049;
 	static constexpr const char* kMissingArgumentText = "Command missing an argument.";
 	static constexpr const char* kIncorrectArgumentText = "Incorrect argument for a command.";
+	// The gates of the commands that need a right or a module.
+	static constexpr const char* kNoPrivilegesText = "You do not have the correct access privileges.";
+	static constexpr const char* kNoIPAMModuleText = "The IPAM module hasn't been loaded.";
 
 	xwCmdlineParser() = delete;
 

@@ -1,10 +1,22 @@
 // The application skin's hold on the worker threads and windows of its commands: the threads whose
-// end the command loop waits for, and the closing of the windows that work with given objects.
+// end the command loop waits for, the threads a command waits for itself, and the closing of the windows that work with given objects.
 #include <algorithm>
 #include <vector>
 
+#include "controllers/xwApplication.h"
 #include "controllers/xwWindow.h"
+#include "engine/xwThreadLauncher.h"
+#include "messages/qvMessage.h"
 #include "skins/xwApplicationSkin.h"
+#include "util/qvMessageReporter.h"
+
+bool xwApplicationSkin::startAndWaitForThread(qvProgressThread* inThread, unsigned inFlags)
+{
+	// The thread is deleted by an idle step of the wait; the watch keeps its outcome.
+	qvProgressThread::waiter theWaiter(xwThreadLauncher::launchThread(inThread, qvMessage(""), gApp, inFlags));
+	waitOnRunningThreads();
+	return theWaiter.wasSuccessful() && qvMessageReporter::queuedCount() == 0;
+}
 
 void xwApplicationSkin::watchLoopThread(qvProgressThread* inThread)
 {

@@ -70,15 +70,6 @@ qvIPv6 addressItem(const std::string& inValue)
 	return theAddress;
 }
 
-// Starts a command's worker thread and waits for it and every other; whether it succeeded and no
-// message is queued (the idle steps of the wait may already have shown its error).
-bool startAndWaitForThread(qvProgressThread* inThread, unsigned inFlags)
-{
-	qvProgressThread::waiter theWaiter(xwThreadLauncher::launchThread(inThread, qvMessage(""), gApp, inFlags));
-	xwApplicationSkin::waitOnRunningThreads();
-	return theWaiter.wasSuccessful() && qvMessageReporter::queuedCount() == 0;
-}
-
 // The boot time's text in the C library's asctime form, with its own line break.
 std::string bootTimeText(long long inSecondsSinceBoot)
 {

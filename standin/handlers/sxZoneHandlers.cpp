@@ -430,14 +430,17 @@ un16 deleteZones(sxRequest& ioRequest)
 	return 0;
 }
 
-// Backup (0x20B0). Payload: a text, a flag (u8). No reply body; nothing is kept. The flag and the
-// text's length are journalled, never the text.
+// Backup (0x20B0). Payload: the backup file's path on the server (empty: its data directory), the
+// overwrite flag (u8). No reply body; nothing is kept. The flag and the path's length are
+// journalled, never the path; an expected payload may name the path and the flag (overwrite).
 un16 backup(sxRequest& ioRequest)
 {
 	const std::string theText = ioRequest.itsReader.getConstStrPtr();
 	const un8 theFlag = ioRequest.itsReader.getUn8();
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
+	if (const un16 theCheck = ioRequest.checkPayload({{"path", theText}, {"overwrite", std::to_string(theFlag)}}))
+		return theCheck;
 	ioRequest.itsNote = "flag=" + std::to_string(theFlag) + " length=" + std::to_string(theText.size());
 	return 0;
 }
