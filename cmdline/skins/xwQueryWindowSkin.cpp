@@ -64,18 +64,19 @@ void xwQueryWindowSkin::print(xwQueryWindow& inWindow, std::ostream& outStream, 
 	for (const std::vector<std::string>& theRow : theRows)
 		for (size_t i = 0; i < theRow.size(); ++i)
 			theWidths[i] = std::max(theWidths[i], theRow[i].size());
-	const auto writeCell = [&outStream, &theWidths, theColumns](size_t inColumn, const std::string& inText) {
+	// Each cell but the line's last is padded to its column's width and one blank.
+	const auto writeCell = [&outStream, &theWidths](size_t inColumn, const std::string& inText, bool inLast) {
 		outStream << inText;
-		if (inColumn + 1 < theColumns)
+		if (!inLast)
 			outStream << std::string(theWidths[inColumn] + 1 - inText.size(), ' ');
 	};
 	for (unsigned i = 0; i < theColumns; ++i)
-		writeCell(i, theTree.getColName(i));
+		writeCell(i, theTree.getColName(i), i + 1 == theColumns);
 	outStream << '\n' << std::string(kTableRuleWidth, '-') << '\n';
 	for (const std::vector<std::string>& theRow : theRows)
 	{
 		for (size_t i = 0; i < theRow.size(); ++i)
-			writeCell(i, theRow[i]);
+			writeCell(i, theRow[i], i + 1 == theRow.size());
 		outStream << '\n';
 	}
 	outStream.flush();

@@ -798,7 +798,7 @@ const std::vector<sxRequestType>& types()
 	    {0x2089, "vuzNOT_OpenZone", "OpenZone", true, &openZone},
 	    {0x208A, "vuzNOT_RecordQuery", "RecordQuery", true, &recordQuery},
 	    {0x208D, "vuzNOT_DeleteZones", "DeleteZones", true, &deleteZones},
-	    {0x20B0, "vuzNOT_Backup", "Backup", true, &backup},
+	    {0x20B0, "vuzNOT_Backup", "Backup", true, &backup, nullptr, "path,overwrite"},
 	    {0x20B5, "vuzNOT_ZoneBackup", "ZoneBacup", true, &zoneBackup},
 	    {0x20B6, "vuzNOT_ZoneRestore", "ZoneRestore", true, &zoneRestore},
 	    {0x401C, "zxNOT_CreateZone", "CreateZone", true, &createZone, nullptr,
