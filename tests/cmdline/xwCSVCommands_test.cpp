@@ -85,6 +85,7 @@ TEST(xwCSVCommands, ExportRefusals)
 	    {"exportdata subnets " + theMissing, "Error writing to file \"" + theMissing + "\"."},
 	    {"exportdata subnets /dev/full", "Error writing to file \"/dev/full\"."},
 	    {"exportdata devices " + theMissing, "Error opening file \"" + theMissing + "\"."},
+	    {"exportdata devices /dev/full", "Error writing to file \"/dev/full\"."},
 	    {"exportdata subnets", "Command missing an argument."},
 	    {"exportdata subnets \"\"", "Command missing an argument."},
 	    {"exportdata ranges " + theMissing, "Command missing an argument."},
@@ -96,8 +97,8 @@ TEST(xwCSVCommands, ExportRefusals)
 		EXPECT_EQ(messageLines(theResult.itsOutput), std::vector<std::string>{theCase.itsMessage})
 		    << theCase.itsCommand;
 	}
-	// The device export that could not open its file sent nothing.
-	EXPECT_TRUE(theStandin.requests("IPAMExportAllDevices").empty());
+	// The device export that could not open its file sent nothing; the one into /dev/full did.
+	EXPECT_EQ(theStandin.requests("IPAMExportAllDevices").size(), 1u);
 	const QvcmdResult theClerk = runAs(theStandin, "clerk", "clerk-password",
 	                                   "exportdata subnets " + theMissing + ";importdata subnets " + theMissing);
 	EXPECT_EQ(messageLines(theClerk.itsOutput),
