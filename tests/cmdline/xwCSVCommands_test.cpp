@@ -15,7 +15,7 @@ using xwcmdtest::messageLines;
 
 namespace
 {
-constexpr const char* kDataFixture = "qvcmd-ipdata.json";
+constexpr const char* kCSVFixture = "qvcmd-ipdata.json";
 constexpr const char* kEmptyFixture = "qvcmd-ipdata-empty.json";
 constexpr const char* kRangeHeader = "network_address,subnet_mask,is_subnet,locked,can_auto_assign\n";
 
@@ -26,16 +26,6 @@ const std::string kExportedRanges =
     "2001:db8::/64,,N,N,N,\"\",\"\"\n"
     "\n";
 
-QvcmdResult runAs(const StandinRun& inStandin, const char* inUser, const char* inPassword,
-                  const std::string& inCommands)
-{
-	std::vector<std::string> theArguments = inStandin.logonArguments();
-	theArguments[3] = inUser;
-	theArguments[5] = inPassword;
-	theArguments.insert(theArguments.begin(), "-q");
-	theArguments.push_back(inCommands);
-	return inStandin.runner().run(theArguments);
-}
 
 struct ImportCase
 {
@@ -60,7 +50,7 @@ std::string withPath(const std::string& inText, const std::string& inPath)
 
 TEST(xwCSVCommands, ExportWritesRangesFieldByFieldAndDevicesAsSent)
 {
-	StandinRun theStandin(kDataFixture);
+	StandinRun theStandin(kCSVFixture);
 	ASSERT_TRUE(theStandin.started());
 	const std::string theRanges = theStandin.runner().writeFile("ranges.csv", "old contents that go\n\n\n\n\n\n\n\n");
 	const std::string theDevices = theStandin.runner().writeFile("devices.csv", "");
@@ -74,7 +64,7 @@ TEST(xwCSVCommands, ExportWritesRangesFieldByFieldAndDevicesAsSent)
 
 TEST(xwCSVCommands, ExportRefusals)
 {
-	StandinRun theStandin(kDataFixture);
+	StandinRun theStandin(kCSVFixture);
 	ASSERT_TRUE(theStandin.started());
 	const std::string theMissing = theStandin.runner().directory().path() + "/no/such/folder/f.csv";
 	const struct
@@ -99,7 +89,7 @@ TEST(xwCSVCommands, ExportRefusals)
 	}
 	// The device export that could not open its file sent nothing; the one into /dev/full did.
 	EXPECT_EQ(theStandin.requests("IPAMExportAllDevices").size(), 1u);
-	const QvcmdResult theClerk = runAs(theStandin, "clerk", "clerk-password",
+	const QvcmdResult theClerk = theStandin.runAs("clerk", "clerk-password",
 	                                   "exportdata subnets " + theMissing + ";importdata subnets " + theMissing);
 	EXPECT_EQ(messageLines(theClerk.itsOutput),
 	          std::vector<std::string>(2, "You do not have the correct access privileges."));
@@ -153,7 +143,7 @@ TEST(xwCSVCommands, ImportProblemsLineByLine)
 	    {"-d subnets", "address\n", "65535 Missing separator for argument -d\n"},
 	    {"-dxy subnets", "address\n", "65535 Missing separator for argument -d\n"},
 	};
-	StandinRun theStandin(kDataFixture);
+	StandinRun theStandin(kCSVFixture);
 	ASSERT_TRUE(theStandin.started());
 	std::string theCommands;
 	std::string theExpected;
@@ -177,7 +167,7 @@ TEST(xwCSVCommands, ImportProblemsLineByLine)
 
 TEST(xwCSVCommands, ASeparatorOfAScriptLine)
 {
-	StandinRun theStandin(kDataFixture);
+	StandinRun theStandin(kCSVFixture);
 	ASSERT_TRUE(theStandin.started());
 	const std::string thePath = theStandin.runner().writeFile(
 	    "semi.csv", "network_address;subnet_mask;is_subnet;locked;can_auto_assign\n10.7.0.0;255.255.255.0;Y;N;N\n"
@@ -199,7 +189,7 @@ TEST(xwCSVCommands, ASeparatorOfAScriptLine)
 
 TEST(xwCSVCommands, BulkOutcomeAndWhatTheStandinKept)
 {
-	StandinRun theStandin(kDataFixture);
+	StandinRun theStandin(kCSVFixture);
 	ASSERT_TRUE(theStandin.started());
 	const std::string theRanges = theStandin.runner().writeFile(
 	    "ranges.csv", std::string(kRangeHeader).substr(0, std::string(kRangeHeader).size() - 1) +
@@ -239,7 +229,7 @@ TEST(xwCSVCommands, BulkOutcomeAndWhatTheStandinKept)
 
 TEST(xwCSVCommands, AnExportImportsIntoAnEmptyServerAsTheSameRanges)
 {
-	StandinRun theSource(kDataFixture);
+	StandinRun theSource(kCSVFixture);
 	ASSERT_TRUE(theSource.started());
 	const std::string theFile = theSource.runner().writeFile("export.csv", "");
 	ASSERT_EQ(theSource.run("exportdata subnets " + theFile).itsExitCode, 0);
@@ -256,10 +246,10 @@ TEST(xwCSVCommands, AnExportImportsIntoAnEmptyServerAsTheSameRanges)
 
 TEST(xwCSVCommands, ImportNeedsTheIPAMModule)
 {
-	StandinRun theStandin(kDataFixture);
+	StandinRun theStandin(kCSVFixture);
 	ASSERT_TRUE(theStandin.started());
 	const std::string thePath = theStandin.runner().writeFile("ranges.csv", std::string(kRangeHeader) + "10.9.0.0,,Y,N,N\n");
-	const QvcmdResult theResult = runAs(theStandin, "noipam", "noipam-password", "importdata subnets " + thePath);
+	const QvcmdResult theResult = theStandin.runAs("noipam", "noipam-password", "importdata subnets " + thePath);
 	EXPECT_EQ(messageLines(theResult.itsOutput), std::vector<std::string>{"The IPAM module hasn't been loaded."});
 	EXPECT_TRUE(theStandin.requests("IPAMBulkCreateRange").empty());
 }

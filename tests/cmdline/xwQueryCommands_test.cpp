@@ -20,19 +20,8 @@ using xwcmdtest::messageLines;
 
 namespace
 {
-constexpr const char* kDataFixture = "qvcmd-ipdata.json";
+constexpr const char* kQueryFixture = "qvcmd-ipdata.json";
 
-// qvcmd logged on as another user of the fixture, quiet, with the commands.
-QvcmdResult runAs(const StandinRun& inStandin, const char* inUser, const char* inPassword,
-                  const std::string& inCommands)
-{
-	std::vector<std::string> theArguments = inStandin.logonArguments();
-	theArguments[3] = inUser;
-	theArguments[5] = inPassword;
-	theArguments.insert(theArguments.begin(), "-q");
-	theArguments.push_back(inCommands);
-	return inStandin.runner().run(theArguments);
-}
 
 struct ArgumentCase
 {
@@ -73,7 +62,7 @@ TEST(xwQueryCommands, HistoryArguments)
 	    {"history color=red", "Unknown argument \"color\"."},
 	    {"history from=2023-11-14 fmt=YMD", ""},
 	};
-	StandinRun theStandin(kDataFixture);
+	StandinRun theStandin(kQueryFixture);
 	ASSERT_TRUE(theStandin.started());
 	std::string theCommands;
 	std::vector<std::string> theMessages;
@@ -95,7 +84,7 @@ TEST(xwQueryCommands, HistoryArguments)
 
 TEST(xwQueryCommands, HistoryOfAZoneAsRecordsAndTheZoneItLeavesCurrent)
 {
-	StandinRun theStandin(kDataFixture);
+	StandinRun theStandin(kQueryFixture);
 	ASSERT_TRUE(theStandin.started());
 	// zone=- stands for the zone the query before named; a switch of the address space forgets it.
 	const QvcmdResult theResult =
@@ -106,7 +95,7 @@ TEST(xwQueryCommands, HistoryOfAZoneAsRecordsAndTheZoneItLeavesCurrent)
 
 TEST(xwQueryCommands, AFailedQueryFailsTheCommand)
 {
-	StandinRun theStandin(kDataFixture,
+	StandinRun theStandin(kQueryFixture,
 	                      "\"faults\": [{\"type\": \"GetObjectLog\", \"error\": {\"code\": 4711, \"message\": "
 	                      "\"The history is not available.\"}}, {\"type\": \"SystemMessageQuery\", \"error\": "
 	                      "{\"code\": 4712, \"message\": \"The log is not available.\"}}]");
@@ -121,7 +110,7 @@ TEST(xwQueryCommands, AFailedQueryFailsTheCommand)
 
 TEST(xwQueryCommands, LogMessagesPrintsTheWholeLog)
 {
-	StandinRun theStandin(kDataFixture);
+	StandinRun theStandin(kQueryFixture);
 	ASSERT_TRUE(theStandin.started());
 	const QvcmdResult theResult = theStandin.run("logMessages;logMessages zone=x user=y limit=3 data=disk;quit 0");
 	EXPECT_EQ(theResult.itsExitCode, 0) << theResult.itsOutput;
@@ -140,7 +129,7 @@ TEST(xwQueryCommands, LogMessagesPrintsTheWholeLog)
 
 TEST(xwQueryCommands, SpacesAndTheCurrentSpace)
 {
-	StandinRun theStandin(kDataFixture);
+	StandinRun theStandin(kQueryFixture);
 	ASSERT_TRUE(theStandin.started());
 	const QvcmdResult theResult = theStandin.run(
 	    "spaces;space;space Nowhere;space Lab Net;space;space \"default\";space;quit 0");
@@ -157,7 +146,7 @@ TEST(xwQueryCommands, SpacesAndTheCurrentSpace)
 
 TEST(xwQueryCommands, AddSpaceSendsNameAndDescriptionAndReloads)
 {
-	StandinRun theStandin(kDataFixture,
+	StandinRun theStandin(kQueryFixture,
 	                      "\"faults\": [{\"command\": \"AddAddressSpace\", \"call\": 2, \"error\": {\"code\": 4713, "
 	                      "\"message\": \"The address space exists.\"}}]");
 	ASSERT_TRUE(theStandin.started());
@@ -171,7 +160,7 @@ TEST(xwQueryCommands, AddSpaceSendsNameAndDescriptionAndReloads)
 
 TEST(xwQueryCommands, CountFreeAddresses)
 {
-	StandinRun theStandin(kDataFixture);
+	StandinRun theStandin(kQueryFixture);
 	ASSERT_TRUE(theStandin.started());
 	// The fixture counts 253 for the mask 24; without a mask its answer has no count.
 	const QvcmdResult theResult =
@@ -179,14 +168,14 @@ TEST(xwQueryCommands, CountFreeAddresses)
 	EXPECT_EQ(theResult.itsExitCode, 0) << theResult.itsOutput;
 	EXPECT_EQ(theResult.itsOutput, "253\n0\n0\n");
 	EXPECT_EQ(theStandin.requests("XMLCommand command=\"CountFreeAddresses\" session=yes").size(), 3u);
-	const QvcmdResult theRefused = runAs(theStandin, "noipam", "noipam-password", "countFreeAddresses 10.0.0.0/24");
+	const QvcmdResult theRefused = theStandin.runAs("noipam", "noipam-password", "countFreeAddresses 10.0.0.0/24");
 	EXPECT_EQ(messageLines(theRefused.itsOutput), std::vector<std::string>{"The IPAM module hasn't been loaded."});
 	EXPECT_EQ(theStandin.requests("XMLCommand command=\"CountFreeAddresses\" session=yes").size(), 3u);
 }
 
 TEST(xwQueryCommands, BackupSendsThePathAndTheOverwriteFlag)
 {
-	StandinRun theStandin(kDataFixture,
+	StandinRun theStandin(kQueryFixture,
 	                      "\"expectedPayloads\": [{\"type\": \"Backup\", \"call\": 1, \"fields\": {\"path\": "
 	                      "\"/srv/backup/central.bak\", \"overwrite\": 1}}, {\"type\": \"Backup\", \"call\": 2, "
 	                      "\"fields\": {\"path\": \"\", \"overwrite\": 0}}],"
@@ -202,7 +191,7 @@ TEST(xwQueryCommands, BackupSendsThePathAndTheOverwriteFlag)
 	const QvcmdResult theRefused = theStandin.run("backup /srv/backup/central.bak;echo after");
 	EXPECT_EQ(theRefused.itsExitCode, 255);
 	EXPECT_EQ(messageLines(theRefused.itsOutput), std::vector<std::string>{"The backup file exists."});
-	const QvcmdResult theClerk = runAs(theStandin, "clerk", "clerk-password", "backup");
+	const QvcmdResult theClerk = theStandin.runAs("clerk", "clerk-password", "backup");
 	EXPECT_EQ(messageLines(theClerk.itsOutput),
 	          std::vector<std::string>{"You do not have the correct access privileges."});
 	EXPECT_EQ(theStandin.requests("Backup").size(), 3u);
