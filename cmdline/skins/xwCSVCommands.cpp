@@ -64,9 +64,9 @@ void printImportOutcome(const std::vector<Item>& inItems, const std::vector<vuzI
 		std::cout << inTitle << '\n' << inColumns << '\n';
 		for (const vuzImportDataCreateFailure& theFailure : inFailures)
 		{
-			// The index comes from the peer: one that names no item sent is shown as it is.
+			// The index comes from the peer: one that names no item sent stands in for the item.
 			const std::string theItem = theFailure.index < inItems.size() ? inDescribe(inItems[theFailure.index])
-			                                                              : "#" + std::to_string(theFailure.index);
+			                                                              : std::to_string(theFailure.index);
 			std::cout << theItem << ", \"" << theFailure.error.buildMessage() << "\"\n";
 		}
 	}

@@ -76,8 +76,8 @@ TEST(xwQueryCommands, HistoryArguments)
 	EXPECT_EQ(theResult.itsExitCode, 0) << theResult.itsOutput;
 	EXPECT_EQ(messageLines(theResult.itsOutput), theMessages) << theResult.itsOutput;
 	// Only the last line queried: every zone (the rows of both), at most 1000 rows.
-	const std::vector<std::string> theQueries = theStandin.notes("GetObjectLog");
-	ASSERT_EQ(theQueries.size(), 1u) << theResult.itsOutput;
+	EXPECT_EQ(theStandin.notes("GetObjectLog"),
+	          std::vector<std::string>{"object=4294967295 type=4 start=1699920000 end=0 limit=1000"});
 	EXPECT_NE(theResult.itsOutput.find("Name: other.com."), std::string::npos) << theResult.itsOutput;
 	EXPECT_NE(theResult.itsOutput.find("Name: example.com."), std::string::npos) << theResult.itsOutput;
 }
@@ -91,6 +91,8 @@ TEST(xwQueryCommands, HistoryOfAZoneAsRecordsAndTheZoneItLeavesCurrent)
 	    theStandin.run("history zone=example.com;history zone=-;space Lab Net;history zone=-;quit 0");
 	EXPECT_EQ(theResult.itsExitCode, 0) << theResult.itsOutput;
 	EXPECT_EQ(theResult.itsOutput, kHistoryOfExample + kHistoryOfExample + "65535 No zone has been selected.\n");
+	EXPECT_EQ(theStandin.notes("GetObjectLog"),
+	          std::vector<std::string>(2, "object=100 type=4 start=0 end=0 limit=1000"));
 }
 
 TEST(xwQueryCommands, AFailedQueryFailsTheCommand)
@@ -124,7 +126,9 @@ TEST(xwQueryCommands, LogMessagesPrintsTheWholeLog)
 	                           "Message: slow\n";
 	// The zone, user and limit items are taken and not used.
 	EXPECT_EQ(theResult.itsOutput, theLog + theLog) << theResult.itsOutput;
-	EXPECT_EQ(theStandin.requests("SystemMessageQuery").size(), 2u);
+	// Every level, every row.
+	EXPECT_EQ(theStandin.notes("SystemMessageQuery"),
+	          std::vector<std::string>(2, "level=5 from=0 to=0 limit=4294967295"));
 }
 
 TEST(xwQueryCommands, SpacesAndTheCurrentSpace)
