@@ -6,9 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iostream>
-#include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,14 +14,12 @@
 #include "engine/xwConfiguration.h"
 #include "engine/xwIPAMRange.h"
 #include "engine/xwThreadLauncher.h"
-#include "messages/qvException.h"
 #include "messages/qvMessage.h"
 #include "netrequests/vuzNReqGetCustomFields.h"
 #include "netrequests/vuzNReqGetIPAMRanges.h"
 #include "netrequests/vuzNReqIPAMBulkAddDevice.h"
 #include "netrequests/vuzNReqIPAMBulkCreateRange.h"
 #include "netrequests/vuzNReqIPAMExportAllDevices.h"
-#include "parser/qvCSVParser.h"
 #include "skins/xwApplicationSkin.h"
 #include "threads/xwCommandThread.h"
 #include "users/xwUserInfo.h"
@@ -178,9 +174,12 @@ bool xwApplicationSkin::doCmdImportData(std::istream& inArguments)
 	bool theEcho = false;
 	char theSeparator = ',';
 	std::string theKind;
-	for (std::string theWord = getNextWord(inArguments); theKind.empty() && !theWord.empty();
-	     theWord = theKind.empty() ? getNextWord(inArguments) : std::string())
+	// Options in any order up to the kind.
+	while (theKind.empty())
 	{
+		const std::string theWord = getNextWord(inArguments);
+		if (theWord.empty())
+			break;
 		if (isKind(theWord, "-c"))
 			theCheckOnly = true;
 		else if (isKind(theWord, "-v"))
