@@ -1,6 +1,9 @@
 #include "xwIPDataFile.h"
 
+#include <algorithm>
+#include <istream>
 #include <map>
+#include <utility>
 #include <ostream>
 
 #include "engine/xwIPAMRange.h"
@@ -17,6 +20,25 @@ constexpr const char* kEmptyValue = "\"\"";
 const char* yesNo(bool inValue)
 {
 	return inValue ? "Y" : "N";
+}
+
+// The text as qvCSVParser::escapeString gives it, appended to the line without a copy of its own.
+void appendEscaped(std::string& ioLine, const std::string& inText)
+{
+	ioLine += '"';
+	for (size_t theStart = 0;;)
+	{
+		const size_t theQuote = inText.find('"', theStart);
+		if (theQuote == std::string::npos)
+		{
+			ioLine.append(inText, theStart, std::string::npos);
+			break;
+		}
+		ioLine.append(inText, theStart, theQuote + 1 - theStart);
+		ioLine += '"';
+		theStart = theQuote + 1;
+	}
+	ioLine += '"';
 }
 
 // The number of leading one bits of a netmask.
@@ -58,9 +80,10 @@ void xwIPDataFile::writeRanges(std::ostream& outStream, const std::vector<vuzCus
 		                           : 33;
 		if (theLength <= 32 && !(theRange.to < theRange.from))
 		{
-			theLine += theRange.from.asIPAddress().dottedFormat();
+			char theAddress[16];
+			theLine += theRange.from.asIPAddress().dottedFormat(theAddress);
 			theLine += ',';
-			theLine += qvIPAddress::getSubnetMask(theLength).dottedFormat();
+			theLine += qvIPAddress::getSubnetMask(theLength).dottedFormat(theAddress);
 		}
 		else
 		{
@@ -80,7 +103,10 @@ void xwIPDataFile::writeRanges(std::ostream& outStream, const std::vector<vuzCus
 		for (const std::string* const theValue : theValues)
 		{
 			theLine += ',';
-			theLine += theValue ? qvCSVParser::escapeString(*theValue) : kEmptyValue;
+			if (theValue)
+				appendEscaped(theLine, *theValue);
+			else
+				theLine += kEmptyValue;
 		}
 		theLine += '\n';
 		outStream << theLine;
@@ -90,7 +116,7 @@ void xwIPDataFile::writeRanges(std::ostream& outStream, const std::vector<vuzCus
 
 xwIPDataFile::reader::reader(std::istream& inStream, char inSeparator, const std::string& inPath,
                              const std::vector<vuzCustomField>& inFields, bool inEcho, std::ostream& outProblems)
-    : itsParser(inStream, static_cast<unsigned char>(inSeparator)), itsSeparator(inSeparator), itsPath(inPath),
+    : itsStream(inStream), itsParser(inStream, static_cast<unsigned char>(inSeparator)), itsSeparator(inSeparator), itsPath(inPath),
       itsFields(inFields), itsEcho(inEcho), itsProblems(outProblems)
 {
 }
@@ -122,6 +148,8 @@ bool xwIPDataFile::reader::readHeader(const std::vector<const char*>& inColumns)
 		return false;
 	}
 	itsHeaderSize = itsRow.size();
+	if (const std::streampos theHere = itsStream.tellg(); theHere > 0)
+		itsHeaderBytes = static_cast<size_t>(theHere);
 	itsFixedColumns = inColumns.size();
 	itsColumnFields.clear();
 	for (size_t i = itsFixedColumns; i < itsRow.size(); ++i)
@@ -139,6 +167,26 @@ bool xwIPDataFile::reader::readHeader(const std::vector<const char*>& inColumns)
 		itsColumnFields.push_back(std::move(theIDs));
 	}
 	return true;
+}
+
+size_t xwIPDataFile::reader::expectedLines()
+{
+	// The bytes left in a file, by the header's length: the items' room is taken once, not grown
+	// (and moved) line by line. A stream that cannot tell gives no estimate.
+	const std::streampos theHere = itsStream.tellg();
+	if (theHere < 0 || itsHeaderBytes == 0)
+		return 0;
+	itsStream.seekg(0, std::ios::end);
+	const std::streampos theEnd = itsStream.tellg();
+	itsStream.seekg(theHere);
+	if (theEnd < theHere || !itsStream.good())
+	{
+		itsStream.clear();
+		itsStream.seekg(theHere);
+		return 0;
+	}
+	constexpr size_t kMostExpected = 4000000;
+	return std::min(kMostExpected, static_cast<size_t>(theEnd - theHere) / itsHeaderBytes + 1);
 }
 
 std::vector<vuzCustomFieldValue> xwIPDataFile::reader::customValues() const
@@ -212,6 +260,7 @@ bool xwIPDataFile::reader::readRanges(std::vector<vuzIpamRangeWithCustomFieldVal
 	outItems.clear();
 	if (!readHeader({std::begin(kRangeColumns), std::end(kRangeColumns)}))
 		return false;
+	outItems.reserve(expectedLines());
 	vuzIpamRangeWithCustomFieldValues theItem;
 	while (nextRow())
 	{
@@ -232,7 +281,7 @@ bool xwIPDataFile::reader::readRanges(std::vector<vuzIpamRangeWithCustomFieldVal
 			continue;
 		}
 		theItem.values = customValues();
-		outItems.push_back(theItem);
+		outItems.push_back(std::move(theItem));
 	}
 	itsProblems.flush();
 	return true;
@@ -243,6 +292,7 @@ bool xwIPDataFile::reader::readDevices(std::vector<vuzIpamDeviceWithCustomFieldV
 	outItems.clear();
 	if (!readHeader({std::begin(kDeviceColumns), std::end(kDeviceColumns)}))
 		return false;
+	outItems.reserve(expectedLines());
 	while (nextRow())
 	{
 		if (itsRow.size() != itsHeaderSize)

@@ -46,10 +46,13 @@ public:
 		// The header's fixed columns, then its custom columns resolved to field IDs; false (reported)
 		// when they do not fit.
 		bool readHeader(const std::vector<const char*>& inColumns);
+		// About how many lines follow the header; 0 when the stream cannot tell.
+		size_t expectedLines();
 		// The custom-field values of the current row.
 		std::vector<vuzCustomFieldValue> customValues() const;
 		bool rangeOfRow(ipamRange& outRange);
 
+		std::istream& itsStream;
 		qvCSVParser itsParser;
 		char itsSeparator;
 		std::string itsPath;
@@ -59,6 +62,8 @@ public:
 		std::vector<std::string> itsRow;
 		un32 itsLine = 0;
 		size_t itsHeaderSize = 0;
+		// The header line's bytes, the unit of the estimate of the lines that follow.
+		size_t itsHeaderBytes = 0;
 		size_t itsFixedColumns = 0;
 		// Per custom column (from itsFixedColumns on): the IDs of the fields of its name.
 		std::vector<std::vector<un32>> itsColumnFields;
