@@ -171,8 +171,9 @@ bool xwIPDataFile::reader::readHeader(const std::vector<const char*>& inColumns)
 
 size_t xwIPDataFile::reader::expectedLines()
 {
-	// The bytes left in a file, by the header's length: the items' room is taken once, not grown
-	// (and moved) line by line. A stream that cannot tell gives no estimate.
+	// The bytes left in a file, by half the header's length (data lines are mostly shorter than the
+	// header): the items' room is taken once, not grown (and moved) line by line. A stream that
+	// cannot tell gives no estimate.
 	const std::streampos theHere = itsStream.tellg();
 	if (theHere < 0 || itsHeaderBytes == 0)
 		return 0;
@@ -185,8 +186,9 @@ size_t xwIPDataFile::reader::expectedLines()
 		itsStream.seekg(theHere);
 		return 0;
 	}
-	constexpr size_t kMostExpected = 4000000;
-	return std::min(kMostExpected, static_cast<size_t>(theEnd - theHere) / itsHeaderBytes + 1);
+	constexpr size_t kMostExpected = 1000000;
+	const size_t theLineBytes = std::max<size_t>(itsHeaderBytes / 2, 8);
+	return std::min(kMostExpected, static_cast<size_t>(theEnd - theHere) / theLineBytes + 1);
 }
 
 std::vector<vuzCustomFieldValue> xwIPDataFile::reader::customValues() const

@@ -177,12 +177,14 @@ int main(int argc, char** argv)
 		for (std::string theLine; std::getline(theSplit, theLine);)
 			theTextLines.push_back(theLine + "\n");
 	}
-	const double theWriteFloor = bestOf(none, [&] {
+	// Each write goes into a new file: truncating the last run's file would wait for its write-back.
+	const auto removeOutput = [&theOutput] { std::remove(theOutput.c_str()); };
+	const double theWriteFloor = bestOf(removeOutput, [&] {
 		std::ofstream theFile(theOutput, std::ios::binary | std::ios::trunc);
 		for (const std::string& theLine : theTextLines)
 			theFile << theLine;
 	});
-	const double theWrite = bestOf(none, [&] {
+	const double theWrite = bestOf(removeOutput, [&] {
 		std::ofstream theFile(theOutput, std::ios::binary | std::ios::trunc);
 		xwIPDataFile::writeRanges(theFile, theRangeFields, theList);
 	});
