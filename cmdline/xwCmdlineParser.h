@@ -34,7 +34,8 @@ public:
 	static constexpr const char* kMissingNamedArgumentText = "Missing argument \"$x\".";
 	// A server name or address that no cached server has ($s).
 	static constexpr const char* kNotConnectedText = "You are not connected to the server \"$s\".";
-	// The gate of the IPAM commands.
+	// The gates of the commands that need a right or a module.
+	static constexpr const char* kNoPrivilegesText = "You do not have the correct access privileges.";
 	static constexpr const char* kIPAMNotLoadedText = "The IPAM module hasn't been loaded.";
 
 	xwCmdlineParser() = delete;

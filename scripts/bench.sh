@@ -24,7 +24,7 @@ describe() {
 	rangelist) echo "qvrangelistbench: the address range list over about 100,000 nested IPv4 and IPv6 ranges" ;;
 	querywindow) echo "qvquerywindowbench: 200,000 history rows filled into the history window, filtered and exported" ;;
 	zonewindow) echo "qvzonewindowbench: the zone window's load, sorts, filter, check and export on a 200,000-record zone" ;;
-	qvcmd) echo "qvcmdbench: qvcmd's record commands, import and zone-file round trip on a 200,000-record zone" ;;
+	qvcmd) echo "qvcmdbench: qvcmd's record commands, import and zone-file round trip on a 200,000-record zone; qvcsvbench: importdata's reading and exportdata's writer on 100,000 CSV lines" ;;
 	scopelist) echo "qvscopelistbench: qvcmd's scope list, plain and split, over 10,000 and 40,000 scope instances" ;;
 	*) return 1 ;;
 	esac
@@ -57,7 +57,7 @@ for name in "${selected[@]}"; do
 	rangelist) targets+=(qvrangelistbench) ;;
 	querywindow) targets+=(qvquerywindowbench) ;;
 	zonewindow) targets+=(qvzonewindowbench) ;;
-	qvcmd) targets+=(qvcmd qvstandin qvzonegen qvzonebench) ;;
+	qvcmd) targets+=(qvcmd qvstandin qvzonegen qvzonebench qvcsvbench) ;;
 	scopelist) targets+=(qvscopelistbench) ;;
 	esac
 done
@@ -84,7 +84,10 @@ for name in "${selected[@]}"; do
 	rangelist) "${pin[@]}" "$build/bench/rangelist/qvrangelistbench" || status=1 ;;
 	querywindow) "${pin[@]}" "$build/bench/querywindow/qvquerywindowbench" || status=1 ;;
 	zonewindow) "${pin[@]}" "$build/bench/zonewindow/qvzonewindowbench" || status=1 ;;
-	qvcmd) "${pin[@]}" "$build/bench/qvcmd/qvcmdbench" || status=1 ;;
+	qvcmd)
+		"${pin[@]}" "$build/bench/qvcmd/qvcmdbench" || status=1
+		"${pin[@]}" "$build/bench/qvcmd/qvcsvbench" || status=1
+		;;
 	scopelist) "${pin[@]}" "$build/bench/qvcmd/qvscopelistbench" || status=1 ;;
 	esac
 done

@@ -100,6 +100,9 @@ public:
 	const commandEntry* findCommand(const std::string& inWord) const;
 	// Runs the application's idle step until no worker thread is registered.
 	static void waitOnRunningThreads();
+	// Launches a command's worker thread (empty progress text, the application as owner) and waits
+	// for it and every other; whether it succeeded.
+	static bool startAndWaitForThread(qvProgressThread* inThread, unsigned inFlags);
 	// Prints every queued message as a message line; whether there was one.
 	bool showMessages();
 	// Writes the application's console lines to standard output and clears them.
@@ -286,6 +289,18 @@ public:
 	// that thread succeeded.
 	static bool startAndWaitForThread(qvProgressThread* inThread, const qvMessage& inTitle, qvController* inOwner,
 	                                  unsigned inFlags);
+	// ---- queries, address spaces, backup, free addresses and CSV data
+	bool doCmdHistory(std::istream& inArguments);
+	bool doCmdLogMessages(std::istream& inArguments);
+	bool doCmdSpaces(std::istream& inArguments);
+	bool doCmdSpace(std::istream& inArguments);
+	bool doCmdAddSpace(std::istream& inArguments);
+	bool doCmdBackup(std::istream& inArguments);
+	bool doCmdCountFreeAddresses(std::istream& inArguments);
+	bool doCmdExportData(std::istream& inArguments);
+	bool doCmdImportData(std::istream& inArguments);
+	// One line of the address-space listing: the name in 50 columns, a blank, the description.
+	static void addressSpaceToStdOut(const std::string& inName, const std::string& inDescription);
 
 	// Read by the tests.
 	bool isQuietMode() const { return itsQuietMode; }

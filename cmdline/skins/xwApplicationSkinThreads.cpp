@@ -1,12 +1,18 @@
 // The application skin's hold on the worker threads and windows of its commands: the threads whose
-// end the command loop waits for, and the closing of the windows that work with given objects.
+// end the command loop waits for, the threads a command waits for itself, and the closing of the windows that work with given objects.
 #include <algorithm>
 #include <vector>
 
+#include "controllers/xwApplication.h"
 #include "controllers/xwWindow.h"
 #include "engine/xwThreadLauncher.h"
 #include "messages/qvMessage.h"
 #include "skins/xwApplicationSkin.h"
+
+bool xwApplicationSkin::startAndWaitForThread(qvProgressThread* inThread, unsigned inFlags)
+{
+	return startAndWaitForThread(inThread, qvMessage(""), gApp, inFlags);
+}
 
 void xwApplicationSkin::watchLoopThread(qvProgressThread* inThread)
 {

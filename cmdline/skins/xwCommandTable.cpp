@@ -73,14 +73,14 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	{"addSpace", 13, true, 8, "Adds an address space",
 	    "addSpace <addressspacename> [<description>]\n"
 	    "Adds an address space to the system.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdAddSpace},
 	{"backup", 14, true, 8, "Creates a backup of the Corvane Central database",
 	    "backup [-f] [<path>]\n"
 	    "Creates a backup of the Corvane Central database.\n"
 	    "If no pathname is specified, the backup file will be created in the Corvane\n"
 	    "Central data directory. If a backup file already exist and the -f argument is\n"
 	    "not provided the command will fail with an error.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdBackup},
 	{"close", 16, true, 1, "Closes a zone without saving changes",
 	    "close <zonename>\n"
 	    "Closes a zone without saving changes.\n"
@@ -177,7 +177,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    &xwApplicationSkin::doCmdExport},
 	{"exportdata", 32, true, 8, nullptr,
 	    nullptr,
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdExportData},
 	{"findRec", 33, true, 1, "Finds a records in a zone",
 	    "findRec <zonename> <recname> <rectype> <recdata>\n"
 	    "Finds all records that match <recname>, <rectype> and <recdata> from the\n"
@@ -193,7 +193,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	{"logMessages", 35, true, 0, "Shows the system log messages",
 	    "logMessages [data=<text>] [from=<fromdate>] [to=<todate>] [fmt=(ymd|dmy|mdy)]\n"
 	    "Shows the system log messages.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdLogMessages},
 	{"import", 36, true, 1, "Imports a zone from an external file",
 	    "import [-DS [DP=<FQDN>]] [-aging] <zonename> <server>\n"
 	    "       [* | <slave>+] <filename>\n"
@@ -209,7 +209,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    &xwApplicationSkin::doCmdAddZone},
 	{"importdata", 37, true, 8, nullptr,
 	    nullptr,
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdImportData},
 	{"ipRanges", 38, true, 4, "Lists all available IP ranges",
 	    "ipRanges [-d] [-e] <filter>*\n"
 	    "Lists all available IP ranges.\n"
@@ -418,12 +418,12 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	{"spaces", 65, true, 8, "Lists all address spaces",
 	    "addressSpaces\n"
 	    "Lists all address spaces.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdSpaces},
 	{"space", 66, true, 8, "Gets or sets the current address space",
 	    "addressSpace [<addressSpace>]\n"
 	    "Gets or sets the current address space.\n"
 	    "If no address space is provided the command returns the current address space.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdSpace},
 	{"test", 67, false, 0, nullptr,
 	    nullptr,
 	    &xwApplicationSkin::doCmdTest},
@@ -455,7 +455,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "Queries the history log. You can filter the results by zone name, user name,\n"
 	    "data and a date range. You can also use the limit parameter to specify the\n"
 	    "maximum number of entries to return (default limit is 1000 entries)",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdHistory},
 	{"zoneInfo", 74, true, 1, "Lists information about a zone",
 	    "zoneInfo <zonename>\n"
 	    "Lists information about a zone.",
@@ -478,7 +478,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    &xwApplicationSkin::doCmdZones},
 	{"countFreeAddresses", 78, true, 8, nullptr,
 	    nullptr,
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdCountFreeAddresses},
 };
 
 bool xwApplicationSkin::doCmdHelp(std::istream& inArguments)

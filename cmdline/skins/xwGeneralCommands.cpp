@@ -29,7 +29,6 @@
 
 namespace
 {
-constexpr const char* kNoPrivileges = "You do not have the correct access privileges.";
 // The longest texts of echo and sendMessage.
 constexpr size_t kEchoLimit = 1023;
 constexpr size_t kMessageLimit = 2047;
@@ -71,13 +70,6 @@ void reportText(const char* inText)
 std::string dateTimeText(const qvDateTime& inTime)
 {
 	return inTime.asString(static_cast<qvDate::dateFormat>(0), true, false, true);
-}
-
-// Starts a worker thread of a command and waits for it and any other; whether it succeeded.
-bool runAndWait(xwCommandThread* inThread)
-{
-	return xwApplicationSkin::startAndWaitForThread(inThread, qvMessage(""), gApp,
-	                                                xwThreadLauncher::flags_commandHandler);
 }
 }
 
@@ -238,7 +230,7 @@ bool xwApplicationSkin::doCmdSendMessage(std::istream& inArguments)
 {
 	if (!gUser.getSessionInfo().isAdmin)
 	{
-		reportText(kNoPrivileges);
+		reportText(xwCmdlineParser::kNoPrivilegesText);
 		return false;
 	}
 	const std::string theText = restOfLine(inArguments, kMessageLimit);
@@ -248,14 +240,16 @@ bool xwApplicationSkin::doCmdSendMessage(std::istream& inArguments)
 		return false;
 	}
 	// Waited for here, so that a message that could not be sent fails the command.
-	return runAndWait(new xwCommandThread(new vuzNReqSendMessage(theText), true, false, std::string(), 0));
+	return startAndWaitForThread(new xwCommandThread(new vuzNReqSendMessage(theText), true, false, std::string(), 0),
+	                             xwThreadLauncher::flags_commandHandler);
 }
 
 bool xwApplicationSkin::doCmdWho(std::istream& inArguments)
 {
 	std::vector<vuzSessionInfo> theSessions;
 	vuzNReqWho theRequest(theSessions);
-	if (!runAndWait(new xwCommandThread(&theRequest, false, false, std::string(), 0)))
+	if (!startAndWaitForThread(new xwCommandThread(&theRequest, false, false, std::string(), 0),
+	                           xwThreadLauncher::flags_commandHandler))
 		return false;
 	for (const vuzSessionInfo& theSession : theSessions)
 	{
@@ -271,7 +265,7 @@ bool xwApplicationSkin::doCmdUsers(std::istream& inArguments)
 {
 	if (!gUser.getSessionInfo().isAdmin)
 	{
-		reportText(kNoPrivileges);
+		reportText(xwCmdlineParser::kNoPrivilegesText);
 		return false;
 	}
 	bool theDetails = false;
@@ -290,7 +284,7 @@ bool xwApplicationSkin::doCmdUsers(std::istream& inArguments)
 	xwCommandThread* const theThread =
 	    new xwCommandThread(new vuzNReqGetUsersAndGroups(&theUsers, &theGroups), true, false, std::string(), 0);
 	theThread->addRequest(new vuzNReqWho(theSessions), false, true);
-	if (!runAndWait(theThread))
+	if (!startAndWaitForThread(theThread, xwThreadLauncher::flags_commandHandler))
 		return false;
 	for (const vuzUserInfo& theUser : theUsers)
 	{

@@ -59,6 +59,33 @@ qvNetRequestXMLCommand* xwObjectXMLCommands::setCurrentAddressSpace(const std::s
 	return theCommand.release();
 }
 
+qvNetRequestXMLCommand* xwObjectXMLCommands::addAddressSpace(const std::string& inName,
+                                                             const std::string& inDescription)
+{
+	auto theCommand = std::make_unique<qvNetRequestXMLCommand>();
+	theCommand->doWriteStartElement("AddAddressSpace");
+	xwXMLSession::write(*theCommand);
+	theCommand->doWriteStartElement("addressSpace");
+	theCommand->writeElementString("name", inName.c_str());
+	theCommand->writeElementString("description", inDescription.c_str());
+	theCommand->doWriteEndElement();
+	theCommand->doWriteEndElement();
+	return theCommand.release();
+}
+
+qvNetRequestXMLCommand* xwObjectXMLCommands::countFreeAddresses(const std::string& inSubnet, const std::string& inMask,
+                                                                bool inWithMask)
+{
+	auto theCommand = std::make_unique<qvNetRequestXMLCommand>();
+	theCommand->doWriteStartElement("CountFreeAddresses");
+	xwXMLSession::write(*theCommand);
+	theCommand->writeElementString("subnet", inSubnet.c_str());
+	if (inWithMask)
+		theCommand->writeElementString("mask", inMask.c_str());
+	theCommand->doWriteEndElement();
+	return theCommand.release();
+}
+
 qvNetRequestXMLCommand* xwObjectXMLCommands::placeInCloudNetwork(const std::vector<un32>& inRangeIDs,
                                                                  un32 inCloudNetworkID,
                                                                  const std::string& inSaveComment)

@@ -1,8 +1,9 @@
-// The XML commands that the manager window and its lists send about objects given by ID: removing
-// cloud services and networks, moving objects into an address space, telling the current address
-// space, placing ranges in a cloud network and asking for the range that holds an address. Each
-// is written element by element with the request's own XML writer, its answer going into the
-// request's own document; the caller owns the new request.
+// The XML commands that the manager window, its lists and the command line send about objects:
+// removing cloud services and networks, moving objects into an address space, telling the current
+// address space, adding an address space, counting a subnet's free addresses, placing ranges in a
+// cloud network and asking for the range that holds an address. Each is written element by
+// element with the request's own XML writer, its answer going into the request's own document;
+// the caller owns the new request.
 #pragma once
 
 #include <string>
@@ -29,6 +30,12 @@ public:
 	// per range in the given order, saveComment. No session.
 	static qvNetRequestXMLCommand* placeInCloudNetwork(const std::vector<un32>& inRangeIDs, un32 inCloudNetworkID,
 	                                                   const std::string& inSaveComment);
+	// AddAddressSpace: session, addressSpace (name, description).
+	static qvNetRequestXMLCommand* addAddressSpace(const std::string& inName, const std::string& inDescription);
+	// CountFreeAddresses: session, subnet, then mask only when inWithMask; the answer's first
+	// element holds the number in its child count.
+	static qvNetRequestXMLCommand* countFreeAddresses(const std::string& inSubnet, const std::string& inMask,
+	                                                  bool inWithMask);
 	// GetRangeByIPAddress: addrRef with the address in dotted form. No session.
 	static qvNetRequestXMLCommand* getRangeByIPAddress(const qvIPv6& inAddress);
 };

@@ -177,6 +177,7 @@ void xwQueryWindow::autoFitColumns()
 void xwQueryWindow::threadIsDone(qvProgressThread* inThread)
 {
 	xwWindow::threadIsDone(inThread);
+	itsLastQueryFailed = !inThread->getSuccess();
 	if (getState() != state_closing && !inThread->getSuccess())
 	{
 		itsResultTree.clear();

@@ -46,6 +46,8 @@ public:
 	void receiveNotification(unsigned inID, void* inData) override;
 
 	xwTree& getResultTree() { return itsResultTree; }
+	// Whether the thread of the last query that ended had failed.
+	bool lastQueryFailed() const { return itsLastQueryFailed; }
 	xwTreeQuickFilter& getResultFilter() { return itsResultFilter; }
 
 protected:
@@ -57,4 +59,5 @@ protected:
 	xwTreeQuickFilter itsResultFilter;
 	// Per column name: cell text to display text.
 	std::map<std::string, std::map<std::string, std::string>> itsValueNames;
+	bool itsLastQueryFailed = false;
 };

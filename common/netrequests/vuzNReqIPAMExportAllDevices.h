@@ -1,4 +1,5 @@
-// Exports all devices into a file: the reply body is streamed into the file as it arrives.
+// Exports all devices into a file: the reply body is streamed into the file as it arrives. A write
+// that fails, or a file that does not close cleanly, fails the request with 1538 naming the file.
 #pragma once
 
 #include <fstream>
@@ -18,7 +19,14 @@ public:
 	un16 getType() const override { return kType; }
 	std::string getTypeAsString() const override { return "vuzNOT_IPAM_ExportAllDevices"; }
 	std::string getName() const override { return "IPAMExportAllDevices"; }
+	un16 copyFromNet(const un8* inData, un32 inLength, bool inLast) override;
+
+protected:
+	void finishStream() override;
 
 private:
+	[[noreturn]] void throwWriteError() const;
+
 	std::unique_ptr<std::ofstream> itsFile;
+	std::string itsPath;
 };

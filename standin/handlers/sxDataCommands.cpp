@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 
@@ -103,6 +104,29 @@ bool knownDataSpace(const sxDataSet& inData, const std::string& inReference)
 	return dataListed(inData, "GetAddressSpaces", "addressSpaces", "addressSpace", inReference);
 }
 
+// The reference of the listed space that the text names: its reference, or its name in any case;
+// empty when none.
+std::string dataSpaceReference(const sxDataSet& inData, const std::string& inText)
+{
+	if (knownDataSpace(inData, inText))
+		return inText;
+	TiXmlDocument theDocument;
+	if (!readDataListing(inData, "GetAddressSpaces", theDocument))
+		return std::string();
+	const TiXmlElement* const theList = dataListOf(theDocument, "addressSpaces");
+	for (const TiXmlElement* theItem = theList ? theList->FirstChildElement("addressSpace") : nullptr; theItem;
+	     theItem = theItem->NextSiblingElement("addressSpace"))
+	{
+		const std::string theName = dataChildText(theItem, "name");
+		if (theName.size() == inText.size() &&
+		    std::equal(theName.begin(), theName.end(), inText.begin(), [](char inA, char inB) {
+			    return std::tolower(static_cast<unsigned char>(inA)) == std::tolower(static_cast<unsigned char>(inB));
+		    }))
+			return dataChildText(theItem, "ref");
+	}
+	return std::string();
+}
+
 // Whether the data set holds the object that an address space can take.
 bool knownPlaceable(sxDataSet& ioData, const qvObjReference& inReference)
 {
@@ -148,13 +172,14 @@ un16 moveToAddressSpace(sxRequest& ioRequest, const TiXmlElement& inCommand, TiX
 	return 0;
 }
 
-// SetCurrentAddressSpace: session, addressSpaceRef. A listed space becomes the one that
-// GetCurrentAddressSpace answers.
+// SetCurrentAddressSpace: session, addressSpaceRef (a listed space's reference, or its name in any
+// case). That space becomes the one that GetCurrentAddressSpace answers.
 un16 setCurrentAddressSpace(sxRequest& ioRequest, const TiXmlElement& inCommand, TiXmlDocument& outAnswer)
 {
-	const std::string theSpace = dataChildText(&inCommand, "addressSpaceRef");
+	const std::string theText = dataChildText(&inCommand, "addressSpaceRef");
+	const std::string theSpace = dataSpaceReference(ioRequest.itsData, theText);
 	std::vector<sxDataCommands::objectError> theErrors;
-	if (knownDataSpace(ioRequest.itsData, theSpace))
+	if (!theSpace.empty())
 	{
 		TiXmlDocument theCurrent;
 		TiXmlElement* const theTop = new TiXmlElement("GetCurrentAddressSpaceResponse");
@@ -168,7 +193,7 @@ un16 setCurrentAddressSpace(sxRequest& ioRequest, const TiXmlElement& inCommand,
 		writeDataListing(ioRequest.itsData, "GetCurrentAddressSpace", theCurrent);
 	}
 	else
-		theErrors.push_back({theSpace, kUnknownSpace});
+		theErrors.push_back({theText, kUnknownSpace});
 	sxDataCommands::writeAnswer(outAnswer, "SetCurrentAddressSpace", theErrors);
 	return 0;
 }

@@ -430,14 +430,17 @@ un16 deleteZones(sxRequest& ioRequest)
 	return 0;
 }
 
-// Backup (0x20B0). Payload: a text, a flag (u8). No reply body; nothing is kept. The flag and the
-// text's length are journalled, never the text.
+// Backup (0x20B0). Payload: the backup file's path on the server (empty: its data directory), the
+// overwrite flag (u8). No reply body; nothing is kept. The flag and the path's length are
+// journalled, never the path; an expected payload may name the path and the flag (overwrite).
 un16 backup(sxRequest& ioRequest)
 {
 	const std::string theText = ioRequest.itsReader.getConstStrPtr();
 	const un8 theFlag = ioRequest.itsReader.getUn8();
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
+	if (const un16 theCheck = ioRequest.checkPayload({{"path", theText}, {"overwrite", std::to_string(theFlag)}}))
+		return theCheck;
 	ioRequest.itsNote = "flag=" + std::to_string(theFlag) + " length=" + std::to_string(theText.size());
 	return 0;
 }
@@ -795,7 +798,7 @@ const std::vector<sxRequestType>& types()
 	    {0x2089, "vuzNOT_OpenZone", "OpenZone", true, &openZone},
 	    {0x208A, "vuzNOT_RecordQuery", "RecordQuery", true, &recordQuery},
 	    {0x208D, "vuzNOT_DeleteZones", "DeleteZones", true, &deleteZones},
-	    {0x20B0, "vuzNOT_Backup", "Backup", true, &backup},
+	    {0x20B0, "vuzNOT_Backup", "Backup", true, &backup, nullptr, "path,overwrite"},
 	    {0x20B5, "vuzNOT_ZoneBackup", "ZoneBacup", true, &zoneBackup},
 	    {0x20B6, "vuzNOT_ZoneRestore", "ZoneRestore", true, &zoneRestore},
 	    {0x401C, "zxNOT_CreateZone", "CreateZone", true, &createZone, nullptr,

@@ -208,16 +208,16 @@ TEST_F(xwSessionCommands, QuitWhileLoggedOnClosesTheConnection)
 
 TEST_F(xwSessionCommands, CommandsNotCarriedYetFailAfterTheirGates)
 {
-	const QvcmdResult theResult = runAs("admin", kAdminPassword, "history;ipRanges -d;isConnected");
+	const QvcmdResult theResult = runAs("admin", kAdminPassword, "addDevice;ipRanges -d;isConnected");
 	EXPECT_EQ(theResult.itsOutput,
-	          "65535 The command \"history\" is not available yet.\n"
+	          "65535 The command \"addDevice\" is not available yet.\n"
 	          "65535 The command \"ipRanges\" is not available yet.\n"
 	          "true\n");
 	EXPECT_EQ(theResult.itsExitCode, 255);
-	// dnsadmin has no IPAM access: the module gate answers first.
+	// dnsadmin has no IPAM access: the module gate answers first; history passes the DNS gate.
 	const QvcmdResult theGated = runAs("dnsadmin", "demo-dns-password", "ipRanges;history");
 	EXPECT_EQ(theGated.itsOutput,
-	          "65535 You do not have access to this command.\n65535 The command \"history\" is not available yet.\n");
+	          "65535 You do not have access to this command.\n65535 You must specify at least one search argument.\n");
 }
 
 // The server's key is recorded at the run's first connection and checked at every re-login: a

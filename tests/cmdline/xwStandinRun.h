@@ -66,6 +66,17 @@ public:
 		return itsRunner.run(theArguments, inInput);
 	}
 
+	// qvcmd logged on as another user of the fixture, quiet, with the commands (';'-separated).
+	QvcmdResult runAs(const std::string& inUser, const std::string& inPassword, const std::string& inCommands) const
+	{
+		std::vector<std::string> theArguments = logonArguments();
+		theArguments[3] = inUser;
+		theArguments[5] = inPassword;
+		theArguments.insert(theArguments.begin(), "-q");
+		theArguments.push_back(inCommands);
+		return itsRunner.run(theArguments);
+	}
+
 	// qvcmd logged on, on a pseudo-terminal, prompting on.
 	std::unique_ptr<TerminalSession> onTerminal() const
 	{

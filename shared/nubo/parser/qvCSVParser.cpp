@@ -21,23 +21,22 @@ qvCSVParser::qvCSVParser(std::istream& inStream, int inSeparator)
 
 int qvCSVParser::nextChar()
 {
-	if (!itsStream->good())
-	{
-		itsCurrentChar = kEndOfInput;
-		return itsCurrentChar;
-	}
-	const int theChar = itsStream->get();
+	// The stream buffer is read directly: a sentry per character would cost more than the rest.
+	std::streambuf* const theBuffer = itsStream->good() ? itsStream->rdbuf() : nullptr;
+	const int theChar = theBuffer ? theBuffer->sbumpc() : std::char_traits<char>::eof();
 	if (theChar == std::char_traits<char>::eof())
 	{
+		if (theBuffer)
+			itsStream->setstate(std::ios::eofbit);
 		itsCurrentChar = kEndOfInput;
 		return itsCurrentChar;
 	}
 	++itsColumn;
 	if (theChar == '\r' || theChar == '\n')
 	{
-		const int theNext = itsStream->peek();
+		const int theNext = theBuffer->sgetc();
 		if ((theChar == '\r' && theNext == '\n') || (theChar == '\n' && theNext == '\r'))
-			itsStream->get();
+			theBuffer->sbumpc();
 		++itsLineNumber;
 		itsColumn = 0;
 		itsCurrentChar = '\n';
@@ -119,13 +118,33 @@ bool qvCSVParser::getNextItem(std::string& outItem)
 
 bool qvCSVParser::getNextRow(std::vector<std::string>& outRow)
 {
-	outRow.clear();
+	// The row's strings are reused, so that their buffers are kept from row to row.
+	size_t theCount = 0;
+	const auto keep = [&outRow, &theCount](const std::string& inItem) {
+		if (theCount < outRow.size())
+			outRow[theCount] = inItem;
+		else
+			outRow.push_back(inItem);
+		++theCount;
+	};
 	const un32 theRowsBefore = itsRowCount;
 	if (!readNextItem())
+	{
+		outRow.clear();
 		return false;
-	outRow.push_back(itsItem);
-	while (itsRowCount == theRowsBefore && readNextItem())
-		outRow.push_back(itsItem);
+	}
+	keep(itsItem);
+	try
+	{
+		while (itsRowCount == theRowsBefore && readNextItem())
+			keep(itsItem);
+	}
+	catch (const qvException&)
+	{
+		outRow.resize(theCount);
+		throw;
+	}
+	outRow.resize(theCount);
 	return true;
 }
 

@@ -1,0 +1,214 @@
+// The CSV commands of qvcmd: exportdata writes the IP ranges ("subnets") of the address management
+// into a comma-separated file, or has the central server's device export streamed into one
+// ("devices"); importdata reads such files, prints the problems of each line, and sends the valid
+// ranges or devices to the central server in one bulk request. Files are opened by the path as
+// typed, nothing expanded.
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "controllers/xwApplication.h"
+#include "engine/xwConfiguration.h"
+#include "engine/xwIPAMRange.h"
+#include "engine/xwThreadLauncher.h"
+#include "messages/qvMessage.h"
+#include "netrequests/vuzNReqGetCustomFields.h"
+#include "netrequests/vuzNReqGetIPAMRanges.h"
+#include "netrequests/vuzNReqIPAMBulkAddDevice.h"
+#include "netrequests/vuzNReqIPAMBulkCreateRange.h"
+#include "netrequests/vuzNReqIPAMExportAllDevices.h"
+#include "skins/xwApplicationSkin.h"
+#include "threads/xwCommandThread.h"
+#include "users/xwUserInfo.h"
+#include "util/qvMessageReporter.h"
+#include "util/qvStringUtils.h"
+#include "xwCmdlineParser.h"
+#include "xwIPDataFile.h"
+
+namespace
+{
+bool reportCSVText(const qvMessage& inMessage)
+{
+	qvMessageReporter::reportMessage(inMessage);
+	return false;
+}
+
+bool isKind(const std::string& inWord, const char* inKind)
+{
+	return qvStringUtils::stringCompare(inWord.c_str(), inKind, false) == 0;
+}
+
+// Runs the requests of a command on one command thread that owns them and waits.
+bool runCSVThread(xwCommandThread* inThread)
+{
+	return xwApplicationSkin::startAndWaitForThread(inThread, xwThreadLauncher::flags_commandHandler);
+}
+
+// The lines of the refused items after the count of those imported.
+template <class Item, class Describe>
+void printImportOutcome(const std::vector<Item>& inItems, const std::vector<vuzImportDataCreateFailure>& inFailures,
+                        const char* inTitle, const char* inColumns, Describe inDescribe)
+{
+	std::cout << '\n'
+	          << "Successfully imported " << (inItems.size() - std::min(inItems.size(), inFailures.size()))
+	          << " items of " << inItems.size() << ".\n";
+	if (!inFailures.empty())
+	{
+		std::cout << inTitle << '\n' << inColumns << '\n';
+		for (const vuzImportDataCreateFailure& theFailure : inFailures)
+		{
+			// The index comes from the peer: one that names no item sent stands in for the item.
+			const std::string theItem = theFailure.index < inItems.size() ? inDescribe(inItems[theFailure.index])
+			                                                              : std::to_string(theFailure.index);
+			std::cout << theItem << ", \"" << theFailure.error.buildMessage() << "\"\n";
+		}
+	}
+	std::cout.flush();
+}
+
+bool exportSubnets(const std::string& inPath)
+{
+	std::vector<vuzCustomField> theFields;
+	std::set<std::string> theTexts;
+	bool theFlag = false;
+	std::vector<xwIPAMRange> theRanges;
+	xwCommandThread* const theThread =
+	    new xwCommandThread(new vuzNReqGetCustomFields(objectType_range, theFields, theTexts, theFlag), true, false,
+	                        std::string(), 0);
+	theThread->addRequest(new vuzNReqGetIPAMRanges(theRanges), false, true);
+	if (!runCSVThread(theThread))
+		return false;
+	std::ofstream theFile(inPath, std::ios::out | std::ios::trunc | std::ios::binary);
+	if (!theFile.is_open())
+		return reportCSVText(qvMessage(xwIPDataFile::kWriteErrorText, 'f', inPath));
+	xwIPDataFile::writeRanges(theFile, theFields, theRanges);
+	theFile.flush();
+	const bool theWritten = theFile.good();
+	theFile.close();
+	if (!theWritten || theFile.fail())
+		return reportCSVText(qvMessage(xwIPDataFile::kWriteErrorText, 'f', inPath));
+	return true;
+}
+
+bool exportDevices(const std::string& inPath)
+{
+	// The request opens the file (1538, nothing sent, when it does not open) and streams the
+	// central server's export into it.
+	return runCSVThread(new xwCommandThread(new vuzNReqIPAMExportAllDevices(inPath), true, false, std::string(), 0));
+}
+
+bool importSubnets(xwIPDataFile::reader& ioReader, bool inCheckOnly)
+{
+	std::vector<vuzIpamRangeWithCustomFieldValues> theItems;
+	if (!ioReader.readRanges(theItems))
+		return false;
+	if (inCheckOnly)
+	{
+		std::cout << "Syntax check complete.\n";
+		std::cout.flush();
+		return true;
+	}
+	if (theItems.empty())
+		return true;
+	std::vector<vuzImportDataCreateFailure> theFailures;
+	if (!runCSVThread(new xwCommandThread(new vuzNReqIPAMBulkCreateRange(theItems, theFailures), true, false,
+	                                      std::string(), 0)))
+		return false;
+	printImportOutcome(theItems, theFailures,
+	                   "Failed to import the following range(s), failure(s) need to be resolved manually:",
+	                   "network_address, name, error_message", [](const vuzIpamRangeWithCustomFieldValues& inItem) {
+		                   return inItem.range.from.dottedFormat(true) + "-" + inItem.range.to.dottedFormat(true);
+	                   });
+	return true;
+}
+
+bool importDevices(xwIPDataFile::reader& ioReader, bool inCheckOnly)
+{
+	std::vector<vuzIpamDeviceWithCustomFieldValues> theItems;
+	if (!ioReader.readDevices(theItems))
+		return false;
+	if (inCheckOnly)
+	{
+		std::cout << "Syntax check complete.\n";
+		std::cout.flush();
+		return true;
+	}
+	if (theItems.empty())
+		return true;
+	std::vector<vuzImportDataCreateFailure> theFailures;
+	if (!runCSVThread(new xwCommandThread(new vuzNReqIPAMBulkAddDevice(theItems, theFailures), true, false,
+	                                      std::string(), 0)))
+		return false;
+	printImportOutcome(theItems, theFailures,
+	                   "Failed to import the following devices(s), failure(s) need to be resolved manually:",
+	                   "address, device_name, error_message", [](const vuzIpamDeviceWithCustomFieldValues& inItem) {
+		                   return inItem.address.dottedFormat(true);
+	                   });
+	return true;
+}
+}
+
+bool xwApplicationSkin::doCmdExportData(std::istream& inArguments)
+{
+	if (!gUser.isAdmin())
+		return reportCSVText(qvMessage(xwCmdlineParser::kNoPrivilegesText));
+	const std::string theKind = getNextWord(inArguments);
+	const std::string thePath = getNextWord(inArguments);
+	if (thePath.empty())
+		return reportCSVText(qvMessage(xwCmdlineParser::kMissingArgumentText));
+	if (isKind(theKind, "devices"))
+		return exportDevices(thePath);
+	if (isKind(theKind, "subnets"))
+		return exportSubnets(thePath);
+	return reportCSVText(qvMessage(xwCmdlineParser::kMissingArgumentText));
+}
+
+bool xwApplicationSkin::doCmdImportData(std::istream& inArguments)
+{
+	if (!gUser.isAdmin())
+		return reportCSVText(qvMessage(xwCmdlineParser::kNoPrivilegesText));
+	bool theCheckOnly = false;
+	bool theEcho = false;
+	char theSeparator = ',';
+	std::string theKind;
+	// Options in any order up to the kind.
+	while (theKind.empty())
+	{
+		const std::string theWord = getNextWord(inArguments);
+		if (theWord.empty())
+			break;
+		if (isKind(theWord, "-c"))
+			theCheckOnly = true;
+		else if (isKind(theWord, "-v"))
+			theEcho = true;
+		else if (theWord.size() >= 2 && isKind(theWord.substr(0, 2), "-d"))
+		{
+			if (theWord.size() != 3)
+				return reportCSVText(qvMessage("Missing separator for argument -d"));
+			theSeparator = theWord[2];
+		}
+		else
+			theKind = theWord;
+	}
+	const std::string thePath = getNextWord(inArguments);
+	if (thePath.empty())
+		return reportCSVText(qvMessage(xwCmdlineParser::kMissingArgumentText));
+	std::ifstream theFile(thePath, std::ios::in | std::ios::binary);
+	if (!theFile.is_open())
+		return reportCSVText(qvMessage("Error opening file \"$f\".", 'f', thePath));
+	if (isKind(theKind, "addresses"))
+		return reportCSVText(qvMessage("Unknown command \"$c\".", 'c', "import addresses"));
+	const bool theSubnets = isKind(theKind, "subnets");
+	if (!theSubnets && !isKind(theKind, "devices"))
+		return reportCSVText(qvMessage(xwCmdlineParser::kMissingArgumentText));
+	if (!gUser.canAccessIPAM())
+		return reportCSVText(qvMessage(xwCmdlineParser::kIPAMNotLoadedText));
+
+	std::vector<vuzCustomField> theFields;
+	gConfig.getCustomFieldDefinition(theSubnets ? objectType_range : objectType_ipAddress, theFields);
+	xwIPDataFile::reader theReader(theFile, theSeparator, thePath, theFields, theEcho, std::cout);
+	return theSubnets ? importSubnets(theReader, theCheckOnly) : importDevices(theReader, theCheckOnly);
+}

@@ -1,0 +1,255 @@
+// exportdata and importdata of the real qvcmd against a real stand-in: the range file written
+// field by field and the device export as the stand-in sent it, the problems of each line of a
+// file read, what the bulk requests carried and what the stand-in kept, the round trip of an
+// export into an empty stand-in, and the gates and file errors.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "xwStandinRun.h"
+
+using xwcmdtest::QvcmdResult;
+using xwcmdtest::StandinRun;
+using xwcmdtest::messageLines;
+
+namespace
+{
+constexpr const char* kCSVFixture = "qvcmd-ipdata.json";
+constexpr const char* kEmptyFixture = "qvcmd-ipdata-empty.json";
+constexpr const char* kRangeHeader = "network_address,subnet_mask,is_subnet,locked,can_auto_assign\n";
+
+const std::string kExportedRanges =
+    "network_address, subnet_mask, is_subnet, locked, can_auto_assign,\"Owner\",\"Site \"\"A\"\"\"\n"
+    "10.1.2.0,255.255.255.0,Y,N,N,\"Joe\",\"\"\n"
+    "10.0.0.5-10.0.0.9,,N,Y,Y,\"\",\"say \"\"hi\"\"\"\n"
+    "2001:db8::/64,,N,N,N,\"\",\"\"\n"
+    "\n";
+
+
+struct ImportCase
+{
+	// The options and the kind before the file's path.
+	const char* itsWords;
+	const char* itsFile;
+	// What the command prints, each "@" standing for the file's path.
+	const char* itsOutput;
+};
+
+std::string withPath(const std::string& inText, const std::string& inPath)
+{
+	std::string theText;
+	for (const char theChar : inText)
+		if (theChar == '@')
+			theText += inPath;
+		else
+			theText += theChar;
+	return theText;
+}
+}
+
+TEST(xwCSVCommands, ExportWritesRangesFieldByFieldAndDevicesAsSent)
+{
+	StandinRun theStandin(kCSVFixture);
+	ASSERT_TRUE(theStandin.started());
+	const std::string theRanges = theStandin.runner().writeFile("ranges.csv", "old contents that go\n\n\n\n\n\n\n\n");
+	const std::string theDevices = theStandin.runner().writeFile("devices.csv", "");
+	const QvcmdResult theResult =
+	    theStandin.run("exportdata subnets " + theRanges + ";exportdata DEVICES \"" + theDevices + "\";quit 0");
+	EXPECT_EQ(theResult.itsExitCode, 0) << theResult.itsOutput;
+	EXPECT_EQ(theResult.itsOutput, "");
+	EXPECT_EQ(qvTempDirectory::read(theRanges), kExportedRanges);
+	EXPECT_EQ(qvTempDirectory::read(theDevices), "address,\"Tag\"\n10.1.2.7,\"a,b\"\n");
+}
+
+TEST(xwCSVCommands, ExportRefusals)
+{
+	StandinRun theStandin(kCSVFixture);
+	ASSERT_TRUE(theStandin.started());
+	const std::string theMissing = theStandin.runner().directory().path() + "/no/such/folder/f.csv";
+	const struct
+	{
+		std::string itsCommand;
+		std::string itsMessage;
+	} theCases[] = {
+	    {"exportdata subnets " + theMissing, "Error writing to file \"" + theMissing + "\"."},
+	    {"exportdata subnets /dev/full", "Error writing to file \"/dev/full\"."},
+	    {"exportdata devices " + theMissing, "Error opening file \"" + theMissing + "\"."},
+	    {"exportdata devices /dev/full", "Error writing to file \"/dev/full\"."},
+	    {"exportdata subnets", "Command missing an argument."},
+	    {"exportdata subnets \"\"", "Command missing an argument."},
+	    {"exportdata ranges " + theMissing, "Command missing an argument."},
+	};
+	for (const auto& theCase : theCases)
+	{
+		const QvcmdResult theResult = theStandin.run(theCase.itsCommand);
+		EXPECT_EQ(theResult.itsExitCode, 255) << theCase.itsCommand;
+		EXPECT_EQ(messageLines(theResult.itsOutput), std::vector<std::string>{theCase.itsMessage})
+		    << theCase.itsCommand;
+	}
+	// The device export that could not open its file sent nothing; the one into /dev/full did.
+	EXPECT_EQ(theStandin.requests("IPAMExportAllDevices").size(), 1u);
+	const QvcmdResult theClerk = theStandin.runAs("clerk", "clerk-password",
+	                                   "exportdata subnets " + theMissing + ";importdata subnets " + theMissing);
+	EXPECT_EQ(messageLines(theClerk.itsOutput),
+	          std::vector<std::string>(2, "You do not have the correct access privileges."));
+}
+
+TEST(xwCSVCommands, ImportProblemsLineByLine)
+{
+	const std::vector<ImportCase> theCases{
+	    {"-c subnets",
+	     "network_address,subnet_mask,is_subnet,locked,can_auto_assign\n"
+	     "10.1.0.0,0.0.0.0,Y,N,N\n"
+	     "bad,,Y,N,N\n"
+	     "2001:db8::1,255.255.255.0,,,\n"
+	     "10.2.0.0,255.255.0.0,maybe,N,N\n"
+	     "\n"
+	     "10.2.0.0,255.255.0.0,Y,perhaps,N\n"
+	     "10.2.0.0,255.255.0.0,Y,N,sure\n"
+	     "10.3.0.0,,Y,N\n"
+	     "10.3.0.0,x.y,Y,N,N\n"
+	     "10.4.0.0,255.255.0.0,y,no,TRUE\n"
+	     "2001:db8::/64,,bogus,N,bogus\n",
+	     "Error in file \"@\", line 2. Item \"subnet_mask\" with value \"0.0.0.0\" is invalid.\n"
+	     "Error in file \"@\", line 3. Item \"network_address\" with value \"bad\" is invalid.\n"
+	     "Error in file \"@\", line 4. Item \"subnet_mask\" cannot be used with IPv6 subnets.\n"
+	     "Error in file \"@\", line 5. Item \"is_subnet\" with value \"maybe\" is of incorrect format.\n"
+	     "Error in file \"@\", line 7. Item \"locked\" with value \"perhaps\" is of incorrect format.\n"
+	     "Error in file \"@\", line 8. Item \"can_auto_assign\" with value \"sure\" is of incorrect format.\n"
+	     "Error in file \"@\", line 9. Line contains 4item(s) while header contains 5 item(s).\n"
+	     "Error in file \"@\", line 10. Item \"subnet_mask\" with value \"x.y\" is invalid.\n"
+	     "Syntax check complete.\n"},
+	    {"-V -c subnets", "network_address,subnet_mask,is_subnet,locked,can_auto_assign,Owner\n10.5.0.0,,\"a \"\"b\"\"\"\n",
+	     "Error in file \"@\", line 2. Line contains 3item(s) while header contains 6 item(s).\n"
+	     "2:\"10.5.0.0\",\"\",\"a \"\"b\"\"\"\n"
+	     "Syntax check complete.\n"},
+	    {"-c -v devices", "Address,Tag\r\n0.0.0.0,a\r\n10.1.2.300,b\r\n10.1.2.8\r\n",
+	     "Error in file \"@\", line 3. Item \"address\" with value \"10.1.2.300\" is invalid.\n"
+	     "Error in file \"@\", line 4. Line does not contain same number of items as header.\n"
+	     "Syntax check complete.\n"},
+	    {"subnets", "network_address,subnet_mask,is_subnet,locked\n10.6.0.0,,Y,N\n",
+	     "Error in file \"@\", line 1. Incorrect header.\n"},
+	    {"subnets", "", "Error in file \"@\", line 1. Incorrect header.\n"},
+	    {"devices", "addr\n10.1.2.9\n", "Error in file \"@\", line 1. Incorrect header.\n"},
+	    {"subnets", "network_address,subnet_mask,is_subnet,locked,can_auto_assign,owner\n10.6.0.0,,Y,N,N,x\n",
+	     "Error in file \"@\". Incorrect header, custom property \"owner\" does not exist.\n"},
+	    {"devices", "address,Owner\n10.1.2.9,x\n",
+	     "Error in file \"@\". Incorrect header, custom property \"Owner\" does not exist.\n"},
+	    {"subnets", "network_address,subnet_mask,is_subnet,locked,can_auto_assign\n10.6.0.0,\"255.255.0.0,Y,N,N\n",
+	     "65535 Error in line 2. The quoted item that begins there is not closed.\n"},
+	    {"addresses", "address\n", "65535 Unknown command \"import addresses\".\n"},
+	    {"ranges", "address\n", "65535 Command missing an argument.\n"},
+	    {"-d subnets", "address\n", "65535 Missing separator for argument -d\n"},
+	    {"-dxy subnets", "address\n", "65535 Missing separator for argument -d\n"},
+	};
+	StandinRun theStandin(kCSVFixture);
+	ASSERT_TRUE(theStandin.started());
+	std::string theCommands;
+	std::string theExpected;
+	for (size_t i = 0; i < theCases.size(); ++i)
+	{
+		const std::string thePath =
+		    theStandin.runner().writeFile("import" + std::to_string(i) + ".csv", theCases[i].itsFile);
+		theCommands += std::string("importdata ") + theCases[i].itsWords + " " + thePath + ";";
+		theExpected += withPath(theCases[i].itsOutput, thePath);
+	}
+	const std::string theMissing = theStandin.runner().directory().path() + "/missing.csv";
+	const QvcmdResult theResult = theStandin.run(theCommands + "importdata subnets " + theMissing +
+	                                             ";importdata subnets;quit 0");
+	EXPECT_EQ(theResult.itsExitCode, 0);
+	EXPECT_EQ(theResult.itsOutput, theExpected + "65535 Error opening file \"" + theMissing +
+	                                   "\".\n65535 Command missing an argument.\n");
+	// Checks, header problems and an open quote send nothing.
+	EXPECT_TRUE(theStandin.requests("IPAMBulkCreateRange").empty());
+	EXPECT_TRUE(theStandin.requests("IPAMBulkAddDevice").empty());
+}
+
+TEST(xwCSVCommands, ASeparatorOfAScriptLine)
+{
+	StandinRun theStandin(kCSVFixture);
+	ASSERT_TRUE(theStandin.started());
+	const std::string thePath = theStandin.runner().writeFile(
+	    "semi.csv", "network_address;subnet_mask;is_subnet;locked;can_auto_assign\n10.7.0.0;255.255.255.0;Y;N;N\n"
+	                "10.7.1.0,255.255.255.0,Y,N,N\n");
+	const std::string theScript = theStandin.runner().writeFile("script.qvcmd", "importdata -v -d; subnets " + thePath + "\n");
+	// The script runs after the command line's commands.
+	const QvcmdResult theResult = theStandin.run("execute " + theScript);
+	EXPECT_EQ(theResult.itsExitCode, 0) << theResult.itsOutput;
+	// The second line is one field under ';'.
+	EXPECT_EQ(theResult.itsOutput, "Error in file \"" + thePath +
+	                                   "\", line 3. Line contains 1item(s) while header contains 5 item(s).\n"
+	                                   "3:\"10.7.1.0,255.255.255.0,Y,N,N\"\n"
+	                                   "\n"
+	                                   "Successfully imported 1 items of 1.\n");
+	const std::string theBack = theStandin.runner().writeFile("back.csv", "");
+	theStandin.run("exportdata subnets " + theBack);
+	EXPECT_NE(qvTempDirectory::read(theBack).find("\n10.7.0.0,255.255.255.0,Y,N,N,\"\",\"\"\n"), std::string::npos);
+}
+
+TEST(xwCSVCommands, BulkOutcomeAndWhatTheStandinKept)
+{
+	StandinRun theStandin(kCSVFixture);
+	ASSERT_TRUE(theStandin.started());
+	const std::string theRanges = theStandin.runner().writeFile(
+	    "ranges.csv", std::string(kRangeHeader).substr(0, std::string(kRangeHeader).size() - 1) +
+	                      ",Owner\n"
+	                      "10.9.0.0,255.255.255.0,N,Y,Y,Ann\n"
+	                      "10.1.2.128-10.1.3.127,255.255.255.128,,,,Bob\n"
+	                      "2001:db8:1::/64,,Y,N,Y,\n");
+	const std::string theDevices =
+	    theStandin.runner().writeFile("devices.csv", "address,Tag\n10.9.0.7,first\n10.200.0.1,lost\n");
+	const QvcmdResult theResult =
+	    theStandin.run("importdata subnets " + theRanges + ";importdata devices " + theDevices + ";quit 0");
+	EXPECT_EQ(theResult.itsExitCode, 0) << theResult.itsOutput;
+	EXPECT_EQ(theResult.itsOutput,
+	          "\n"
+	          "Successfully imported 2 items of 3.\n"
+	          "Failed to import the following range(s), failure(s) need to be resolved manually:\n"
+	          "network_address, name, error_message\n"
+	          "10.1.2.128-10.1.3.127, \"The range 10.1.2.128-10.1.3.127 overlaps another range.\"\n"
+	          "\n"
+	          "Successfully imported 1 items of 2.\n"
+	          "Failed to import the following devices(s), failure(s) need to be resolved manually:\n"
+	          "address, device_name, error_message\n"
+	          "10.200.0.1, \"The address 10.200.0.1 is in no range.\"\n");
+	EXPECT_EQ(theStandin.requests("IPAMBulkCreateRange").size(), 1u);
+	EXPECT_EQ(theStandin.requests("IPAMBulkAddDevice").size(), 1u);
+	// Read back: the ranges before and exactly the two imported, the IPv6 one without the
+	// subnet and auto-assign flags whatever the file said.
+	const std::string theBack = theStandin.runner().writeFile("back.csv", "");
+	const QvcmdResult theExport = theStandin.run("exportdata subnets " + theBack);
+	EXPECT_EQ(theExport.itsExitCode, 0) << theExport.itsOutput;
+	EXPECT_EQ(qvTempDirectory::read(theBack),
+	          kExportedRanges.substr(0, kExportedRanges.size() - 1) +
+	              "10.9.0.0,255.255.255.0,N,Y,Y,\"Ann\",\"\"\n"
+	              "2001:db8:1::/64,,N,N,N,\"\",\"\"\n"
+	              "\n");
+}
+
+TEST(xwCSVCommands, AnExportImportsIntoAnEmptyServerAsTheSameRanges)
+{
+	StandinRun theSource(kCSVFixture);
+	ASSERT_TRUE(theSource.started());
+	const std::string theFile = theSource.runner().writeFile("export.csv", "");
+	ASSERT_EQ(theSource.run("exportdata subnets " + theFile).itsExitCode, 0);
+
+	StandinRun theTarget(kEmptyFixture);
+	ASSERT_TRUE(theTarget.started());
+	const std::string theCopy = theTarget.runner().writeFile("import.csv", qvTempDirectory::read(theFile));
+	const std::string theBack = theTarget.runner().writeFile("back.csv", "");
+	const QvcmdResult theResult =
+	    theTarget.run("importdata subnets " + theCopy + ";exportdata subnets " + theBack + ";quit 0");
+	EXPECT_EQ(theResult.itsOutput, "\nSuccessfully imported 3 items of 3.\n");
+	EXPECT_EQ(qvTempDirectory::read(theBack), kExportedRanges);
+}
+
+TEST(xwCSVCommands, ImportNeedsTheIPAMModule)
+{
+	StandinRun theStandin(kCSVFixture);
+	ASSERT_TRUE(theStandin.started());
+	const std::string thePath = theStandin.runner().writeFile("ranges.csv", std::string(kRangeHeader) + "10.9.0.0,,Y,N,N\n");
+	const QvcmdResult theResult = theStandin.runAs("noipam", "noipam-password", "importdata subnets " + thePath);
+	EXPECT_EQ(messageLines(theResult.itsOutput), std::vector<std::string>{"The IPAM module hasn't been loaded."});
+	EXPECT_TRUE(theStandin.requests("IPAMBulkCreateRange").empty());
+}
