@@ -313,17 +313,19 @@ void xwIPAMRangeListWindow::checkJumpAllowed(const qvIPv6& inAddress) const
 
 void xwIPAMRangeListWindow::doJumpTo(const qvIPv6& inAddress)
 {
+	// A copy: the address may be the pending one, which is cleared below.
+	const qvIPv6 theAddress = inAddress;
 	if (itsAddressBlocks.empty())
 	{
-		itsPendingJumpAddress = inAddress;
+		itsPendingJumpAddress = theAddress;
 		return;
 	}
 	try
 	{
-		checkJumpAllowed(inAddress);
+		checkJumpAllowed(theAddress);
 		itsPendingJumpAddress = qvIPv6();
 		std::vector<un32> theIDs;
-		getAddressIDs({inAddress}, theIDs);
+		getAddressIDs({theAddress}, theIDs);
 	}
 	catch (const qvException& inException)
 	{
