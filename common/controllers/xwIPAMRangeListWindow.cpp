@@ -99,9 +99,11 @@ int xwIPAMRangeListWindow::compareLastSeenDatesHandler::compareNodes(const xwTre
 // ---- construction and creation
 
 xwIPAMRangeListWindow::xwIPAMRangeListWindow(qvControllerSkin* inSkin, const xwIPAMRange& inRange)
-    : xwWindow(inSkin), itsRange(inRange),
+    : xwWindow(inSkin), itsRange(inRange), itsIsIPv4(inRange.rangeId == kNoObjectID || inRange.isIPv4()),
       itsTree("ZNRQ:IPAMRangeListWindow:RangeTree", xwTree::type_list, kColumns, 47, 0), itsLastSeenHandler(this)
 {
+	// The window is working with its range from the start; the set-up loads it.
+	itsRangeID = inRange.rangeId;
 	itsEmptyAddressFilter.itsWin = this;
 	itsTree.addFilter(&itsQuickFilter);
 	itsTree.applyFilters();
