@@ -349,11 +349,6 @@ bool xwIPAMRangeListWindow::hasDataOrIsClaimed(const qvIPv6& inAddress) const
 	return theEntry && !theEntry->empty();
 }
 
-bool xwIPAMRangeListWindow::showsEveryAddress() const
-{
-	return !itsQueryMode && itsTotalAddresses <= kMaxAddressesWithFreeRows && !isContainer();
-}
-
 bool xwIPAMRangeListWindow::showInTree(const entry& inEntry) const
 {
 	return !inEntry.empty() || inEntry.inUse || showsEveryAddress();
@@ -549,7 +544,8 @@ void xwIPAMRangeListWindow::doCommonSetup()
 		itsTree.addColumn(theField.name, 0xFFFFFFFF, 0xFFFFFFFF);
 	itsTree.setColFormat(0, xwTree::format_ip);
 	itsTree.clear();
-	if (showsEveryAddress())
+	itsShowsEveryAddress = !itsQueryMode && itsTotalAddresses <= kMaxAddressesWithFreeRows && !isContainer();
+	if (itsShowsEveryAddress)
 	{
 		qvAssertAs(itsRangeID != kNoObjectID, "itsRangeID != qvConst_undefined");
 		itsEntryStorage.clear();

@@ -173,8 +173,9 @@ public:
 	bool isInUse(const xwTree::node* inNode) const { return isInUse(findNodeEntry(inNode)); }
 	bool hasData(const xwTree::node* inNode) const { return hasData(findNodeEntry(inNode)); }
 	bool hasDataOrIsClaimed(const qvIPv6& inAddress) const;
-	// Whether the window shows every address of its range (a small range that is no container).
-	bool showsEveryAddress() const;
+	// Whether the window shows every address of its range (a small range that is no container), as
+	// decided when its columns were set up.
+	bool showsEveryAddress() const { return itsShowsEveryAddress; }
 	bool showInTree(const entry& inEntry) const;
 	bool contains(const qvIPv6& inAddress) const;
 	bool isContainer() const;
@@ -244,6 +245,8 @@ protected:
 	un32 itsUsedAddresses = kNoObjectID;
 	un32 itsTotalAddresses = 0;
 	qvIPv6 itsPendingJumpAddress;
+	// Set with the columns on the main thread; the receiving side reads it without the cache.
+	bool itsShowsEveryAddress = false;
 	query itsQuery;
 	// The move into an address space that is under way; the rows are reloaded when it has ended.
 	const qvProgressThread* itsMoveThread = nullptr;
