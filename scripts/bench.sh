@@ -3,7 +3,7 @@
 # and runs every benchmark, or the ones named:
 #   scripts/bench.sh                      all of them
 #   scripts/bench.sh zone update          only these (zone, zonefile, update, openzone, changelist, managerlist,
-#                                         rangelist, querywindow, zonewindow, qvcmd)
+#                                         rangelist, querywindow, zonewindow, qvcmd, iprange)
 #   scripts/bench.sh --list               the names
 # $QV_BENCH_CPUS (for example 6,7) pins the runs to these processors; $QV_JOBS limits the build's jobs.
 # The packages the benchmarks need (Google Benchmark, kzonecheck of knot-dnssecutils) are installed
@@ -11,7 +11,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QV_BENCH_BUILD_DIR:-$root/build-bench}"
-all=(zone zonefile update openzone changelist managerlist rangelist querywindow zonewindow qvcmd)
+all=(zone zonefile update openzone changelist managerlist rangelist querywindow zonewindow qvcmd iprange)
 
 describe() {
 	case "$1" in
@@ -25,6 +25,7 @@ describe() {
 	querywindow) echo "qvquerywindowbench: 200,000 history rows filled into the history window, filtered and exported" ;;
 	zonewindow) echo "qvzonewindowbench: the zone window's load, sorts, filter, check and export on a 200,000-record zone" ;;
 	qvcmd) echo "qvcmdbench: qvcmd's record commands, import and zone-file round trip on a 200,000-record zone" ;;
+	iprange) echo "qviprangebench: the IP range window fed a /16 of devices, in order and shuffled, and 4,095 free rows" ;;
 	*) return 1 ;;
 	esac
 }
@@ -57,6 +58,7 @@ for name in "${selected[@]}"; do
 	querywindow) targets+=(qvquerywindowbench) ;;
 	zonewindow) targets+=(qvzonewindowbench) ;;
 	qvcmd) targets+=(qvcmd qvstandin qvzonegen qvzonebench) ;;
+	iprange) targets+=(qviprangebench) ;;
 	esac
 done
 cmake --build "$build" --parallel "${QV_JOBS:-$(nproc)}" --target "${targets[@]}"
@@ -83,6 +85,7 @@ for name in "${selected[@]}"; do
 	querywindow) "${pin[@]}" "$build/bench/querywindow/qvquerywindowbench" || status=1 ;;
 	zonewindow) "${pin[@]}" "$build/bench/zonewindow/qvzonewindowbench" || status=1 ;;
 	qvcmd) "${pin[@]}" "$build/bench/qvcmd/qvcmdbench" || status=1 ;;
+	iprange) "${pin[@]}" "$build/bench/ipamwindows/qviprangebench" || status=1 ;;
 	esac
 done
 exit "$status"
