@@ -78,6 +78,12 @@ protected:
 	{
 		return open(makeRange(12, "10.30.0.0", "10.30.15.255"), {block("10.30.0.0", "10.30.15.255")});
 	}
+	// 10.30.0.0/24 with every address shown, or 10.30.0.0/20 with only the used ones.
+	xwIPAMRangeListWindow* openSmallOrLarge(bool inSmall)
+	{
+		return inSmall ? open(makeRange(21, "10.30.0.0", "10.30.0.255"), {block("10.30.0.0", "10.30.0.255")})
+		               : openLarge();
+	}
 	static xwTree::node* rowOf(const xwIPAMRangeListWindow* inWindow, const std::string& inAddress)
 	{
 		for (xwTree::node* const theRow : inWindow->getTree().getRootNodes())
@@ -442,8 +448,7 @@ TEST_F(RowsTest, AnEntryThatLosesItsDataLosesItsRowOnlyInALargeRange)
 	for (const bool theSmall : {false, true})
 	{
 		SCOPED_TRACE(theSmall ? "small" : "large");
-		xwIPAMRangeListWindow* const theWindow =
-		    theSmall ? open(makeRange(21, "10.30.0.0", "10.30.0.255"), {block("10.30.0.0", "10.30.0.255")}) : openLarge();
+		xwIPAMRangeListWindow* const theWindow = openSmallOrLarge(theSmall);
 		for (const char* theAddress : {"10.30.0.1", "10.30.0.2", "10.30.0.3"})
 			theWindow->addIPAMEntry(makeEntry(theAddress, {"n."}, false));
 		const size_t theBefore = theWindow->getTree().getRootNodes().size();
@@ -467,8 +472,7 @@ TEST_F(RowsTest, ClearingDeletedAddresses)
 	for (const bool theSmall : {false, true})
 	{
 		SCOPED_TRACE(theSmall ? "small" : "large");
-		xwIPAMRangeListWindow* const theWindow =
-		    theSmall ? open(makeRange(21, "10.30.0.0", "10.30.0.255"), {block("10.30.0.0", "10.30.0.255")}) : openLarge();
+		xwIPAMRangeListWindow* const theWindow = openSmallOrLarge(theSmall);
 		entry theEntry = makeEntry("10.30.0.4", {"x.example.com."});
 		theEntry.id = 77;
 		theEntry.claimed = true;
