@@ -5,7 +5,7 @@
 //   - the same entries shuffled, beside the ordered case plus one std::sort of the entries by
 //     address (aim: at most 3 times);
 //   - 4,095 addresses: the free rows, then a full reply, beside the vector fill of the same texts
-//     (aim: at most 2 times);
+//     (the free rows' and then the reply's in their place; aim: at most 2 times);
 //   - the peak memory of a /16 and of a /8 container holding the same 655 used addresses, each in
 //     a child process of its own (aim: within 1.5 times of each other).
 //
@@ -182,9 +182,17 @@ int main()
 		    theFresh(theSmall)();
 	    },
 	    [&] {
+		    // The free rows' texts, then those of the reply in their place.
 		    theTexts.reserve(theSmallEntries.size());
+		    entry theFree;
+		    theFree.typeText = "Free";
 		    for (const entry& theEntry : theSmallEntries)
-			    theTexts.push_back(theSkin->window()->entryText(theEntry, theToday));
+		    {
+			    theFree.addr = theEntry.addr;
+			    theTexts.push_back(theSkin->window()->entryText(theFree, theToday));
+		    }
+		    for (size_t i = 0; i < theSmallEntries.size(); ++i)
+			    theTexts[i] = theSkin->window()->entryText(theSmallEntries[i], theToday);
 	    });
 	const double theSmallWindow = bestOf([&] { delete theSkin; theSkin = nullptr; }, [&] {
 		theSkin = openWindow(theSmall);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 
 #include "controllers/qvDialogManager.h"
 #include "controllers/qvProgressThread.h"
@@ -39,6 +40,9 @@ const xwTree::columnInfo xwIPAMRangeListWindow::kColumns[] = {
 
 xwIPAMRangeListInterface::entry& xwIPAMRangeListWindow::entryStorage::addIPAMEntry(const entry& inEntry)
 {
+	// Entries mostly arrive in address order: past the last one the place is known.
+	if (itsEntries.empty() || itsEntries.rbegin()->first < inEntry.addr)
+		return itsEntries.emplace_hint(itsEntries.end(), inEntry.addr, inEntry)->second;
 	const auto theFound = itsEntries.find(inEntry.addr);
 	if (theFound != itsEntries.end())
 	{
@@ -291,15 +295,34 @@ std::string xwIPAMRangeListWindow::entryText(const entry& inEntry, const qvDate&
 	return theText;
 }
 
+const qvDate& xwIPAMRangeListWindow::today()
+{
+	// Today by the UTC calendar, the basis of the printed times.
+	const std::int64_t theNow = static_cast<std::int64_t>(std::time(nullptr));
+	if (theNow >= itsTodayEnds)
+	{
+		itsToday.getCurrentDate(true);
+		itsTodayEnds = (theNow / 86400 + 1) * 86400;
+	}
+	return itsToday;
+}
+
 void xwIPAMRangeListWindow::entryToNode(const entry& inEntry, xwTree::node* inNode)
 {
 	qvAssertAs(inNode, "inNode");
 	if (!inNode)
 		return;
-	// Today by the UTC calendar, the basis of the printed times.
-	qvDate theToday;
-	theToday.getCurrentDate(true);
-	inNode->setStr(entryText(inEntry, theToday));
+	fillRow(inEntry, itsEntryStorage.find(inEntry.addr, true), inNode);
+}
+
+void xwIPAMRangeListWindow::buildRow(entry& inStored, xwTree::node* inNode)
+{
+	fillRow(inStored, &inStored, inNode);
+}
+
+void xwIPAMRangeListWindow::fillRow(const entry& inEntry, entry* inStored, xwTree::node* inNode)
+{
+	inNode->setStr(entryText(inEntry, today()));
 	inNode->columnColors.clear();
 	if (itsShowLastSeen)
 	{
@@ -311,7 +334,7 @@ void xwIPAMRangeListWindow::entryToNode(const entry& inEntry, xwTree::node* inNo
 		inNode->columnColors[kIPAMRangeListLastSeenColumnPlace] = static_cast<xwTree::textColor>(theColor);
 	}
 	inNode->icon = inEntry.claimed ? 1 : 0;
-	inNode->userData = itsEntryStorage.find(inEntry.addr, true);
+	inNode->userData = inStored;
 }
 
 xwTree::nodeVector::const_iterator xwIPAMRangeListWindow::lower_bound(const qvIPv6& inAddress) const
@@ -396,7 +419,7 @@ void xwIPAMRangeListWindow::addIPAMEntry(const entry& inEntry)
 	if (theLast && !(theLast->addr < theStored.addr))
 	{
 		if (itsNextNode != kNoRow && itsNextNode < theRows.size() && theRows[itsNextNode]->userData == &theStored)
-			entryToNode(theStored, theRows[itsNextNode]);
+			buildRow(theStored, theRows[itsNextNode]);
 		else if (!showsEveryAddress())
 		{
 			itsNextNode = static_cast<size_t>(lower_bound(theStored.addr) - theRows.begin());
@@ -409,10 +432,10 @@ void xwIPAMRangeListWindow::addIPAMEntry(const entry& inEntry)
 					itsNextNode = kNoRow;
 					return;
 				}
-				entryToNode(theStored, theRows[itsNextNode]);
+				buildRow(theStored, theRows[itsNextNode]);
 			}
 			else if (theShown)
-				entryToNode(theStored, *itsTree.insertNodes(nullptr, static_cast<unsigned>(itsNextNode), 1));
+				buildRow(theStored, *itsTree.insertNodes(nullptr, static_cast<unsigned>(itsNextNode), 1));
 		}
 		else
 		{
@@ -420,14 +443,14 @@ void xwIPAMRangeListWindow::addIPAMEntry(const entry& inEntry)
 			itsNextNode = static_cast<size_t>(theFound - theRows.begin());
 			if (theFound == theRows.end())
 				return;
-			entryToNode(theStored, *theFound);
+			buildRow(theStored, *theFound);
 		}
 		if (itsNextNode != kNoRow && itsNextNode < theRows.size())
 			++itsNextNode;
 	}
 	else if (showInTree(theStored))
 	{
-		entryToNode(theStored, *itsTree.addNodes(nullptr, 1));
+		buildRow(theStored, *itsTree.addNodes(nullptr, 1));
 		itsNextNode = theRows.size() - 1;
 	}
 }
@@ -455,7 +478,7 @@ void xwIPAMRangeListWindow::addPingReply(const qvIPv6& inAddress, bool inReplied
 	theStored->pingState = inReplied ? ping_reply : ping_noReply;
 	const auto theRow = lower_bound(inAddress);
 	if (theRow != itsTree.getRootNodes().end())
-		entryToNode(*theStored, *theRow);
+		buildRow(*theStored, *theRow);
 }
 
 void xwIPAMRangeListWindow::clearDeletedAddresses(const std::vector<qvIPv6>& inAddresses)
@@ -481,7 +504,7 @@ void xwIPAMRangeListWindow::clearDeletedAddresses(const std::vector<qvIPv6>& inA
 		theCleared.customValues.clear();
 		entry& theNew = itsEntryStorage.addIPAMEntry(theCleared);
 		if (theRow != itsTree.getRootNodes().end())
-			entryToNode(theNew, *theRow);
+			buildRow(theNew, *theRow);
 	}
 	resetCursor();
 }
@@ -562,7 +585,7 @@ void xwIPAMRangeListWindow::doCommonSetup()
 			size_t theFilled = 0;
 			while (theFilled < theCount)
 			{
-				entryToNode(itsEntryStorage.addIPAMEntry(theFree), itsTree.getRootNodes()[theFirst + theFilled]);
+				buildRow(itsEntryStorage.addIPAMEntry(theFree), itsTree.getRootNodes()[theFirst + theFilled]);
 				++theFilled;
 				if (theFree.addr == theBlock.to)
 					break;

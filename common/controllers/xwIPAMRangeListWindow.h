@@ -8,6 +8,7 @@
 // has ended (threadIsDone).
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -215,6 +216,11 @@ protected:
 	// Points the cursor at the end of the rows.
 	void resetCursor();
 	bool canEdit() const { return itsAccessBits.editAddressData || itsAccessBits.editDNSData; }
+	// The row of the stored entry.
+	void buildRow(entry& inStored, xwTree::node* inNode);
+	void fillRow(const entry& inEntry, entry* inStored, xwTree::node* inNode);
+	// Today by the UTC calendar, read from the clock once a day.
+	const qvDate& today();
 	un32 countUsedRows() const;
 	void deleteSelectedAddresses();
 	void doCopy();
@@ -247,6 +253,9 @@ protected:
 	qvIPv6 itsPendingJumpAddress;
 	// Set with the columns on the main thread; the receiving side reads it without the cache.
 	bool itsShowsEveryAddress = false;
+	qvDate itsToday;
+	// Seconds since 1970 at which itsToday ends; 0 before it is read.
+	std::int64_t itsTodayEnds = 0;
 	query itsQuery;
 	// The move into an address space that is under way; the rows are reloaded when it has ended.
 	const qvProgressThread* itsMoveThread = nullptr;
