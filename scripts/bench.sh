@@ -3,7 +3,7 @@
 # and runs every benchmark, or the ones named:
 #   scripts/bench.sh                      all of them
 #   scripts/bench.sh zone update          only these (zone, zonefile, update, openzone, changelist, managerlist,
-#                                         rangelist, querywindow, zonewindow, qvcmd, scopelist)
+#                                         rangelist, querywindow, zonewindow, qvcmd, scopelist, iprange)
 #   scripts/bench.sh --list               the names
 # $QV_BENCH_CPUS (for example 6,7) pins the runs to these processors; $QV_JOBS limits the build's jobs.
 # The packages the benchmarks need (Google Benchmark, kzonecheck of knot-dnssecutils) are installed
@@ -11,7 +11,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QV_BENCH_BUILD_DIR:-$root/build-bench}"
-all=(zone zonefile update openzone changelist managerlist rangelist querywindow zonewindow qvcmd scopelist)
+all=(zone zonefile update openzone changelist managerlist rangelist querywindow zonewindow qvcmd scopelist iprange)
 
 describe() {
 	case "$1" in
@@ -26,6 +26,7 @@ describe() {
 	zonewindow) echo "qvzonewindowbench: the zone window's load, sorts, filter, check and export on a 200,000-record zone" ;;
 	qvcmd) echo "qvcmdbench: qvcmd's record commands, import and zone-file round trip on a 200,000-record zone; qvcsvbench: importdata's reading and exportdata's writer on 100,000 CSV lines" ;;
 	scopelist) echo "qvscopelistbench: qvcmd's scope list, plain and split, over 10,000 and 40,000 scope instances" ;;
+	iprange) echo "qviprangebench: the IP range window fed a /16 of devices, in order and shuffled, and 4,095 free rows" ;;
 	*) return 1 ;;
 	esac
 }
@@ -59,6 +60,7 @@ for name in "${selected[@]}"; do
 	zonewindow) targets+=(qvzonewindowbench) ;;
 	qvcmd) targets+=(qvcmd qvstandin qvzonegen qvzonebench qvcsvbench) ;;
 	scopelist) targets+=(qvscopelistbench) ;;
+	iprange) targets+=(qviprangebench) ;;
 	esac
 done
 cmake --build "$build" --parallel "${QV_JOBS:-$(nproc)}" --target "${targets[@]}"
@@ -89,6 +91,7 @@ for name in "${selected[@]}"; do
 		"${pin[@]}" "$build/bench/qvcmd/qvcsvbench" || status=1
 		;;
 	scopelist) "${pin[@]}" "$build/bench/qvcmd/qvscopelistbench" || status=1 ;;
+	iprange) "${pin[@]}" "$build/bench/ipamwindows/qviprangebench" || status=1 ;;
 	esac
 done
 exit "$status"

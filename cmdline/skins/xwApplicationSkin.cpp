@@ -17,6 +17,7 @@
 #include "users/xwUserInfo.h"
 #include "util/qvMessageReporter.h"
 #include "util/qvStream.h"
+#include "skins/xwIPAMWindowSkinFactory.h"
 #include "skins/xwManagerWindowSkin.h"
 #include "skins/xwZoneWindowSkin.h"
 #include "util/qvStringUtils.h"
@@ -42,6 +43,8 @@ xwApplicationSkin::xwApplicationSkin() : itsTimer(qvTimer::init_start)
 	itsFullVersion += "[16.32]";
 	// The controllers' questions and errors go to the console.
 	xwConsoleDialogManager::install();
+	// The IPAM windows the controllers open.
+	xwIPAMWindowSkinFactory::install();
 	xwApplication* const theApplication = new xwApplication(this);
 	setGuts(theApplication);
 	// The command line keeps no console window.

@@ -1,6 +1,127 @@
 #include "controllers/xwIPAMRangeListWindow.h"
 
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+#include "controllers/qvDialogManager.h"
+#include "controllers/qvProgressThread.h"
+#include "controllers/xwApplication.h"
+#include "controllers/xwCustomFieldUtil.h"
+#include "controllers/xwHistoryQueryWindow.h"
+#include "controllers/xwIPAMRangeListWindowSkinBase.h"
 #include "controllers/xwIPAMWindowFactory.h"
+#include "controllers/xwManagerWindow.h"
+#include "debug/qvInfoLog.h"
+#include "engine/xwConfiguration.h"
+#include "engine/xwThreadLauncher.h"
+#include "messages/qvException.h"
+#include "messages/qvMessage.h"
+#include "netrequests/vuzNReqIPAMGetDeviceList.h"
+#include "threads/xwCommandThread.h"
+#include "threads/xwGetIPAMRangeDataThread.h"
+#include "users/xwUserInfo.h"
+#include "util/qvMessageReporter.h"
+
+namespace
+{
+constexpr un32 kRangeKindScope = 1;
+constexpr un32 kRangeKindContainer = 2;
+constexpr unsigned kLaunchFlags = xwThreadLauncher::flags_window;
+}
+
+const xwTree::columnInfo xwIPAMRangeListWindow::kColumns[] = {
+    {"Address", 0xFFFFFFFF},          {"Type", 0xFFFFFFFF},           {"DNS Names", 0xFFFFFFFF},
+    {"PTR Status", 0xFFFFFFFF},       {"Aging", 0xFFFFFFFF},          {"Device", 0xFFFFFFFF},
+    {"Interface", 0xFFFFFFFF},        {"Platform", 0xFFFFFFFF},       {"State", 0xFFFFFFFF},
+    {"Cloud DNS Name", 0xFFFFFFFF},   {"Public IP Address", 0xFFFFFFFF}, {nullptr, 0}};
+
+// ---- entry storage
+
+xwIPAMRangeListInterface::entry& xwIPAMRangeListWindow::entryStorage::addIPAMEntry(const entry& inEntry)
+{
+	// Entries mostly arrive in address order: past the last one the place is known.
+	if (itsEntries.empty() || itsEntries.rbegin()->first < inEntry.addr)
+		return itsEntries.emplace_hint(itsEntries.end(), inEntry.addr, inEntry)->second;
+	const auto theFound = itsEntries.find(inEntry.addr);
+	if (theFound != itsEntries.end())
+	{
+		if (&theFound->second != &inEntry)
+			theFound->second = inEntry;
+		return theFound->second;
+	}
+	return itsEntries.emplace(inEntry.addr, inEntry).first->second;
+}
+
+xwIPAMRangeListInterface::entry* xwIPAMRangeListWindow::entryStorage::find(const qvIPv6& inAddress)
+{
+	const auto theFound = itsEntries.find(inAddress);
+	return theFound == itsEntries.end() ? nullptr : &theFound->second;
+}
+
+const xwIPAMRangeListInterface::entry* xwIPAMRangeListWindow::entryStorage::find(const qvIPv6& inAddress) const
+{
+	const auto theFound = itsEntries.find(inAddress);
+	return theFound == itsEntries.end() ? nullptr : &theFound->second;
+}
+
+xwIPAMRangeListInterface::entry* xwIPAMRangeListWindow::entryStorage::find(const qvIPv6& inAddress, bool inCreate)
+{
+	if (!inCreate)
+		return find(inAddress);
+	entry& theEntry = itsEntries[inAddress];
+	theEntry.addr = inAddress;
+	return &theEntry;
+}
+
+// ---- filter and sort handler
+
+bool xwIPAMRangeListWindow::filterEmptyAddresses::matches(xwTree::node* inNode)
+{
+	return itsWin && itsWin->isInUse(inNode);
+}
+
+int xwIPAMRangeListWindow::compareLastSeenDatesHandler::compareNodes(const xwTree* inTree, xwTree::node* inA,
+                                                                     xwTree::node* inB, unsigned inCol) const
+{
+	if (!inA || !inB)
+		return 0;
+	qvIPv6 theA;
+	qvIPv6 theB;
+	if (!theA.set(inA->getCol(0)) || !theB.set(inB->getCol(0)))
+		return 0;
+	const entry* const theEntryA = itsWindow->itsEntryStorage.find(theA);
+	const entry* const theEntryB = itsWindow->itsEntryStorage.find(theB);
+	if (!theEntryA || !theEntryB)
+		return 0;
+	// Compared unsigned: a difference of the two values would turn over beyond 2^31 seconds.
+	const un32 theSeenA = theEntryA->lastSeen.getTimeAsSecSince1970();
+	const un32 theSeenB = theEntryB->lastSeen.getTimeAsSecSince1970();
+	return theSeenA < theSeenB ? -1 : theSeenA > theSeenB ? 1 : 0;
+}
+
+// ---- construction and creation
+
+xwIPAMRangeListWindow::xwIPAMRangeListWindow(qvControllerSkin* inSkin, const xwIPAMRange& inRange)
+    : xwWindow(inSkin), itsRange(inRange), itsIsIPv4(inRange.rangeId == kNoObjectID || inRange.isIPv4()),
+      itsTree("ZNRQ:IPAMRangeListWindow:RangeTree", xwTree::type_list, kColumns, 47, 0), itsLastSeenHandler(this)
+{
+	// The window is working with its range from the start; the set-up loads it.
+	itsRangeID = inRange.rangeId;
+	itsEmptyAddressFilter.itsWin = this;
+	itsTree.addFilter(&itsQuickFilter);
+	itsTree.applyFilters();
+	resetCursor();
+}
+
+xwIPAMRangeListWindow::~xwIPAMRangeListWindow()
+{
+	if (itsTree.hasFilter(&itsEmptyAddressFilter))
+		itsTree.removeFilter(&itsEmptyAddressFilter);
+	itsTree.removeFilter(&itsQuickFilter);
+	// The rows point into the storage: they go first.
+	itsTree.clear();
+}
 
 xwIPAMRangeListWindow* xwIPAMRangeListWindow::create(const xwIPAMRange& inRange)
 {
@@ -8,7 +129,638 @@ xwIPAMRangeListWindow* xwIPAMRangeListWindow::create(const xwIPAMRange& inRange)
 	return theFactory ? theFactory->createIPAMRangeListWindow(inRange) : nullptr;
 }
 
+xwIPAMRangeListWindow* xwIPAMRangeListWindow::create(const query& inQuery)
+{
+	xwIPAMWindowFactory* const theFactory = xwIPAMWindowFactory::get();
+	xwIPAMRangeListWindow* const theWindow = theFactory ? theFactory->createIPAMRangeQueryWindow() : nullptr;
+	if (theWindow)
+		theWindow->setup(inQuery);
+	return theWindow;
+}
+
+void xwIPAMRangeListWindow::setupWindow(const xwIPAMRange& inRange)
+{
+	if (!getOwner() && gApp && gApp->getManagerWindow())
+		setOwner(gApp->getManagerWindow());
+	setup(inRange);
+}
+
+void xwIPAMRangeListWindow::setup(const xwIPAMRange& inRange)
+{
+	itsRange = inRange;
+	itsQueryMode = false;
+	itsIsIPv4 = inRange.isIPv4();
+	itsRangeID = inRange.rangeId;
+	itsHistoryAllowed = inRange.itsAccessFlags[1];
+	setWindowTitle('r', inRange.itsTitle);
+	doRefresh();
+}
+
+void xwIPAMRangeListWindow::setup(const query& inQuery)
+{
+	if (!getOwner() && gApp && gApp->getManagerWindow())
+		setOwner(gApp->getManagerWindow());
+	itsQueryMode = true;
+	itsRangeID = kNoObjectID;
+	itsQuery = inQuery;
+	qvAssertAs(gUser.canAdminIPAM(), "gUser.canAdminIPAM()");
+	itsAccessBits.flag1 = itsAccessBits.flag2 = true;
+	itsAccessBits.editAddressData = itsAccessBits.editDNSData = true;
+	itsAccessBits.ping = true;
+	itsHistoryAllowed = true;
+	setWindowTitle("Query results");
+	doCommonSetup();
+	xwCommandThread* const theThread =
+	    new xwCommandThread(new vuzNReqIPAMGetDeviceList(this, itsQuery), true, false, std::string(), 0);
+	startRequestThread(theThread, nullptr, nullptr);
+}
+
 bool xwIPAMRangeListWindow::isWorkingWith(objectType inType, unsigned inID) const
 {
-	return inType == objectType_range && inID == itsRange.rangeId;
+	return !itsQueryMode && inType == objectType_range && inID == itsRangeID;
+}
+
+xwIPAMRangeListWindowSkinBase* xwIPAMRangeListWindow::rangeSkin() const
+{
+	return dynamic_cast<xwIPAMRangeListWindowSkinBase*>(getSkin());
+}
+
+void xwIPAMRangeListWindow::reloadTreeInSkin()
+{
+	itsTree.applyFilters();
+	if (xwIPAMRangeListWindowSkinBase* const theSkin = rangeSkin())
+		theSkin->reloadTree(&itsTree);
+}
+
+void xwIPAMRangeListWindow::resetCursor()
+{
+	itsNextNode = itsTree.getRootNodes().size();
+}
+
+// ---- rows
+
+std::string xwIPAMRangeListWindow::lastSeenText(const entry& inEntry, const qvDate& inToday)
+{
+	std::string theKind;
+	switch (inEntry.discoveryType)
+	{
+	case 1:
+		theKind = "Ping";
+		break;
+	case 2:
+		theKind = "ARP";
+		break;
+	case 3:
+		theKind = "Lease";
+		break;
+	case 20:
+		theKind = "Custom";
+		break;
+	default:
+		break;
+	}
+	const std::string theSuffix = theKind.empty() ? std::string() : " " + theKind;
+	const un32 theToday = inToday.daysSince1900();
+	const un32 theSeenDay = inEntry.lastSeen.getDate().daysSince1900();
+	const std::string theTime = inEntry.lastSeen.getTime().asString(":", true, true);
+	if (theSeenDay == theToday)
+		return "Today at " + theTime + theSuffix;
+	if (theSeenDay + 1 == theToday)
+		return "Yesterday at " + theTime + theSuffix;
+	return inEntry.lastSeen.asString(static_cast<qvDate::dateFormat>(0), true, false, true) + theSuffix;
+}
+
+std::string xwIPAMRangeListWindow::entryText(const entry& inEntry, const qvDate& inToday) const
+{
+	std::string theText;
+	theText.reserve(96);
+	char theBuffer[64];
+	theText += inEntry.addr.dottedFormat(theBuffer, true);
+	theText += '\t';
+	theText += inEntry.typeText;
+	theText += '\t';
+	for (size_t i = 0; i < inEntry.dnsNames.size(); ++i)
+	{
+		if (i != 0)
+			theText += ',';
+		theText += inEntry.dnsNames[i];
+	}
+	theText += '\t';
+	switch (inEntry.ptrStatus)
+	{
+	case 0:
+		break;
+	case 1:
+		theText += "OK";
+		break;
+	case 2:
+		theText += "Verify";
+		break;
+	default:
+		qvAssertAs(false, "ptrStatus is 0, 1 or 2");
+		theText += "Unknown";
+		break;
+	}
+	theText += '\t';
+	if (inEntry.aging != 0)
+		theText += agingAsString(inEntry.aging);
+	theText += '\t';
+	theText += inEntry.deviceName;
+	theText += '\t';
+	theText += inEntry.interfaceName;
+	theText += '\t';
+	theText += inEntry.platform;
+	theText += '\t';
+	theText += inEntry.state;
+	theText += '\t';
+	theText += inEntry.cloudDNSName;
+	theText += '\t';
+	if (inEntry.publicAddress.isLegal())
+		theText += inEntry.publicAddress.dottedFormat(theBuffer, true);
+	theText += '\t';
+	if (itsShowLastSeen)
+	{
+		if (inEntry.lastSeen.empty())
+			theText += "Never\t\t";
+		else
+		{
+			theText += lastSeenText(inEntry, inToday);
+			theText += '\t';
+			theText += inEntry.macAddress;
+			theText += '\t';
+		}
+	}
+	if (!itsCustomFieldDefs.empty())
+		theText += xwCustomFieldUtil::buildString(itsCustomFieldDefs, inEntry.customValues, '\t');
+	return theText;
+}
+
+const qvDate& xwIPAMRangeListWindow::today()
+{
+	// Today by the UTC calendar, the basis of the printed times.
+	const std::int64_t theNow = static_cast<std::int64_t>(std::time(nullptr));
+	if (theNow >= itsTodayEnds)
+	{
+		itsToday.getCurrentDate(true);
+		itsTodayEnds = (theNow / 86400 + 1) * 86400;
+	}
+	return itsToday;
+}
+
+void xwIPAMRangeListWindow::entryToNode(const entry& inEntry, xwTree::node* inNode)
+{
+	qvAssertAs(inNode, "inNode");
+	if (!inNode)
+		return;
+	fillRow(inEntry, itsEntryStorage.find(inEntry.addr, true), inNode);
+}
+
+void xwIPAMRangeListWindow::buildRow(entry& inStored, xwTree::node* inNode)
+{
+	fillRow(inStored, &inStored, inNode);
+}
+
+void xwIPAMRangeListWindow::fillRow(const entry& inEntry, entry* inStored, xwTree::node* inNode)
+{
+	inNode->setStr(entryText(inEntry, today()));
+	inNode->columnColors.clear();
+	if (itsShowLastSeen)
+	{
+		un32 theColor = 4;
+		if (inEntry.lastSeen.empty())
+			theColor = 2;
+		else if (inEntry.lastSeen.getTimeAsSecSince1970() < inEntry.lastChecked.getTimeAsSecSince1970())
+			theColor = 3;
+		inNode->columnColors[kIPAMRangeListLastSeenColumnPlace] = static_cast<xwTree::textColor>(theColor);
+	}
+	inNode->icon = inEntry.claimed ? 1 : 0;
+	inNode->userData = inStored;
+}
+
+xwTree::nodeVector::const_iterator xwIPAMRangeListWindow::lower_bound(const qvIPv6& inAddress) const
+{
+	const xwTree::nodeVector& theRows = itsTree.getRootNodes();
+	return std::lower_bound(theRows.begin(), theRows.end(), inAddress,
+	                        [](const xwTree::node* inNode, const qvIPv6& inAddr) {
+		                        const entry* const theEntry = static_cast<const entry*>(inNode->userData);
+		                        return theEntry && std::memcmp(theEntry->addr.getAddress(), inAddr.getAddress(), 16) < 0;
+	                        });
+}
+
+xwTree::nodeVector::const_iterator xwIPAMRangeListWindow::find(const qvIPv6& inAddress) const
+{
+	const auto theFound = lower_bound(inAddress);
+	const xwTree::nodeVector& theRows = itsTree.getRootNodes();
+	if (theFound != theRows.end())
+	{
+		const entry* const theEntry = static_cast<const entry*>((*theFound)->userData);
+		if (theEntry && theEntry->addr == inAddress)
+			return theFound;
+	}
+	return theRows.end();
+}
+
+xwIPAMRangeListInterface::entry* xwIPAMRangeListWindow::findNodeEntry(const xwTree::node* inNode) const
+{
+	qvAssertAs(inNode, "inNode");
+	return inNode ? static_cast<entry*>(inNode->userData) : nullptr;
+}
+
+bool xwIPAMRangeListWindow::hasDataOrIsClaimed(const qvIPv6& inAddress) const
+{
+	const entry* const theEntry = itsEntryStorage.find(inAddress);
+	return theEntry && !theEntry->empty();
+}
+
+bool xwIPAMRangeListWindow::showInTree(const entry& inEntry) const
+{
+	return !inEntry.empty() || inEntry.inUse || showsEveryAddress();
+}
+
+bool xwIPAMRangeListWindow::contains(const qvIPv6& inAddress) const
+{
+	qvAssertAs(!itsAddressBlocks.empty(), "!itsAddressBlocks.empty()");
+	for (const xwAddrBlock& theBlock : itsAddressBlocks)
+		if (!(inAddress < theBlock.from) && !(theBlock.to < inAddress))
+			return true;
+	return false;
+}
+
+bool xwIPAMRangeListWindow::isContainer() const
+{
+	if (itsRangeID == kNoObjectID)
+		return false;
+	xwIPAMRange theRange(0);
+	return gConfig.getRangeByID(itsRangeID, theRange) && theRange.rangeType == kRangeKindContainer;
+}
+
+bool xwIPAMRangeListWindow::isScope() const
+{
+	if (itsRangeID == kNoObjectID)
+		return false;
+	xwIPAMRange theRange(0);
+	return gConfig.getRangeByID(itsRangeID, theRange) && theRange.rangeType == kRangeKindScope;
+}
+
+std::string xwIPAMRangeListWindow::getDefaultAddressPrefix() const
+{
+	if (itsQueryMode || itsAddressBlocks.empty())
+		return std::string();
+	return xwIPAMRange::getCommonPrefix(itsAddressBlocks.front().from, itsAddressBlocks.back().to);
+}
+
+// ---- receiving
+
+void xwIPAMRangeListWindow::addIPAMEntry(const entry& inEntry)
+{
+	entry& theStored = itsEntryStorage.addIPAMEntry(inEntry);
+	const xwTree::nodeVector& theRows = itsTree.getRootNodes();
+	const entry* const theLast = theRows.empty() ? nullptr : findNodeEntry(theRows.back());
+	if (theLast && !(theLast->addr < theStored.addr))
+	{
+		if (itsNextNode != kNoRow && itsNextNode < theRows.size() && theRows[itsNextNode]->userData == &theStored)
+			buildRow(theStored, theRows[itsNextNode]);
+		else if (!showsEveryAddress())
+		{
+			itsNextNode = static_cast<size_t>(lower_bound(theStored.addr) - theRows.begin());
+			const bool theShown = showInTree(theStored);
+			if (itsNextNode < theRows.size() && theRows[itsNextNode]->userData == &theStored)
+			{
+				if (!theShown)
+				{
+					itsTree.removeNode(theRows[itsNextNode]);
+					itsNextNode = kNoRow;
+					return;
+				}
+				buildRow(theStored, theRows[itsNextNode]);
+			}
+			else if (theShown)
+				buildRow(theStored, *itsTree.insertNodes(nullptr, static_cast<unsigned>(itsNextNode), 1));
+		}
+		else
+		{
+			const auto theFound = find(theStored.addr);
+			itsNextNode = static_cast<size_t>(theFound - theRows.begin());
+			if (theFound == theRows.end())
+				return;
+			buildRow(theStored, *theFound);
+		}
+		if (itsNextNode != kNoRow && itsNextNode < theRows.size())
+			++itsNextNode;
+	}
+	else if (showInTree(theStored))
+	{
+		buildRow(theStored, *itsTree.addNodes(nullptr, 1));
+		itsNextNode = theRows.size() - 1;
+	}
+}
+
+void xwIPAMRangeListWindow::addIPAMEntry(un32 inID, const qvIPv6& inAddress)
+{
+	if (entry* const theStored = itsEntryStorage.find(inAddress))
+	{
+		theStored->id = inID;
+		addIPAMEntry(*theStored);
+		return;
+	}
+	entry theNew;
+	theNew.addr = inAddress;
+	theNew.id = inID;
+	qvAssertAs(theNew.empty(), "newEntry.empty()");
+	addIPAMEntry(theNew);
+}
+
+void xwIPAMRangeListWindow::addPingReply(const qvIPv6& inAddress, bool inReplied)
+{
+	entry* const theStored = itsEntryStorage.find(inAddress);
+	if (!theStored)
+		return;
+	theStored->pingState = inReplied ? ping_reply : ping_noReply;
+	const auto theRow = lower_bound(inAddress);
+	if (theRow != itsTree.getRootNodes().end())
+		buildRow(*theStored, *theRow);
+}
+
+void xwIPAMRangeListWindow::clearDeletedAddresses(const std::vector<qvIPv6>& inAddresses)
+{
+	const bool theEvery = showsEveryAddress();
+	for (const qvIPv6& theAddress : inAddresses)
+	{
+		const auto theRow = find(theAddress);
+		if (!theEvery)
+		{
+			if (theRow != itsTree.getRootNodes().end())
+				itsTree.removeNode(*theRow);
+			continue;
+		}
+		const entry* const theStored = itsEntryStorage.find(theAddress);
+		if (!theStored)
+			continue;
+		entry theCleared = *theStored;
+		theCleared.id = kNoObjectID;
+		theCleared.claimed = false;
+		theCleared.ptrStatus = 0;
+		theCleared.dnsNames.clear();
+		theCleared.customValues.clear();
+		entry& theNew = itsEntryStorage.addIPAMEntry(theCleared);
+		if (theRow != itsTree.getRootNodes().end())
+			buildRow(theNew, *theRow);
+	}
+	resetCursor();
+}
+
+// ---- set-up
+
+un32 xwIPAMRangeListWindow::calcAddressCount(const std::vector<xwAddrBlock>& inBlocks)
+{
+	un64 theSum = 0;
+	for (const xwAddrBlock& theBlock : inBlocks)
+	{
+		const un64 theCount = qvIPv6::addressesInRange(theBlock.from, theBlock.to);
+		if (theCount >= 0x100000000ull || theSum + theCount >= 0x100000000ull)
+			return 0xFFFFFFFF;
+		theSum += theCount;
+	}
+	return static_cast<un32>(theSum);
+}
+
+void xwIPAMRangeListWindow::setRangeInfo(bool inLocked, bool inShowLastSeen, const std::vector<xwAddrBlock>& inBlocks,
+                                         const xwIPAMRangeAccessBits& inAccessBits, bool inIsCloud)
+{
+	qvAssertAs(!itsQueryMode, "!itsQueryMode");
+	itsIsCloudRange = inIsCloud;
+	itsAccessBits = inAccessBits;
+	itsShowLastSeen = inShowLastSeen;
+	if (inLocked)
+		itsAccessBits.flag2 = itsAccessBits.editAddressData = itsAccessBits.editDNSData = false;
+	itsAddressBlocks = inBlocks;
+	itsTotalAddresses = itsIsIPv4 ? calcAddressCount(inBlocks) : 0xFFFFFFFF;
+	doCommonSetup();
+}
+
+std::string xwIPAMRangeListWindow::deleteCommandName(bool inEditAddressData, bool inEditDNSData)
+{
+	if (inEditAddressData && !inEditDNSData)
+		return "Delete IP Address Data...";
+	if (inEditDNSData && !inEditAddressData)
+		return "Delete DNS Data...";
+	return "Delete...";
+}
+
+void xwIPAMRangeListWindow::doCommonSetup()
+{
+	itsTree.setColumns(kColumns);
+	qvAssertAs(itsTree.countCols() == kIPAMRangeListLastSeenColumnPlace,
+	           "itsTree.countCols() == kIPAMRangeListLastSeenColumnPlace");
+	if (itsShowLastSeen)
+	{
+		const unsigned theColumn = itsTree.addColumn("Last Seen", 0xFFFFFFFF, 0xFFFFFFFF);
+		itsTree.setColFormat(theColumn, &itsLastSeenHandler);
+		itsTree.addColumn("Last Known MAC Address", 0xFFFFFFFF, 0xFFFFFFFF);
+	}
+	if (!itsIsCloudRange)
+		for (const char* theName : {"Platform", "State", "Cloud DNS Name", "Public IP Address"})
+			itsTree.setColVisibility(itsTree.getColByName(theName), xwTree::visibility_unavailable);
+	itsCustomFieldDefs.clear();
+	gConfig.getCustomFieldDefinition(objectType_ipAddress, itsCustomFieldDefs);
+	for (const vuzCustomField& theField : itsCustomFieldDefs)
+		itsTree.addColumn(theField.name, 0xFFFFFFFF, 0xFFFFFFFF);
+	itsTree.setColFormat(0, xwTree::format_ip);
+	itsTree.clear();
+	itsShowsEveryAddress = !itsQueryMode && itsTotalAddresses <= kMaxAddressesWithFreeRows && !isContainer();
+	if (itsShowsEveryAddress)
+	{
+		qvAssertAs(itsRangeID != kNoObjectID, "itsRangeID != qvConst_undefined");
+		itsEntryStorage.clear();
+		for (const xwAddrBlock& theBlock : itsAddressBlocks)
+		{
+			const un32 theCount = calcAddressCount({theBlock});
+			if (theCount == 0)
+				continue;
+			auto theRow = itsTree.addNodes(nullptr, theCount);
+			const size_t theFirst = static_cast<size_t>(theRow - itsTree.getRootNodes().begin());
+			entry theFree;
+			theFree.addr = theBlock.from;
+			theFree.typeText = "Free";
+			size_t theFilled = 0;
+			while (theFilled < theCount)
+			{
+				buildRow(itsEntryStorage.addIPAMEntry(theFree), itsTree.getRootNodes()[theFirst + theFilled]);
+				++theFilled;
+				if (theFree.addr == theBlock.to)
+					break;
+				theFree.addr.increment(1);
+				if (!theFree.addr.isLegal())
+					break;
+			}
+			// Rows the block could not fill (an address that stepped out of range) go again.
+			while (itsTree.getRootNodes().size() > theFirst + theFilled)
+				itsTree.removeNode(itsTree.getRootNodes()[theFirst + theFilled]);
+		}
+	}
+	resetCursor();
+	if (xwIPAMRangeListWindowSkinBase* const theSkin = rangeSkin())
+		theSkin->setDeleteCommandName(deleteCommandName(itsAccessBits.editAddressData, itsAccessBits.editDNSData));
+	reloadTreeInSkin();
+	itsQuickFilter.syncColNames();
+}
+
+void xwIPAMRangeListWindow::toggleShowEmptyAddresses(bool inShow)
+{
+	if (inShow)
+	{
+		qvAssertAs(!itsQueryMode, "! itsQueryMode");
+		if (itsTree.hasFilter(&itsEmptyAddressFilter))
+			itsTree.removeFilter(&itsEmptyAddressFilter);
+	}
+	else if (!itsTree.hasFilter(&itsEmptyAddressFilter))
+		itsTree.addFilter(&itsEmptyAddressFilter);
+	itsTree.applyFilters();
+}
+
+un32 xwIPAMRangeListWindow::countUsedRows() const
+{
+	un32 theCount = 0;
+	for (const xwTree::node* const theRow : itsTree.getRootNodes())
+		if (isInUse(theRow))
+			++theCount;
+	return theCount;
+}
+
+bool xwIPAMRangeListWindow::getStatusString(std::string& outText) const
+{
+	if (itsUsedAddresses == kNoObjectID || countThreads() != 0)
+		return false;
+	outText = std::to_string(itsUsedAddresses);
+	if (itsQueryMode)
+		outText += " devices found";
+	else if (itsIsIPv4)
+		outText += " addresses of " + std::to_string(itsTotalAddresses) + " are in use";
+	else
+		outText += " addresses are in use";
+	return true;
+}
+
+int xwIPAMRangeListWindow::getOverlayIcon(const xwTree::node* inNode, pingStateType inState)
+{
+	const bool theIcon = inNode && inNode->icon != 0;
+	switch (inState)
+	{
+	case ping_reply:
+		return theIcon ? 17 : 19;
+	case ping_noReply:
+		return theIcon ? 18 : 20;
+	default:
+		return -1;
+	}
+}
+
+bool xwIPAMRangeListWindow::isBlankStr(const std::string& inText)
+{
+	return inText.find_first_not_of('\t') == std::string::npos;
+}
+
+// ---- loading
+
+void xwIPAMRangeListWindow::doRefresh()
+{
+	if (itsQueryMode)
+		return;
+	xwIPAMRange theRange(0);
+	if (!gConfig.getRangeByID(itsRangeID, theRange))
+		return;
+	itsTree.clear();
+	resetCursor();
+	reloadTreeInSkin();
+	xwThreadLauncher::launchThread(new xwGetIPAMRangeDataThread(theRange), qvMessage("Getting devices in range"),
+	                               this, kLaunchFlags);
+}
+
+void xwIPAMRangeListWindow::startRequestThread(xwCommandThread* inThread, const std::vector<un32>* inIDs,
+                                               const std::string* inMessage)
+{
+	qvAssertAs(inThread, "inThread");
+	if (!inThread)
+		return;
+	itsUsedAddresses = kNoObjectID;
+	if (inIDs)
+		inThread->addRequest(new vuzNReqIPAMGetDeviceList(this, *inIDs), true, true);
+	xwThreadLauncher::launchThread(inThread, qvMessage(inMessage ? *inMessage : std::string("Loading device data")),
+	                               this, kLaunchFlags);
+}
+
+void xwIPAMRangeListWindow::loadDevicesOfRange()
+{
+	startRequestThread(new xwCommandThread(new vuzNReqIPAMGetDeviceList(this, itsRangeID), true, false, std::string(), 0),
+	                   nullptr, nullptr);
+}
+
+bool xwIPAMRangeListWindow::askLargeRange(const xwIPAMRange& inRange, const std::vector<xwAddrBlock>& inBlocks)
+{
+	if (!itsIsIPv4 || itsLargeRangeSettled)
+		return true;
+	const un32 theCount = calcAddressCount(inBlocks);
+	if (theCount > kMaxAddressesWithFreeRows &&
+	    !qvDialogManager::askUser(qvMessage("The range \"$n\" can contain up to $d devices.  Loading it may take a "
+	                                        "long time.  Do you want to continue?",
+	                                        'n', inRange.itsTitle, 'd', std::to_string(theCount))))
+		return false;
+	itsLargeRangeSettled = true;
+	return true;
+}
+
+void xwIPAMRangeListWindow::threadIsDone(qvProgressThread* inThread)
+{
+	xwWindow::threadIsDone(inThread);
+	if (getState() >= state_closing)
+		return;
+	auto* const theRangeData = dynamic_cast<xwGetIPAMRangeDataThread*>(inThread);
+	const bool theMove = inThread == itsMoveThread;
+	if (theMove)
+		itsMoveThread = nullptr;
+	if (!inThread->getSuccess())
+	{
+		if (theMove)
+		{
+			doRefresh();
+			return;
+		}
+		if (theRangeData)
+			attemptClose(false);
+		else if (!itsDeleteSucceeded)
+		{
+			qvMessageReporter::reportMessage(qvMessage("Failed to delete one or more of the IP addresses. Please check "
+			                                           "if you have permissions to delete all resources using the IP "
+			                                           "address."));
+			itsDeleteSucceeded = true;
+		}
+		return;
+	}
+	if (!itsDeleteSucceeded)
+	{
+		qvMessageReporter::reportMessage(qvMessage("Unable to delete one or more of the selected devices."));
+		itsDeleteSucceeded = true;
+	}
+	if (theRangeData)
+	{
+		const xwIPAMRange& theRange = theRangeData->getRange();
+		if (!askLargeRange(theRange, theRangeData->getBlocks()))
+		{
+			attemptClose(false);
+			return;
+		}
+		setRangeInfo(theRange.locked, theRangeData->getBlocksFlag(), theRangeData->getBlocks(),
+		             theRangeData->getAccessBits(), theRange.value3 != kNoObjectID);
+		loadDevicesOfRange();
+		return;
+	}
+	itsUsedAddresses = countUsedRows();
+	qvAssertAs(itsQueryMode || itsUsedAddresses <= itsTotalAddresses,
+	           "itsQueryMode || itsUsedAddresses <= itsTotalAddresses");
+	resetCursor();
+	reloadTreeInSkin();
+	if (theMove)
+		doRefresh();
+	else if (itsPendingJumpAddress.isLegal())
+		doJumpTo(itsPendingJumpAddress);
 }

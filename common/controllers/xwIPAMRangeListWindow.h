@@ -1,29 +1,264 @@
-// The window of one IP address range with its addresses; the manager window owns it.
+// The window of one IP address range, or of the result of an address query: one row per address,
+// kept in address order, with the address's data in columns; the commands on the selected
+// addresses; loading through worker threads. The manager window owns it.
+//
+// Device-list and ping replies arrive on the connection thread through addIPAMEntry and
+// addPingReply, without a lock: every thread that carries such a request is launched with the
+// window's blocking flags, so the main thread leaves the entries and rows alone until that thread
+// has ended (threadIsDone).
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "controllers/xwTree.h"
+#include "controllers/xwTreeQuickFilter.h"
 #include "controllers/xwWindow.h"
+#include "engine/xwAddrBlock.h"
 #include "engine/xwIPAMRange.h"
+#include "engine/xwIPAMRangeAccessBits.h"
+#include "engine/xwIPAMRangeListInterface.h"
+#include "netrequests/vuzNReqPing.h"
+#include "util/qvDate.h"
 #include "util/qvIPv6.h"
 
-class xwIPAMRangeListWindow : public xwWindow
+class qvProgressThread;
+class xwCommandThread;
+class xwIPAMRangeListWindowSkinBase;
+
+class xwIPAMRangeListWindow : public xwWindow, public xwIPAMRangeListInterface, public vuzNReqPing::responseDelegate
 {
 public:
-	xwIPAMRangeListWindow(qvControllerSkin* inSkin, const xwIPAMRange& inRange) : xwWindow(inSkin), itsRange(inRange)
+	// The commands of an address list, shared with the DHCP scope window.
+	enum commandType : int
 	{
-	}
+		command_none = 0,
+		command_addDevice = 1,
+		command_edit = 2,
+		command_delete = 3,
+		command_assignAddress = 4,
+		command_claim = 5,
+		command_release = 6,
+		command_history = 7,
+		command_refresh = 8,
+		command_copy = 9,
+		command_pasteCustomFields = 10,
+		command_selectAll = 11,
+		command_editCustomFields = 12,
+		command_ping = 13,
+		command_findNextFree = 14,
+		command_utilization = 15,
+		command_newDevice = 16,
+		command_showDevice = 17,
+		command_editDevice = 18
+	};
+	typedef std::map<int, bool> commandMap;
+
+	// The entries of the window by address (memcmp order of the 16 bytes).
+	class entryStorage
+	{
+	public:
+		// Stores a copy under its address (replacing all fields of one there); the stored entry.
+		entry& addIPAMEntry(const entry& inEntry);
+		entry* find(const qvIPv6& inAddress);
+		const entry* find(const qvIPv6& inAddress) const;
+		// With inCreate, a default entry for the address when none is stored.
+		entry* find(const qvIPv6& inAddress, bool inCreate);
+		void erase(const qvIPv6& inAddress) { itsEntries.erase(inAddress); }
+		void clear() { itsEntries.clear(); }
+		size_t size() const { return itsEntries.size(); }
+
+	private:
+		std::map<qvIPv6, entry> itsEntries;
+	};
+
+	// Hides the rows whose address is not in use.
+	class filterEmptyAddresses : public xwTree::filter
+	{
+	public:
+		bool matches(xwTree::node* inNode) override;
+		xwIPAMRangeListWindow* itsWin = nullptr;
+	};
+
+	// Orders the Last Seen column by the raw time values of the rows' entries.
+	class compareLastSeenDatesHandler : public xwTree::columnFormatHandler
+	{
+	public:
+		explicit compareLastSeenDatesHandler(const xwIPAMRangeListWindow* inWindow) : itsWindow(inWindow) {}
+		int compareNodes(const xwTree* inTree, xwTree::node* inA, xwTree::node* inB, unsigned inCol) const override;
+
+	private:
+		const xwIPAMRangeListWindow* itsWindow;
+	};
+
+	// The place of the Last Seen column, right behind the fixed columns.
+	static constexpr unsigned kIPAMRangeListLastSeenColumnPlace = 11;
+	// Ranges of at most this many addresses show a row for every address.
+	static constexpr un32 kMaxAddressesWithFreeRows = 4095;
+	static const xwTree::columnInfo kColumns[];
+
+	// The window is empty until it is set up (setup with a range or a query).
+	xwIPAMRangeListWindow(qvControllerSkin* inSkin, const xwIPAMRange& inRange);
+	~xwIPAMRangeListWindow() override;
 
 	// The window of the range, from the installed window factory; null when none is installed or
-	// it opens nothing.
+	// it opens nothing. A window the factory makes has been set up (setupWindow).
 	static xwIPAMRangeListWindow* create(const xwIPAMRange& inRange);
+	// A query window of the front end's range-window kind: set up for the query and loading; null
+	// when the front end makes no range windows. The user must be an IPAM admin.
+	static xwIPAMRangeListWindow* create(const query& inQuery);
 
-	// True for the range this window shows (object type 6 and its ID).
+	// What a window factory does with a new range window: it goes under the application's manager
+	// window, is set up for the range and starts loading.
+	void setupWindow(const xwIPAMRange& inRange);
+	// The range set-up, then the first load.
+	void setup(const xwIPAMRange& inRange);
+	// The query set-up and its one device list.
+	void setup(const query& inQuery);
+
+	// True for the range this window shows (object type 6 and its ID); never for a query.
 	bool isWorkingWith(objectType inType, unsigned inID) const override;
-	// Selects the address's row, possibly once the rows have arrived; may throw its own 2049
-	// messages.
-	virtual void doJumpTo(const qvIPv6& inAddress) = 0;
+	void threadIsDone(qvProgressThread* inThread) override;
 
+	// ---- receiving (the connection thread while a blocking thread of the window runs)
+	void addIPAMEntry(const entry& inEntry) override;
+	void addPingReply(const qvIPv6& inAddress, bool inReplied) override;
+	// Records the ID of an address (main thread).
+	void addIPAMEntry(un32 inID, const qvIPv6& inAddress);
+
+	// ---- loading and set-up
+	// Reloads the range: its blocks and rights, then its devices. Nothing in query mode.
+	void doRefresh();
+	// Launches the thread on the window; with IDs a device list of those addresses is appended, so
+	// that their rows are refreshed afterwards.
+	void startRequestThread(xwCommandThread* inThread, const std::vector<un32>* inIDs, const std::string* inMessage);
+	void setRangeInfo(bool inLocked, bool inShowLastSeen, const std::vector<xwAddrBlock>& inBlocks,
+	                  const xwIPAMRangeAccessBits& inAccessBits, bool inIsCloud);
+	void doCommonSetup();
+	void toggleShowEmptyAddresses(bool inShow);
+
+	// ---- commands
+	// Sets an entry for every command the window decides; others are left as they were.
+	void getEnabledCommands(commandMap& ioCommands);
+	bool doCommand(int inCommand);
+	// Selects the address's row, possibly once the rows have arrived; refusals are shown.
+	virtual void doJumpTo(const qvIPv6& inAddress);
+	// Throws the refusal (2049) of a jump to the address, if any.
+	void checkJumpAllowed(const qvIPv6& inAddress) const;
+	void moveToAddressSpace(un32 inAddressSpaceID);
+	void claimReleaseAddresses(const std::vector<un32>& inIDs, bool inClaim);
+	void viewHistory(const qvIPv6& inAddress, un32 inID);
+	// The IDs of the addresses in their order; address objects missing at the central server are
+	// created first (slots stay 0xFFFFFFFF when that failed).
+	bool getAddressIDs(const std::vector<qvIPv6>& inAddresses, std::vector<un32>& outIDs);
+	bool getSelectedAddresses(std::vector<qvIPv6>& outAddresses) const;
+	bool getSelectedAddresses(std::vector<qvIPv6>& outAddresses, std::vector<un32>& outIDs);
+	void editAddress() {}
+	void editCustomFields() {}
+	void doCmdFindNextFree() {}
+	void openUtilizationWindow() {}
+
+	// ---- rows
+	void entryToNode(const entry& inEntry, xwTree::node* inNode);
+	// The row text of the entry, as entryToNode sets it, with "today" given.
+	std::string entryText(const entry& inEntry, const qvDate& inToday) const;
+	xwTree::nodeVector::const_iterator lower_bound(const qvIPv6& inAddress) const;
+	xwTree::nodeVector::const_iterator find(const qvIPv6& inAddress) const;
+	entry* findNodeEntry(const xwTree::node* inNode) const;
+	static bool isClaimed(const entry* inEntry) { return inEntry && inEntry->claimed; }
+	static bool isInUse(const entry* inEntry) { return inEntry && inEntry->inUse; }
+	static bool hasData(const entry* inEntry) { return inEntry && !inEntry->empty(); }
+	bool isClaimed(const xwTree::node* inNode) const { return isClaimed(findNodeEntry(inNode)); }
+	bool isInUse(const xwTree::node* inNode) const { return isInUse(findNodeEntry(inNode)); }
+	bool hasData(const xwTree::node* inNode) const { return hasData(findNodeEntry(inNode)); }
+	bool hasDataOrIsClaimed(const qvIPv6& inAddress) const;
+	// Whether the window shows every address of its range (a small range that is no container), as
+	// decided when its columns were set up.
+	bool showsEveryAddress() const { return itsShowsEveryAddress; }
+	bool showInTree(const entry& inEntry) const;
+	bool contains(const qvIPv6& inAddress) const;
+	bool isContainer() const;
+	bool isScope() const;
+	std::string getDefaultAddressPrefix() const;
+	// Empties the data of the addresses' rows, or removes the rows where only used ones show.
+	void clearDeletedAddresses(const std::vector<qvIPv6>& inAddresses);
+	// False while not counted or a thread runs.
+	bool getStatusString(std::string& outText) const;
+
+	static un32 calcAddressCount(const std::vector<xwAddrBlock>& inBlocks);
+	static int getIcon(bool inFirst, bool inSecond) { return inSecond ? 2 : inFirst ? 1 : 0; }
+	static int getOverlayIcon(const xwTree::node* inNode, pingStateType inState);
+	static bool isBlankStr(const std::string& inText);
+	// The Last Seen text of a seen entry ("Today at 14:05:09 ARP"), today being given.
+	static std::string lastSeenText(const entry& inEntry, const qvDate& inToday);
+	// The delete command's name for the two edit flags.
+	static std::string deleteCommandName(bool inEditAddressData, bool inEditDNSData);
+
+	// ---- state the front ends and tests read
+	xwTree& getTree() { return itsTree; }
+	const xwTree& getTree() const { return itsTree; }
+	const entryStorage& getEntries() const { return itsEntryStorage; }
 	const xwIPAMRange& getRange() const { return itsRange; }
+	bool isQueryMode() const { return itsQueryMode; }
+	un32 getRangeID() const { return itsRangeID; }
+	un32 getUsedAddresses() const { return itsUsedAddresses; }
+	un32 getTotalAddresses() const { return itsTotalAddresses; }
+	const std::vector<xwAddrBlock>& getAddressBlocks() const { return itsAddressBlocks; }
+	const xwIPAMRangeAccessBits& getAccessBits() const { return itsAccessBits; }
+	bool showsLastSeen() const { return itsShowLastSeen; }
+	const std::vector<vuzCustomField>& getCustomFieldDefs() const { return itsCustomFieldDefs; }
 
 protected:
+	xwIPAMRangeListWindowSkinBase* rangeSkin() const;
+	void reloadTreeInSkin();
+	// Points the cursor at the end of the rows.
+	void resetCursor();
+	bool canEdit() const { return itsAccessBits.editAddressData || itsAccessBits.editDNSData; }
+	// The row of the stored entry.
+	void buildRow(entry& inStored, xwTree::node* inNode);
+	void fillRow(const entry& inEntry, entry* inStored, xwTree::node* inNode);
+	// Today by the UTC calendar, read from the clock once a day.
+	const qvDate& today();
+	un32 countUsedRows() const;
+	void deleteSelectedAddresses();
+	void doCopy();
+	void doPing();
+	void doSelectAll();
+	bool askLargeRange(const xwIPAMRange& inRange, const std::vector<xwAddrBlock>& inBlocks);
+	void loadDevicesOfRange();
+
 	xwIPAMRange itsRange;
+	bool itsQueryMode = false;
+	bool itsIsIPv4 = true;
+	std::vector<vuzCustomField> itsCustomFieldDefs;
+	entryStorage itsEntryStorage;
+	xwTree itsTree;
+	// The row the next entry in address order lands on: an index into the rows, or kNoRow.
+	size_t itsNextNode = 0;
+	xwTreeQuickFilter itsQuickFilter;
+	filterEmptyAddresses itsEmptyAddressFilter;
+	bool itsDeleteSucceeded = true;
+	xwIPAMRangeAccessBits itsAccessBits;
+	bool itsHistoryAllowed = false;
+	bool itsShowLastSeen = false;
+	bool itsIsCloudRange = false;
+	compareLastSeenDatesHandler itsLastSeenHandler;
+	un32 itsRangeID = kNoObjectID;
+	std::vector<xwAddrBlock> itsAddressBlocks;
+	bool itsLargeRangeSettled = false;
+	un32 itsUsedAddresses = kNoObjectID;
+	un32 itsTotalAddresses = 0;
+	qvIPv6 itsPendingJumpAddress;
+	// Set with the columns on the main thread; the receiving side reads it without the cache.
+	bool itsShowsEveryAddress = false;
+	qvDate itsToday;
+	// Seconds since 1970 at which itsToday ends; 0 before it is read.
+	std::int64_t itsTodayEnds = 0;
+	query itsQuery;
+	// The move into an address space that is under way; the rows are reloaded when it has ended.
+	const qvProgressThread* itsMoveThread = nullptr;
+
+	static constexpr size_t kNoRow = static_cast<size_t>(-1);
 };

@@ -21,8 +21,11 @@ public:
 	// The DHCP configuration window of a scope's instances over the range.
 	virtual xwDHCPConfigWindow* createDHCPConfigWindow(const std::vector<xwScope>& inScopes,
 	                                                   const xwIPAMRange& inRange) = 0;
-	// The window of one range, owned by the manager window.
+	// The window of one range, owned by the manager window, set up and loading
+	// (xwIPAMRangeListWindow::setupWindow).
 	virtual xwIPAMRangeListWindow* createIPAMRangeListWindow(const xwIPAMRange& inRange) = 0;
+	// An empty range window for the result of an address query, not yet set up; none by default.
+	virtual xwIPAMRangeListWindow* createIPAMRangeQueryWindow() { return nullptr; }
 	// The properties dialog of the ranges, owned by the window.
 	virtual xwIPAMRangePropertiesDialog* createIPAMRangePropertiesDialog(const std::vector<xwIPAMRange>& inRanges,
 	                                                                     xwWindow* inOwner) = 0;

@@ -40,11 +40,24 @@ qvNetRequestXMLCommand* xwObjectXMLCommands::removeObjects(objectType inType, co
 qvNetRequestXMLCommand* xwObjectXMLCommands::moveToAddressSpace(objectType inType, const std::vector<un32>& inIDs,
                                                                 un32 inAddressSpaceID, bool inForce)
 {
+	return writeMoveToAddressSpace(inType, inIDs, inAddressSpaceID, &inForce);
+}
+
+qvNetRequestXMLCommand* xwObjectXMLCommands::moveToAddressSpace(objectType inType, const std::vector<un32>& inIDs,
+                                                                un32 inAddressSpaceID)
+{
+	return writeMoveToAddressSpace(inType, inIDs, inAddressSpaceID, nullptr);
+}
+
+qvNetRequestXMLCommand* xwObjectXMLCommands::writeMoveToAddressSpace(objectType inType, const std::vector<un32>& inIDs,
+                                                                     un32 inAddressSpaceID, const bool* inForce)
+{
 	auto theCommand = std::make_unique<qvNetRequestXMLCommand>();
 	theCommand->doWriteStartElement("MoveToAddressSpace");
 	writeObjectReferences(*theCommand, inType, inIDs);
 	writeReference(*theCommand, "addressSpaceRef", kAddressSpaceType, inAddressSpaceID);
-	theCommand->writeElementString("force", inForce ? "1" : "0");
+	if (inForce)
+		theCommand->writeElementString("force", *inForce ? "1" : "0");
 	theCommand->doWriteEndElement();
 	return theCommand.release();
 }

@@ -24,6 +24,9 @@ public:
 	// MoveToAddressSpace: objRefs, addressSpaceRef (25, ID), force "1" or "0". No session.
 	static qvNetRequestXMLCommand* moveToAddressSpace(objectType inType, const std::vector<un32>& inIDs,
 	                                                  un32 inAddressSpaceID, bool inForce);
+	// MoveToAddressSpace: objRefs and addressSpaceRef only (the form the IP range window sends).
+	static qvNetRequestXMLCommand* moveToAddressSpace(objectType inType, const std::vector<un32>& inIDs,
+	                                                  un32 inAddressSpaceID);
 	// SetCurrentAddressSpace: session, addressSpaceRef (the space's stored reference text).
 	static qvNetRequestXMLCommand* setCurrentAddressSpace(const std::string& inAddressSpaceReference);
 	// PlaceInCloudNetwork: cloudNetworkRef (30, ID), cloudSubnets with one cloudSubnet (rangeRef)
@@ -38,4 +41,9 @@ public:
 	                                                  bool inWithMask);
 	// GetRangeByIPAddress: addrRef with the address in dotted form. No session.
 	static qvNetRequestXMLCommand* getRangeByIPAddress(const qvIPv6& inAddress);
+
+private:
+	// The force element only when a value is given.
+	static qvNetRequestXMLCommand* writeMoveToAddressSpace(objectType inType, const std::vector<un32>& inIDs,
+	                                                       un32 inAddressSpaceID, const bool* inForce);
 };

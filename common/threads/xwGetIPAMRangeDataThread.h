@@ -21,6 +21,8 @@ public:
 	// asks for the range to be refreshed in the manager window.
 	static void updateUtilizationOfRangeIfNeeded(un32 inRangeID, xwRequestThread* inThread);
 
+	// The copy of the range the thread was made with.
+	const xwIPAMRange& getRange() const { return itsRange; }
 	const std::vector<xwAddrBlock>& getBlocks() const { return itsBlocks; }
 	bool getBlocksFlag() const { return itsBlocksFlag; }
 	const xwIPAMRangeAccessBits& getAccessBits() const { return itsAccessBits; }

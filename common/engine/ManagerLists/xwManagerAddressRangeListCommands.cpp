@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "controllers/xwApplication.h"
 #include "controllers/xwDHCPConfigWindow.h"
 #include "controllers/xwFolderFilter.h"
 #include "controllers/xwIPAMRangeListWindow.h"

@@ -1,0 +1,87 @@
+#include "xwIPAMWindowTest.h"
+
+#include "controllers/xwTree.h"
+#include "util/qvStringUtils.h"
+
+namespace ipamwintest
+{
+xwIPAMRange makeRange(un32 inID, const char* inFrom, const char* inTo, un32 inKind)
+{
+	xwIPAMRange theRange(inKind);
+	theRange.rangeId = inID;
+	theRange.rangeType = inKind;
+	theRange.setFromTo(qvIPv6(inFrom), qvIPv6(inTo));
+	return theRange;
+}
+
+xwAddrBlock block(const char* inFrom, const char* inTo)
+{
+	return xwAddrBlock{qvIPv6(inFrom), qvIPv6(inTo)};
+}
+
+xwIPAMRangeListInterface::entry makeEntry(const char* inAddress, std::vector<std::string> inNames, bool inInUse)
+{
+	xwIPAMRangeListInterface::entry theEntry;
+	theEntry.addr = qvIPv6(inAddress);
+	theEntry.dnsNames = std::move(inNames);
+	theEntry.inUse = inInUse;
+	return theEntry;
+}
+
+std::vector<std::string> rowTexts(const xwIPAMRangeListWindow* inWindow)
+{
+	std::vector<std::string> theTexts;
+	for (xwTree::node* const theRow : inWindow->getTree().getRootNodes())
+		theTexts.push_back(theRow->getStr());
+	return theTexts;
+}
+
+std::vector<std::string> rowAddresses(const xwIPAMRangeListWindow* inWindow)
+{
+	std::vector<std::string> theAddresses;
+	for (xwTree::node* const theRow : inWindow->getTree().getRootNodes())
+		theAddresses.push_back(theRow->getCol(0));
+	return theAddresses;
+}
+
+void selectAddresses(xwIPAMRangeListWindow* inWindow, const std::vector<std::string>& inAddresses)
+{
+	xwTree& theTree = inWindow->getTree();
+	theTree.deselectAll();
+	for (xwTree::node* const theRow : theTree.getRootNodes())
+		for (const std::string& theAddress : inAddresses)
+			if (theRow->getCol(0) == theAddress)
+				theTree.selectNode(theRow, true, false, false);
+}
+
+bool isOpen(const xwIPAMRangeListWindow* inWindow)
+{
+	for (unsigned n = 0; n < xwWindow::countWindows(); ++n)
+		if (xwWindow::getNthWindow(n) == inWindow)
+			return true;
+	return false;
+}
+
+void closeWindow(xwIPAMRangeListWindow* inWindow)
+{
+	if (!isOpen(inWindow))
+		return;
+	inWindow->attemptClose(true);
+	EXPECT_TRUE(xwtest::idleUntil([&] { return !isOpen(inWindow); }, 20000)) << "a range window did not close";
+	xwtest::app()->doIdle();
+}
+
+void RangeWindowTest::SetUp()
+{
+	xwtest::app();
+	xwtest::takeMessages();
+}
+
+void RangeWindowTest::TearDown()
+{
+	for (xwIPAMRangeListWindow* const theWindow : itsWindows)
+		closeWindow(theWindow);
+	itsWindows.clear();
+	xwtest::takeMessages();
+}
+}
