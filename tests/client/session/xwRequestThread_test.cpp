@@ -206,6 +206,12 @@ TEST_F(RequestThreadTest, AServerWithAnotherKeyGetsNoPassword)
 	// The same login with the saved data fails at the key check.
 	const loginRun theRun = logIn(serverText(theOther), "alice", gUser.getPassword(), false);
 	EXPECT_EQ(theRun.itsOutcome.itsCode, 515) << theRun.itsOutcome.itsText;
+	// The refusal names the server and both fingerprints.
+	const std::string theStart = "The server \"" + theServer + "\" sent a key with the fingerprint ";
+	ASSERT_EQ(theRun.itsOutcome.itsText.compare(0, theStart.size(), theStart), 0) << theRun.itsOutcome.itsText;
+	EXPECT_EQ(theRun.itsOutcome.itsText.substr(theStart.size() + 64),
+	          ", but the key trusted for it has the fingerprint " + theTrusted +
+	              ". The connection was closed before anything was sent to the server.");
 	EXPECT_TRUE(qvclienttest::journalLines(theOther, "Login").empty()) << theOther.journal();
 	qvServerKeyStore::defaultStore().forget(theServer);
 }
