@@ -60,7 +60,7 @@ bool makeDirectories(const std::string& inPath)
 	return ::mkdir(inPath.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-bool writeAll(int inFile, const std::string& inText)
+bool writeKeyText(int inFile, const std::string& inText)
 {
 	size_t theDone = 0;
 	while (theDone < inText.size())
@@ -221,7 +221,7 @@ bool qvServerKeyStore::recordInFile(const std::string& inServer, const std::stri
 	const int theFile = ::mkstemp(theName.data());
 	if (theFile < 0)
 		return false;
-	const bool theWritten = ::fchmod(theFile, 0600) == 0 && writeAll(theFile, theText) && ::fsync(theFile) == 0;
+	const bool theWritten = ::fchmod(theFile, 0600) == 0 && writeKeyText(theFile, theText) && ::fsync(theFile) == 0;
 	const bool theClosed = ::close(theFile) == 0;
 	if (!theWritten || !theClosed || ::rename(theName.data(), itsKeyFile.c_str()) != 0)
 	{
