@@ -6,6 +6,9 @@
 # are, each @SERVER@ in them replaced by the stand-in's address, for example
 #   scripts/demo.sh -s @SERVER@ -u admin "who;quit"
 # (qvcmd then asks for the password, without echo). The build directory is $QV_BUILD_DIR or build/.
+# The stand-in makes a new key in its fresh data folder at every run, so qvcmd runs with a state
+# folder of its own there (XDG_STATE_HOME): the key it records is not kept in the user's
+# known_servers file, where the next run's stand-in would be refused for its new key.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QV_BUILD_DIR:-$root/build}"
@@ -64,6 +67,8 @@ if [ -z "$port" ]; then
 	exit 1
 fi
 server="127.0.0.1:$port"
+mkdir -m 0700 "$work/state"
+export XDG_STATE_HOME="$work/state"
 
 status=0
 if [ $# -eq 0 ]; then

@@ -130,6 +130,8 @@ struct sxDNSContent
 	bool itsOptionsFlag = true;
 	// The notify-failed flag of a slave zone created on the server.
 	bool itsNotifyFails = false;
+	// A save of the server's options reports that the server could not be reloaded.
+	bool itsReloadFails = false;
 	// The reconnect reply says the server did not answer.
 	bool itsReconnectFails = false;
 	// The open-zone flags of the zones that requests create on the server.

@@ -304,7 +304,7 @@ private:
 			           {"id", "name", "address", "views", "zones", "statistics", "options", "optionsFlag", "notifyFails",
 			            "log", "logPageSize", "proxyName", "secondAddress", "platform", "state", "statusText", "port",
 			            "usable", "enabled", "type", "subType", "texts", "flags", "customFieldValues", "viewIds",
-			            "defaultViewId", "reconnectFails", "modTime", "newZoneFlags"});
+			            "defaultViewId", "reconnectFails", "modTime", "newZoneFlags", "reloadFails"});
 		// The keys of a DHCP server are checked by readDHCPServer.
 		require(inValue, inPath, "id");
 		require(inValue, inPath, "name");
@@ -757,6 +757,7 @@ private:
 		theContent.itsOptions = properties(inValue, inPath, "options");
 		theContent.itsOptionsFlag = getFlag(inValue, inPath, "optionsFlag", true);
 		theContent.itsNotifyFails = getFlag(inValue, inPath, "notifyFails", false);
+		theContent.itsReloadFails = getFlag(inValue, inPath, "reloadFails", false);
 		theContent.itsReconnectFails = getFlag(inValue, inPath, "reconnectFails", false);
 		fixedArray(inValue, inPath, "newZoneFlags", theContent.itsNewZoneFlags,
 		           [this](const Json::Value& inElement, const std::string& inElementPath) {

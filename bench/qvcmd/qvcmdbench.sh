@@ -50,6 +50,9 @@ json.dump(fixture, open(sys.argv[2], "w"))
 PY
 
 mkdir -p "$work/data" "$work/export"
+# The stand-in's key is new at every run: qvcmd records it in a state folder of this run's own.
+mkdir -m 0700 "$work/state"
+export XDG_STATE_HOME="$work/state"
 port=$((20000 + RANDOM % 20000))
 "$build/standin/qvstandin" -f -x "$work/bench.json" -p "$port" -d "$work/data" -k 1024 > "$work/standin.log" 2>&1 &
 standin_pid=$!

@@ -1,7 +1,11 @@
 #include "skins/xwApplicationSkin.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <mutex>
 #include <shared_mutex>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -13,6 +17,7 @@
 #include "debug/qvInfoLog.h"
 #include "engine/xwConfiguration.h"
 #include "messages/qvMessage.h"
+#include "net/qvServerKeyStore.h"
 #include "threads/qvThread.h"
 #include "users/xwUserInfo.h"
 #include "util/qvMessageReporter.h"
@@ -166,7 +171,44 @@ bool xwApplicationSkin::initialize()
 		return false;
 	guts(this)->initialize();
 	buildCommandMaps();
+	// The central servers' keys are kept across runs, so that a server that answers with another
+	// key is refused before the password goes to it.
+	const std::string theKeyFile = knownServersFile();
+	if (!theKeyFile.empty() && !qvServerKeyStore::defaultStore().setKeyFile(theKeyFile) && qvInfoLog::wants(0))
+		qvInfoLog::slog(0, "The recorded keys of the central servers in \"%s\" cannot be read; the keys of this "
+		                   "run are not recorded.",
+		                theKeyFile.c_str());
 	return true;
+}
+
+std::string xwApplicationSkin::knownServersFile()
+{
+	std::string theState;
+	const char* const theStateHome = std::getenv("XDG_STATE_HOME");
+	if (theStateHome && theStateHome[0] == '/')
+		theState = theStateHome;
+	else
+	{
+		std::string theHome;
+		const char* const theHomeVariable = std::getenv("HOME");
+		if (theHomeVariable && theHomeVariable[0] == '/')
+			theHome = theHomeVariable;
+		else
+		{
+			struct passwd theEntry;
+			struct passwd* theResult = nullptr;
+			std::vector<char> theBuffer(16384);
+			if (::getpwuid_r(::getuid(), &theEntry, theBuffer.data(), theBuffer.size(), &theResult) == 0 && theResult &&
+			    theResult->pw_dir && theResult->pw_dir[0] == '/')
+				theHome = theResult->pw_dir;
+		}
+		if (theHome.empty())
+			return std::string();
+		theState = theHome + "/.local/state";
+	}
+	while (theState.size() > 1 && theState.back() == '/')
+		theState.pop_back();
+	return theState + "/qvcmd/known_servers";
 }
 
 void xwApplicationSkin::buildCommandMaps()

@@ -93,6 +93,10 @@ public:
 	void print_help() override;
 	bool initialize() override;
 	void run() override;
+	// The file of the central servers' keys recorded at their first connection and checked at
+	// every later one: "qvcmd/known_servers" in $XDG_STATE_HOME (an absolute path), else in
+	// ~/.local/state; empty when the user has no home directory.
+	static std::string knownServersFile();
 
 	// ---- the command loop's services
 	// The row of a command word: the empty word gives row 0, a word beginning with '#' the remark

@@ -1,4 +1,6 @@
-// Saves one exclusion range of a scope; the ID the server gives it is left for the owner.
+// Saves one exclusion range of a scope. The server's reply to the save carries its status only,
+// no ID: the exclusion ID of the thread stays undefined (kNoObjectID), also after a save that made
+// a new exclusion; an owner that needs the ID reads the scope's contents again.
 #pragma once
 
 #include <string>
@@ -14,6 +16,7 @@ public:
 
 	void run() override;
 
+	// Always kNoObjectID: the save's reply names no exclusion.
 	un32 getExclusionID() const { return itsExclusionID; }
 
 private:

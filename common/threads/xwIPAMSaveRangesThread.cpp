@@ -74,10 +74,11 @@ void xwIPAMSaveRangesThread::run()
 		{
 			qvAssert(theError.message().hasParam('n'));
 			clearThreadError();
-			qvMessageReporter::reportMessage(
-			    qvMessage("Can't save the range \"$n\" because it has been modified by another user.  Please close "
-			              "the window and try again.",
-			              'n', theError.message().hasParam('n') ? theError.message().getParam('n') : std::string()));
+			qvMessageReporter::reportMessage(qvErrorMessage(
+			    kModifiedByOtherUser,
+			    "Can't save the range \"$n\" because it has been modified by another user.  Please close the window "
+			    "and try again.",
+			    'n', theError.message().hasParam('n') ? theError.message().getParam('n') : std::string()));
 		}
 		else
 			handleException(theError);

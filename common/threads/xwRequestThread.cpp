@@ -1,5 +1,8 @@
 #include "threads/xwRequestThread.h"
 
+#include <cxxabi.h>
+
+#include <exception>
 #include <memory>
 
 #include "debug/qvInfoLog.h"
@@ -73,9 +76,13 @@ bool xwRequestThread::doRequest(qvNetRequest& ioRequest, bool inThrowOnError, qv
 		{
 			if (theUse.owns_lock())
 				theUse.unlock();
+			// The user's connection is closed also when the request went on a connection given to
+			// this call: the next request of any thread reaches the server set through a new one.
+			// A given connection that was the user's is gone with it and cannot be tried again.
+			const bool theGivenGone = inConnection ? closeUserConnectionBesides(inConnection) : false;
 			if (!inConnection)
 				closeUserConnection(theConnection);
-			if (theAttempt == 1)
+			if (theAttempt == 1 && !theGivenGone)
 			{
 				ioRequest.clear();
 				continue;
@@ -84,7 +91,9 @@ bool xwRequestThread::doRequest(qvNetRequest& ioRequest, bool inThrowOnError, qv
 		break;
 	}
 	itsErrorMessage = ioRequest.getErrorMessage();
-	// Cancelled by a connection that ended without an error of its own.
+	// Cancelled without an error of its own (by the server, or by a connection that ended without
+	// one): it still fails with a message, as an empty one would be reported by nobody and would
+	// read as no error at all.
 	if (itsErrorMessage.itsErrorCode == 0)
 		itsErrorMessage = qvErrorMessage(773, kHandlerEndedText);
 	if (inThrowOnError)
@@ -146,14 +155,34 @@ void xwRequestThread::reLogIn()
 			qvInfoLog::slog(2, "The silent re-login failed: %s", theLogin->getErrorMessage().buildMessage().c_str());
 		theFailed = !theLogin->getSuccess();
 	}
-	catch (const qvException& theException)
+	catch (abi::__forced_unwind&)
 	{
+		throw;
+	}
+	catch (const std::exception& theException)
+	{
+		// Whatever ended it, the caller hears that the connection is closed.
 		if (qvInfoLog::wants(2))
 			qvInfoLog::slog(2, "The silent re-login failed: %s", theException.what());
 		theFailed = true;
 	}
+	catch (...)
+	{
+		if (qvInfoLog::wants(2))
+			qvInfoLog::slog(2, "The silent re-login failed with an exception of an unknown type");
+		theFailed = true;
+	}
 	if (theFailed || !gUser.isWexholdConnectionActive())
 		throw qvException(kConnectionClosed, kConnectionClosedText);
+}
+
+bool xwRequestThread::closeUserConnectionBesides(qvNetObjectHandler* inGiven)
+{
+	std::unique_lock<std::shared_mutex> theExclusive(gUser.getConnectionGuard());
+	const bool theWasGiven = gUser.getWexholdConnection() == inGiven;
+	if (gUser.getWexholdConnection())
+		gUser.closeWexholdConnection(nullptr);
+	return theWasGiven;
 }
 
 void xwRequestThread::closeUserConnection(qvNetObjectHandler* inConnection)

@@ -53,4 +53,7 @@ private:
 	void reLogIn();
 	// Closes the user's connection after a refusal, unless another thread has replaced it already.
 	void closeUserConnection(qvNetObjectHandler* inConnection);
+	// Closes the user's connection, whichever it is, after a refusal on a given connection; true
+	// when the given one was the user's (and is gone).
+	bool closeUserConnectionBesides(qvNetObjectHandler* inGiven);
 };

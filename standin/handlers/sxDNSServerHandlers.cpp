@@ -43,7 +43,8 @@ un16 getServerOptions(sxRequest& ioRequest)
 }
 
 // SetServerOptions (0x4013). Payload: server ID, flag (u8), save comment, the options, which
-// replace the server's. Reply: true when the server is known and its options were replaced.
+// replace the server's. Reply: whether the server could not be reloaded afterwards (the server's
+// "reloadFails"; false for an unknown server, whose options nobody saved).
 un16 setServerOptions(sxRequest& ioRequest)
 {
 	qvNetReader& theReader = ioRequest.itsReader;
@@ -60,7 +61,7 @@ un16 setServerOptions(sxRequest& ioRequest)
 		sxWire::addHistory(ioRequest, serverName(ioRequest.itsData, theId), theId, kObjectTypeDNSServer, theComment,
 		                   "server options");
 	}
-	sxWire::putFlag(ioRequest.itsWriter, theServer != nullptr);
+	sxWire::putFlag(ioRequest.itsWriter, theServer && theServer->itsReloadFails);
 	return 0;
 }
 

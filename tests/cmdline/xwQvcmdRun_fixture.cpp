@@ -2,7 +2,12 @@
 
 #include <signal.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <list>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -16,9 +21,18 @@ const char* qvcmdBinary()
 	return QV_QVCMD_BINARY;
 }
 
+std::map<std::string, std::string> qvcmdEnvironment(const std::string& inHome)
+{
+	return {{"TZ", "UTC"}, {"HOME", inHome}, {"XDG_STATE_HOME", inHome + "/state"}};
+}
+
 std::map<std::string, std::string> qvcmdEnvironment()
 {
-	return {{"TZ", "UTC"}};
+	static std::mutex sMutex;
+	static std::list<std::unique_ptr<qvTempDirectory>> sHomes;
+	std::lock_guard<std::mutex> theLock(sMutex);
+	sHomes.push_back(std::make_unique<qvTempDirectory>());
+	return qvcmdEnvironment(sHomes.back()->path());
 }
 
 std::vector<std::string> linesOf(const std::string& inText)
@@ -39,6 +53,20 @@ std::string QvcmdRunner::writeFile(const std::string& inName, const std::string&
 	return thePath;
 }
 
+std::string QvcmdRunner::home() const
+{
+	return itsDirectory / (itsSharedHome ? std::string("home") : "home-" + std::to_string(itsRuns > 0 ? itsRuns - 1 : 0));
+}
+
+std::string QvcmdRunner::nextHome() const
+{
+	const std::string theHome =
+	    itsDirectory / (itsSharedHome ? std::string("home") : "home-" + std::to_string(itsRuns));
+	++itsRuns;
+	::mkdir(theHome.c_str(), 0700);
+	return theHome;
+}
+
 pid_t QvcmdRunner::start(const std::vector<std::string>& inArguments, const std::string& inInput) const
 {
 	qvtest::ChildStreams theStreams;
@@ -48,7 +76,7 @@ pid_t QvcmdRunner::start(const std::vector<std::string>& inArguments, const std:
 	theStreams.itsDirectory = itsDirectory.path();
 	writeFile("stdout.txt", "");
 	writeFile("stderr.txt", "");
-	return qvtest::spawnProcess(qvcmdBinary(), inArguments, qvcmdEnvironment(), theStreams);
+	return qvtest::spawnProcess(qvcmdBinary(), inArguments, qvcmdEnvironment(nextHome()), theStreams);
 }
 
 std::string QvcmdRunner::output() const

@@ -31,7 +31,7 @@ public:
 		qvtest::ChildStreams theStreams;
 		theStreams.itsTerminal = theSlave;
 		theStreams.itsDirectory = itsDirectory.path();
-		itsPid = qvtest::spawnProcess(qvcmdBinary(), inArguments, qvcmdEnvironment(), theStreams);
+		itsPid = qvtest::spawnProcess(qvcmdBinary(), inArguments, qvcmdEnvironment(itsDirectory.path()), theStreams);
 		::close(theSlave);
 	}
 	~TerminalSession()

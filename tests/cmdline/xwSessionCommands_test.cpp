@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <sstream>
 #include <thread>
 
 #include "client/support/qvStandinSession.h"
@@ -266,4 +268,72 @@ TEST_F(xwSessionCommands, AReloginChecksTheKeyRecordedAtTheFirstConnection)
 		}
 		EXPECT_EQ(theOutput.substr(theOutput.size() - 4), "end\n") << theOutput;
 	}
+}
+
+// The server keys are kept across runs in the user's file: the first run records the stand-in's
+// key there, a later run against the same stand-in (restarted with its data directory) is served,
+// and a stand-in with a fresh data directory, and so a new key, on the same address and port is
+// refused with the message that names the server, both fingerprints and the file; nothing after
+// the handshake reaches it.
+TEST_F(xwSessionCommands, TheKeyRecordedByOneRunIsCheckedByTheNext)
+{
+	QvcmdRunner theRunner;
+	theRunner.shareHomeAcrossRuns();
+	const std::vector<std::string> theArguments{"-q", "-s", itsServer, "-u", "admin", "-p", kAdminPassword,
+	                                            "isConnected;quit"};
+	const QvcmdResult theFirst = theRunner.run(theArguments);
+	EXPECT_EQ(theFirst.itsExitCode, 0) << theFirst.itsOutput << theFirst.itsError;
+	EXPECT_EQ(theFirst.itsOutput, "true\n");
+
+	const std::string theDirectory = theRunner.home() + "/state/qvcmd";
+	const std::string theFile = theDirectory + "/known_servers";
+	struct stat theStat;
+	ASSERT_EQ(::stat(theDirectory.c_str(), &theStat), 0) << theDirectory;
+	EXPECT_EQ(theStat.st_mode & 0777, 0700u);
+	ASSERT_EQ(::stat(theFile.c_str(), &theStat), 0) << theFile;
+	EXPECT_EQ(theStat.st_mode & 0777, 0600u);
+	const std::string theRecorded = qvTempDirectory::read(theFile);
+	std::istringstream theLine(theRecorded);
+	std::string theName;
+	std::string theFingerprint;
+	theLine >> theName >> theFingerprint;
+	EXPECT_EQ(theName, itsServer);
+	ASSERT_EQ(theFingerprint.size(), 64u) << theRecorded;
+	EXPECT_EQ(std::count(theRecorded.begin(), theRecorded.end(), '\n'), 1) << theRecorded;
+
+	// The same server again: its key is the recorded one.
+	ASSERT_TRUE(itsStandin->restart());
+	const QvcmdResult theSecond = theRunner.run(theArguments);
+	EXPECT_EQ(theSecond.itsExitCode, 0) << theSecond.itsOutput << theSecond.itsError;
+	EXPECT_EQ(theSecond.itsOutput, "true\n");
+	EXPECT_EQ(qvTempDirectory::read(theFile), theRecorded);
+
+	// Another server on the same address and port, with a key of its own.
+	const un16 thePort = itsStandin->port();
+	itsStandin->stop();
+	qvtest::StandinProcess theOther(QV_STANDIN_BINARY,
+	                                qvtest::StandinOptions(std::string(QV_STANDIN_FIXTURE_DIR) + "/demo.json")
+	                                    .port(thePort)
+	                                    .keyBits(1024));
+	ASSERT_TRUE(theOther.start());
+	const QvcmdResult theThird = theRunner.run(theArguments);
+	EXPECT_NE(theThird.itsOutput.find("false\n"), std::string::npos) << theThird.itsOutput;
+	const std::string theShown = theThird.itsOutput + theThird.itsError;
+	const std::string theStart = "The server \"" + itsServer + "\" sent a key with the fingerprint ";
+	const size_t theAt = theShown.find(theStart);
+	ASSERT_NE(theAt, std::string::npos) << theShown;
+	const std::string theSent = theShown.substr(theAt + theStart.size(), 64);
+	EXPECT_EQ(theSent.find_first_not_of("0123456789ABCDEF"), std::string::npos) << theSent;
+	EXPECT_NE(theSent, theFingerprint);
+	EXPECT_NE(theShown.find(theStart + theSent + ", but the key recorded for it has the fingerprint " + theFingerprint +
+	                        ". The connection was closed before anything was sent to the server. If the server's key "
+	                        "really changed, remove the line of \"" +
+	                        itsServer + "\" from \"" + theFile + "\" and connect again."),
+	          std::string::npos)
+	    << theShown;
+	// Nothing after the handshake: not even the connect request.
+	EXPECT_EQ(theOther.journal(), "");
+	EXPECT_EQ(qvTempDirectory::read(theFile), theRecorded);
+	theOther.stop();
+	ASSERT_TRUE(itsStandin->restart());
 }

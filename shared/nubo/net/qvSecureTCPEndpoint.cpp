@@ -235,6 +235,7 @@ un16 qvSecureTCPEndpoint::readQVSLPacket(qvSLPacketHeader& outHeader)
 
 un16 qvSecureTCPEndpoint::clientHandshake()
 {
+	itsKeyError.clear();
 	qvSLPacketHeader theHeader;
 	theHeader.itsVersion = itsVersion;
 	theHeader.itsEncrypt = itsEncrypt;
@@ -275,6 +276,8 @@ un16 qvSecureTCPEndpoint::clientHandshake()
 	itsCryptor.itsPublicKey = theKey;
 
 	const qvServerKeyStore::Result theTrust = theStore.check(getServerName(), theKey);
+	if (theTrust == qvServerKeyStore::key_mismatch)
+		itsKeyError = theStore.mismatchMessage(getServerName(), theKey);
 	if (theTrust != qvServerKeyStore::key_trusted && theTrust != qvServerKeyStore::key_recorded)
 		return qvNetStatus::kNotOpen;
 

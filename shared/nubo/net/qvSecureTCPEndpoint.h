@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cryptor/qvRSACryptor.h"
+#include "messages/qvErrorMessage.h"
 #include "net/qvIPEndpoint.h"
 
 class qvServerKeyStore;
@@ -69,6 +70,9 @@ public:
 	// The name under which the server's key is trusted; by default the host given to
 	// connectByName, or the numeric address, with the port.
 	std::string getServerName() const;
+	// Why the last client handshake refused the server's key (its status was 515); empty when it
+	// did not.
+	const qvErrorMessage& getKeyError() const { return itsKeyError; }
 
 	qvRSACryptor itsCryptor;
 
@@ -91,4 +95,5 @@ private:
 	std::unique_ptr<Ciphers> itsCiphers;
 	qvServerKeyStore* itsKeyStore = nullptr;
 	std::string itsServerHost;
+	qvErrorMessage itsKeyError;
 };

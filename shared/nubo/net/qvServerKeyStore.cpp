@@ -1,11 +1,16 @@
 #include "net/qvServerKeyStore.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <vector>
 
 #include <cryptopp/filters.h>
 #include <cryptopp/hex.h>
@@ -32,6 +37,54 @@ std::string upper(std::string inText)
 		theChar = static_cast<char>(std::toupper(static_cast<unsigned char>(theChar)));
 	return inText;
 }
+
+constexpr const char* kKeyChanged =
+    "The server \"$s\" sent a key with the fingerprint $n, but the key recorded for it has the fingerprint $r. "
+    "The connection was closed before anything was sent to the server. If the server's key really changed, remove "
+    "the line of \"$s\" from \"$f\" and connect again.";
+constexpr const char* kKeyNotTrusted =
+    "The server \"$s\" sent a key with the fingerprint $n, but the key trusted for it has the fingerprint $r. The "
+    "connection was closed before anything was sent to the server.";
+
+// Makes the directory and the missing ones above it, each only for the user (0700).
+bool makeDirectories(const std::string& inPath)
+{
+	if (inPath.empty())
+		return false;
+	struct stat theStat;
+	if (::stat(inPath.c_str(), &theStat) == 0)
+		return S_ISDIR(theStat.st_mode);
+	const size_t theSlash = inPath.find_last_of('/');
+	if (theSlash != std::string::npos && theSlash > 0 && !makeDirectories(inPath.substr(0, theSlash)))
+		return false;
+	return ::mkdir(inPath.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+bool writeKeyText(int inFile, const std::string& inText)
+{
+	size_t theDone = 0;
+	while (theDone < inText.size())
+	{
+		const ssize_t theWritten = ::write(inFile, inText.data() + theDone, inText.size() - theDone);
+		if (theWritten < 0 && errno == EINTR)
+			continue;
+		if (theWritten <= 0)
+			return false;
+		theDone += static_cast<size_t>(theWritten);
+	}
+	return true;
+}
+
+// Closes a descriptor when it goes out of scope.
+struct fileCloser
+{
+	int itsFile;
+	~fileCloser()
+	{
+		if (itsFile >= 0)
+			::close(itsFile);
+	}
+};
 }
 
 qvServerKeyStore::qvServerKeyStore() : itsMutex("qvServerKeyStore") {}
@@ -130,17 +183,53 @@ bool qvServerKeyStore::setKeyFile(const std::string& inPath)
 	return true;
 }
 
-bool qvServerKeyStore::appendToFile(const std::string& inServer, const std::string& inFingerprint)
+std::string qvServerKeyStore::getKeyFile() const
+{
+	qvStMutex theLock(itsMutex);
+	return itsKeyFile;
+}
+
+bool qvServerKeyStore::recordInFile(const std::string& inServer, const std::string& inFingerprint)
 {
 	if (itsKeyFile.empty())
 		return true;
-	const int theFile = ::open(itsKeyFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+	const size_t theSlash = itsKeyFile.find_last_of('/');
+	const std::string theDirectory =
+	    theSlash == std::string::npos ? std::string(".") : (theSlash == 0 ? std::string("/") : itsKeyFile.substr(0, theSlash));
+	if (!makeDirectories(theDirectory))
+		return false;
+	// Another process of the user's may record a key at the same time: the directory's lock
+	// orders the two, and each keeps what the other wrote.
+	const fileCloser theLock{::open(theDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+	if (theLock.itsFile < 0 || ::flock(theLock.itsFile, LOCK_EX) != 0)
+		return false;
+	std::string theText;
+	{
+		std::ifstream theOld(itsKeyFile, std::ios::binary);
+		if (theOld.is_open())
+			theText.assign(std::istreambuf_iterator<char>(theOld), std::istreambuf_iterator<char>());
+		else if (::access(itsKeyFile.c_str(), F_OK) == 0)
+			return false;
+	}
+	if (!theText.empty() && theText.back() != '\n')
+		theText += '\n';
+	theText += inServer + " " + inFingerprint + "\n";
+
+	std::string theTemplate = itsKeyFile + ".XXXXXX";
+	std::vector<char> theName(theTemplate.begin(), theTemplate.end());
+	theName.push_back('\0');
+	const int theFile = ::mkstemp(theName.data());
 	if (theFile < 0)
 		return false;
-	const std::string theLine = inServer + " " + inFingerprint + "\n";
-	const bool theWritten = ::write(theFile, theLine.data(), theLine.size()) == static_cast<ssize_t>(theLine.size());
-	::close(theFile);
-	return theWritten;
+	const bool theWritten = ::fchmod(theFile, 0600) == 0 && writeKeyText(theFile, theText) && ::fsync(theFile) == 0;
+	const bool theClosed = ::close(theFile) == 0;
+	if (!theWritten || !theClosed || ::rename(theName.data(), itsKeyFile.c_str()) != 0)
+	{
+		::unlink(theName.data());
+		return false;
+	}
+	::fsync(theLock.itsFile);
+	return true;
 }
 
 qvServerKeyStore::Result qvServerKeyStore::check(const std::string& inServer, const std::string& inKeyText)
@@ -165,7 +254,7 @@ qvServerKeyStore::Result qvServerKeyStore::check(const std::string& inServer, co
 		return key_unknown;
 	}
 	itsKeys[inServer] = theFingerprint;
-	if (!appendToFile(inServer, theFingerprint))
+	if (!recordInFile(inServer, theFingerprint))
 		qvInfoLog::slog(2, "qvServerKeyStore: could not record the key of %s in %s", inServer.c_str(),
 		                itsKeyFile.c_str());
 	qvInfoLog::slog(3, "Recorded the key of the server %s (fingerprint %s).", inServer.c_str(), theFingerprint.c_str());
@@ -177,4 +266,22 @@ std::string qvServerKeyStore::getFingerprint(const std::string& inServer) const
 	qvStMutex theLock(itsMutex);
 	const auto theKnown = itsKeys.find(inServer);
 	return theKnown != itsKeys.end() ? theKnown->second : std::string();
+}
+
+qvErrorMessage qvServerKeyStore::mismatchMessage(const std::string& inServer, const std::string& inKeyText) const
+{
+	const std::string theSent = fingerprint(inKeyText);
+	qvStMutex theLock(itsMutex);
+	const auto theKnown = itsKeys.find(inServer);
+	const std::string theTrusted = theKnown != itsKeys.end() ? theKnown->second : std::string();
+	qvErrorMessage theMessage(515, itsKeyFile.empty() ? kKeyNotTrusted : kKeyChanged, 's', inServer, 'n',
+	                          theSent.empty() ? std::string("(none)") : theSent, 'r', theTrusted);
+	if (!itsKeyFile.empty())
+		theMessage.addParam('f', itsKeyFile);
+	return theMessage;
+}
+
+bool qvServerKeyStore::isMismatchMessage(const qvMessage& inMessage)
+{
+	return inMessage.is(kKeyChanged) || inMessage.is(kKeyNotTrusted);
 }

@@ -28,6 +28,8 @@ public:
 
 	// The server's answer asked for a re-check.
 	bool itsChecked = false;
+	// The server's key was refused: the address is not tried again.
+	bool itsKeyRefused = false;
 
 protected:
 	void run() override;

@@ -11,6 +11,7 @@
 #include "debug/qvInfoLog.h"
 #include "messages/qvException.h"
 #include "net/qvSecureTCPEndpoint.h"
+#include "net/qvServerKeyStore.h"
 #include "netobjects/qvConnectionInfo.h"
 #include "netobjects/qvMultiConnector.h"
 #include "netobjects/qvNetObjectHandler.h"
@@ -76,8 +77,12 @@ qvNetObjectHandler* qvNetObjectHandler::connectToServer(const std::string& inHos
 	                                            : theEndpoint->connectByName(inHostName.c_str(), inPort);
 	if (theStatus != 0 || !theEndpoint->isOpen())
 	{
+		// A server whose key is not the one trusted for it is told as such.
+		const qvErrorMessage theKeyError = theEndpoint->getKeyError();
 		theEndpoint->close();
 		delete theEndpoint;
+		if (!theKeyError.empty())
+			throw qvException(theKeyError);
 		if (theStatus == qvNetStatus::kUnresolvable)
 			throw qvException(518, kCannotLocate, 's', inServerName);
 		throw qvException(515, kCannotConnect, 's', inServerName);
@@ -176,9 +181,12 @@ qvNetObjectHandler* qvNetObjectHandler::connectToAnyServer(const std::string& in
 	}
 	qvTimer theRetry;
 	qvMultiConnector* theWinner = nullptr;
+	// The first refusal of a server's key, told when no address answers.
+	qvErrorMessage theKeyError;
+	size_t theKeyRefusals = 0;
 	try
 	{
-		while (!theWinner)
+		while (!theWinner && theKeyRefusals < theConnectors.size())
 		{
 			const un32 theElapsed = theStart.msecElapsed();
 			if (isRaised(inAbortEvent) || theElapsed > kConnectTimeout)
@@ -203,16 +211,26 @@ qvNetObjectHandler* qvNetObjectHandler::connectToAnyServer(const std::string& in
 			const un32 theUntilRetry = theRetryElapsed >= kRetryInterval ? 0 : kRetryInterval - theRetryElapsed;
 			qvMultiEvent theEvents(inAbortEvent);
 			for (auto& theEntry : theConnectors)
-				if (theEntry.second.second && !theEntry.second.second->itsChecked)
+				if (theEntry.second.second && !theEntry.second.second->itsChecked &&
+				    !theEntry.second.second->itsKeyRefused)
 					theEvents.addEvent(theEntry.second.second->getDoneEvent());
 			qvThread::sleep(std::min(theLeft, theUntilRetry), &theEvents);
 
 			for (auto& theEntry : theConnectors)
 			{
 				qvMultiConnector* const theConnector = theEntry.second.second.get();
-				if (!theConnector || theConnector->getState() != qvThread::stopped)
+				if (!theConnector || theConnector->itsKeyRefused || theConnector->getState() != qvThread::stopped)
 					continue;
 				qvNetObjectHandler* const theHandler = theConnector->getHandler();
+				if (!theHandler && qvServerKeyStore::isMismatchMessage(theConnector->getErrorMessage()))
+				{
+					// Refused again at every retry: kept as it is.
+					theConnector->itsKeyRefused = true;
+					++theKeyRefusals;
+					if (theKeyError.empty())
+						theKeyError = theConnector->getErrorMessage();
+					continue;
+				}
 				if (!theHandler || !theHandler->isConnectionActive())
 				{
 					// Tried again at a later retry.
@@ -266,6 +284,8 @@ qvNetObjectHandler* qvNetObjectHandler::connectToAnyServer(const std::string& in
 		theConnectors.clear();
 		if (isRaised(inAbortEvent))
 			throw qvException(257, "");
+		if (!theKeyError.empty())
+			throw qvException(theKeyError);
 		throw qvException(515, kCannotConnect, 's', inServerName);
 	}
 	if (qvInfoLog::wants(6))

@@ -2,13 +2,20 @@
 // reply is slow, the queue's error rules, and the silent re-login after the connection dropped.
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "net/qvServerKeyStore.h"
 #include "engine/xwThreadLauncher.h"
+#include "net/qvIPEndpoint.h"
+#include "netobjects/qvConnectionInfo.h"
 #include "netobjects/qvNetObjectHandler.h"
+#include "netobjects/qvNetPacketLayer.h"
+#include "netrequests/vuzNReqLogin.h"
 #include "netrequests/vuzNReqGetSessionInfo.h"
 #include "netrequests/vuzNReqGetUserConfiguration.h"
 #include "netrequests/vuzNReqGetUserPrivileges.h"
+#include "support/qvLoopback.h"
+#include "support/qvRawRequest.h"
 #include "threads/xwCommandThread.h"
 #include "users/xwUserInfo.h"
 #include "xwSessionTest.h"
@@ -206,6 +213,12 @@ TEST_F(RequestThreadTest, AServerWithAnotherKeyGetsNoPassword)
 	// The same login with the saved data fails at the key check.
 	const loginRun theRun = logIn(serverText(theOther), "alice", gUser.getPassword(), false);
 	EXPECT_EQ(theRun.itsOutcome.itsCode, 515) << theRun.itsOutcome.itsText;
+	// The refusal names the server and both fingerprints.
+	const std::string theStart = "The server \"" + theServer + "\" sent a key with the fingerprint ";
+	ASSERT_EQ(theRun.itsOutcome.itsText.compare(0, theStart.size(), theStart), 0) << theRun.itsOutcome.itsText;
+	EXPECT_EQ(theRun.itsOutcome.itsText.substr(theStart.size() + 64),
+	          ", but the key trusted for it has the fingerprint " + theTrusted +
+	              ". The connection was closed before anything was sent to the server.");
 	EXPECT_TRUE(qvclienttest::journalLines(theOther, "Login").empty()) << theOther.journal();
 	qvServerKeyStore::defaultStore().forget(theServer);
 }
@@ -227,4 +240,132 @@ TEST_F(RequestThreadTest, TwoThreadsMeetingTheDroppedConnectionLogInOnce)
 	EXPECT_TRUE(theLast.itsSuccess);
 	EXPECT_EQ(count(theStandin, "Login"), 2u) << theStandin.journal();
 	EXPECT_EQ(count(theStandin, "GetUserPrivileges"), 2u);
+}
+
+TEST_F(RequestThreadTest, ARefusalOnAGivenConnectionClosesTheUsersConnectionToo)
+{
+	qvtest::StandinProcess theStandin(QV_STANDIN_BINARY, standinOptions("refused-once.json"));
+	startAndLogIn(theStandin);
+	bool theAnswer = false;
+	const un16 thePort = theStandin.port();
+	const vuzClientType theClientType = gUser.getClientType();
+	const outcome theOutcome =
+	    runThread(new FunctionRequestThread([&theAnswer, thePort, theClientType](FunctionRequestThread& inThread) {
+		    // A connection of the thread's own, logged on as the login thread does it.
+		    qvConnectionInfo theInfo;
+		    const qvtest::HandlerPtr theOwn(qvNetObjectHandler::connectToServer(
+		        std::string(), qvIPv6::from_string("127.0.0.1"), thePort, "own", inThread.getAbortEvent(), 0, nullptr,
+		        theInfo, true));
+		    std::string theText;
+		    bool theFlag = false;
+		    vuzNReqLogin theLogin("alice", "alice-pw-7", theClientType, false, theText, theFlag);
+		    inThread.doRequest(theLogin, true, theOwn.get(), false);
+		    theOwn->setConnectionAuthenticated(true);
+		    vuzNReqGetUserPrivileges theRequest;
+		    theAnswer = inThread.doRequest(theRequest, false, theOwn.get(), true);
+	    }));
+	EXPECT_TRUE(theOutcome.itsSuccess) << theOutcome.itsText;
+	// Refused once, then served on the same given connection.
+	EXPECT_TRUE(theAnswer);
+	const auto theLines = qvclienttest::journalLines(theStandin, "GetUserPrivileges");
+	ASSERT_EQ(theLines.size(), 2u) << theStandin.journal();
+	EXPECT_NE(theLines[0].find("result=1037"), std::string::npos);
+	EXPECT_NE(theLines[1].find("result=0"), std::string::npos);
+	// The user's connection went with the refusal; the next request of the user logs on again.
+	EXPECT_FALSE(gUser.isWexholdConnectionActive());
+	EXPECT_EQ(count(theStandin, "Login"), 2u);
+	EXPECT_TRUE(runThread(privilegesThread()).itsSuccess);
+	EXPECT_EQ(count(theStandin, "Login"), 3u);
+}
+
+TEST_F(RequestThreadTest, AnyFailureOfTheSilentReLoginIsTheClosedConnection)
+{
+	// The login thread of the re-login cannot even be made: the allocation fails.
+	static_assert(alignof(xwWexholdLoginThread) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__,
+	              "made by the plain allocation function");
+	qvtest::StandinProcess theStandin(QV_STANDIN_BINARY, standinOptions("session.json"));
+	startAndLogIn(theStandin);
+	ASSERT_TRUE(theStandin.restart());
+	ASSERT_TRUE(connectionDropped());
+	bool theFailed = false;
+	const outcome theOutcome = runThread(new FunctionRequestThread([&theFailed](FunctionRequestThread& inThread) {
+		vuzNReqGetUserPrivileges theRequest;
+		sessiontest::failAllocationOfSize(sizeof(xwWexholdLoginThread));
+		try
+		{
+			inThread.doRequest(theRequest, true, nullptr, true);
+		}
+		catch (...)
+		{
+			theFailed = sessiontest::allocationFailed();
+			throw;
+		}
+		theFailed = sessiontest::allocationFailed();
+	}));
+	ASSERT_TRUE(theFailed);
+	EXPECT_FALSE(theOutcome.itsSuccess);
+	EXPECT_EQ(theOutcome.itsCode, 514);
+	EXPECT_EQ(theOutcome.itsText,
+	          "Connection to Corvane Central has been closed.  Please check your network connection and try again.");
+	EXPECT_EQ(count(theStandin, "GetUserPrivileges"), 0u);
+}
+
+// A request that the server cancels, with no error of its own, fails with an error that is
+// reported: without one, the thread would end unsuccessful with an empty error message, which no
+// owner reports and which reads as no error at all.
+TEST_F(RequestThreadTest, ARequestThePeerCancelsFailsWithAnError)
+{
+	qvtest::RawSocket theListener = qvtest::RawSocket::listenLoopback(AF_INET);
+	auto theEndpoint = std::make_unique<qvTCPEndpoint>(nullptr, 5000);
+	ASSERT_EQ(theEndpoint->connect(qvIPv6::from_string("127.0.0.1"), theListener.port()), 0);
+	qvtest::RawSocket thePeer = theListener.accept();
+	const qvtest::HandlerPtr theConnection(new qvNetObjectHandler(qvThread::getMainThread(), theEndpoint.release(),
+	                                                              false, qvNetObjectHandler::kDefaultMaxDataSize));
+	theConnection->setConnectionAuthenticated(true);
+	theConnection->start();
+	// The peer answers the first request with a cancel of it and no error code.
+	std::thread theServer([&thePeer] {
+		for (int i = 0; i < 100; ++i)
+		{
+			const std::string theHead = thePeer.recvExact(5, 10000);
+			if (theHead.size() != 5 || theHead[0] != '<')
+				return;
+			const auto* const theBytes = reinterpret_cast<const un8*>(theHead.data());
+			const un32 theLength = (un32(theBytes[1]) << 24) | (un32(theBytes[2]) << 16) | (un32(theBytes[3]) << 8) | theBytes[4];
+			const std::string theBody = thePeer.recvExact(theLength + 1, 10000);
+			if (theBody.size() < 6)
+				return;
+			const auto* const theHeader = reinterpret_cast<const un8*>(theBody.data());
+			if (theHeader[2] == 0)
+				continue;
+			tagqvNetObjectHandlerHeader theCancel;
+			theCancel.refId = static_cast<un16>((theHeader[0] << 8) | theHeader[1]);
+			theCancel.type = theHeader[2] == 0xFF ? static_cast<un16>((theHeader[6] << 8) | theHeader[7]) : theHeader[2];
+			theCancel.flags = tagqvNetObjectHandlerHeader::flag_cancel | tagqvNetObjectHandlerHeader::flag_lastPacket;
+			theCancel.error = 0;
+			un8 theFrame[10];
+			const unsigned theSize = qvNetPacketLayer::writeFlatHeader(theCancel, theFrame);
+			std::string theReply = "<";
+			for (const int theShift : {24, 16, 8, 0})
+				theReply += static_cast<char>((theSize >> theShift) & 0xFF);
+			theReply.append(reinterpret_cast<const char*>(theFrame), theSize);
+			theReply += '>';
+			thePeer.sendAll(theReply);
+			return;
+		}
+	});
+	bool theAnswer = true;
+	qvErrorMessage theError;
+	qvNetObjectHandler* const theGiven = theConnection.get();
+	const outcome theOutcome =
+	    runThread(new FunctionRequestThread([&theAnswer, &theError, theGiven](FunctionRequestThread& inThread) {
+		    vuzNReqGetUserPrivileges theRequest;
+		    theAnswer = inThread.doRequest(theRequest, false, theGiven, false);
+		    theError = inThread.getThreadError();
+	    }));
+	theServer.join();
+	EXPECT_FALSE(theAnswer);
+	EXPECT_EQ(theError.itsErrorCode, 773);
+	EXPECT_EQ(theError.buildMessage(), "Unable to complete operation. Netobject handler not running.");
+	EXPECT_TRUE(theOutcome.itsSuccess);
 }

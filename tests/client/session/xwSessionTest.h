@@ -78,6 +78,11 @@ loginRun logIn(const std::string& inServer, const std::string& inUser, const std
 // Closes gUser's connection (when there is one) and forgets the user.
 void logOff();
 
+// The next allocation of exactly that many bytes on the calling thread throws std::bad_alloc;
+// whether it did, once the test asks (which also disarms it).
+void failAllocationOfSize(size_t inSize);
+bool allocationFailed();
+
 // A worker thread whose body is a function.
 class FunctionRequestThread : public xwRequestThread
 {

@@ -2,6 +2,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -621,4 +623,57 @@ TEST(qvServerKeyStore, NamesFingerprintsAndConfiguration)
 		theChar = static_cast<char>(std::tolower(static_cast<unsigned char>(theChar)));
 	EXPECT_TRUE(theStore.trustKey("c:1", theLower));
 	EXPECT_EQ(theStore.check("c:1", "3082"), qvServerKeyStore::key_trusted);
+}
+
+// The key file is the user's own and is replaced whole: its missing directories are made 0700,
+// the file 0600, every line recorded before stays, and no temporary file is left beside it.
+TEST_F(qvSecureTCPEndpointTest, TheKeyFileIsTheUsersOwnAndKeepsEveryLine)
+{
+	char theDir[] = "/tmp/qvkeysXXXXXX";
+	ASSERT_NE(::mkdtemp(theDir), nullptr);
+	const std::string theState = std::string(theDir) + "/state";
+	const std::string theKeyFile = theState + "/qvcmd/known_servers";
+	const std::string theKey = sServerKeys->itsPublicKey;
+	const std::string theOtherKey = sOtherKeys->itsPublicKey;
+	{
+		qvServerKeyStore theStore;
+		ASSERT_TRUE(theStore.setKeyFile(theKeyFile));
+		EXPECT_EQ(theStore.getKeyFile(), theKeyFile);
+		// Nothing is made before a key is recorded.
+		EXPECT_NE(::access(theState.c_str(), F_OK), 0);
+		EXPECT_EQ(theStore.check("a.example:1231", theKey), qvServerKeyStore::key_recorded);
+		EXPECT_EQ(theStore.check("b.example:1231", theOtherKey), qvServerKeyStore::key_recorded);
+		EXPECT_EQ(theStore.check("a.example:1231", theKey), qvServerKeyStore::key_trusted);
+	}
+	struct stat theStat;
+	for (const std::string& thePath : {theState, theState + "/qvcmd"})
+	{
+		ASSERT_EQ(::stat(thePath.c_str(), &theStat), 0) << thePath;
+		EXPECT_EQ(theStat.st_mode & 0777, 0700u) << thePath;
+	}
+	ASSERT_EQ(::stat(theKeyFile.c_str(), &theStat), 0);
+	EXPECT_EQ(theStat.st_mode & 0777, 0600u);
+	size_t theEntries = 0;
+	for (const auto& theEntry : std::filesystem::directory_iterator(theState + "/qvcmd"))
+	{
+		++theEntries;
+		EXPECT_EQ(theEntry.path().filename(), "known_servers");
+	}
+	EXPECT_EQ(theEntries, 1u);
+
+	// A later run reads both and tells a changed key with the file to mend.
+	qvServerKeyStore theStore;
+	ASSERT_TRUE(theStore.setKeyFile(theKeyFile));
+	EXPECT_EQ(theStore.getFingerprint("a.example:1231"), qvServerKeyStore::fingerprint(theKey));
+	EXPECT_EQ(theStore.getFingerprint("b.example:1231"), qvServerKeyStore::fingerprint(theOtherKey));
+	EXPECT_EQ(theStore.check("a.example:1231", theOtherKey), qvServerKeyStore::key_mismatch);
+	const qvErrorMessage theMessage = theStore.mismatchMessage("a.example:1231", theOtherKey);
+	EXPECT_EQ(theMessage.itsErrorCode, 515);
+	EXPECT_TRUE(qvServerKeyStore::isMismatchMessage(theMessage));
+	EXPECT_EQ(theMessage.buildMessage(),
+	          "The server \"a.example:1231\" sent a key with the fingerprint " + qvServerKeyStore::fingerprint(theOtherKey) +
+	              ", but the key recorded for it has the fingerprint " + qvServerKeyStore::fingerprint(theKey) +
+	              ". The connection was closed before anything was sent to the server. If the server's key really "
+	              "changed, remove the line of \"a.example:1231\" from \"" + theKeyFile + "\" and connect again.");
+	std::filesystem::remove_all(theDir);
 }
