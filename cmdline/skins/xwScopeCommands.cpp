@@ -13,6 +13,7 @@
 
 #include "controllers/xwApplication.h"
 #include "controllers/xwCustomFieldUtil.h"
+#include "controllers/xwManagerWindow.h"
 #include "datastruct/qvFieldValue.h"
 #include "dhcp/qvLease.h"
 #include "engine/xwConfiguration.h"
