@@ -9,9 +9,14 @@
 #   scripts/test-sanitizers.sh tsan nubo/threads nubo/net ...
 #
 # as CI's ThreadSanitizer pass does (tests/nubo/net -> test_nubo_net); the same works with "asan".
-# QV_JOBS sets the parallelism of the build (default: one job a core), QV_TEST_JOBS that of CTest
-# (default: three tests a core with AddressSanitizer, two with ThreadSanitizer, whose programs need
-# more memory; most tests wait most of the time). The wall time of each build and test run is printed.
+# The tests are the ones CTest lists, but each test program runs as a few processes (about 20 tests
+# each, given to it by name), not as one process a test: scripts/run-test-shards.py, which names
+# every test that fails, prints its output and the count of tests run, and bounds each process by
+# the time limit of one test. Scripts and fuzz replays run through CTest as before.
+# QV_JOBS sets the parallelism of the build (default: one job a core), QV_TEST_JOBS how many test
+# processes run at a time (default: three a core with AddressSanitizer, two with ThreadSanitizer,
+# whose programs need more memory; most tests wait most of the time). The wall time of each build
+# and test run is printed.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="${QV_JOBS:-$(nproc)}"
@@ -65,17 +70,25 @@ test_suite()
 	if [ "$sanitize" = address ]; then jobs="${QV_TEST_JOBS:-$((3 * cores))}"; else jobs="${QV_TEST_JOBS:-$((2 * cores))}"; fi
 	cd "$build" || return
 	if [ "$sanitize" = address ]; then
-		ctest --output-on-failure --parallel "$jobs" --timeout 900 "${chosen[@]}" -E "$no_leak_tests" || return
+		run_tests "$build" "$jobs" "${chosen[@]}" -E "$no_leak_tests" || return
 		# The rest: every one of them still runs under AddressSanitizer and UndefinedBehaviorSanitizer,
 		# only without the leak check at exit; named here, so that the two counts add up in the log.
 		echo "== run again with the leak check off (their child processes change root or user):" \
 			$(ctest -N "${chosen[@]}" -R "$no_leak_tests" | sed -n 's/^ *Test *#[0-9]*: //p') >&2
-		ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --output-on-failure --parallel "$jobs" --timeout 900 \
-			"${chosen[@]}" -R "$no_leak_tests" || return
+		ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" run_tests "$build" "$jobs" "${chosen[@]}" -R "$no_leak_tests" ||
+			return
 	else
-		ctest --output-on-failure --parallel "$jobs" --timeout 900 "${chosen[@]}" || return
+		run_tests "$build" "$jobs" "${chosen[@]}" || return
 	fi
 	cd "$root"
+}
+
+# run_tests BUILD-DIR JOBS CTEST-SELECTION...: the tests CTest would select, a few processes a program.
+run_tests()
+{
+	local build="$1" jobs="$2"
+	shift 2
+	python3 "$root/scripts/run-test-shards.py" --jobs "$jobs" --timeout 900 "$build" "$@"
 }
 
 # run_suite NAME BUILD-DIR SANITIZER; the functions a phase runs check their own failures, since

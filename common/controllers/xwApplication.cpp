@@ -27,7 +27,13 @@ xwApplication::xwApplication(xwApplicationSkinBase* inSkin)
 	gApp = this;
 }
 
-xwApplication::~xwApplication() = default;
+// A program's application lives until the process ends; one that goes before it (a test's) leaves
+// gApp empty rather than pointing at what is gone.
+xwApplication::~xwApplication()
+{
+	if (gApp == this)
+		gApp = nullptr;
+}
 
 void xwApplication::initialize()
 {

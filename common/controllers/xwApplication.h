@@ -21,7 +21,7 @@ class xwThreadProgressDelegate;
 class xwApplication : public qvApplication, public qvEventListener
 {
 public:
-	// Sets gApp to the new controller.
+	// Sets gApp to the new controller; the destructor empties gApp again if it still names this one.
 	explicit xwApplication(xwApplicationSkinBase* inSkin);
 	~xwApplication() override;
 

@@ -110,6 +110,23 @@ TEST(TextSkinTest, SkinsMakeTheirWindows)
 	EXPECT_EQ(theWindowsBefore, xwWindow::countWindows());
 }
 
+TEST(TextSkinTest, AnApplicationThatIsGoneLeavesNoApplicationBehind)
+{
+	{
+		xwApplicationSkin theSkin;
+		EXPECT_EQ(gApp, xwApplicationSkin::guts(&theSkin));
+	}
+	EXPECT_EQ(gApp, nullptr);
+	// A console window made after it finds no application to take its lines from.
+	bool theOwnerGone = false;
+	GoneWindowSkin* const theOwnerSkin = new GoneWindowSkin(&theOwnerGone);
+	qvController* const theConsole = xwConsoleWindowSkin::createConsoleWindow(theOwnerSkin->getGuts());
+	ASSERT_NE(nullptr, dynamic_cast<xwConsoleWindow*>(theConsole));
+	theConsole->attemptClose(true);
+	theOwnerSkin->doDelete();
+	EXPECT_TRUE(theOwnerGone);
+}
+
 TEST(TextSkinTest, ConsoleWindowIsLinkedUnderItsOwner)
 {
 	bool theOwnerGone = false;

@@ -1,5 +1,6 @@
 // The cloud service, account subscription, cloud network and appliance lists over a cache filled in
 // code: rows, status lines, command rules and the commands that need no central server.
+#include <algorithm>
 #include <memory>
 
 #include "../ipamlists/xwListWindow.h"
@@ -346,8 +347,14 @@ TEST_F(CloudListRules, HistoryOpensOneWindowPerSelectedObjectOfTheListsType)
 		theCase.itsList->doCommand(w::cmd_history, false, nullptr);
 		std::vector<xwHistoryQueryWindow*> theWindows = theHistoryWindows();
 		ASSERT_EQ(theWindows.size(), theCase.itsIDs.size());
-		for (size_t i = 0; i < theWindows.size(); ++i)
-			EXPECT_TRUE(theWindows[i]->isWorkingWith(theCase.itsType, theCase.itsIDs[i])) << i;
+		// The windows open in the selection's order, which is the rows' order in memory, not the
+		// IDs': each selected object has one window of its own.
+		for (const un32 theID : theCase.itsIDs)
+			EXPECT_EQ(std::count_if(theWindows.begin(), theWindows.end(),
+			                        [&](xwHistoryQueryWindow* inWindow)
+			                        { return inWindow->isWorkingWith(theCase.itsType, theID); }),
+			          1)
+			    << theID;
 		for (xwHistoryQueryWindow* const theWindow : theWindows)
 			theWindow->attemptClose(true);
 		EXPECT_TRUE(theHistoryWindows().empty());

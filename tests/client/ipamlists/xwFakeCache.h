@@ -76,6 +76,10 @@ public:
 		gConfig.itsCloudNetworks.clear();
 		gConfig.itsADForests.clear();
 		gConfig.rebuildADSiteIndex();
+		gConfig.setCustomFieldDefinition(objectType_range, {});
+		gConfig.setCustomFieldDefinition(objectType_dhcpServer, {});
+		gConfig.itsSubnetDiscoveryEnabled = false;
+		gConfig.itsCurrentAddressSpace = xwAddressSpace();
 		itsSettings = gConfig.itsSystemSettings;
 		setPrivileges(privileges());
 		setting("monitorDHCPScopes", "1");

@@ -407,6 +407,10 @@ TEST_F(LoadingRequestTest, ZoneListSkipsUnknownServersAndReplacesTheMissingSet)
 	theFound.itsName = "found.example.";
 	zoneRecord(theReply, theFound).u32(1).u32(77);
 
+	// In a batch, as a reload reads its replies: a manager window (there is one once a test of this
+	// program has made the test application) acts on the missing IDs at the change it is told of,
+	// which the batch holds back until the checks are done.
+	xwConfiguration::qvStBatchModifyMode theBatch(xwConfiguration::change_none);
 	vuzNReqGetDNSZones theRequest({30, 31});
 	ASSERT_EQ(qvtest::feedReply(theRequest, theReply), 0);
 	EXPECT_EQ(gConfig.countZones(), 1u);

@@ -13,6 +13,7 @@
 #include "controllers/xwZoneWindow.h"
 #include "controllers/xwZoneWindowSkinBase.h"
 #include "support/qvTempDirectory.h"
+#include "voskdns/vuzSystemSettings.h"
 #include "xwSessionTest.h"
 
 class xwZone;
@@ -107,12 +108,14 @@ protected:
 	std::vector<xwObjectLogEntry> objectLog(un32 inZoneID);
 	// The messages reported since the last call: those the idle step showed, then those queued.
 	std::vector<std::string> takeMessages();
-	// Sets a system setting of the client's copy.
+	// Sets a system setting of the client's copy; TearDown sets them all back, since the reload of
+	// the next log-on replaces only the settings the stand-in sends.
 	static void setSetting(const std::string& inName, const std::string& inValue);
 
 	xwtest::ScriptedDialogManager& dialogs() { return xwtest::dialogManager(); }
 
 	Json::Value itsBase;
+	vuzSystemSettings itsSavedSettings;
 	qvTempDirectory itsDirectory;
 	std::unique_ptr<qvtest::StandinProcess> itsStandin;
 	std::vector<openWindow> itsWindows;

@@ -95,6 +95,7 @@ void ZoneWindowTest::SetUp()
 {
 	sessiontest::SessionTest::SetUp();
 	itsBase = readZoneWindowData();
+	itsSavedSettings = gConfig.itsSystemSettings;
 	gApp->getPrefs().erase("SOAVisible");
 	gApp->getPrefs().erase("ShowTTLColum");
 	gApp->getPrefs().erase("ShowCommentColum");
@@ -132,6 +133,7 @@ void ZoneWindowTest::TearDown()
 	sessiontest::SessionTest::TearDown();
 	gConfig.clear();
 	gConfig.clearMissingDNSServerAndZones();
+	gConfig.itsSystemSettings = itsSavedSettings;
 	itsStandin.reset();
 	dialogs().itsAnswers.clear();
 	takeMessages();

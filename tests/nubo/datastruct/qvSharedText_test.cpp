@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,10 +53,20 @@ TEST(qvSharedText, ThreadsShareTheSameTexts)
 	EXPECT_EQ(*theSeen[0], "86400");
 }
 
-TEST(qvSharedText, BeyondTheBoundTextsAreOwned)
+namespace
 {
-	// Distinct texts until one is no longer shared: from then on each holder has a copy of its own.
-	// The texts stay shared for the life of the process, so this comes last.
+// Distinct texts until one is no longer shared: from then on each holder has a copy of its own. Names
+// on the error stream each check that fails; their count.
+int checkTextsBeyondTheBound()
+{
+	int theFailures = 0;
+	const auto check = [&theFailures](bool inHolds, const char* inWhat) {
+		if (!inHolds)
+		{
+			std::fprintf(stderr, "does not hold: %s\n", inWhat);
+			++theFailures;
+		}
+	};
 	std::vector<qvSharedText> theTexts;
 	std::string theLast;
 	for (size_t i = 0; i <= qvSharedText::kMaxShared + 1; ++i)
@@ -63,15 +75,24 @@ TEST(qvSharedText, BeyondTheBoundTextsAreOwned)
 		theTexts.emplace_back(theLast);
 	}
 	const qvSharedText theAgain(theLast);
-	EXPECT_EQ(theAgain.text(), theLast);
-	EXPECT_NE(&theAgain.text(), &theTexts.back().text());
+	check(theAgain.text() == theLast, "the text beyond the bound is kept");
+	check(&theAgain.text() != &theTexts.back().text(), "the text beyond the bound is owned");
 	qvSharedText theCopy(theAgain);
-	EXPECT_EQ(theCopy.text(), theLast);
-	EXPECT_NE(&theCopy.text(), &theAgain.text());
+	check(theCopy.text() == theLast, "a copy of an owned text has the text");
+	check(&theCopy.text() != &theAgain.text(), "a copy of an owned text owns a copy");
 	theCopy = theTexts.front();
-	EXPECT_EQ(&theCopy.text(), &theTexts.front().text()); // a shared one is shared by the copy
+	check(&theCopy.text() == &theTexts.front().text(), "a shared one is shared by the copy");
 	theCopy = theAgain;
-	EXPECT_EQ(theCopy.text(), theLast);
+	check(theCopy.text() == theLast, "an owned text assigned is copied");
 	theCopy = theCopy.text(); // its own owned text again
-	EXPECT_EQ(theCopy.text(), theLast);
+	check(theCopy.text() == theLast, "its own owned text assigned again is kept");
+	return theFailures;
+}
+}
+
+TEST(qvSharedText, BeyondTheBoundTextsAreOwned)
+{
+	// The texts stay shared for the life of the process: the table is filled in a child process, so
+	// that the texts of the tests that run after this one in the same process are still shared.
+	EXPECT_EXIT(std::exit(checkTextsBeyondTheBound()), ::testing::ExitedWithCode(0), "");
 }
