@@ -29,6 +29,9 @@ xwAddSlaveZoneThread::~xwAddSlaveZoneThread()
 void xwAddSlaveZoneThread::run()
 {
 	setProgressValues(0, 2 * static_cast<un32>(itsViews.size()), 0);
+	// The zones are added one view at a time: the change is announced once, after the last, so that
+	// no window reads the zones while the next one goes in.
+	xwConfiguration::qvStBatchModifyMode theBatch(xwConfiguration::change_zones);
 	xwSlaveZoneNotice theNotice;
 	for (xwView* const theView : itsViews)
 	{

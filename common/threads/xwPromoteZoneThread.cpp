@@ -40,6 +40,8 @@ void xwPromoteZoneThread::run()
 {
 	throwIfWexholdConnectionBroken();
 	setProgressValues(0, static_cast<un32>(itsZones->size()) + 1, 0);
+	// The removals and the reload change the cache in one batch: no window reads the zones between them.
+	xwConfiguration::qvStBatchModifyMode theBatch(xwConfiguration::change_everything);
 	promoteZones();
 	std::vector<std::string> theNames;
 	for (const xwZone* const theZone : *itsZones)
