@@ -19,30 +19,21 @@ qvCSVParser::qvCSVParser(std::istream& inStream, int inSeparator)
 {
 }
 
-int qvCSVParser::nextChar()
+int qvCSVParser::lineBreakOrEnd(std::streambuf* inBuffer, int inChar)
 {
-	// The stream buffer is read directly: a sentry per character would cost more than the rest.
-	std::streambuf* const theBuffer = itsStream->good() ? itsStream->rdbuf() : nullptr;
-	const int theChar = theBuffer ? theBuffer->sbumpc() : std::char_traits<char>::eof();
-	if (theChar == std::char_traits<char>::eof())
+	if (inChar == std::char_traits<char>::eof())
 	{
-		if (theBuffer)
+		if (inBuffer)
 			itsStream->setstate(std::ios::eofbit);
 		itsCurrentChar = kEndOfInput;
 		return itsCurrentChar;
 	}
-	++itsColumn;
-	if (theChar == '\r' || theChar == '\n')
-	{
-		const int theNext = theBuffer->sgetc();
-		if ((theChar == '\r' && theNext == '\n') || (theChar == '\n' && theNext == '\r'))
-			theBuffer->sbumpc();
-		++itsLineNumber;
-		itsColumn = 0;
-		itsCurrentChar = '\n';
-		return itsCurrentChar;
-	}
-	itsCurrentChar = static_cast<unsigned char>(theChar);
+	const int theNext = inBuffer->sgetc();
+	if ((inChar == '\r' && theNext == '\n') || (inChar == '\n' && theNext == '\r'))
+		inBuffer->sbumpc();
+	++itsLineNumber;
+	itsColumn = 0;
+	itsCurrentChar = '\n';
 	return itsCurrentChar;
 }
 
