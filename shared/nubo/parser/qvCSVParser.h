@@ -54,6 +54,8 @@ public:
 private:
 	// nextChar's end of the input (inChar EOF) or line break (inChar CR or LF).
 	int lineBreakOrEnd(std::streambuf* inBuffer, int inChar);
+	// readNextItem into outItem.
+	bool readItem(std::string& outItem);
 
 	std::istream* itsStream;
 	int itsSeparator;
