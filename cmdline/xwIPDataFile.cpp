@@ -152,6 +152,7 @@ bool xwIPDataFile::reader::readHeader(const std::vector<const char*>& inColumns)
 		itsHeaderBytes = static_cast<size_t>(theHere);
 	itsFixedColumns = inColumns.size();
 	itsColumnFields.clear();
+	itsValueCount = 0;
 	for (size_t i = itsFixedColumns; i < itsRow.size(); ++i)
 	{
 		std::vector<un32> theIDs;
@@ -164,6 +165,7 @@ bool xwIPDataFile::reader::readHeader(const std::vector<const char*>& inColumns)
 			            << "\" does not exist.\n";
 			return false;
 		}
+		itsValueCount += theIDs.size();
 		itsColumnFields.push_back(std::move(theIDs));
 	}
 	return true;
@@ -194,6 +196,7 @@ size_t xwIPDataFile::reader::expectedLines()
 std::vector<vuzCustomFieldValue> xwIPDataFile::reader::customValues() const
 {
 	std::vector<vuzCustomFieldValue> theValues;
+	theValues.reserve(itsValueCount);
 	for (size_t i = 0; i < itsColumnFields.size(); ++i)
 		for (const un32 theID : itsColumnFields[i])
 			theValues.push_back({theID, itsRow[itsFixedColumns + i]});

@@ -67,5 +67,7 @@ public:
 		size_t itsFixedColumns = 0;
 		// Per custom column (from itsFixedColumns on): the IDs of the fields of its name.
 		std::vector<std::vector<un32>> itsColumnFields;
+		// The number of custom-field values of a row (the IDs of all custom columns).
+		size_t itsValueCount = 0;
 	};
 };

@@ -19,36 +19,32 @@ qvCSVParser::qvCSVParser(std::istream& inStream, int inSeparator)
 {
 }
 
-int qvCSVParser::nextChar()
+int qvCSVParser::lineBreakOrEnd(std::streambuf* inBuffer, int inChar)
 {
-	// The stream buffer is read directly: a sentry per character would cost more than the rest.
-	std::streambuf* const theBuffer = itsStream->good() ? itsStream->rdbuf() : nullptr;
-	const int theChar = theBuffer ? theBuffer->sbumpc() : std::char_traits<char>::eof();
-	if (theChar == std::char_traits<char>::eof())
+	if (inChar == std::char_traits<char>::eof())
 	{
-		if (theBuffer)
+		if (inBuffer)
 			itsStream->setstate(std::ios::eofbit);
 		itsCurrentChar = kEndOfInput;
 		return itsCurrentChar;
 	}
-	++itsColumn;
-	if (theChar == '\r' || theChar == '\n')
-	{
-		const int theNext = theBuffer->sgetc();
-		if ((theChar == '\r' && theNext == '\n') || (theChar == '\n' && theNext == '\r'))
-			theBuffer->sbumpc();
-		++itsLineNumber;
-		itsColumn = 0;
-		itsCurrentChar = '\n';
-		return itsCurrentChar;
-	}
-	itsCurrentChar = static_cast<unsigned char>(theChar);
+	const int theNext = inBuffer->sgetc();
+	if ((inChar == '\r' && theNext == '\n') || (inChar == '\n' && theNext == '\r'))
+		inBuffer->sbumpc();
+	++itsLineNumber;
+	itsColumn = 0;
+	itsCurrentChar = '\n';
 	return itsCurrentChar;
 }
 
 bool qvCSVParser::readNextItem()
 {
-	itsItem.clear();
+	return readItem(itsItem);
+}
+
+bool qvCSVParser::readItem(std::string& outItem)
+{
+	outItem.clear();
 	int theChar = nextChar();
 	for (;;)
 	{
@@ -96,15 +92,15 @@ bool qvCSVParser::readNextItem()
 					if (theChar != '"')
 						break;
 				}
-				itsItem += static_cast<char>(theChar);
+				outItem += static_cast<char>(theChar);
 			}
 			continue;
 		}
-		itsItem += static_cast<char>(theChar);
+		outItem += static_cast<char>(theChar);
 		theTrailingBlanks = isBlank(theChar) ? theTrailingBlanks + 1 : 0;
 		theChar = nextChar();
 	}
-	itsItem.resize(itsItem.size() - theTrailingBlanks);
+	outItem.resize(outItem.size() - theTrailingBlanks);
 	return true;
 }
 
@@ -118,32 +114,44 @@ bool qvCSVParser::getNextItem(std::string& outItem)
 
 bool qvCSVParser::getNextRow(std::vector<std::string>& outRow)
 {
-	// The row's strings are reused, so that their buffers are kept from row to row.
-	size_t theCount = 0;
-	const auto keep = [&outRow, &theCount](const std::string& inItem) {
-		if (theCount < outRow.size())
-			outRow[theCount] = inItem;
-		else
-			outRow.push_back(inItem);
-		++theCount;
-	};
+	// The first item is read as the current item, so that a row that fails there leaves outRow as it
+	// was; the others are read straight into the row's strings, whose buffers are kept from row to row.
 	const un32 theRowsBefore = itsRowCount;
 	if (!readNextItem())
 	{
 		outRow.clear();
 		return false;
 	}
-	keep(itsItem);
+	if (outRow.empty())
+		outRow.push_back(itsItem);
+	else
+		outRow[0] = itsItem;
+	size_t theCount = 1;
+	bool theRead = true;
 	try
 	{
-		while (itsRowCount == theRowsBefore && readNextItem())
-			keep(itsItem);
+		while (itsRowCount == theRowsBefore)
+		{
+			if (theCount == outRow.size())
+				outRow.emplace_back();
+			theRead = readItem(outRow[theCount]);
+			if (!theRead)
+				break;
+			++theCount;
+		}
 	}
 	catch (const qvException&)
 	{
+		// The current item is the part read before the input ended, as readNextItem leaves it.
+		itsItem = outRow[theCount];
 		outRow.resize(theCount);
 		throw;
 	}
+	// The current item is the row's last item, or empty after a read that found no further item.
+	if (!theRead)
+		itsItem.clear();
+	else if (theCount > 1)
+		itsItem = outRow[theCount - 1];
 	outRow.resize(theCount);
 	return true;
 }

@@ -17,7 +17,17 @@ public:
 	qvCSVParser(std::istream& inStream, int inSeparator);
 
 	// The next character of the input: -1 at its end; CR, LF, CR LF and LF CR are given as one LF.
-	int nextChar();
+	// The stream buffer is read directly: a sentry per character would cost more than the rest.
+	int nextChar()
+	{
+		std::streambuf* const theBuffer = itsStream->good() ? itsStream->rdbuf() : nullptr;
+		const int theChar = theBuffer ? theBuffer->sbumpc() : std::char_traits<char>::eof();
+		if (theChar == '\r' || theChar == '\n' || theChar == std::char_traits<char>::eof())
+			return lineBreakOrEnd(theBuffer, theChar);
+		++itsColumn;
+		itsCurrentChar = static_cast<unsigned char>(theChar);
+		return itsCurrentChar;
+	}
 	// Reads the next item into the current item; false when the input holds no further item.
 	// Throws qvException 1795 when the input ends inside a quoted part.
 	bool readNextItem();
@@ -42,6 +52,11 @@ public:
 	static bool strToStrVector(const std::string& inLine, std::vector<std::string>& outItems, char inSeparator);
 
 private:
+	// nextChar's end of the input (inChar EOF) or line break (inChar CR or LF).
+	int lineBreakOrEnd(std::streambuf* inBuffer, int inChar);
+	// readNextItem into outItem.
+	bool readItem(std::string& outItem);
+
 	std::istream* itsStream;
 	int itsSeparator;
 	int itsCurrentChar = 0;

@@ -225,7 +225,21 @@ std::string qvIPAddress::dottedFormat() const
 
 char* qvIPAddress::dottedFormat(char* outBuffer) const
 {
-	std::snprintf(outBuffer, 16, "%u.%u.%u.%u", getPart(1), getPart(2), getPart(3), getPart(4));
+	// The digits written directly: the exporters format an address per line, and a formatted print
+	// costs more than the rest of their line.
+	char* theOut = outBuffer;
+	for (un32 thePart = 1; thePart <= 4; ++thePart)
+	{
+		if (thePart > 1)
+			*theOut++ = '.';
+		const un32 theOctet = getPart(thePart);
+		if (theOctet >= 100)
+			*theOut++ = static_cast<char>('0' + theOctet / 100);
+		if (theOctet >= 10)
+			*theOut++ = static_cast<char>('0' + theOctet / 10 % 10);
+		*theOut++ = static_cast<char>('0' + theOctet % 10);
+	}
+	*theOut = '\0';
 	return outBuffer;
 }
 
