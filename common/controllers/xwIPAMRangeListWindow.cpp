@@ -43,14 +43,14 @@ xwIPAMRangeListInterface::entry& xwIPAMRangeListWindow::entryStorage::addIPAMEnt
 	// Entries mostly arrive in address order: past the last one the place is known.
 	if (itsEntries.empty() || itsEntries.rbegin()->first < inEntry.addr)
 		return itsEntries.emplace_hint(itsEntries.end(), inEntry.addr, inEntry)->second;
-	const auto theFound = itsEntries.find(inEntry.addr);
-	if (theFound != itsEntries.end())
+	const auto theFound = itsEntries.lower_bound(inEntry.addr);
+	if (theFound != itsEntries.end() && !(inEntry.addr < theFound->first))
 	{
 		if (&theFound->second != &inEntry)
 			theFound->second = inEntry;
 		return theFound->second;
 	}
-	return itsEntries.emplace(inEntry.addr, inEntry).first->second;
+	return itsEntries.emplace_hint(theFound, inEntry.addr, inEntry)->second;
 }
 
 xwIPAMRangeListInterface::entry* xwIPAMRangeListWindow::entryStorage::find(const qvIPv6& inAddress)
@@ -120,6 +120,7 @@ xwIPAMRangeListWindow::~xwIPAMRangeListWindow()
 		itsTree.removeFilter(&itsEmptyAddressFilter);
 	itsTree.removeFilter(&itsQuickFilter);
 	// The rows point into the storage: they go first.
+	itsPendingRows.clear();
 	itsTree.clear();
 }
 
@@ -187,6 +188,7 @@ xwIPAMRangeListWindowSkinBase* xwIPAMRangeListWindow::rangeSkin() const
 
 void xwIPAMRangeListWindow::reloadTreeInSkin()
 {
+	insertPendingRows();
 	itsTree.applyFilters();
 	if (xwIPAMRangeListWindowSkinBase* const theSkin = rangeSkin())
 		theSkin->reloadTree(&itsTree);
@@ -195,6 +197,51 @@ void xwIPAMRangeListWindow::reloadTreeInSkin()
 void xwIPAMRangeListWindow::resetCursor()
 {
 	itsNextNode = itsTree.getRootNodes().size();
+}
+
+void xwIPAMRangeListWindow::insertPendingRows()
+{
+	if (itsPendingRows.empty())
+		return;
+	std::vector<entry*> thePending;
+	thePending.swap(itsPendingRows);
+	std::sort(thePending.begin(), thePending.end(),
+	          [](const entry* inA, const entry* inB) { return inA->addr < inB->addr; });
+	thePending.erase(std::unique(thePending.begin(), thePending.end()), thePending.end());
+	// The places of the new rows, found in one walk over the rows in step with the entries; an
+	// entry that has lost its data since, or has got a row at the end since, gets none.
+	const xwTree::nodeVector& theRows = itsTree.getRootNodes();
+	std::vector<size_t> thePlaces;
+	std::vector<entry*> theNew;
+	thePlaces.reserve(thePending.size());
+	theNew.reserve(thePending.size());
+	size_t theRow = 0;
+	for (entry* const theEntry : thePending)
+	{
+		if (!showInTree(*theEntry))
+			continue;
+		while (theRow < theRows.size())
+		{
+			const entry* const theRowEntry = static_cast<const entry*>(theRows[theRow]->userData);
+			if (!theRowEntry || std::memcmp(theRowEntry->addr.getAddress(), theEntry->addr.getAddress(), 16) >= 0)
+				break;
+			++theRow;
+		}
+		if (theRow < theRows.size() && theRows[theRow]->userData == theEntry)
+			continue;
+		thePlaces.push_back(theRow);
+		theNew.push_back(theEntry);
+	}
+	if (theNew.empty())
+		return;
+	// The cursor keeps its row.
+	if (itsNextNode != kNoRow)
+		itsNextNode += static_cast<size_t>(std::upper_bound(thePlaces.begin(), thePlaces.end(), itsNextNode) -
+		                                   thePlaces.begin());
+	xwTree::nodeVector theNodes;
+	itsTree.insertNodes(nullptr, thePlaces, theNodes);
+	for (size_t i = 0; i < theNew.size(); ++i)
+		buildRow(*theNew[i], theNodes[i]);
 }
 
 // ---- rows
@@ -234,65 +281,70 @@ std::string xwIPAMRangeListWindow::entryText(const entry& inEntry, const qvDate&
 {
 	std::string theText;
 	theText.reserve(96);
+	appendEntryText(inEntry, inToday, theText);
+	return theText;
+}
+
+void xwIPAMRangeListWindow::appendEntryText(const entry& inEntry, const qvDate& inToday, std::string& ioText) const
+{
 	char theBuffer[64];
-	theText += inEntry.addr.dottedFormat(theBuffer, true);
-	theText += '\t';
-	theText += inEntry.typeText;
-	theText += '\t';
+	ioText += inEntry.addr.dottedFormat(theBuffer, true);
+	ioText += '\t';
+	ioText += inEntry.typeText;
+	ioText += '\t';
 	for (size_t i = 0; i < inEntry.dnsNames.size(); ++i)
 	{
 		if (i != 0)
-			theText += ',';
-		theText += inEntry.dnsNames[i];
+			ioText += ',';
+		ioText += inEntry.dnsNames[i];
 	}
-	theText += '\t';
+	ioText += '\t';
 	switch (inEntry.ptrStatus)
 	{
 	case 0:
 		break;
 	case 1:
-		theText += "OK";
+		ioText += "OK";
 		break;
 	case 2:
-		theText += "Verify";
+		ioText += "Verify";
 		break;
 	default:
 		qvAssertAs(false, "ptrStatus is 0, 1 or 2");
-		theText += "Unknown";
+		ioText += "Unknown";
 		break;
 	}
-	theText += '\t';
+	ioText += '\t';
 	if (inEntry.aging != 0)
-		theText += agingAsString(inEntry.aging);
-	theText += '\t';
-	theText += inEntry.deviceName;
-	theText += '\t';
-	theText += inEntry.interfaceName;
-	theText += '\t';
-	theText += inEntry.platform;
-	theText += '\t';
-	theText += inEntry.state;
-	theText += '\t';
-	theText += inEntry.cloudDNSName;
-	theText += '\t';
+		ioText += agingAsString(inEntry.aging);
+	ioText += '\t';
+	ioText += inEntry.deviceName;
+	ioText += '\t';
+	ioText += inEntry.interfaceName;
+	ioText += '\t';
+	ioText += inEntry.platform;
+	ioText += '\t';
+	ioText += inEntry.state;
+	ioText += '\t';
+	ioText += inEntry.cloudDNSName;
+	ioText += '\t';
 	if (inEntry.publicAddress.isLegal())
-		theText += inEntry.publicAddress.dottedFormat(theBuffer, true);
-	theText += '\t';
+		ioText += inEntry.publicAddress.dottedFormat(theBuffer, true);
+	ioText += '\t';
 	if (itsShowLastSeen)
 	{
 		if (inEntry.lastSeen.empty())
-			theText += "Never\t\t";
+			ioText += "Never\t\t";
 		else
 		{
-			theText += lastSeenText(inEntry, inToday);
-			theText += '\t';
-			theText += inEntry.macAddress;
-			theText += '\t';
+			ioText += lastSeenText(inEntry, inToday);
+			ioText += '\t';
+			ioText += inEntry.macAddress;
+			ioText += '\t';
 		}
 	}
 	if (!itsCustomFieldDefs.empty())
-		theText += xwCustomFieldUtil::buildString(itsCustomFieldDefs, inEntry.customValues, '\t');
-	return theText;
+		ioText += xwCustomFieldUtil::buildString(itsCustomFieldDefs, inEntry.customValues, '\t');
 }
 
 const qvDate& xwIPAMRangeListWindow::today()
@@ -322,7 +374,10 @@ void xwIPAMRangeListWindow::buildRow(entry& inStored, xwTree::node* inNode)
 
 void xwIPAMRangeListWindow::fillRow(const entry& inEntry, entry* inStored, xwTree::node* inNode)
 {
-	inNode->setStr(entryText(inEntry, today()));
+	// Built in the kept text: the node copies it into its own room.
+	itsRowText.clear();
+	appendEntryText(inEntry, today(), itsRowText);
+	inNode->setStr(itsRowText);
 	inNode->columnColors.clear();
 	if (itsShowLastSeen)
 	{
@@ -338,6 +393,12 @@ void xwIPAMRangeListWindow::fillRow(const entry& inEntry, entry* inStored, xwTre
 }
 
 xwTree::nodeVector::const_iterator xwIPAMRangeListWindow::lower_bound(const qvIPv6& inAddress) const
+{
+	completeRows();
+	return rowLowerBound(inAddress);
+}
+
+xwTree::nodeVector::const_iterator xwIPAMRangeListWindow::rowLowerBound(const qvIPv6& inAddress) const
 {
 	const xwTree::nodeVector& theRows = itsTree.getRootNodes();
 	return std::lower_bound(theRows.begin(), theRows.end(), inAddress,
@@ -422,7 +483,7 @@ void xwIPAMRangeListWindow::addIPAMEntry(const entry& inEntry)
 			buildRow(theStored, theRows[itsNextNode]);
 		else if (!showsEveryAddress())
 		{
-			itsNextNode = static_cast<size_t>(lower_bound(theStored.addr) - theRows.begin());
+			itsNextNode = static_cast<size_t>(rowLowerBound(theStored.addr) - theRows.begin());
 			const bool theShown = showInTree(theStored);
 			if (itsNextNode < theRows.size() && theRows[itsNextNode]->userData == &theStored)
 			{
@@ -435,7 +496,13 @@ void xwIPAMRangeListWindow::addIPAMEntry(const entry& inEntry)
 				buildRow(theStored, theRows[itsNextNode]);
 			}
 			else if (theShown)
-				buildRow(theStored, *itsTree.insertNodes(nullptr, static_cast<unsigned>(itsNextNode), 1));
+			{
+				// Its row comes with the others that arrive out of order (insertPendingRows): one
+				// insertion into the middle of the rows moves all the rows after it. The cursor
+				// stays on the row after its place.
+				itsPendingRows.push_back(&theStored);
+				return;
+			}
 		}
 		else
 		{
@@ -566,6 +633,7 @@ void xwIPAMRangeListWindow::doCommonSetup()
 	for (const vuzCustomField& theField : itsCustomFieldDefs)
 		itsTree.addColumn(theField.name, 0xFFFFFFFF, 0xFFFFFFFF);
 	itsTree.setColFormat(0, xwTree::format_ip);
+	itsPendingRows.clear();
 	itsTree.clear();
 	itsShowsEveryAddress = !itsQueryMode && itsTotalAddresses <= kMaxAddressesWithFreeRows && !isContainer();
 	if (itsShowsEveryAddress)
@@ -607,6 +675,7 @@ void xwIPAMRangeListWindow::doCommonSetup()
 
 void xwIPAMRangeListWindow::toggleShowEmptyAddresses(bool inShow)
 {
+	insertPendingRows();
 	if (inShow)
 	{
 		qvAssertAs(!itsQueryMode, "! itsQueryMode");
@@ -620,6 +689,7 @@ void xwIPAMRangeListWindow::toggleShowEmptyAddresses(bool inShow)
 
 un32 xwIPAMRangeListWindow::countUsedRows() const
 {
+	completeRows();
 	un32 theCount = 0;
 	for (const xwTree::node* const theRow : itsTree.getRootNodes())
 		if (isInUse(theRow))
@@ -669,6 +739,7 @@ void xwIPAMRangeListWindow::doRefresh()
 	xwIPAMRange theRange(0);
 	if (!gConfig.getRangeByID(itsRangeID, theRange))
 		return;
+	itsPendingRows.clear();
 	itsTree.clear();
 	resetCursor();
 	reloadTreeInSkin();
@@ -711,6 +782,7 @@ bool xwIPAMRangeListWindow::askLargeRange(const xwIPAMRange& inRange, const std:
 
 void xwIPAMRangeListWindow::threadIsDone(qvProgressThread* inThread)
 {
+	insertPendingRows();
 	xwWindow::threadIsDone(inThread);
 	if (getState() >= state_closing)
 		return;

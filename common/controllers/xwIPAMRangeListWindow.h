@@ -164,6 +164,8 @@ public:
 	void entryToNode(const entry& inEntry, xwTree::node* inNode);
 	// The row text of the entry, as entryToNode sets it, with "today" given.
 	std::string entryText(const entry& inEntry, const qvDate& inToday) const;
+	// The same text appended to ioText.
+	void appendEntryText(const entry& inEntry, const qvDate& inToday, std::string& ioText) const;
 	xwTree::nodeVector::const_iterator lower_bound(const qvIPv6& inAddress) const;
 	xwTree::nodeVector::const_iterator find(const qvIPv6& inAddress) const;
 	entry* findNodeEntry(const xwTree::node* inNode) const;
@@ -197,8 +199,16 @@ public:
 	static std::string deleteCommandName(bool inEditAddressData, bool inEditDNSData);
 
 	// ---- state the front ends and tests read
-	xwTree& getTree() { return itsTree; }
-	const xwTree& getTree() const { return itsTree; }
+	xwTree& getTree()
+	{
+		insertPendingRows();
+		return itsTree;
+	}
+	const xwTree& getTree() const
+	{
+		completeRows();
+		return itsTree;
+	}
 	const entryStorage& getEntries() const { return itsEntryStorage; }
 	const xwIPAMRange& getRange() const { return itsRange; }
 	bool isQueryMode() const { return itsQueryMode; }
@@ -215,6 +225,13 @@ protected:
 	void reloadTreeInSkin();
 	// Points the cursor at the end of the rows.
 	void resetCursor();
+	// Inserts the rows of the entries that arrived out of address order, all in one pass over the
+	// rows; every reader of the rows calls it first.
+	void insertPendingRows();
+	// insertPendingRows for the const readers: the rows they see are the window's whole rows.
+	void completeRows() const { const_cast<xwIPAMRangeListWindow*>(this)->insertPendingRows(); }
+	// lower_bound over the rows as they are, without the pending ones.
+	xwTree::nodeVector::const_iterator rowLowerBound(const qvIPv6& inAddress) const;
 	bool canEdit() const { return itsAccessBits.editAddressData || itsAccessBits.editDNSData; }
 	// The row of the stored entry.
 	void buildRow(entry& inStored, xwTree::node* inNode);
@@ -237,6 +254,12 @@ protected:
 	xwTree itsTree;
 	// The row the next entry in address order lands on: an index into the rows, or kNoRow.
 	size_t itsNextNode = 0;
+	// Stored entries that arrived before the last row and wait for their rows (insertPendingRows),
+	// in their order of arrival; an entry may be here more than once. Filled and emptied under the
+	// rules of the rows.
+	std::vector<entry*> itsPendingRows;
+	// The text of the row being built, kept for its room.
+	std::string itsRowText;
 	xwTreeQuickFilter itsQuickFilter;
 	filterEmptyAddresses itsEmptyAddressFilter;
 	bool itsDeleteSucceeded = true;

@@ -36,6 +36,7 @@ constexpr un16 kInvalidInput = 2049;
 bool xwIPAMRangeListWindow::getSelectedAddresses(std::vector<qvIPv6>& outAddresses) const
 {
 	outAddresses.clear();
+	completeRows();
 	if (itsTree.countSelectedNodes() == 0)
 		return false;
 	// In the order of the rows, which is address order.
@@ -90,6 +91,7 @@ void xwIPAMRangeListWindow::getEnabledCommands(commandMap& ioCommands)
 	ioCommands[command_utilization] =
 	    !theContainer && itsRangeID != kNoObjectID && (!gConfig.hasChildren(itsRangeID) || isScope());
 	ioCommands[command_findNextFree] = theEdit && !theContainer;
+	insertPendingRows();
 	xwTree::nodeVector theSelected;
 	itsTree.getSelectedNodes(theSelected);
 	if (!theSelected.empty())
@@ -251,6 +253,7 @@ void xwIPAMRangeListWindow::viewHistory(const qvIPv6& inAddress, un32 inID)
 
 void xwIPAMRangeListWindow::doCopy()
 {
+	insertPendingRows();
 	xwTree::nodeVector theRows;
 	if (xwIPAMRangeListWindowSkinBase* const theSkin = rangeSkin())
 		theSkin->getSelectedTreeNodesInSortedOrder(&itsTree, theRows);
@@ -270,6 +273,7 @@ void xwIPAMRangeListWindow::doCopy()
 
 void xwIPAMRangeListWindow::doSelectAll()
 {
+	insertPendingRows();
 	itsTree.selectAll();
 	reloadTreeInSkin();
 	if (xwIPAMRangeListWindowSkinBase* const theSkin = rangeSkin())

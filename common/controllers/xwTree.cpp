@@ -220,6 +220,28 @@ xwTree::nodeVector::iterator xwTree::insertNodes(node* inParent, unsigned inPosi
 	return theVector.begin() + thePlace;
 }
 
+void xwTree::insertNodes(node* inParent, const std::vector<size_t>& inPlaces, nodeVector& outNodes)
+{
+	itsSelection.clear();
+	outNodes.clear();
+	outNodes.reserve(inPlaces.size());
+	for (size_t i = 0; i < inPlaces.size(); ++i)
+		outNodes.push_back(allocateNode(inParent));
+	nodeVector& theVector = childVector(inParent);
+	const size_t theOldSize = theVector.size();
+	theVector.resize(theOldSize + inPlaces.size());
+	// From the back: each node of the list moves up by the count of new nodes before it.
+	size_t theFrom = theOldSize;
+	size_t theTo = theVector.size();
+	for (size_t i = inPlaces.size(); i-- > 0;)
+	{
+		const size_t thePlace = std::min(inPlaces[i], theOldSize);
+		while (theFrom > thePlace)
+			theVector[--theTo] = theVector[--theFrom];
+		theVector[--theTo] = outNodes[i];
+	}
+}
+
 void xwTree::removeSubtree(node* inNode)
 {
 	for (node* theChild : inNode->children)

@@ -172,6 +172,10 @@ public:
 
 	nodeVector::iterator insertNodes(node* inParent, unsigned inPosition, unsigned inCount);
 	nodeVector::iterator addNodes(node* inParent, unsigned inCount) { return insertNodes(inParent, 0xFFFFFFFF, inCount); }
+	// One new node before each of the places (ascending indexes into the child list as it is; a
+	// place given n times takes n nodes; a place past the end means the end), moving every node
+	// of the list at most once. outNodes: the new nodes in the order of the places.
+	void insertNodes(node* inParent, const std::vector<size_t>& inPlaces, nodeVector& outNodes);
 	nodeVector::iterator removeNode(nodeVector::iterator inPosition);
 	void removeNode(node* inNode);
 	void moveNode(node* inNode, unsigned inIndex);

@@ -185,6 +185,32 @@ TEST(Tree, InsertMoveAndRemove)
 	EXPECT_EQ(theTree.size(), 0u);
 }
 
+TEST(Tree, NodesInsertedAtSeveralPlacesAtOnceLandBeforeTheirPlaces)
+{
+	xwTree theTree("", xwTree::type_list, nullptr, 0, 0);
+	const std::vector<node*> theOld = fill(theTree, nullptr, 3);
+	theTree.selectNode(theOld[1], true, false, false);
+	xwTree::nodeVector theNew;
+	// Before the first, twice before the third, and past the end.
+	theTree.insertNodes(nullptr, {0, 2, 2, 3, 99}, theNew);
+	ASSERT_EQ(theNew.size(), 5u);
+	const char* const kTexts[] = {"a", "b", "c", "d", "e"};
+	for (size_t i = 0; i < theNew.size(); ++i)
+	{
+		EXPECT_EQ(theNew[i]->parent, nullptr);
+		theNew[i]->text = kTexts[i];
+	}
+	std::string theOrder;
+	for (const node* const theNode : theTree.getRootNodes())
+		theOrder += theNode->text + " ";
+	EXPECT_EQ(theOrder, "a 1 2 b c 3 d e ");
+	EXPECT_EQ(theTree.size(), 8u);
+	EXPECT_EQ(theTree.countSelectedNodes(), 0u);
+	theTree.insertNodes(nullptr, {}, theNew);
+	EXPECT_TRUE(theNew.empty());
+	EXPECT_EQ(theTree.getRootNodes().size(), 8u);
+}
+
 TEST(Tree, ACopyOwnsItsNodes)
 {
 	auto theOriginal = std::make_unique<xwTree>("", xwTree::type_tree, nullptr, 0, 0);
