@@ -334,6 +334,6 @@ TEST_F(xwSessionCommands, TheKeyRecordedByOneRunIsCheckedByTheNext)
 	// Nothing after the handshake: not even the connect request.
 	EXPECT_EQ(theOther.journal(), "");
 	EXPECT_EQ(qvTempDirectory::read(theFile), theRecorded);
+	// The fixture's stand-in stays stopped: its port, let go twice, may be another test's by now.
 	theOther.stop();
-	ASSERT_TRUE(itsStandin->restart());
 }
