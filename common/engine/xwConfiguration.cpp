@@ -206,6 +206,7 @@ bool xwConfiguration::settingIsZero(const std::string& inValue)
 
 bool xwConfiguration::hasADSites() const
 {
+	qvStMutex theLock(itsMutex);
 	if (settingIsZero(itsSystemSettings.get("adSitesAndSubnetsAvailable")))
 		return false;
 	if (settingIsZero(itsSystemSettings.get("adSitesAndSubnetsEnabled")))
@@ -215,6 +216,7 @@ bool xwConfiguration::hasADSites() const
 
 bool xwConfiguration::isLDAPAuthenticationEnabled() const
 {
+	qvStMutex theLock(itsMutex);
 	return !settingIsZero(itsSystemSettings.get("enableLDAP"));
 }
 

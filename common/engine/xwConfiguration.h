@@ -365,7 +365,7 @@ public:
 	// Maps every site of itsADForests to its entry; of two sites with one ID the later wins.
 	void rebuildADSiteIndex();
 
-	// Address spaces (itsAddressSpaces, itsCurrentAddressSpace); no lock.
+	// Address spaces (itsAddressSpaces, itsCurrentAddressSpace); under itsMutex, as a reload writes them.
 	un32 getAddressSpaces(std::vector<xwAddressSpace>& outSpaces) const;
 	// The space whose reference text is that of (25, ID), letter case ignored.
 	bool getAddressSpace(un32 inAddressSpaceID, xwAddressSpace& outSpace) const;

@@ -497,6 +497,7 @@ void xwConfiguration::rebuildADSiteIndex()
 
 un32 xwConfiguration::getAddressSpaces(std::vector<xwAddressSpace>& outSpaces) const
 {
+	qvStMutex theLock(itsMutex);
 	outSpaces = itsAddressSpaces;
 	return static_cast<un32>(outSpaces.size());
 }
@@ -504,6 +505,7 @@ un32 xwConfiguration::getAddressSpaces(std::vector<xwAddressSpace>& outSpaces) c
 bool xwConfiguration::getAddressSpace(un32 inAddressSpaceID, xwAddressSpace& outSpace) const
 {
 	const std::string theReference = qvObjReference(objectType_addressSpace, inAddressSpaceID).asString();
+	qvStMutex theLock(itsMutex);
 	for (const xwAddressSpace& theSpace : itsAddressSpaces)
 		if (folderTextEquals(theSpace.itsReference, theReference))
 		{
@@ -515,6 +517,7 @@ bool xwConfiguration::getAddressSpace(un32 inAddressSpaceID, xwAddressSpace& out
 
 void xwConfiguration::getCurrentAddressSpace(xwAddressSpace& outSpace) const
 {
+	qvStMutex theLock(itsMutex);
 	outSpace = itsCurrentAddressSpace;
 }
 

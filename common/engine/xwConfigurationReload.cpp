@@ -98,8 +98,16 @@ void xwConfiguration::reloadFromWexhold()
 		theThread->doRequest(theFolders, true, nullptr, true);
 	}
 	{
-		vuzNReqGetSystemSettings theSettings(itsSystemSettings);
+		// Read into a copy and put in place under the mutex, as the settings' readers lock it.
+		vuzSystemSettings theRead;
+		{
+			qvStMutex theLock(itsMutex);
+			theRead = itsSystemSettings;
+		}
+		vuzNReqGetSystemSettings theSettings(theRead);
 		theThread->doRequest(theSettings, true, nullptr, true);
+		qvStMutex theLock(itsMutex);
+		itsSystemSettings = theRead;
 	}
 	loadUpdateStatusAndUmbrellaVersion(theThread);
 	loadDHCPData(theThread);
@@ -155,7 +163,8 @@ void xwConfiguration::loadDHCPData(xwRequestThread* inThread)
 
 void xwConfiguration::loadAddressSpaces(xwRequestThread* inThread)
 {
-	itsAddressSpaces.clear();
+	// Read into locals and put in place under the mutex: the main thread reads them at any time.
+	std::vector<xwAddressSpace> theSpaces;
 	TiXmlDocument theAnswer;
 	{
 		qvNetRequestXMLCommand theRequest(theAnswer);
@@ -164,11 +173,19 @@ void xwConfiguration::loadAddressSpaces(xwRequestThread* inThread)
 		const TiXmlElement* const theResponse = xwReloadXML::run(inThread, theRequest, theAnswer, "GetAddressSpaces");
 		const TiXmlElement* const theList = theResponse ? theResponse->FirstChildElement("addressSpaces") : nullptr;
 		if (!theList)
+		{
+			qvStMutex theLock(itsMutex);
+			itsAddressSpaces.clear();
 			throw qvException(2049, "No address spaces found.");
+		}
 		for (const TiXmlElement* theSpace = theList->FirstChildElement("addressSpace"); theSpace;
 		     theSpace = theSpace->NextSiblingElement("addressSpace"))
-			itsAddressSpaces.push_back({xwReloadXML::text(theSpace, "ref"), xwReloadXML::text(theSpace, "name"),
-			                            xwReloadXML::text(theSpace, "description")});
+			theSpaces.push_back({xwReloadXML::text(theSpace, "ref"), xwReloadXML::text(theSpace, "name"),
+			                     xwReloadXML::text(theSpace, "description")});
+	}
+	{
+		qvStMutex theLock(itsMutex);
+		itsAddressSpaces = theSpaces;
 	}
 
 	TiXmlDocument theCurrentAnswer;
@@ -179,9 +196,10 @@ void xwConfiguration::loadAddressSpaces(xwRequestThread* inThread)
 	const std::string theReference = xwReloadXML::text(theResponse, "addressSpaceRef");
 	if (theReference.empty())
 		throw qvException(2049, "No current address space found.");
-	for (const xwAddressSpace& theSpace : itsAddressSpaces)
+	for (const xwAddressSpace& theSpace : theSpaces)
 		if (theSpace.itsReference == theReference)
 		{
+			qvStMutex theLock(itsMutex);
 			itsCurrentAddressSpace = theSpace;
 			break;
 		}
