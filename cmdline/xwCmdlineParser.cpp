@@ -291,7 +291,7 @@ qvIPv6 xwCmdlineParser::argAsIP(const std::string& inText)
 		throwMissingArgument();
 	qvIPv6 theAddress;
 	if (!theAddress.set(inText) || !theAddress.isLegal())
-		throw qvException(kArgumentError, "\"$i\" is not a legal IP address.", 'i', inText);
+		throw qvException(kArgumentError, kIllegalAddressText, 'i', inText);
 	return theAddress;
 }
 

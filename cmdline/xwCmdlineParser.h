@@ -31,6 +31,8 @@ public:
 	static constexpr un16 kArgumentError = 2049;
 	static constexpr const char* kMissingArgumentText = "Command missing an argument.";
 	static constexpr const char* kIncorrectArgumentText = "Incorrect argument for a command.";
+	// A text that is no legal address ($i).
+	static constexpr const char* kIllegalAddressText = "\"$i\" is not a legal IP address.";
 	static constexpr const char* kMissingNamedArgumentText = "Missing argument \"$x\".";
 	// A server name or address that no cached server has ($s).
 	static constexpr const char* kNotConnectedText = "You are not connected to the server \"$s\".";

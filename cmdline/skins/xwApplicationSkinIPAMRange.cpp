@@ -12,7 +12,7 @@ xwIPAMRange xwApplicationSkin::getIPAMRange(const std::string& inText)
 	qvIPv6 theFirst;
 	qvIPv6 theLast;
 	if (!qvStringParser::parseIPRange(inText, theFirst, theLast))
-		throw qvException(xwCmdlineParser::kArgumentError, "\"$i\" is not a legal IP address.", 'i', inText);
+		throw qvException(xwCmdlineParser::kArgumentError, xwCmdlineParser::kIllegalAddressText, 'i', inText);
 	xwIPAMRange theRange(0);
 	if (!gConfig.getRangeByTitle(inText, theRange))
 		throw qvException(16403, "The range could not be found.");

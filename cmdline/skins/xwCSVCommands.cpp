@@ -100,29 +100,37 @@ bool exportDevices(const std::string& inPath)
 	return runCSVThread(new xwCommandThread(new vuzNReqIPAMExportAllDevices(inPath), true, false, std::string(), 0));
 }
 
-bool importSubnets(xwIPDataFile::reader& ioReader, bool inCheckOnly)
+// The import's steps after the reading, alike for both kinds: the check alone, or the bulk request
+// and what it refused, each refused item named by its text.
+template <typename Item, typename Request, typename NameOf>
+bool importItems(const std::vector<Item>& inItems, bool inCheckOnly, const char* inFailedText,
+                 const char* inFailedHeader, const NameOf& inNameOf)
 {
-	std::vector<vuzIpamRangeWithCustomFieldValues> theItems;
-	if (!ioReader.readRanges(theItems))
-		return false;
 	if (inCheckOnly)
 	{
 		std::cout << "Syntax check complete.\n";
 		std::cout.flush();
 		return true;
 	}
-	if (theItems.empty())
+	if (inItems.empty())
 		return true;
 	std::vector<vuzImportDataCreateFailure> theFailures;
-	if (!runCSVThread(new xwCommandThread(new vuzNReqIPAMBulkCreateRange(theItems, theFailures), true, false,
-	                                      std::string(), 0)))
+	if (!runCSVThread(new xwCommandThread(new Request(inItems, theFailures), true, false, std::string(), 0)))
 		return false;
-	printImportOutcome(theItems, theFailures,
-	                   "Failed to import the following range(s), failure(s) need to be resolved manually:",
-	                   "network_address, name, error_message", [](const vuzIpamRangeWithCustomFieldValues& inItem) {
-		                   return inItem.range.from.dottedFormat(true) + "-" + inItem.range.to.dottedFormat(true);
-	                   });
+	printImportOutcome(inItems, theFailures, inFailedText, inFailedHeader, inNameOf);
 	return true;
+}
+
+bool importSubnets(xwIPDataFile::reader& ioReader, bool inCheckOnly)
+{
+	std::vector<vuzIpamRangeWithCustomFieldValues> theItems;
+	if (!ioReader.readRanges(theItems))
+		return false;
+	return importItems<vuzIpamRangeWithCustomFieldValues, vuzNReqIPAMBulkCreateRange>(
+	    theItems, inCheckOnly, "Failed to import the following range(s), failure(s) need to be resolved manually:",
+	    "network_address, name, error_message", [](const vuzIpamRangeWithCustomFieldValues& inItem) {
+		    return inItem.range.from.dottedFormat(true) + "-" + inItem.range.to.dottedFormat(true);
+	    });
 }
 
 bool importDevices(xwIPDataFile::reader& ioReader, bool inCheckOnly)
@@ -130,24 +138,10 @@ bool importDevices(xwIPDataFile::reader& ioReader, bool inCheckOnly)
 	std::vector<vuzIpamDeviceWithCustomFieldValues> theItems;
 	if (!ioReader.readDevices(theItems))
 		return false;
-	if (inCheckOnly)
-	{
-		std::cout << "Syntax check complete.\n";
-		std::cout.flush();
-		return true;
-	}
-	if (theItems.empty())
-		return true;
-	std::vector<vuzImportDataCreateFailure> theFailures;
-	if (!runCSVThread(new xwCommandThread(new vuzNReqIPAMBulkAddDevice(theItems, theFailures), true, false,
-	                                      std::string(), 0)))
-		return false;
-	printImportOutcome(theItems, theFailures,
-	                   "Failed to import the following devices(s), failure(s) need to be resolved manually:",
-	                   "address, device_name, error_message", [](const vuzIpamDeviceWithCustomFieldValues& inItem) {
-		                   return inItem.address.dottedFormat(true);
-	                   });
-	return true;
+	return importItems<vuzIpamDeviceWithCustomFieldValues, vuzNReqIPAMBulkAddDevice>(
+	    theItems, inCheckOnly, "Failed to import the following devices(s), failure(s) need to be resolved manually:",
+	    "address, device_name, error_message",
+	    [](const vuzIpamDeviceWithCustomFieldValues& inItem) { return inItem.address.dottedFormat(true); });
 }
 }
 

@@ -33,7 +33,6 @@ namespace
 constexpr un16 kDefaultServerPort = 1337;
 constexpr un16 kNotConnectedCode = 1028;
 constexpr const char* kIllegalServerText = "\"$s\" is not a legal server name.";
-constexpr const char* kIllegalAddressText = "\"$i\" is not a legal IP address.";
 constexpr const char* kNotQualifiedText = "You must enter a fully qualified host name for the server.";
 // The statistics poll of serverInfo: one request, 5 s apart.
 constexpr un32 kStatisticsInterval = 5000;
@@ -65,7 +64,7 @@ qvIPv6 addressItem(const std::string& inValue)
 {
 	qvIPv6 theAddress;
 	if (!inValue.empty() && !theAddress.set(inValue))
-		throw qvException(xwCmdlineParser::kArgumentError, kIllegalAddressText, 'i', inValue);
+		throw qvException(xwCmdlineParser::kArgumentError, xwCmdlineParser::kIllegalAddressText, 'i', inValue);
 	return theAddress;
 }
 

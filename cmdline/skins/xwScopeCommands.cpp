@@ -66,7 +66,7 @@ qvIPAddress scopeAddressArg(const std::string& inText)
 {
 	const qvIPv6 theAddress = xwCmdlineParser::argAsIP(inText);
 	if (!theAddress.isIPv4())
-		throw qvException(xwCmdlineParser::kArgumentError, "\"$i\" is not a legal IP address.", 'i', inText);
+		throw qvException(xwCmdlineParser::kArgumentError, xwCmdlineParser::kIllegalAddressText, 'i', inText);
 	return theAddress.asIPAddress();
 }
 // The lease time a new scope gets: option 51, eight days in seconds.

@@ -174,7 +174,7 @@ bool xwApplicationSkin::doCmdAddSlaveZone(std::istream& inArguments)
 		// IPv4 only: an IPv6 address is no legal master here.
 		qvIPAddress theIPv4;
 		if (!theIPv4.set(theAddress))
-			throw qvException(xwCmdlineParser::kArgumentError, "\"$i\" is not a legal IP address.", 'i', theAddress);
+			throw qvException(xwCmdlineParser::kArgumentError, xwCmdlineParser::kIllegalAddressText, 'i', theAddress);
 		theMasters.push_back(qvIPv6(theIPv4));
 	}
 
