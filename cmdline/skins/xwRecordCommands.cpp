@@ -3,11 +3,15 @@
 // window until the zone is saved.
 #include "skins/xwApplicationSkin.h"
 
+#include <algorithm>
+#include <charconv>
 #include <iostream>
+#include <string_view>
 #include <sstream>
 
 #include "controllers/xwZoneWindow.h"
 #include "datastruct/qvRecordCollection.h"
+#include "datastruct/qvRecordLineWriter.h"
 #include "datastruct/qvResourceRecord.h"
 #include "engine/xwZoneEditAction.h"
 #include "engine/xwZoneTableInfo.h"
@@ -55,22 +59,21 @@ std::string readRawWord(std::istream& inStream)
 	return theWord;
 }
 
-// The record's line as the zone-file writer gives it: no origin, the class, TAB separators.
-void writeRecordLine(std::ostream& outStream, const qvResourceRecord& inRecord)
+// The index, " : ", "-" for a disabled record, the record's line as the zone-file writer gives it:
+// no origin, the class, TAB separators.
+void writeNumberedRecord(qvRecordLineWriter& ioWriter, un32 inIndex, bool inWithNumber, const qvResourceRecord& inRecord)
 {
-	qvResourceRecord::write(outStream, inRecord.name(), inRecord.ttl(), inRecord.type(), inRecord.data(),
-	                        inRecord.comment(), inRecord.aging(), inRecord.isEnabled(), nullptr, true, '\t', false);
-}
-
-// The index, " : ", "-" for a disabled record, the record's line.
-void writeNumberedRecord(std::ostream& outStream, un32 inIndex, bool inWithNumber, const qvResourceRecord& inRecord)
-{
+	char thePrefix[24];
+	char* theEnd = thePrefix;
 	if (inWithNumber)
-		outStream << inIndex << " : ";
+	{
+		theEnd = std::to_chars(theEnd, thePrefix + sizeof(thePrefix), inIndex).ptr;
+		theEnd = std::copy_n(" : ", 3, theEnd);
+	}
 	if (!inRecord.isEnabled())
-		outStream << '-';
-	writeRecordLine(outStream, inRecord);
-	outStream << '\n';
+		*theEnd++ = '-';
+	ioWriter.writeLine(inRecord, nullptr, true, '\t', false,
+	                   std::string_view(thePrefix, static_cast<size_t>(theEnd - thePrefix)));
 }
 
 un32 countAllRecords(const xwZoneWindow* inWindow)
@@ -191,14 +194,16 @@ bool xwApplicationSkin::doCmdPrint(std::istream& inArguments)
 	}
 	if (theLast > theCount)
 		theLast = theCount;
+	qvRecordLineWriter theWriter(std::cout, true);
 	for (int64 n = theFirst; n < theLast; ++n)
 	{
 		const qvResourceRecord* const theRecord =
 		    n < 0 ? nullptr : theWindow->itsRecords.getNthRecord(static_cast<un32>(n), kAnyRecordType, kAnySection);
 		if (!theRecord)
 			break;
-		writeNumberedRecord(std::cout, static_cast<un32>(n), theWithNumbers, *theRecord);
+		writeNumberedRecord(theWriter, static_cast<un32>(n), theWithNumbers, *theRecord);
 	}
+	theWriter.finish();
 	std::cout.flush();
 	return true;
 }
@@ -375,6 +380,7 @@ bool xwApplicationSkin::doCmdDelRec(std::istream& inArguments)
 		    qvMessage("Unable to find record. $r", 'r', theOwner + " " + theTypeName + " " + theData));
 		return false;
 	}
+	qvRecordLineWriter theWriter(std::cout, true);
 	for (; theRecord; theRecord = findNextRecord(theWindow->itsRecords, theOwner, theType, theData, theIndex))
 	{
 		if (theDelete)
@@ -385,9 +391,10 @@ bool xwApplicationSkin::doCmdDelRec(std::istream& inArguments)
 				return reportRecordFailure("You can not delete this record.");
 			continue;
 		}
-		writeNumberedRecord(std::cout, theIndex, true, *theRecord);
+		writeNumberedRecord(theWriter, theIndex, true, *theRecord);
 		++theIndex;
 	}
+	theWriter.finish();
 	std::cout.flush();
 	return true;
 }
@@ -421,9 +428,7 @@ bool xwApplicationSkin::doCmdDefaultTTL(std::istream& inArguments)
 	xwZoneWindow* const theWindow = itsCurrentZoneWindow;
 	if (theValue.empty())
 	{
-		writeRecordLine(std::cout, theWindow->itsRecords.getDefaultTTLRecord());
-		std::cout << '\n';
-		std::cout.flush();
+		qvRecordLineWriter(std::cout).writeLine(theWindow->itsRecords.getDefaultTTLRecord(), nullptr, true, '\t', false);
 		return true;
 	}
 	if (!qvStringParser::isTTL(theValue.c_str(), theValue.size()))

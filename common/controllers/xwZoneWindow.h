@@ -99,35 +99,39 @@ public:
 		un32 itsDescending = 0;
 	};
 
-	// The enabled records by owner name, letter case ignored: one vector of (name hash, record)
-	// sorted by the hash, built in one pass and searched by halving. It points at the records, so
-	// it lives no longer than the collection stays unchanged.
+	// What each enabled record shares with the other enabled records of its owner name (letter case
+	// ignored), for a check of every record: found in one pass over the records sorted by the hash
+	// of their names, so that a record whose name no other record has costs no look-up. It holds
+	// facts by record number, so it lives no longer than the collection stays unchanged.
 	class nameIndex
 	{
 	public:
-		bool empty() const { return itsEntries.empty(); }
-		void build(const qvRecordCollection& inRecords);
-		// Calls the function with every record under the name.
-		template <class Function>
-		void forEachRecord(std::string_view inName, Function&& inFunction) const
-		{
-			const size_t theHash = hashName(inName);
-			auto theEntry = std::lower_bound(itsEntries.begin(), itsEntries.end(), theHash,
-			                                 [](const entry& inEntry, size_t inHash) { return inEntry.itsHash < inHash; });
-			for (; theEntry != itsEntries.end() && theEntry->itsHash == theHash; ++theEntry)
-				if (sameName(theEntry->itsRecord->name(), inName))
-					inFunction(theEntry->itsRecord);
-		}
+		// Whether the index is still to be built.
+		bool empty() const { return !itsBuilt; }
+		void build(const xwZoneWindow& inWindow);
+		// The record number (in the collection) whose facts the questions below answer.
+		void select(un32 inRecordNo) { itsSelected = inRecordNo; }
+		// Another record of the name with the record's type and data (the CAA records' whole lines).
+		bool hasTwin() const { return holds(fact_twin); }
+		// Another record of the name with the record's type, which is an address record type.
+		bool sharesAddressName() const { return holds(fact_addresses); }
+		// Another record of the name of a type that may not stand beside a CNAME record.
+		bool hasNonCNAMENeighbour() const { return holds(fact_cnameClash); }
 		static size_t hashName(std::string_view inName);
 		static bool sameName(std::string_view inA, std::string_view inB);
 
 	private:
-		struct entry
+		enum : un8
 		{
-			size_t itsHash;
-			const qvResourceRecord* itsRecord;
+			fact_twin = 1,
+			fact_addresses = 2,
+			fact_cnameClash = 4
 		};
-		std::vector<entry> itsEntries;
+		bool holds(un8 inFact) const { return itsSelected < itsFacts.size() && (itsFacts[itsSelected] & inFact) != 0; }
+
+		std::vector<un8> itsFacts;
+		un32 itsSelected = 0;
+		bool itsBuilt = false;
 	};
 
 	static constexpr un32 kNoRow = 0xFFFFFFFF;
@@ -288,7 +292,7 @@ public:
 	bool selectRecordWithError();
 	recordErrorType hasConflictingRecord(const qvResourceRecord& inRecord, nameIndex& ioIndex) const;
 	recordErrorType hasConflictingRecord(const qvResourceRecord& inRecord) const;
-	static bool checkIfLegalName(const std::string& inName);
+	static bool checkIfLegalName(std::string_view inName);
 
 	// ---- Saving (xwZoneWindowSaving.cpp) ----
 	// The save thread it started, or null when no save was started.

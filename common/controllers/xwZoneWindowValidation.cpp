@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "controllers/xwZoneWindow.h"
 #include "controllers/xwZoneWindowSkinBase.h"
@@ -47,30 +49,65 @@ char foldedChar(char inChar)
 	return (inChar >= 'A' && inChar <= 'Z') ? static_cast<char>(inChar - 'A' + 'a') : inChar;
 }
 
-bool sameText(const std::string& inA, const std::string& inB)
+// One TAB-separated field of the record's data, in place; empty past the last field.
+std::string_view field(const qvResourceRecord& inRecord, un32 inField)
 {
-	return qvStringUtils::stringCompare(inA.c_str(), inB.c_str(), false) == 0;
-}
-
-std::string field(const qvResourceRecord& inRecord, un32 inField)
-{
-	return inRecord.getDataField(inField, false);
+	const std::string_view theData = inRecord.data();
+	size_t theStart = 0;
+	for (un32 i = 0; i < inField; ++i)
+	{
+		const size_t theTab = theData.find(qvResourceRecord::getDataFieldSeperator(), theStart);
+		if (theTab == std::string_view::npos)
+			return std::string_view();
+		theStart = theTab + 1;
+	}
+	const size_t theEnd = theData.find(qvResourceRecord::getDataFieldSeperator(), theStart);
+	return theData.substr(theStart, theEnd == std::string_view::npos ? std::string_view::npos : theEnd - theStart);
 }
 
 bool emptyField(const qvResourceRecord& inRecord, un32 inField)
 {
-	return qvResourceRecord::isEmptyDataField(inRecord.data(), inField);
+	return field(inRecord, inField).empty();
 }
 
-bool isU16(const std::string& inText)
+// The text as a C string for the library's converters: short texts (every number) without a copy
+// on the heap.
+template <class Function>
+auto withCString(std::string_view inText, Function&& inFunction)
+{
+	char theBuffer[64];
+	if (inText.size() < sizeof(theBuffer))
+	{
+		inText.copy(theBuffer, inText.size());
+		theBuffer[inText.size()] = '\0';
+		return inFunction(static_cast<const char*>(theBuffer));
+	}
+	const std::string theText(inText);
+	return inFunction(theText.c_str());
+}
+
+bool isU16(std::string_view inText, un16& outValue)
+{
+	return !inText.empty() &&
+	       withCString(inText, [&](const char* inChars) { return qvStringUtils::strToUn16(inChars, outValue); });
+}
+
+bool isU16(std::string_view inText)
 {
 	un16 theValue = 0;
-	return !inText.empty() && qvStringUtils::strToUn16(inText.c_str(), theValue);
+	return isU16(inText, theValue);
 }
 
-bool isNonZeroAddressText(const std::string& inText)
+bool sameText(std::string_view inA, const std::string& inB)
 {
-	return !qvIPAddress(inText).isZero();
+	return withCString(inA, [&](const char* inChars) {
+		return qvStringUtils::stringCompare(inChars, inB.c_str(), false) == 0;
+	});
+}
+
+bool isNonZeroAddressText(std::string_view inText)
+{
+	return withCString(inText, [](const char* inChars) { return !qvIPAddress(inChars).isZero(); });
 }
 
 // Types that may share an owner name with a CNAME record.
@@ -130,19 +167,82 @@ bool xwZoneWindow::nameIndex::sameName(std::string_view inA, std::string_view in
 	return true;
 }
 
-void xwZoneWindow::nameIndex::build(const qvRecordCollection& inRecords)
+void xwZoneWindow::nameIndex::build(const xwZoneWindow& inWindow)
 {
-	itsEntries.clear();
-	const un32 theCount = inRecords.countRecords();
-	itsEntries.reserve(theCount);
+	// 32 bits of the name's hash and the record number: records of one name have one key, and the
+	// few of different names that share a key are told apart by their names.
+	struct entry
+	{
+		un32 itsKey;
+		un32 itsRecordNo;
+	};
+	const qvRecordCollection& theRecords = inWindow.itsRecords;
+	const un32 theCount = theRecords.countRecords();
+	std::vector<entry> theEntries;
+	theEntries.reserve(theCount);
 	for (un32 n = 0; n < theCount; ++n)
 	{
-		const qvResourceRecord* const theRecord = inRecords.getNthRecord(n);
+		const qvResourceRecord* const theRecord = theRecords.getNthRecord(n);
 		if (theRecord && theRecord->isEnabled())
-			itsEntries.push_back({hashName(theRecord->name()), theRecord});
+		{
+			const size_t theHash = hashName(theRecord->name());
+			theEntries.push_back({static_cast<un32>(theHash ^ (theHash >> 32)), n});
+		}
 	}
-	std::sort(itsEntries.begin(), itsEntries.end(),
-	          [](const entry& inA, const entry& inB) { return inA.itsHash < inB.itsHash; });
+	// Sorted by the key in three passes of 11 bits each, every pass stable.
+	{
+		constexpr un32 kBits = 11;
+		constexpr un32 kBuckets = 1u << kBits;
+		std::vector<entry> theSorted(theEntries.size());
+		std::vector<size_t> theStarts(kBuckets);
+		for (un32 theShift = 0; theShift < 32; theShift += kBits)
+		{
+			std::fill(theStarts.begin(), theStarts.end(), 0);
+			for (const entry& theEntry : theEntries)
+				++theStarts[(theEntry.itsKey >> theShift) & (kBuckets - 1)];
+			size_t theSum = 0;
+			for (size_t& theStart : theStarts)
+				theSum += std::exchange(theStart, theSum);
+			for (const entry& theEntry : theEntries)
+				theSorted[theStarts[(theEntry.itsKey >> theShift) & (kBuckets - 1)]++] = theEntry;
+			theEntries.swap(theSorted);
+		}
+	}
+	itsFacts.assign(theCount, 0);
+	itsBuilt = true;
+
+	// Within each run of one key, every pair of records of the same name.
+	for (size_t theFirst = 0; theFirst < theEntries.size();)
+	{
+		size_t theEnd = theFirst + 1;
+		while (theEnd < theEntries.size() && theEntries[theEnd].itsKey == theEntries[theFirst].itsKey)
+			++theEnd;
+		for (size_t i = theFirst; theEnd - theFirst > 1 && i < theEnd; ++i)
+		{
+			const qvResourceRecord& theRecord = *theRecords.getNthRecord(theEntries[i].itsRecordNo);
+			const bool theCAA = theRecord.type() == kCAARecordType;
+			const std::string theLine = theCAA ? inWindow.recordAsString(&theRecord, 0) : std::string();
+			un8 theFacts = 0;
+			for (size_t j = theFirst; j < theEnd; ++j)
+			{
+				if (j == i)
+					continue;
+				const qvResourceRecord& theOther = *theRecords.getNthRecord(theEntries[j].itsRecordNo);
+				if (!sameName(theOther.name(), theRecord.name()))
+					continue;
+				if (!mayStandBesideCNAME(theOther.type()))
+					theFacts |= fact_cnameClash;
+				if (theOther.type() != theRecord.type())
+					continue;
+				if (theCAA ? inWindow.recordAsString(&theOther, 0) == theLine : theOther.data() == theRecord.data())
+					theFacts |= fact_twin;
+				if (theOther.isAddressRecord())
+					theFacts |= fact_addresses;
+			}
+			itsFacts[theEntries[i].itsRecordNo] = theFacts;
+		}
+		theFirst = theEnd;
+	}
 }
 
 // ---- Settings of a pass
@@ -167,12 +267,12 @@ bool xwZoneWindow::warnNamingConflicts() const
 	return itsPassWarnConflicts == 1;
 }
 
-bool xwZoneWindow::checkIfLegalName(const std::string& inName)
+bool xwZoneWindow::checkIfLegalName(std::string_view inName)
 {
 	if (inName.empty())
 		return true;
-	return qvStringParser::isNonStrictDomainName(inName.c_str(), inName.size()) &&
-	       inName.find('_') == std::string::npos;
+	return qvStringParser::isNonStrictDomainName(inName.data(), inName.size()) &&
+	       inName.find('_') == std::string_view::npos;
 }
 
 // ---- Duplicates and conflicts
@@ -180,21 +280,9 @@ bool xwZoneWindow::checkIfLegalName(const std::string& inName)
 xwZoneWindow::recordErrorType xwZoneWindow::hasConflictingRecord(const qvResourceRecord& inRecord,
                                                                  nameIndex& ioIndex) const
 {
-	un32 theEqualData = 0;
-	un32 theAddresses = 0;
-	const bool theCAA = inRecord.type() == kCAARecordType;
-	const std::string theLine = theCAA ? recordAsString(&inRecord, 0) : std::string();
-	ioIndex.forEachRecord(inRecord.name(), [&](const qvResourceRecord* inOther) {
-		if (inOther->type() != inRecord.type())
-			return;
-		if (theCAA ? recordAsString(inOther, 0) == theLine : inOther->data() == inRecord.data())
-			++theEqualData;
-		if (inOther->isAddressRecord())
-			++theAddresses;
-	});
-	if (theEqualData > 1)
+	if (ioIndex.hasTwin())
 		return error_duplicate;
-	if (theAddresses > 1)
+	if (inRecord.isAddressRecord() && ioIndex.sharesAddressName())
 		return warnNamingConflicts() ? error_nameConflict : error_none;
 	return error_none;
 }
@@ -233,7 +321,7 @@ xwZoneWindow::recordErrorType xwZoneWindow::_syntaxCheckRecord(const qvResourceR
 		return error_illegalCharacters;
 
 	if (ioIndex && ioIndex->empty())
-		ioIndex->build(itsRecords);
+		ioIndex->build(*this);
 
 	const bool theReverseZone = itsZone && itsZone->getReverseKind() != xwZone::reverse_forward;
 	const un32 theCategory = itsZone ? static_cast<un32>(itsZone->getZoneCategory()) : 1;
@@ -299,12 +387,12 @@ xwZoneWindow::recordErrorType xwZoneWindow::_syntaxCheckRecord(const qvResourceR
 		{
 			if (!isU16(field(theRecord, 0)) || !isU16(field(theRecord, 1)))
 				return error_incomplete;
-			const std::string theReplacement = field(theRecord, 5);
+			const std::string_view theReplacement = field(theRecord, 5);
 			if (theNames && !checkIfLegalName(theReplacement))
 				return error_incomplete;
 			if (!emptyField(theRecord, 4) && theReplacement != ".")
 				return error_illegalCharacters;
-			const std::string theFlags = field(theRecord, 2);
+			const std::string theFlags(field(theRecord, 2));
 			if (theFlags.size() > 32)
 				return error_dataTooLong;
 			if (!theFlags.empty() && !qvStringUtils::isAlphanumeric(theFlags))
@@ -315,8 +403,8 @@ xwZoneWindow::recordErrorType xwZoneWindow::_syntaxCheckRecord(const qvResourceR
 		{
 			un16 theFirst = 0;
 			un16 theSecond = 0;
-			if (!qvStringUtils::strToUn16(field(theRecord, 0).c_str(), theFirst) || theFirst > 255 ||
-			    !qvStringUtils::strToUn16(field(theRecord, 1).c_str(), theSecond) || theSecond > 255 ||
+			if (!isU16(field(theRecord, 0), theFirst) || theFirst > 255 || !isU16(field(theRecord, 1), theSecond) ||
+			    theSecond > 255 ||
 			    emptyField(theRecord, 2))
 				return error_incomplete;
 			break;
@@ -360,11 +448,7 @@ xwZoneWindow::recordErrorType xwZoneWindow::_syntaxCheckRecord(const qvResourceR
 					return error_cnameAtApex;
 				if (ioIndex)
 				{
-					bool theClash = false;
-					ioIndex->forEachRecord(theName, [&](const qvResourceRecord* inOther) {
-						theClash = theClash || (inOther != inRecord && !mayStandBesideCNAME(inOther->type()));
-					});
-					if (theClash)
+					if (ioIndex->hasNonCNAMENeighbour())
 						return error_cnameNotUnique;
 				}
 				else
@@ -480,6 +564,7 @@ bool xwZoneWindow::syntaxCheckAllRecords(bool inOnlyModified)
 		qvResourceRecord* const theRecord = itsRecords.getNthRecord(n);
 		if (!theRecord || (theOnlyModified && !itsUndoStack->isModified(theRecord)))
 			continue;
+		theIndex.select(n);
 		if (const recordErrorType theError = _syntaxCheckRecord(theRecord, &theIndex))
 			itsErrors[theRecord] = theError;
 	}

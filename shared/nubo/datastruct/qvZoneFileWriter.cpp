@@ -10,6 +10,7 @@
 #include <locale>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "datastruct/qvRecordCollection.h"
@@ -273,6 +274,7 @@ public:
 	TextSink& operator=(const TextSink&) = delete;
 
 	TextSink& operator<<(const std::string& inText) { return append(inText.data(), inText.size()); }
+	TextSink& write(std::string_view inText) { return append(inText.data(), inText.size()); }
 	TextSink& operator<<(const char* inText)
 	{
 		if (!inText)
@@ -512,28 +514,61 @@ void qvRecordCollection::writeTo(Out& ioStream, bool inWithTTLLine) const
 
 // ---- Line by line ----
 
-qvRecordLineWriter::qvRecordLineWriter(std::ostream& ioStream)
+class qvRecordLineWriter::sink : public TextSink
+{
+public:
+	using TextSink::TextSink;
+};
+
+qvRecordLineWriter::qvRecordLineWriter(std::ostream& ioStream, bool inGatherLines)
     : itsStream(ioStream), itsDefaultFormat(TextSink::formatsAsText(ioStream))
 {
+	if (inGatherLines && itsDefaultFormat && itsStream.good())
+		itsSink = std::make_unique<sink>(itsStream, itsLine);
+}
+
+qvRecordLineWriter::~qvRecordLineWriter()
+{
+	finish();
+}
+
+void qvRecordLineWriter::finish()
+{
+	if (itsSink)
+	{
+		itsSink->finish();
+		itsSink.reset();
+	}
 }
 
 void qvRecordLineWriter::writeLine(const qvResourceRecord& inRecord, const char* inOrigin, bool inWithClass,
-                                   char inSeparator, bool inAligned)
+                                   char inSeparator, bool inAligned, std::string_view inPrefix)
 {
+	const auto writeText = [&](auto& ioOut) {
+		writeRecordText(ioOut, inRecord.name().c_str(), inRecord.ttl().c_str(), inRecord.type(),
+		                inRecord.data().c_str(), inRecord.comment().c_str(), inRecord.aging(), inRecord.isEnabled(),
+		                false, true, inOrigin, inWithClass, inSeparator, inAligned);
+	};
+	if (itsSink)
+	{
+		itsSink->write(inPrefix);
+		writeText(*itsSink);
+		itsSink->put('\n');
+		return;
+	}
 	if (!itsDefaultFormat || !itsStream.good())
 	{
 		// A failed stream is still offered the line, as the record's own write offers it.
-		qvResourceRecord::write(itsStream, inRecord.name().c_str(), inRecord.ttl().c_str(), inRecord.type(),
-		                        inRecord.data().c_str(), inRecord.comment().c_str(), inRecord.aging(),
-		                        inRecord.isEnabled(), false, true, inOrigin, inWithClass, inSeparator, inAligned);
+		if (!inPrefix.empty())
+			itsStream << inPrefix;
+		writeText(itsStream);
 		itsStream << '\n';
 		itsStream.flush();
 		return;
 	}
 	TextSink theSink(itsStream, itsLine);
-	writeRecordText(theSink, inRecord.name().c_str(), inRecord.ttl().c_str(), inRecord.type(), inRecord.data().c_str(),
-	                inRecord.comment().c_str(), inRecord.aging(), inRecord.isEnabled(), false, true, inOrigin,
-	                inWithClass, inSeparator, inAligned);
+	theSink.write(inPrefix);
+	writeText(theSink);
 	theSink.put('\n');
 	theSink.finish();
 	itsStream.flush();
