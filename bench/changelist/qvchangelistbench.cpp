@@ -178,5 +178,7 @@ int main(int argc, char** argv)
 	std::printf("change list, sort, write and read %.4f s; / copy %.2f (aim at most 3), fold / sort %.2f (aim at most "
 	            "2)\n",
 	            theWhole, theWhole / theCopy, theFold / theSameSort);
+	qvbench::reportRatio("change list, sort, write and read / copy", theWhole / theCopy, 3);
+	qvbench::reportRatio("change list fold / sort of the same entries", theFold / theSameSort, 2);
 	return 0;
 }

@@ -205,6 +205,10 @@ int main()
 	            theRows, theTextLoop, theAscending, theShuffledTime, theSort);
 	std::printf("ascending / texts %.2f (aim at most 2), shuffled / (ascending + sort) %.2f (aim at most 3)\n",
 	            theAscending / theTextLoop, theShuffledTime / (theAscending + theSort));
+	qvbench::reportRatio("IP range window /16 ascending / texts", theAscending / theTextLoop, 2);
+	qvbench::reportRatio("IP range window /16 shuffled / (ascending + sort)", theShuffledTime / (theAscending + theSort),
+	                     3);
+	qvbench::reportRatio("IP range window 4,095 free rows / texts", theSmallWindow / theSmallLoop, 2);
 	std::printf("4,095 addresses: %zu rows; texts alone %.4f s, free rows and a full reply %.4f s; ratio %.2f (aim at "
 	            "most 2)\n",
 	            theSmallRows, theSmallLoop, theSmallWindow, theSmallWindow / theSmallLoop);

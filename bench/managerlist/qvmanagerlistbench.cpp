@@ -238,6 +238,9 @@ int main(int argc, char** argv)
 	            kServers * 3, static_cast<unsigned>(gConfig.countZones()), kFolders, kSavedFilters, theNames.size());
 	std::printf("bucket tree %.4f s, sort of the bucket names %.5f s: %.2f x (aim: at most 5 x)\n", theTree, theSort,
 	            theTree / theSort);
+	qvbench::reportRatio("manager bucket tree / sort of the bucket names", theTree / theSort, 5);
+	qvbench::reportRatio("manager rebuild, all zones / formatting", theFull.itsAll / theFull.itsFormat, 3);
+	qvbench::reportRatio("manager rebuild, one view / formatting", theFull.itsView / theFull.itsFormat, 3);
 	std::printf("formatting every zone's cells %.4f s\n", theFull.itsFormat);
 	std::printf("rebuild, all zones %.4f s (%u rows shown): %.2f x; one view %.4f s (%u rows shown): %.2f x "
 	            "(aim: each at most 3 x)\n",

@@ -111,5 +111,7 @@ int main(int argc, char** argv)
 	            theFill, theFilterAndExport, theFilter, theExport);
 	std::printf("fill / read %.2f (aim at most 3), filter and export / read %.2f (aim at most 3)\n", theFill / theRead,
 	            theFilterAndExport / theRead);
+	qvbench::reportRatio("history window fill / read", theFill / theRead, 3);
+	qvbench::reportRatio("history window filter and export / read", theFilterAndExport / theRead, 3);
 	return 0;
 }

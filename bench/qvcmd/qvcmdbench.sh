@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # qvcmdbench [<records> [<rounds>]]: generates a zone of about <records> records (200,000) with
-# qvzonegen and 1,000 A records of one owner, serves it from qvstandin and runs three qvcmd scripts
+# qvzonegen and 1,000 A records of one owner, serves it from qvstandin and runs three qvcmd sessions
 # against it, <rounds> times each (3; every step counts with its best time), each step timed with
 # "timer start" and "timer":
 #   records:    open the zone; "print -" into a file, a findRec of one owner, the delRec of the
@@ -10,9 +10,13 @@
 #   round trip: open the zone, "replaceZone -" from the file, "export -" into a file and
 #               "export -aging" of the zone as the server keeps it; both exports are read back and
 #               must hold the file's record count.
+# The import and round trip sessions take their commands on standard input, one step at a time, so
+# that beside each step's wall time the processor time (user and system, from /proc/<pid>/stat) of
+# qvcmd and of the stand-in is taken; the lowest of the rounds is kept for each.
 # qvzonebench reads and writes the same file (best of five runs); the times, their ratios to it and
-# whether each target is met are printed. The exit code is 1 when a step fails or an export reads
-# back with another count, not when a target is missed.
+# whether each target is met are printed, each ratio also as a "bench-ratio:" line for the summary
+# of scripts/bench.sh. The exit code is 1 when a step fails or an export reads back with another
+# count, not when a target is missed.
 # Run it from anywhere in the build tree, pinned to the benchmark cores: taskset -c 6,7 qvcmdbench
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -76,6 +80,62 @@ run_qvcmd() {
 	fi
 }
 
+# run_steps <name> <steps>: sends each line of $work/<name>.steps to qvcmd as one step between
+# "timer start" and "timer" and leaves, for each step, its wall time and the processor time of qvcmd
+# and of the stand-in, in ms, in the arrays "times", "own" and "peer"; fails when qvcmd reports an
+# error, ends early or ends with another exit code than 0.
+run_steps() {
+	local lines
+	mapfile -t lines < <(python3 - "$build/cmdline/qvcmd" "$port" "$standin_pid" "$work/$1.steps" "$work/$1.out" <<-'PY'
+	import os, re, subprocess, sys
+	qvcmd, port, peer, steps, out = sys.argv[1:]
+	tick = os.sysconf("SC_CLK_TCK")
+	def cpu_ms(pid):
+	    fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
+	    return (int(fields[11]) + int(fields[12])) * 1000.0 / tick
+	log = open(out, "w")
+	child = subprocess.Popen([qvcmd, "-q", "-s", "127.0.0.1:" + port, "-u", "admin", "-p", "zones-admin-password"],
+	                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+	def fail(why):
+	    log.write(why + "\n")
+	    child.kill()
+	    sys.exit(1)
+	for step in open(steps).read().splitlines():
+	    own, other = cpu_ms(child.pid), cpu_ms(peer)
+	    child.stdin.write("timer start\n" + step + "\ntimer\n")
+	    child.stdin.flush()
+	    while True:
+	        line = child.stdout.readline()
+	        if not line:
+	            fail("qvcmd ended during: " + step)
+	        if "\t" not in line:
+	            log.write(line)
+	        if re.search(r"(^|\s)Error", line):
+	            fail("the step failed: " + step)
+	        found = re.search(r"Time elapsed: ([0-9]+) ms\.", line)
+	        if found:
+	            break
+	    print(found.group(1), round(cpu_ms(child.pid) - own), round(cpu_ms(peer) - other))
+	child.stdin.write("quit\n")
+	child.stdin.close()
+	child.stdout.read()
+	if child.wait() != 0:
+	    fail(f"qvcmd ended with exit code {child.returncode}")
+	PY
+	) || true
+	times=() own=() peer=()
+	local entry
+	for entry in "${lines[@]}"; do
+		read -r wall mine theirs <<<"$entry"
+		times+=("$wall") own+=("$mine") peer+=("$theirs")
+	done
+	if [ "${#times[@]}" != "$2" ]; then
+		echo "qvcmdbench: the $1 session failed:" >&2
+		head -20 "$work/$1.out" >&2
+		exit 1
+	fi
+}
+
 # keep_best <array> <times...>: each step's time becomes the lower of the array's and the given one.
 keep_best() {
 	local -n best="$1"
@@ -119,39 +179,23 @@ write_scripts() {
 	timer
 	quit
 	SCRIPT
-	cat > "$work/import.qvcmd" <<-SCRIPT
-	timer start
+	cat > "$work/import.steps" <<-SCRIPT
 	import imported$1.example. ns1.bench. $work/bench.zone
-	timer
-	timer start
 	save -
-	timer
 	close -
-	timer start
 	open imported$1.example.
-	timer
-	quit
 	SCRIPT
-	cat > "$work/roundtrip.qvcmd" <<-SCRIPT
-	timer start
+	cat > "$work/roundtrip.steps" <<-SCRIPT
 	open $origin
-	timer
-	timer start
 	replaceZone - $work/bench.zone
-	timer
-	timer start
 	export - $work/export/window.zone
-	timer
-	timer start
 	export -aging $origin $work/export/aging.zone
-	timer
-	quit
 	SCRIPT
 }
 
 record_times=()
-import_times=()
-trip_times=()
+import_times=() import_own=() import_peer=()
+trip_times=() trip_own=() trip_peer=()
 for round in $(seq 1 "$rounds"); do
 	write_scripts "$round"
 	# Records: print, findRec and delRec.
@@ -159,11 +203,15 @@ for round in $(seq 1 "$rounds"); do
 	keep_best record_times "${times[@]}"
 	printed="$(grep -c '	IN	' "$work/records.out")"
 	# Import as a new zone, save, close and open again.
-	run_qvcmd import 3
+	run_steps import 4
 	keep_best import_times "${times[@]}"
+	keep_best import_own "${own[@]}"
+	keep_best import_peer "${peer[@]}"
 	# Round trip: open, replaceZone, export, export -aging.
-	run_qvcmd roundtrip 4
+	run_steps roundtrip 4
 	keep_best trip_times "${times[@]}"
+	keep_best trip_own "${own[@]}"
+	keep_best trip_peer "${peer[@]}"
 done
 
 line="$(zone_read "$work/bench.zone" "$work/written.zone")"
@@ -175,27 +223,37 @@ echo "zone file: $total lines, $input_records records; qvcmd wrote $printed reco
 echo "qvzonebench: $line"
 echo "qvcmd, best of $rounds rounds:"
 echo "qvcmd records: print_ms=${record_times[0]} findRec_ms=${record_times[1]} delRec_1000_ms=${record_times[2]}"
-echo "qvcmd import: import_ms=${import_times[0]} save_ms=${import_times[1]} open_ms=${import_times[2]}"
+echo "qvcmd import: import_ms=${import_times[0]} save_ms=${import_times[1]} open_ms=${import_times[3]}"
 echo "qvcmd round trip: open_ms=${trip_times[0]} replaceZone_ms=${trip_times[1]} export_ms=${trip_times[2]}" \
 	"export_aging_ms=${trip_times[3]}"
+echo "processor time, qvcmd / stand-in, ms: import ${import_own[0]} / ${import_peer[0]}," \
+	"save ${import_own[1]} / ${import_peer[1]}, open of the new zone ${import_own[3]} / ${import_peer[3]}," \
+	"open ${trip_own[0]} / ${trip_peer[0]}, replaceZone ${trip_own[1]} / ${trip_peer[1]}"
 echo "exports read back: window $window_records records, aging $aging_records records (input $input_records)"
 python3 - "$(field parse_s "$line")" "$(field write_s "$line")" "${record_times[@]}" "${import_times[@]}" \
-	"${trip_times[@]}" <<'PY'
+	"${trip_times[@]}" "${import_own[@]}" "${trip_own[@]}" <<'PY'
 import sys
 read_s, write_s, *ms = (float(x) for x in sys.argv[1:])
-print_ms, find_ms, del_ms, import_ms, save_ms, reopen_ms, open_ms, replace_ms, export_ms, aging_ms = ms
+print_ms, find_ms, del_ms, import_ms, save_ms, _, reopen_ms, open_ms, replace_ms, export_ms, aging_ms = ms[:11]
+import_cpu, save_cpu, _, reopen_cpu, _, replace_cpu, _, _ = ms[11:]
 read_ms, write_ms = max(read_s * 1000.0, 0.001), max(write_s * 1000.0, 0.001)
-def ratio(name, value, base, base_name, target):
+def ratio(name, value, base, base_name, target, unit="ms"):
     r = value / max(base, 0.001)
-    print(f"{name:<14} {value:9.0f} ms  {r:6.2f} x {base_name:<28} (target at most {target:g}: "
+    print(f"{name:<22} {value:9.0f} {unit}  {r:6.2f} x {base_name:<40} (target at most {target:g}: "
           f"{'met' if r <= target else 'missed'})")
-ratio("print", print_ms, write_ms, "qvzonebench write", 2)
+    print(f"bench-ratio: qvcmd {name} / {base_name} | {r:.2f} | {target:.2f}")
+ratio("print", print_ms, write_ms, "qvzonebench write", 1.5)
 ratio("findRec", find_ms, print_ms, "print", 1)
 ratio("delRec 1,000", del_ms, print_ms, "print", 1)
 ratio("import", import_ms, read_ms, "qvzonebench read", 2)
-ratio("save new zone", save_ms, reopen_ms, "open of the new zone", 2)
-ratio("replaceZone", replace_ms, read_ms, "qvzonebench read", 2)
-ratio("export", export_ms, write_ms, "qvzonebench write", 2)
+ratio("save new zone", save_ms, reopen_ms, "open of the new zone", 1.5)
+ratio("save new zone, CPU", save_cpu, reopen_cpu, "open of the new zone, CPU", 1.5, "ms CPU")
+steps_ms = import_ms + save_ms + reopen_ms
+ratio("replaceZone", replace_ms, steps_ms, "import + save + open", 1.2)
+ratio("replaceZone, CPU", replace_cpu, import_cpu + save_cpu + reopen_cpu, "import + save + open, CPU", 1.2,
+      "ms CPU")
+print(f"replaceZone / qvzonebench read: {replace_ms / read_ms:.2f}")
+ratio("export", export_ms, write_ms, "qvzonebench write", 1.5)
 ratio("export -aging", aging_ms, open_ms + write_ms, "open + qvzonebench write", 2)
 PY
 [ "$window_records" = "$input_records" ] && [ "$aging_records" = "$input_records" ] || {

@@ -125,6 +125,7 @@ size_t importRead(const std::string& inPath, bool inRanges, const std::vector<vu
 bool report(const char* inWhat, double inTime, double inFloor, double inLimit)
 {
 	const bool theMet = inTime <= inFloor * inLimit;
+	qvbench::reportRatio(inWhat, inTime / inFloor, inLimit);
 	std::printf("%-34s %8.3f s  floor %8.3f s  ratio %5.2f (aim at most %.0f)  %s\n", inWhat, inTime, inFloor,
 	            inTime / inFloor, inLimit, theMet ? "met" : "MISSED");
 	return theMet;

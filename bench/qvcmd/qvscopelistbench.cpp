@@ -75,6 +75,8 @@ Times timeLists(un32 inCount)
 	theTimes.itsSplit = bestOf([] {}, [&] { xwApplicationSkin::scopeListToStream(theStream, true, true, kNoID); });
 	std::printf("instances=%u scopes_s=%.4f scopes_sd_s=%.4f ratio=%.2f (aim: at most 3)\n", inCount,
 	            theTimes.itsPlain, theTimes.itsSplit, theTimes.itsSplit / theTimes.itsPlain);
+	const std::string theMeasure = "scope list -s -d / plain, " + std::to_string(inCount) + " instances";
+	qvbench::reportRatio(theMeasure.c_str(), theTimes.itsSplit / theTimes.itsPlain, 3);
 	return theTimes;
 }
 }
@@ -87,6 +89,8 @@ int main()
 	const double theSplitGrowth = theLarge.itsSplit / theSmall.itsSplit;
 	std::printf("growth for 4 times the instances: scopes %.2f, scopes -s -d %.2f (aim: at most 5)\n", thePlainGrowth,
 	            theSplitGrowth);
+	qvbench::reportRatio("scope list growth for 4 times the instances, plain", thePlainGrowth, 5);
+	qvbench::reportRatio("scope list growth for 4 times the instances, -s -d", theSplitGrowth, 5);
 	const bool theMet = theSmall.itsSplit <= 3 * theSmall.itsPlain && theLarge.itsSplit <= 3 * theLarge.itsPlain &&
 	                    thePlainGrowth <= 5 && theSplitGrowth <= 5;
 	{

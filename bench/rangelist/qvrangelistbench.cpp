@@ -171,6 +171,10 @@ int main(int argc, char** argv)
 	            "(%.2f x, %u top-level rows), refresh of %u rows %.4f s (%.2f x); aim: each at most 4 x\n",
 	            theUpdate, theUpdate / theBaseline, theSort, theSort / theBaseline, theQuickFilter,
 	            theQuickFilter / theBaseline, theVisible, kRefreshed, theRefresh, theRefresh / theBaseline);
+	qvbench::reportRatio("range list update / sort by first address", theUpdate / theBaseline, 4);
+	qvbench::reportRatio("range list sort by utilization / sort by first address", theSort / theBaseline, 4);
+	qvbench::reportRatio("range list quick filter / sort by first address", theQuickFilter / theBaseline, 4);
+	qvbench::reportRatio("range list refresh / sort by first address", theRefresh / theBaseline, 4);
 	gConfig.setIPAMRanges({});
 	return 0;
 }

@@ -7,7 +7,7 @@
 // takes for the same file, for a connection with and without compression; the medians follow.
 // First comes the time the daemon's own part (storing the bytes of the request and verifying the
 // file) takes in this process. Runs as root (the daemon refuses anything else). Argument: the
-// number of rounds (default 3).
+// number of rounds (default 5).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +27,7 @@
 #include <cryptopp/sha.h>
 #include <zlib.h>
 
+#include "../support/qvBenchTiming.h"
 #include "common/netobjects/yqNetResponseUpdate.h"
 #include "common/yqCommand.h"
 #include "common/yqPackageManager.h"
@@ -132,7 +133,7 @@ double sha256sumSeconds(const std::string& inFile)
 
 int main(int argc, char** argv)
 {
-	const int theRounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+	const int theRounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 	qvThread::Init();
 	char theTemplate[] = "/tmp/qvupdatebench.XXXXXX";
 	if (!::mkdtemp(theTemplate))
@@ -222,6 +223,7 @@ int main(int argc, char** argv)
 				                             ", round " + std::to_string(theRound);
 				std::printf("%-34s %9.3fs %9.3fs %7.2f %9.3fs\n", theLabel.c_str(), theSeconds, theFloor,
 				            theSeconds / theFloor, theHash);
+				qvbench::reportRatio(theLabel.c_str(), theSeconds / theFloor, 1.3);
 				theUploads.push_back(theSeconds);
 				theFloors.push_back(theFloor);
 			}

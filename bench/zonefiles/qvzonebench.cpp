@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/qvBenchTiming.h"
 #include "datastruct/qvRecordCollection.h"
 #include "datastruct/qvResourceRecordUtils.h"
 #include "messages/qvException.h"
@@ -251,10 +252,13 @@ int compare(un32 inRecords, int inRounds)
 			std::printf(" %14.3f %16.0f\n", thePeerS, thePeerK);
 			std::printf("read time / kzonecheck time:     %.2f (target at most 0.50)\n", theReadS / thePeerS);
 			std::printf("read memory / kzonecheck memory: %.2f (target at most 0.80)\n", theReadK / thePeerK);
+			qvbench::reportRatio("zone read time / kzonecheck time", theReadS / thePeerS, 0.5);
+			qvbench::reportRatio("zone read memory / kzonecheck memory", theReadK / thePeerK, 0.8);
 		}
 		else
 			std::printf("\n");
 		std::printf("write time / read time:          %.2f (target at most 0.50)\n", theWriteS / theReadS);
+		qvbench::reportRatio("zone write time / read time", theWriteS / theReadS, 0.5);
 	}
 	::unlink(theZoneFile.c_str());
 	::rmdir(theDirectory.c_str());

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/qvBenchTiming.h"
 #include "datastruct/qvRecordCollection.h"
 #include "datastruct/qvResourceRecord.h"
 #include "messages/qvException.h"
@@ -294,6 +295,7 @@ int main(int argc, char** argv)
 			throw qvException(0xFFFF, "filing gave another count than the open");
 		const double theSum = theDeflate + theInflate + theEncrypt + theDecrypt + theFiling;
 		const double theRatio = theOpen / theSum;
+		qvbench::reportRatio("open of a 1,000,000-record zone / the sum of its parts", theRatio, 2);
 		std::printf("parts: compression %.3f s (deflate %.3f, inflate %.3f; %.1f MB framed), AES-128-CFB %.3f s "
 		            "(encrypt %.3f, decrypt %.3f), filing %.3f s; sum %.3f s; open/sum %.2f (aim <= 2: %s)\n",
 		            theDeflate + theInflate, theDeflate, theInflate, static_cast<double>(theCompressed) / 1e6,

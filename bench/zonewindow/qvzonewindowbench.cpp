@@ -4,8 +4,8 @@
 // record, one insert with its refresh, the change list after 1,000 edits, and the export into a
 // memory stream. Beside them, in the same run, two baselines: a std::sort of the row numbers by
 // case-folded owner name, and a scan that calls qvResourceRecordUtils::checkSyntax on every
-// record. Prints each time and the ratios to their baseline (targets: sorts at most 3, the
-// check at most 5).
+// record (the check and this scan the best of five runs each). Prints each time and the ratios
+// to their baseline (targets: sorts at most 3, the check at most 3).
 //
 //   qvzonewindowbench [-n <records>]
 #include <strings.h>
@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/qvBenchTiming.h"
 #include "controllers/xwApplication.h"
 #include "controllers/xwApplicationSkinBase.h"
 #include "controllers/xwConsoleWindowSkinBase.h"
@@ -220,21 +221,24 @@ int main(int argc, char** argv)
 	theWindow->setFilterInfo("");
 	theWindow->filterRecords();
 
-	theStart = Clock::now();
+	// The check and its baseline are short: each is the best of a few runs.
 	un32 theFailures = 0;
-	for (un32 n = 0; n < theRecords; ++n)
-	{
-		const qvResourceRecord* const theRecord = theCollection.getNthRecord(n);
-		if (!qvResourceRecordUtils::checkSyntax(theRecord->name(), theRecord->ttl(), theRecord->type(),
-		                                        theRecord->data(), false, false))
-			++theFailures;
-	}
-	const double theBaselineCheck = secondsSince(theStart);
+	const double theBaselineCheck = qvbench::bestOf([&] { theFailures = 0; },
+	                                                [&] {
+		                                                for (un32 n = 0; n < theRecords; ++n)
+		                                                {
+			                                                const qvResourceRecord* const theRecord =
+			                                                    theCollection.getNthRecord(n);
+			                                                if (!qvResourceRecordUtils::checkSyntax(
+			                                                        theRecord->name(), theRecord->ttl(), theRecord->type(),
+			                                                        theRecord->data(), false, false))
+				                                                ++theFailures;
+		                                                }
+	                                                });
 	theTimings.push_back({"baseline checkSyntax scan", theBaselineCheck, 0, 0});
 
-	theStart = Clock::now();
-	theWindow->syntaxCheckAllRecords(false);
-	theTimings.push_back({"syntaxCheckAllRecords", secondsSince(theStart), theBaselineCheck, 5});
+	const double theCheck = qvbench::bestOf([] {}, [&] { theWindow->syntaxCheckAllRecords(false); });
+	theTimings.push_back({"syntaxCheckAllRecords", theCheck, theBaselineCheck, 3});
 	const size_t theErrors = theWindow->itsErrors.size();
 
 	theStart = Clock::now();
@@ -265,7 +269,8 @@ int main(int argc, char** argv)
 		if (theTiming.itsBaseline > 0)
 		{
 			const double theRatio = theTiming.itsSeconds / theTiming.itsBaseline;
-			const bool theOK = theRatio <= theTiming.itsTarget;
+			const bool theOK = qvbench::reportRatio((std::string("zone window ") + theTiming.itsWhat).c_str(), theRatio,
+			                                        theTiming.itsTarget);
 			theMet = theMet && theOK;
 			std::printf("%-34s %9.4f s  ratio %5.2f (target %.0f) %s\n", theTiming.itsWhat, theTiming.itsSeconds,
 			            theRatio, theTiming.itsTarget, theOK ? "met" : "MISSED");

@@ -2,8 +2,6 @@
 // export writes a zone to a zone file, from its window or, with -aging, as the server keeps it.
 #include <fstream>
 #include <string>
-#include <streambuf>
-#include <vector>
 
 #include "controllers/xwApplication.h"
 #include "controllers/xwZoneWindow.h"
@@ -31,50 +29,6 @@ bool reportWriteError(const std::string& inFileName)
 {
 	return reportFileCommand(qvMessage("Error writing to file \"$f\".", 'f', inFileName));
 }
-
-// A stream buffer that hands its text to a file stream a large block at a time: a flush of the
-// stream keeps the text in the block, so that a writer flushing after every line still costs one
-// write of the file per block. What is left goes at finish.
-class blockBuffer : public std::streambuf
-{
-public:
-	static constexpr size_t kBlock = 256 * 1024;
-
-	explicit blockBuffer(std::ostream& ioFile) : itsFile(ioFile), itsBlock(kBlock)
-	{
-		setp(itsBlock.data(), itsBlock.data() + itsBlock.size());
-	}
-
-	// Whether all the text reached the file stream.
-	bool finish() { return pass(); }
-
-protected:
-	int overflow(int inChar) override
-	{
-		if (!pass())
-			return traits_type::eof();
-		if (!traits_type::eq_int_type(inChar, traits_type::eof()))
-		{
-			*pptr() = traits_type::to_char_type(inChar);
-			pbump(1);
-		}
-		return traits_type::not_eof(inChar);
-	}
-	int sync() override { return 0; }
-
-private:
-	bool pass()
-	{
-		const std::streamsize theUsed = pptr() - pbase();
-		if (theUsed > 0)
-			itsFile.write(pbase(), theUsed);
-		setp(itsBlock.data(), itsBlock.data() + itsBlock.size());
-		return itsFile.good();
-	}
-
-	std::ostream& itsFile;
-	std::vector<char> itsBlock;
-};
 
 // Whether everything written reached the file: the last bytes go at the flush and the close.
 bool finishFile(std::ofstream& ioFile)
@@ -172,11 +126,6 @@ bool xwApplicationSkin::doCmdExport(std::istream& inArguments)
 	std::ofstream theFile(theFileName, std::ios::out | std::ios::trunc | std::ios::binary);
 	if (!theFile.is_open())
 		return reportWriteError(theFileName);
-	// The window flushes its stream after every line: straight into the file that would be a write
-	// per record, so the lines reach the file in blocks.
-	blockBuffer theBlocks(theFile);
-	std::ostream theStream(&theBlocks);
-	const bool theWritten = itsCurrentZoneWindow->doExport(theStream, true, false);
-	const bool thePassed = theBlocks.finish();
-	return (finishFile(theFile) && thePassed && theWritten) || reportWriteError(theFileName);
+	const bool theWritten = itsCurrentZoneWindow->doExport(theFile, true, false);
+	return (finishFile(theFile) && theWritten) || reportWriteError(theFileName);
 }

@@ -23,8 +23,9 @@ bool xwZoneWindow::doExport(std::ostream& ioStream, bool inWriteDefaultTTL, bool
 		ioStream << "$TTL " << (theTTL.empty() ? std::string("86400") : theTTL) << '\n';
 		ioStream.flush();
 	}
-	// Each line in the form of recordAsString, flushed after it.
-	qvRecordLineWriter theWriter(ioStream);
+	// Each line in the form of recordAsString; the lines reach the stream in blocks, and the stream
+	// is flushed at the end.
+	qvRecordLineWriter theWriter(ioStream, true);
 	const un32 theCount = itsRecords.countRecords();
 	for (un32 n = 0; n < theCount; ++n)
 	{
@@ -32,9 +33,11 @@ bool xwZoneWindow::doExport(std::ostream& ioStream, bool inWriteDefaultTTL, bool
 		qvAssert(theRecordPtr);
 		if (!theRecordPtr || (inSkipDisabled && !theRecordPtr->isEnabled()))
 			continue;
-		// A failed stream is still offered every line; its state tells the caller.
+		// After a failed write the lines go no further; the stream's state tells the caller.
 		theWriter.writeLine(*theRecordPtr, nullptr, true, '\t', false);
 	}
+	theWriter.finish();
+	ioStream.flush();
 	return !ioStream.fail() && !ioStream.bad();
 }
 

@@ -30,12 +30,13 @@ enum EntryKind : un8
 };
 
 // One entry of a record change list: kind (u8), old and new row (i32 each), the ID of the
-// record above a created one (u32), the record before and the record after.
+// record above a created one (u32), the record before and the record after. Of the record before
+// only its ID is kept: it names the stored record that the entry changes.
 struct ChangeEntry
 {
 	un8 itsKind = entry_ignore;
 	un32 itsPrevRecordId = kNoID;
-	sxRecord itsBefore;
+	un32 itsBeforeId = kNoID;
 	sxRecord itsAfter;
 };
 // The smallest entry: kind, two rows, an ID and two empty records.
@@ -48,7 +49,7 @@ ChangeEntry getChangeEntry(qvNetReader& inReader)
 	inReader.getInt32();
 	inReader.getInt32();
 	theEntry.itsPrevRecordId = inReader.getUn32();
-	theEntry.itsBefore = sxWire::getRecord(inReader);
+	theEntry.itsBeforeId = sxWire::getRecord(inReader).itsId;
 	theEntry.itsAfter = sxWire::getRecord(inReader);
 	return theEntry;
 }
@@ -298,6 +299,8 @@ void applyChanges(sxDataSet& ioData, sxZone& ioZone, std::vector<ChangeEntry>& i
 {
 	AddressAssigner theAssigner(ioData, inRangeId);
 	std::map<un32, un32> theLastCreatedAfter;
+	// The history names every changed record in a line: room for a line of a common size each.
+	outResult.itsHistory.reserve(outResult.itsHistory.size() + ioEntries.size() * 48);
 	{
 		RecordEditor theRecords(ioZone);
 		theRecords.reserveAppends(static_cast<size_t>(
@@ -311,7 +314,7 @@ void applyChanges(sxDataSet& ioData, sxZone& ioZone, std::vector<ChangeEntry>& i
 			const un32 theIndex = static_cast<un32>(i);
 			if (theEntry.itsKind == entry_delete || theEntry.itsKind == entry_delete_and_add)
 			{
-				const auto theFound = theRecords.find(theEntry.itsBefore.itsId);
+				const auto theFound = theRecords.find(theEntry.itsBeforeId);
 				if (theFound != theRecords.end())
 				{
 					noteChange(outResult, "delete", *theFound);
@@ -320,7 +323,7 @@ void applyChanges(sxDataSet& ioData, sxZone& ioZone, std::vector<ChangeEntry>& i
 			}
 			if (theEntry.itsKind == entry_modify)
 			{
-				const auto theFound = theRecords.find(theEntry.itsBefore.itsId);
+				const auto theFound = theRecords.find(theEntry.itsBeforeId);
 				if (theFound == theRecords.end())
 					continue;
 				const un32 theId = theFound->itsId;
@@ -334,7 +337,7 @@ void applyChanges(sxDataSet& ioData, sxZone& ioZone, std::vector<ChangeEntry>& i
 			}
 			if (theEntry.itsKind == entry_create || theEntry.itsKind == entry_delete_and_add)
 			{
-				sxRecord theRecord = std::move(theEntry.itsAfter);
+				sxRecord& theRecord = theEntry.itsAfter;
 				theRecord.itsId = ioData.newRecordId();
 				qvIPv6 theAddress;
 				if (theAssigner.assign(theRecord, theAddress))
@@ -469,12 +472,12 @@ un16 createZone(sxRequest& ioRequest)
 		theField.itsValue = theReader.getConstStrPtr();
 	}
 	const un32 theFieldCount = static_cast<un32>(theFields.size());
-	std::vector<ChangeEntry> theEntries(sxWire::getCount(theReader, sxWire::kMinRecordSize));
-	for (ChangeEntry& theEntry : theEntries)
-	{
-		theEntry.itsKind = entry_create;
-		theEntry.itsAfter = sxWire::getRecord(theReader);
-	}
+	// Each entry made once, in place, from the record read.
+	const un32 theRecordCount = sxWire::getCount(theReader, sxWire::kMinRecordSize);
+	std::vector<ChangeEntry> theEntries;
+	theEntries.reserve(theRecordCount);
+	for (un32 n = 0; n < theRecordCount; ++n)
+		theEntries.push_back({entry_create, kNoID, kNoID, sxWire::getRecord(theReader)});
 	const un8 theReplication = theReader.getUn8();
 	const std::string thePartition = theReader.getConstStrPtr();
 	if (const un16 theEnd = ioRequest.end())
@@ -523,11 +526,13 @@ un16 updateZone(sxRequest& ioRequest)
 	theReader.getUn8();
 	theReader.getUn8();
 	theReader.getUn8();
-	std::vector<ChangeEntry> theEntries(sxWire::getCount(theReader, kMinEntrySize));
-	for (ChangeEntry& theEntry : theEntries)
+	const un32 theEntryCount = sxWire::getCount(theReader, kMinEntrySize);
+	std::vector<ChangeEntry> theEntries;
+	theEntries.reserve(theEntryCount);
+	for (un32 n = 0; n < theEntryCount; ++n)
 	{
-		theEntry = getChangeEntry(theReader);
-		if (theEntry.itsKind > entry_delete_and_add)
+		theEntries.push_back(getChangeEntry(theReader));
+		if (theEntries.back().itsKind > entry_delete_and_add)
 			return 772;
 	}
 	if (const un16 theEnd = ioRequest.end())
