@@ -331,3 +331,89 @@ TEST(qvZoneFileWriter, RecordLinesOneAtATimeAreTheStreamsText)
 	}
 }
 
+
+TEST(qvZoneFileWriter, GatheredRecordLinesAreTheSameTextInBlocksWithoutAFlush)
+{
+	// A writer that gathers its lines: each prefix and line as the line-by-line writer gives them,
+	// handed over in blocks (none before the first block is full) and at finish, never flushed;
+	// a stream of another format takes the lines one by one as before; a stream that fails is bad.
+	std::vector<RR> theRecords;
+	theRecords.emplace_back(nullptr, "", "3600", kSOARecord,
+	                        "ns1.example.com.\thostmaster.example.com.\t1\t3600\t600\t86400\t300", "", 0, true);
+	theRecords.emplace_back(nullptr, "host", "", kARecord, "192.0.2.1", "note", 7, false);
+	theRecords.emplace_back(nullptr, "t", "60", kTXTRecord, "say \"hi\"\tand\\", "", 0, true);
+	theRecords.emplace_back(nullptr, "\"a\nb\"", "", kCNAMERecord, "\"c\rd\"", "", 0, false);
+	theRecords.emplace_back(nullptr, "aligned", "60", kARecord, "192.0.2.2", "", 0, true);
+	theRecords.back().setAlignedLayout(true);
+	struct SyncCounter : std::stringbuf
+	{
+		int itsSyncs = 0;
+		int sync() override
+		{
+			++itsSyncs;
+			return std::stringbuf::sync();
+		}
+	};
+	const auto prefixOf = [](size_t inLine) { return std::to_string(inLine) + " : "; };
+	for (const size_t theLines : {theRecords.size(), size_t(20000)})
+	{
+		SCOPED_TRACE(theLines);
+		SyncCounter theOneByOne;
+		std::ostream theOneByOneStream(&theOneByOne);
+		{
+			qvRecordLineWriter theWriter(theOneByOneStream);
+			for (size_t n = 0; n < theLines; ++n)
+			{
+				const RR& theRecord = theRecords[n % theRecords.size()];
+				theWriter.writeLine(theRecord, nullptr, true, '\t', theRecord.alignedLayout(), prefixOf(n));
+			}
+		}
+		EXPECT_EQ(theOneByOne.itsSyncs, static_cast<int>(theLines));
+
+		SyncCounter theGathered;
+		std::ostream theGatheredStream(&theGathered);
+		std::ostringstream theOtherFormat;
+		theOtherFormat.setf(std::ios::showpoint);
+		{
+			qvRecordLineWriter theWriter(theGatheredStream, true);
+			qvRecordLineWriter theOtherWriter(theOtherFormat, true);
+			for (size_t n = 0; n < theLines; ++n)
+			{
+				const RR& theRecord = theRecords[n % theRecords.size()];
+				theWriter.writeLine(theRecord, nullptr, true, '\t', theRecord.alignedLayout(), prefixOf(n));
+				theOtherWriter.writeLine(theRecord, nullptr, true, '\t', theRecord.alignedLayout(), prefixOf(n));
+			}
+			if (theLines == theRecords.size())
+				EXPECT_EQ(theGathered.str(), "");
+			else
+				EXPECT_FALSE(theGathered.str().empty());
+			theWriter.finish();
+		}
+		EXPECT_EQ(theGathered.str(), theOneByOne.str());
+		EXPECT_EQ(theOtherFormat.str(), theOneByOne.str());
+		EXPECT_EQ(theGathered.itsSyncs, 0);
+		EXPECT_TRUE(theGatheredStream.good());
+		EXPECT_NE(theOneByOne.str().find("\n1 : ;host\t[AGE:7]\t\tIN\tA\t192.0.2.1\t;note\n"), std::string::npos);
+	}
+
+	// A stream that takes a few bytes only: bad once the gathered text reaches it.
+	struct Failing : std::streambuf
+	{
+		size_t itsRoom = 10;
+		int overflow(int inChar) override
+		{
+			if (itsRoom == 0)
+				return traits_type::eof();
+			--itsRoom;
+			return inChar;
+		}
+	};
+	Failing theFailing;
+	std::ostream theFailingStream(&theFailing);
+	{
+		qvRecordLineWriter theWriter(theFailingStream, true);
+		for (const RR& theRecord : theRecords)
+			theWriter.writeLine(theRecord, nullptr, true, '\t', false);
+	}
+	EXPECT_TRUE(theFailingStream.bad());
+}
