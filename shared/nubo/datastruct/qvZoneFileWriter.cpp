@@ -319,7 +319,7 @@ public:
 private:
 	TextSink& append(const char* inText, size_t inLength)
 	{
-		if (itsBad)
+		if (itsBad || inLength == 0)
 			return *this;
 		if (kBlock - itsUsed < inLength)
 		{
