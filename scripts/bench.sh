@@ -14,8 +14,8 @@
 # The measure is free text without "|"; the ratio and the target are decimal numbers, and the ratio
 # meets its target when it is at most the target. The table at the end lists every such line of
 # the run under the benchmark that printed it, with "met" or "missed"; a benchmark that failed or was
-# skipped is listed as such. The exit code is non-zero when a benchmark failed, not when a target
-# was missed.
+# skipped is listed as such (some benchmarks end with exit code 1 when one of their own aims is
+# missed). The exit code is non-zero when a benchmark ended with another exit code than 0.
 #
 # A new benchmark is one line of the table below: its name, "root" when it must run as root (or
 # "-"), its CMake targets (blank-separated), its commands from the build directory (";" between
@@ -92,8 +92,10 @@ for name in "${selected[@]}"; do
 		read -r -a words <<<"$command"
 		words[0]="$build/${words[0]}"
 		echo "bench-start: $name" >>"$log"
-		if ! "${pin[@]}" "${words[@]}" | tee -a "$log"; then
-			echo "bench-failed: $(basename "${words[0]}")" >>"$log"
+		code=0
+		"${pin[@]}" "${words[@]}" | tee -a "$log" || code=$?
+		if [ "$code" != 0 ]; then
+			echo "bench-failed: $(basename "${words[0]}") ended with exit code $code" >>"$log"
 			status=1
 		fi
 	done
@@ -103,7 +105,7 @@ echo "== summary"
 awk -F'|' '
 	/^bench-start: / { name = substr($0, 14); next }
 	/^bench-skipped: / { printf "%-12s %-66s %8s %8s  %s\n", substr($0, 16), "(skipped)", "", "", ""; next }
-	/^bench-failed: / { printf "%-12s %-66s %8s %8s  %s\n", name, "(" substr($0, 15) " failed)", "", "", ""; next }
+	/^bench-failed: / { printf "%-12s %-66s %8s %8s  %s\n", name, "(" substr($0, 15) ")", "", "", ""; next }
 	/^bench-ratio: / {
 		measure = substr($1, 14); gsub(/^ +| +$/, "", measure)
 		ratio = $2 + 0; target = $3 + 0
