@@ -41,6 +41,9 @@ private:
 	un32 itsRangeID;
 	xwIPAMRangeAccessBits& itsAccessBits;
 	std::vector<xwAddrBlock>& itsBlocks;
+
+protected:
+	// What run reads; a subclass that stands in for the central server fills it itself.
 	bool itsBlocksFlag = false;
 	std::vector<std::vector<vuzAddressPoolInfo>> itsPools;
 	std::vector<std::vector<vuzExclusionInfo>> itsExclusions;

@@ -21,6 +21,8 @@ xwAddrBlock block(const char* inFrom, const char* inTo);
 // An entry of the address, in use unless told otherwise, with the DNS names given.
 xwIPAMRangeListInterface::entry makeEntry(const char* inAddress, std::vector<std::string> inNames = {},
                                           bool inInUse = true);
+// A custom-field definition of IP addresses.
+vuzCustomField customField(un32 inID, const char* inName);
 // The row texts, and the addresses of the rows (column 0).
 std::vector<std::string> rowTexts(const xwIPAMRangeListWindow* inWindow);
 std::vector<std::string> rowAddresses(const xwIPAMRangeListWindow* inWindow);

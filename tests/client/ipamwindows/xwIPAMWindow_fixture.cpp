@@ -28,6 +28,15 @@ xwIPAMRangeListInterface::entry makeEntry(const char* inAddress, std::vector<std
 	return theEntry;
 }
 
+vuzCustomField customField(un32 inID, const char* inName)
+{
+	vuzCustomField theField;
+	theField.fieldId = inID;
+	theField.objectType = objectType_ipAddress;
+	theField.name = inName;
+	return theField;
+}
+
 std::vector<std::string> rowTexts(const xwIPAMRangeListWindow* inWindow)
 {
 	std::vector<std::string> theTexts;
