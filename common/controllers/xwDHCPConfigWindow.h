@@ -176,6 +176,7 @@ public:
 	const std::vector<entry>& getEntries() const { return itsEntries; }
 	const std::vector<std::vector<xwAddressNode>>& getAddresses() const { return itsAddresses; }
 	const std::vector<xwAddrBlock>& getAddressBlocks() const { return itsAddressBlocks; }
+	const std::vector<std::vector<qdFailoverPeer>>& getFailoverPeers() const { return itsFailoverPeers; }
 	const xwIPAMRangeAccessBits& getAccessBits() const { return itsAccessBits; }
 	const std::vector<vuzCustomField>& getCustomFieldDefs() const { return itsCustomFieldDefs; }
 	un32 getRangeID() const { return itsRangeID; }

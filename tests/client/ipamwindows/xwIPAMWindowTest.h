@@ -29,9 +29,9 @@ std::vector<std::string> rowAddresses(const xwIPAMRangeListWindow* inWindow);
 // Selects the rows of these addresses (and no others).
 void selectAddresses(xwIPAMRangeListWindow* inWindow, const std::vector<std::string>& inAddresses);
 // True while the window is registered.
-bool isOpen(const xwIPAMRangeListWindow* inWindow);
+bool isOpen(const xwWindow* inWindow);
 // Closes the window now (its threads stopped) and waits until it has gone.
-void closeWindow(xwIPAMRangeListWindow* inWindow);
+void closeWindow(xwWindow* inWindow);
 
 // Windows of the case, closed at its end.
 class RangeWindowTest : public ::testing::Test
