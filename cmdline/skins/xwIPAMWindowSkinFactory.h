@@ -1,5 +1,5 @@
-// The command line's IPAM windows: the IP range window with its text skin; the DHCP scope window
-// and the range properties dialog are not made here (null).
+// The command line's IPAM windows: the IP range window and the DHCP scope window with their text
+// skins; the range properties dialog is not made here (null).
 #pragma once
 
 #include "controllers/xwIPAMWindowFactory.h"

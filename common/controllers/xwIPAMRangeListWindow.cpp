@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 
 #include "controllers/qvDialogManager.h"
 #include "controllers/qvProgressThread.h"
@@ -90,14 +89,41 @@ int xwIPAMRangeListWindow::compareLastSeenDatesHandler::compareNodes(const xwTre
 	qvIPv6 theB;
 	if (!theA.set(inA->getCol(0)) || !theB.set(inB->getCol(0)))
 		return 0;
-	const entry* const theEntryA = itsWindow->itsEntryStorage.find(theA);
-	const entry* const theEntryB = itsWindow->itsEntryStorage.find(theB);
-	if (!theEntryA || !theEntryB)
+	return compareLastSeen(itsWindow->itsEntryStorage.find(theA), itsWindow->itsEntryStorage.find(theB));
+}
+
+int xwIPAMRangeListWindow::compareLastSeen(const entry* inA, const entry* inB)
+{
+	if (!inA || !inB)
 		return 0;
-	// Compared unsigned: a difference of the two values would turn over beyond 2^31 seconds.
-	const un32 theSeenA = theEntryA->lastSeen.getTimeAsSecSince1970();
-	const un32 theSeenB = theEntryB->lastSeen.getTimeAsSecSince1970();
+	const un32 theSeenA = inA->lastSeen.getTimeAsSecSince1970();
+	const un32 theSeenB = inB->lastSeen.getTimeAsSecSince1970();
 	return theSeenA < theSeenB ? -1 : theSeenA > theSeenB ? 1 : 0;
+}
+
+xwTree::textColor xwIPAMRangeListWindow::lastSeenColor(const entry& inEntry)
+{
+	un32 theColor = 4;
+	if (inEntry.lastSeen.empty())
+		theColor = 2;
+	else if (inEntry.lastSeen.getTimeAsSecSince1970() < inEntry.lastChecked.getTimeAsSecSince1970())
+		theColor = 3;
+	return static_cast<xwTree::textColor>(theColor);
+}
+
+const char* xwIPAMRangeListWindow::ptrStatusText(int32 inStatus)
+{
+	switch (inStatus)
+	{
+	case 0:
+		return "";
+	case 1:
+		return "OK";
+	case 2:
+		return "Verify";
+	default:
+		return "Unknown";
+	}
 }
 
 // ---- construction and creation
@@ -299,21 +325,8 @@ void xwIPAMRangeListWindow::appendEntryText(const entry& inEntry, const qvDate& 
 		ioText += inEntry.dnsNames[i];
 	}
 	ioText += '\t';
-	switch (inEntry.ptrStatus)
-	{
-	case 0:
-		break;
-	case 1:
-		ioText += "OK";
-		break;
-	case 2:
-		ioText += "Verify";
-		break;
-	default:
-		qvAssertAs(false, "ptrStatus is 0, 1 or 2");
-		ioText += "Unknown";
-		break;
-	}
+	qvAssertAs(inEntry.ptrStatus >= 0 && inEntry.ptrStatus <= 2, "ptrStatus is 0, 1 or 2");
+	ioText += ptrStatusText(inEntry.ptrStatus);
 	ioText += '\t';
 	if (inEntry.aging != 0)
 		ioText += agingAsString(inEntry.aging);
@@ -347,18 +360,6 @@ void xwIPAMRangeListWindow::appendEntryText(const entry& inEntry, const qvDate& 
 		ioText += xwCustomFieldUtil::buildString(itsCustomFieldDefs, inEntry.customValues, '\t');
 }
 
-const qvDate& xwIPAMRangeListWindow::today()
-{
-	// Today by the UTC calendar, the basis of the printed times.
-	const std::int64_t theNow = static_cast<std::int64_t>(std::time(nullptr));
-	if (theNow >= itsTodayEnds)
-	{
-		itsToday.getCurrentDate(true);
-		itsTodayEnds = (theNow / 86400 + 1) * 86400;
-	}
-	return itsToday;
-}
-
 void xwIPAMRangeListWindow::entryToNode(const entry& inEntry, xwTree::node* inNode)
 {
 	qvAssertAs(inNode, "inNode");
@@ -380,14 +381,7 @@ void xwIPAMRangeListWindow::fillRow(const entry& inEntry, entry* inStored, xwTre
 	inNode->setStr(itsRowText);
 	inNode->columnColors.clear();
 	if (itsShowLastSeen)
-	{
-		un32 theColor = 4;
-		if (inEntry.lastSeen.empty())
-			theColor = 2;
-		else if (inEntry.lastSeen.getTimeAsSecSince1970() < inEntry.lastChecked.getTimeAsSecSince1970())
-			theColor = 3;
-		inNode->columnColors[kIPAMRangeListLastSeenColumnPlace] = static_cast<xwTree::textColor>(theColor);
-	}
+		inNode->columnColors[kIPAMRangeListLastSeenColumnPlace] = lastSeenColor(inEntry);
 	inNode->icon = inEntry.claimed ? 1 : 0;
 	inNode->userData = inStored;
 }

@@ -15,6 +15,7 @@
 
 #include "controllers/xwTree.h"
 #include "controllers/xwTreeQuickFilter.h"
+#include "controllers/xwUTCToday.h"
 #include "controllers/xwWindow.h"
 #include "engine/xwAddrBlock.h"
 #include "engine/xwIPAMRange.h"
@@ -195,6 +196,13 @@ public:
 	static bool isBlankStr(const std::string& inText);
 	// The Last Seen text of a seen entry ("Today at 14:05:09 ARP"), today being given.
 	static std::string lastSeenText(const entry& inEntry, const qvDate& inToday);
+	// The colour of the Last Seen column: 2 never seen, 3 seen before the last check, else 4.
+	static xwTree::textColor lastSeenColor(const entry& inEntry);
+	// The order of two entries by Last Seen, compared unsigned: a difference of the two values
+	// would turn over beyond 2^31 seconds. Without both entries they are level (0).
+	static int compareLastSeen(const entry* inA, const entry* inB);
+	// The PTR Status text: "" for 0, "OK" for 1, "Verify" for 2, else "Unknown".
+	static const char* ptrStatusText(int32 inStatus);
 	// The delete command's name for the two edit flags.
 	static std::string deleteCommandName(bool inEditAddressData, bool inEditDNSData);
 
@@ -237,7 +245,7 @@ protected:
 	void buildRow(entry& inStored, xwTree::node* inNode);
 	void fillRow(const entry& inEntry, entry* inStored, xwTree::node* inNode);
 	// Today by the UTC calendar, read from the clock once a day.
-	const qvDate& today();
+	const qvDate& today() { return itsToday.get(); }
 	un32 countUsedRows() const;
 	void deleteSelectedAddresses();
 	void doCopy();
@@ -276,9 +284,7 @@ protected:
 	qvIPv6 itsPendingJumpAddress;
 	// Set with the columns on the main thread; the receiving side reads it without the cache.
 	bool itsShowsEveryAddress = false;
-	qvDate itsToday;
-	// Seconds since 1970 at which itsToday ends; 0 before it is read.
-	std::int64_t itsTodayEnds = 0;
+	xwUTCToday itsToday;
 	query itsQuery;
 	// The move into an address space that is under way; the rows are reloaded when it has ended.
 	const qvProgressThread* itsMoveThread = nullptr;

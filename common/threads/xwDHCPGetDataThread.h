@@ -33,6 +33,12 @@ public:
 	const std::vector<std::vector<qvLease>>& getLeases() const { return itsLeases; }
 	const std::vector<std::vector<qdFailoverPeer>>& getFailoverPeers() const { return itsFailoverPeers; }
 	bool getBlocksFlag() const { return itsBlocksFlag; }
+	// Moves the per-scope lists out, once the thread has ended; they are empty afterwards.
+	void takeLists(std::vector<std::vector<vuzAddressPoolInfo>>& outPools,
+	               std::vector<std::vector<vuzExclusionInfo>>& outExclusions,
+	               std::vector<std::vector<vuzReservationInfo>>& outReservations,
+	               std::vector<std::vector<qvLease>>& outLeases,
+	               std::vector<std::vector<qdFailoverPeer>>& outFailoverPeers);
 
 private:
 	std::vector<xwScope> itsScopes;
@@ -41,6 +47,9 @@ private:
 	un32 itsRangeID;
 	xwIPAMRangeAccessBits& itsAccessBits;
 	std::vector<xwAddrBlock>& itsBlocks;
+
+protected:
+	// What run reads; a subclass that stands in for the central server fills it itself.
 	bool itsBlocksFlag = false;
 	std::vector<std::vector<vuzAddressPoolInfo>> itsPools;
 	std::vector<std::vector<vuzExclusionInfo>> itsExclusions;

@@ -7,3 +7,5 @@ add_dependencies(${name} qvstandin)
 target_compile_definitions(${name} PRIVATE QV_STANDIN_BINARY="$<TARGET_FILE:qvstandin>"
                            QV_SESSION_FIXTURE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/client/session/fixtures"
                            QV_IPAMWIN_FIXTURE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/standin/fixtures")
+# The DHCP scope window's rule tables fill the configuration cache as the list suites do.
+target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/client/ipamlists)

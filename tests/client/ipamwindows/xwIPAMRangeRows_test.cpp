@@ -33,11 +33,7 @@ void setPrivileges(bool inViewAllHistory, bool inNoHistory, bool inApplianceAdmi
 
 vuzCustomField field(un32 inID, const char* inName)
 {
-	vuzCustomField theField;
-	theField.fieldId = inID;
-	theField.objectType = objectType_ipAddress;
-	theField.name = inName;
-	return theField;
+	return customField(inID, inName);
 }
 
 class RowsTest : public RangeWindowTest

@@ -21,15 +21,17 @@ xwAddrBlock block(const char* inFrom, const char* inTo);
 // An entry of the address, in use unless told otherwise, with the DNS names given.
 xwIPAMRangeListInterface::entry makeEntry(const char* inAddress, std::vector<std::string> inNames = {},
                                           bool inInUse = true);
+// A custom-field definition of IP addresses.
+vuzCustomField customField(un32 inID, const char* inName);
 // The row texts, and the addresses of the rows (column 0).
 std::vector<std::string> rowTexts(const xwIPAMRangeListWindow* inWindow);
 std::vector<std::string> rowAddresses(const xwIPAMRangeListWindow* inWindow);
 // Selects the rows of these addresses (and no others).
 void selectAddresses(xwIPAMRangeListWindow* inWindow, const std::vector<std::string>& inAddresses);
 // True while the window is registered.
-bool isOpen(const xwIPAMRangeListWindow* inWindow);
+bool isOpen(const xwWindow* inWindow);
 // Closes the window now (its threads stopped) and waits until it has gone.
-void closeWindow(xwIPAMRangeListWindow* inWindow);
+void closeWindow(xwWindow* inWindow);
 
 // Windows of the case, closed at its end.
 class RangeWindowTest : public ::testing::Test

@@ -28,6 +28,15 @@ xwIPAMRangeListInterface::entry makeEntry(const char* inAddress, std::vector<std
 	return theEntry;
 }
 
+vuzCustomField customField(un32 inID, const char* inName)
+{
+	vuzCustomField theField;
+	theField.fieldId = inID;
+	theField.objectType = objectType_ipAddress;
+	theField.name = inName;
+	return theField;
+}
+
 std::vector<std::string> rowTexts(const xwIPAMRangeListWindow* inWindow)
 {
 	std::vector<std::string> theTexts;
@@ -54,7 +63,7 @@ void selectAddresses(xwIPAMRangeListWindow* inWindow, const std::vector<std::str
 				theTree.selectNode(theRow, true, false, false);
 }
 
-bool isOpen(const xwIPAMRangeListWindow* inWindow)
+bool isOpen(const xwWindow* inWindow)
 {
 	for (unsigned n = 0; n < xwWindow::countWindows(); ++n)
 		if (xwWindow::getNthWindow(n) == inWindow)
@@ -62,12 +71,12 @@ bool isOpen(const xwIPAMRangeListWindow* inWindow)
 	return false;
 }
 
-void closeWindow(xwIPAMRangeListWindow* inWindow)
+void closeWindow(xwWindow* inWindow)
 {
 	if (!isOpen(inWindow))
 		return;
 	inWindow->attemptClose(true);
-	EXPECT_TRUE(xwtest::idleUntil([&] { return !isOpen(inWindow); }, 20000)) << "a range window did not close";
+	EXPECT_TRUE(xwtest::idleUntil([&] { return !isOpen(inWindow); }, 20000)) << "a window did not close";
 	xwtest::app()->doIdle();
 }
 
