@@ -195,6 +195,8 @@ public:
 	static bool isBlankStr(const std::string& inText);
 	// The Last Seen text of a seen entry ("Today at 14:05:09 ARP"), today being given.
 	static std::string lastSeenText(const entry& inEntry, const qvDate& inToday);
+	// "Ping", "ARP", "Lease" or "Custom"; empty for other kinds.
+	static std::string discoveryKindText(int32 inKind);
 	// The delete command's name for the two edit flags.
 	static std::string deleteCommandName(bool inEditAddressData, bool inEditDNSData);
 
