@@ -317,7 +317,9 @@ bool xwIPAMRangePropertiesDialog::verifySingleRange(xwIPAMRange& ioRange)
 {
 	qvIPv6 theFrom;
 	qvIPv6 theTo;
-	if (!qvStringParser::parseIPRange(itsRangeText, theFrom, theTo))
+	// Components with leading zeros ("010.001.002.000/24") are read without them.
+	if (!qvStringParser::parseIPRange(itsRangeText, theFrom, theTo) &&
+	    !qvStringParser::parseIPRange(stripLeadingZerosFromRange(itsRangeText), theFrom, theTo))
 		throw xwEntryException(2049, kNotLegal, 'i', itsRangeText, 0);
 	if (itsRangeText.find('/') != std::string::npos)
 	{
