@@ -126,7 +126,8 @@ TEST_F(RangeDialogTest, TheRangeTextIsCheckedForItsFormTheSubnetAndTheStartAddre
 	// The root range keeps its bounds.
 	xwIPAMRange theRoot(0);
 	ASSERT_TRUE(gConfig.getRangeByID(1, theRoot));
-	dialog().setup(std::vector<xwIPAMRange>{theRoot});
+	// (Set up as one range without the statistics query, which needs a session.)
+	dialog().setup(theRoot, kNone, kNone);
 	xwIPAMRange theCopy = theRoot;
 	EXPECT_EQ(dialog().itsRangeText, "0.0.0.0/0");
 	EXPECT_EQ(verify(theCopy), "ok");
