@@ -181,4 +181,28 @@ TEST_F(RangeDialogStandinTest, ASaveRefusedBecauseAnotherUserChangedTheRangeKeep
 	                                    "user.  Please close the window and try again."}));
 	EXPECT_FALSE(cached(21).locked);
 }
+
+TEST_F(RangeDialogStandinTest, SeveralRangesSavedTogetherKeepTheirOwnAllocationPools)
+{
+	// The dialog holds no pools for several ranges: saving them must not empty each range's own.
+	const std::vector<qvIPRange> theFirst = cached(21).addressBlocks;
+	const std::vector<qvIPRange> theSecond = cached(22).addressBlocks;
+	ASSERT_FALSE(theFirst.empty());
+	ASSERT_FALSE(theSecond.empty());
+	xwIPAMRangePropertiesDialog* const theDialog =
+	    xwIPAMRangePropertiesDialog::create(std::vector<xwIPAMRange>{cached(21), cached(22)}, gApp->getManagerWindow());
+	ASSERT_TRUE(theDialog);
+	itsDialogs.push_back(theDialog);
+	EXPECT_EQ(theDialog->itsRangeText, "");
+	EXPECT_TRUE(theDialog->itsAllocationPools.empty());
+	theDialog->itsLocked = 1;
+	EXPECT_FALSE(theDialog->handleOKAction());
+	ASSERT_TRUE(settle(theDialog));
+	EXPECT_EQ(qvclienttest::journalLines(*itsStandin, "IPAMModifyRanges").size(), 1u);
+	EXPECT_TRUE(cached(21).locked);
+	EXPECT_TRUE(cached(22).locked);
+	EXPECT_EQ(cached(21).addressBlocks, theFirst);
+	EXPECT_EQ(cached(22).addressBlocks, theSecond);
+	EXPECT_TRUE(xwtest::takeMessages().empty());
+}
 }
