@@ -37,6 +37,7 @@ benchmarks=(
 	"qvcmd|-|qvcmd qvstandin qvzonegen qvzonebench qvcsvbench|bench/qvcmd/qvcmdbench;bench/qvcmd/qvcsvbench|qvcmdbench: qvcmd's record commands, import, save and zone-file round trip on a 200,000-record zone; qvcsvbench: importdata's reading and exportdata's writer on 100,000 CSV lines"
 	"scopelist|-|qvscopelistbench|bench/qvcmd/qvscopelistbench|qvscopelistbench: qvcmd's scope list, plain and split, over 10,000 and 40,000 scope instances"
 	"iprange|-|qviprangebench|bench/ipamwindows/qviprangebench|qviprangebench: the IP range window fed a /16 of devices, in order and shuffled, and 4,095 free rows"
+	"listhosts|-|qvlisthostsbench|bench/ipamwindows/qvlisthostsbench|qvlisthostsbench: listHosts -d's collector and table over 65,536 device rows, beside a plain leftAlignString loop"
 	"scopewindow|-|qvscopewindowbench|bench/ipamwindows/qvscopewindowbench|qvscopewindowbench: the DHCP scope window over a /16 split scope: device rows, rows and trees, the Last Seen sort, allocations"
 )
 

@@ -13,6 +13,9 @@
 
 #include "controllers/qvProgressThread.h"
 #include "controllers/xwApplicationSkinBase.h"
+#include "controllers/xwCustomFieldUtil.h"
+#include "engine/xwIPAMRangeListInterface.h"
+#include "util/qvDate.h"
 #include "datastruct/qvObjReference.h"
 #include "datastruct/qvResRecType.h"
 #include "qvTypes.h"
@@ -305,6 +308,50 @@ public:
 	bool doCmdImportData(std::istream& inArguments);
 	// One line of the address-space listing: the name in 50 columns, a blank, the description.
 	static void addressSpaceToStdOut(const std::string& inName, const std::string& inDescription);
+
+	// ---- IP ranges, devices and hosts
+	static constexpr un32 kAddDeviceCommandID = 4;
+	bool doCmdIPRanges(std::istream& inArguments);
+	// addIPRange and modifyIPRange: the row being run tells them apart.
+	bool doCmdAddModifyIPRange(std::istream& inArguments);
+	bool doCmdRemoveIPRange(std::istream& inArguments);
+	bool doCmdListHosts(std::istream& inArguments);
+	// addDevice and modifyDevice: the row being run tells them apart.
+	bool doCmdAddModifyDevice(std::istream& inArguments);
+	bool doCmdRemoveDevice(std::istream& inArguments);
+	// The address and at least one custom property of the IP address kind; false (reported) otherwise.
+	static bool parseDeviceParameters(std::istream& inArguments, qvIPv6& outAddress,
+	                                  std::vector<vuzCustomFieldValue>& outValues);
+	// The rows of listHosts: a copy of every row received, in the order received. Its receiver
+	// outlives the device-list request that calls it.
+	class OutputHosts : public xwIPAMRangeListInterface
+	{
+	public:
+		explicit OutputHosts(std::vector<xwIPAMRangeListInterface::entry>* outEntries);
+		void addIPAMEntry(const entry& inEntry) override;
+
+	private:
+		std::vector<xwIPAMRangeListInterface::entry>* itsEntries;
+	};
+	// The table listHosts prints: a header, then a line per row that has a host name or a custom
+	// value; the custom columns are the IP address kind's fields.
+	class hostTable
+	{
+	public:
+		hostTable(bool inDetailed, const qvDate& inToday);
+		void printHeader(std::ostream& outStream) const;
+		void printRow(std::ostream& outStream, const xwIPAMRangeListInterface::entry& inEntry);
+		// "*Never*", "Today at " and the time, or the date and time; then the discovery kind.
+		std::string lastSeenText(const xwIPAMRangeListInterface::entry& inEntry) const;
+
+	private:
+		bool itsDetailed;
+		qvDate itsToday;
+		std::vector<vuzCustomField> itsDefinitions;
+		// Reused from row to row.
+		std::string itsNames;
+		std::vector<xwCustomFieldUtil::fieldEntry> itsFields;
+	};
 
 	// Read by the tests.
 	bool isQuietMode() const { return itsQuietMode; }

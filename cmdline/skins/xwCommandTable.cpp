@@ -27,7 +27,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "Adds a device to the enclosing IP range. The IP Address <address> is locked for\n"
 	    "use in DNS. <CFx> is the name of a custom property to set the value to <value>\n"
 	    "and you can set more than one custom property at a time.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdAddModifyDevice},
 	{"addDHCPServer", 5, true, 2, "Adds a DHCP server to the list of known DHCP servers",
 	    "addDHCPServer <server> [<proxy>] [address=<value>] type=(MS|ISC|IOS)\n"
 	    "              [user=<value>] [password=<value>] [<CFx>=<value>]*\n"
@@ -43,7 +43,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "   1.2.3.1-1.2.3.2\n"
 	    "   1.2.3.0/255.255.255.0\n"
 	    "Example: addIPRange 10.10.10.0/24 title=\"Internal\" subnet=t custom=\"My range\"",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdAddModifyIPRange},
 	{"addScope", 9, true, 2, "Adds a scope to a DHCP server",
 	    "addScope <subnet> <server> <title>\n"
 	    "         [c=<comment>] [sc=<save comment>] [<CFx>=<value>]*\n"
@@ -218,7 +218,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "You can use the name and value of a custom property as a filter.\n"
 	    "The format of the filter is: [<label>:<value>].\n"
 	    "Example: [Responsible Person:Joe]",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdIPRanges},
 	{"isConnected", 39, false, 0, "Returns true if we are connected to Corvane Central",
 	    "isConnected\n"
 	    "Prints \"true\" if you are connected to Corvane Central,\n"
@@ -235,7 +235,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "   1.2.3/24\n"
 	    "   1.2.3.1-1.2.3.2\n"
 	    "   1.2.3.0/255.255.255.0",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdListHosts},
 	{"login", 41, false, 0, "Logs on to Corvane Central",
 	    "login <server> <username> <password>\n"
 	    "Logs on to Corvane Central.\n"
@@ -245,7 +245,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "modifyDevice <address> [<CFx>=<value>]*\n"
 	    "Changes custom properties for a device.\n"
 	    "You can change multiple properties at the same time.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdAddModifyDevice},
 	{"modifyIPRange", 43, true, 4, "Modifies an IP range",
 	    "modifyIPRange <IP range> [subnet=t/f] [locked=t/f] [autoassign=t/f]\n"
 	    "              [sc=<save comment>] [<CFx>=<value>]*\n"
@@ -256,7 +256,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "   1.2.3.1-1.2.3.2\n"
 	    "   1.2.3.0/255.255.255.0\n"
 	    "Example: modifyIPRange  10.10.10.0/24 locked=t",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdAddModifyIPRange},
 	{"modifyZoneOptions", 44, true, 1, "Modifies options for a zone",
 	    "modifyZoneOptions <zonename> [allow-xfer=all|none|ns|<servers>]\n"
 	    "                  [notify=all|none|<servers>]\n"
@@ -308,7 +308,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	{"removeDevice", 52, true, 4, "Removes a device (IP Address)",
 	    "removeDevice <address>\n"
 	    "Removes a device (IP Address).",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdRemoveDevice},
 	{"removeDHCPServer", 53, true, 2, "Removes a DHCP server from the list of known servers",
 	    "removeDHCPServer <server> [sc=<save comment>]\n"
 	    "Removes a DHCP server from the list of known servers.",
@@ -321,7 +321,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "   1.2.3/24\n"
 	    "   1.2.3.1-1.2.3.2\n"
 	    "   1.2.3.0/255.255.255.0",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdRemoveIPRange},
 	{"removeScope", 55, true, 2, "Removes a scope from a DHCP server",
 	    "removeScope <ScopeAddress> [server=<dhcp server>] [sc=<savecomment>]\n"
 	    "Removes a scope from a DHCP server.",

@@ -1,5 +1,5 @@
-// The command line's IPAM windows: the IP range window and the DHCP scope window with their text
-// skins; the range properties dialog is not made here (null).
+// The command line's IPAM windows: the IP range window, the DHCP scope window and the range
+// properties dialog with their text skins.
 #pragma once
 
 #include "controllers/xwIPAMWindowFactory.h"
@@ -13,6 +13,8 @@ public:
 	xwIPAMRangeListWindow* createIPAMRangeQueryWindow() override;
 	xwIPAMRangePropertiesDialog* createIPAMRangePropertiesDialog(const std::vector<xwIPAMRange>& inRanges,
 	                                                             xwWindow* inOwner) override;
+	xwIPAMRangePropertiesDialog* createNewIPAMRangePropertiesDialog(const xwIPAMRange& inRange, un32 inFolderID,
+	                                                                un32 inCloudNetworkID, xwWindow* inOwner) override;
 
 	// Installs the program's one factory.
 	static void install();

@@ -272,26 +272,26 @@ void xwIPAMRangeListWindow::insertPendingRows()
 
 // ---- rows
 
-std::string xwIPAMRangeListWindow::lastSeenText(const entry& inEntry, const qvDate& inToday)
+std::string xwIPAMRangeListWindow::discoveryKindText(int32 inKind)
 {
-	std::string theKind;
-	switch (inEntry.discoveryType)
+	switch (inKind)
 	{
 	case 1:
-		theKind = "Ping";
-		break;
+		return "Ping";
 	case 2:
-		theKind = "ARP";
-		break;
+		return "ARP";
 	case 3:
-		theKind = "Lease";
-		break;
+		return "Lease";
 	case 20:
-		theKind = "Custom";
-		break;
+		return "Custom";
 	default:
-		break;
+		return std::string();
 	}
+}
+
+std::string xwIPAMRangeListWindow::lastSeenText(const entry& inEntry, const qvDate& inToday)
+{
+	const std::string theKind = discoveryKindText(inEntry.discoveryType);
 	const std::string theSuffix = theKind.empty() ? std::string() : " " + theKind;
 	const un32 theToday = inToday.daysSince1900();
 	const un32 theSeenDay = inEntry.lastSeen.getDate().daysSince1900();

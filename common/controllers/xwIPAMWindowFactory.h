@@ -29,6 +29,14 @@ public:
 	// The properties dialog of the ranges, owned by the window.
 	virtual xwIPAMRangePropertiesDialog* createIPAMRangePropertiesDialog(const std::vector<xwIPAMRange>& inRanges,
 	                                                                     xwWindow* inOwner) = 0;
+	// The properties dialog of a new range (as prepared by the dialog's create), owned by the window,
+	// to be filed in the folder and preselecting the cloud network; none by default.
+	virtual xwIPAMRangePropertiesDialog* createNewIPAMRangePropertiesDialog(const xwIPAMRange& inRange,
+	                                                                        un32 inFolderID, un32 inCloudNetworkID,
+	                                                                        xwWindow* inOwner)
+	{
+		return nullptr;
+	}
 
 	// The installed factory (null for none); the caller keeps it alive while it is installed.
 	static void install(xwIPAMWindowFactory* inFactory) { sFactory = inFactory; }

@@ -104,6 +104,8 @@ TEST(xwCommandTable, RowsIdentifiersAndAliases)
 	theCarried.insert({9, 51, 55, 59, 60});
 	// The query, address-space, backup, free-address and CSV commands.
 	theCarried.insert({13, 14, 32, 35, 37, 65, 66, 73, 78});
+	// The IP range, device and host commands.
+	theCarried.insert({4, 7, 38, 40, 42, 43, 52, 54});
 	const std::set<un32> theHidden{0, 32, 37, 67, 68, 78};
 	std::set<std::string> theAliases;
 	un32 thePrevious = 0;

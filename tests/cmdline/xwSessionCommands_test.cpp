@@ -210,10 +210,10 @@ TEST_F(xwSessionCommands, QuitWhileLoggedOnClosesTheConnection)
 
 TEST_F(xwSessionCommands, CommandsNotCarriedYetFailAfterTheirGates)
 {
-	const QvcmdResult theResult = runAs("admin", kAdminPassword, "addDevice;ipRanges -d;isConnected");
+	const QvcmdResult theResult = runAs("admin", kAdminPassword, "addDHCPServer;DHCPServers -d;isConnected");
 	EXPECT_EQ(theResult.itsOutput,
-	          "65535 The command \"addDevice\" is not available yet.\n"
-	          "65535 The command \"ipRanges\" is not available yet.\n"
+	          "65535 The command \"addDHCPServer\" is not available yet.\n"
+	          "65535 The command \"DHCPServers\" is not available yet.\n"
 	          "true\n");
 	EXPECT_EQ(theResult.itsExitCode, 255);
 	// dnsadmin has no IPAM access: the module gate answers first; history passes the DNS gate.
