@@ -1,6 +1,11 @@
 #include "skins/xwIPAMWindowSkinFactory.h"
 
+#include "controllers/xwDHCPHostOptionsDialog.h"
+#include "controllers/xwDHCPReservationOptionsDialog.h"
+#include "controllers/xwDHCPScopeOptionsDialog.h"
+#include "controllers/xwDHCPServerOptionsDialog.h"
 #include "controllers/xwIPAMRangeListWindow.h"
+#include "skins/xwDHCPDialogSkins.h"
 #include "skins/xwIPAMRangeListWindowSkin.h"
 
 xwDHCPConfigWindow* xwIPAMWindowSkinFactory::createDHCPConfigWindow(const std::vector<xwScope>& inScopes,
@@ -25,6 +30,26 @@ xwIPAMRangePropertiesDialog* xwIPAMWindowSkinFactory::createIPAMRangePropertiesD
     const std::vector<xwIPAMRange>& inRanges, xwWindow* inOwner)
 {
 	return nullptr;
+}
+
+xwDHCPServerOptionsDialog* xwIPAMWindowSkinFactory::createDHCPServerOptionsDialog(const std::string& inTitle)
+{
+	return xwDHCPServerOptionsDialogSkin::create(inTitle)->getDialog();
+}
+
+xwDHCPScopeOptionsDialog* xwIPAMWindowSkinFactory::createDHCPScopeOptionsDialog(const std::string& inTitle)
+{
+	return xwDHCPScopeOptionsDialogSkin::create(inTitle)->getDialog();
+}
+
+xwDHCPReservationOptionsDialog* xwIPAMWindowSkinFactory::createDHCPReservationOptionsDialog(const std::string& inTitle)
+{
+	return xwDHCPReservationOptionsDialogSkin::create(inTitle)->getDialog();
+}
+
+xwDHCPHostOptionsDialog* xwIPAMWindowSkinFactory::createDHCPHostOptionsDialog(const std::string& inTitle)
+{
+	return xwDHCPHostOptionsDialogSkin::create(inTitle)->getDialog();
 }
 
 void xwIPAMWindowSkinFactory::install()

@@ -1,5 +1,6 @@
-// The command line's IPAM windows: the IP range window with its text skin; the DHCP scope window
-// and the range properties dialog are not made here (null).
+// The command line's IPAM windows: the IP range window and the DHCP option and property dialogs
+// with their text skins; the DHCP scope window and the range properties dialog are not made here
+// (null).
 #pragma once
 
 #include "controllers/xwIPAMWindowFactory.h"
@@ -13,6 +14,11 @@ public:
 	xwIPAMRangeListWindow* createIPAMRangeQueryWindow() override;
 	xwIPAMRangePropertiesDialog* createIPAMRangePropertiesDialog(const std::vector<xwIPAMRange>& inRanges,
 	                                                             xwWindow* inOwner) override;
+
+	xwDHCPServerOptionsDialog* createDHCPServerOptionsDialog(const std::string& inTitle) override;
+	xwDHCPScopeOptionsDialog* createDHCPScopeOptionsDialog(const std::string& inTitle) override;
+	xwDHCPReservationOptionsDialog* createDHCPReservationOptionsDialog(const std::string& inTitle) override;
+	xwDHCPHostOptionsDialog* createDHCPHostOptionsDialog(const std::string& inTitle) override;
 
 	// Installs the program's one factory.
 	static void install();
