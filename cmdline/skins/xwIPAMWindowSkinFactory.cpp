@@ -4,6 +4,7 @@
 #include "controllers/xwDHCPReservationOptionsDialog.h"
 #include "controllers/xwDHCPScopeOptionsDialog.h"
 #include "controllers/xwDHCPServerOptionsDialog.h"
+#include "controllers/xwDHCPServerPropertiesDialog.h"
 #include "controllers/xwIPAMRangeListWindow.h"
 #include "skins/xwDHCPDialogSkins.h"
 #include "skins/xwIPAMRangeListWindowSkin.h"
@@ -50,6 +51,11 @@ xwDHCPReservationOptionsDialog* xwIPAMWindowSkinFactory::createDHCPReservationOp
 xwDHCPHostOptionsDialog* xwIPAMWindowSkinFactory::createDHCPHostOptionsDialog(const std::string& inTitle)
 {
 	return xwDHCPHostOptionsDialogSkin::create(inTitle)->getDialog();
+}
+
+xwDHCPServerPropertiesDialog* xwIPAMWindowSkinFactory::createDHCPServerPropertiesDialog(const std::string& inTitle)
+{
+	return xwDHCPServerPropertiesDialogSkin::create(inTitle)->getDialog();
 }
 
 void xwIPAMWindowSkinFactory::install()
