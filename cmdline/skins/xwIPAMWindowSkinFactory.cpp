@@ -6,8 +6,24 @@
 #include "controllers/xwDHCPServerOptionsDialog.h"
 #include "controllers/xwDHCPServerPropertiesDialog.h"
 #include "controllers/xwIPAMRangeListWindow.h"
+#include "controllers/xwIPAMRangePropertiesDialog.h"
+#include "debug/qvInfoLog.h"
 #include "skins/xwDHCPDialogSkins.h"
 #include "skins/xwIPAMRangeListWindowSkin.h"
+#include "skins/xwIPAMRangePropertiesDialogSkin.h"
+
+namespace
+{
+// The dialog of a new skin, owned by the window; null (and a failed check) without one.
+xwIPAMRangePropertiesDialog* makePropertiesDialog(xwWindow* inOwner)
+{
+	xwIPAMRangePropertiesDialog* const theDialog = xwIPAMRangePropertiesDialogSkin::create();
+	qvAssert(theDialog);
+	if (theDialog)
+		theDialog->setOwner(inOwner);
+	return theDialog;
+}
+}
 
 xwDHCPConfigWindow* xwIPAMWindowSkinFactory::createDHCPConfigWindow(const std::vector<xwScope>& inScopes,
                                                                     const xwIPAMRange& inRange)
@@ -30,7 +46,21 @@ xwIPAMRangeListWindow* xwIPAMWindowSkinFactory::createIPAMRangeQueryWindow()
 xwIPAMRangePropertiesDialog* xwIPAMWindowSkinFactory::createIPAMRangePropertiesDialog(
     const std::vector<xwIPAMRange>& inRanges, xwWindow* inOwner)
 {
-	return nullptr;
+	xwIPAMRangePropertiesDialog* const theDialog = makePropertiesDialog(inOwner);
+	if (theDialog)
+		theDialog->setup(inRanges);
+	return theDialog;
+}
+
+xwIPAMRangePropertiesDialog* xwIPAMWindowSkinFactory::createNewIPAMRangePropertiesDialog(const xwIPAMRange& inRange,
+                                                                                         un32 inFolderID,
+                                                                                         un32 inCloudNetworkID,
+                                                                                         xwWindow* inOwner)
+{
+	xwIPAMRangePropertiesDialog* const theDialog = makePropertiesDialog(inOwner);
+	if (theDialog)
+		theDialog->setup(inRange, inFolderID, inCloudNetworkID);
+	return theDialog;
 }
 
 xwDHCPServerOptionsDialog* xwIPAMWindowSkinFactory::createDHCPServerOptionsDialog(const std::string& inTitle)

@@ -1,6 +1,5 @@
-// The command line's IPAM windows: the IP range window and the DHCP option and property dialogs
-// with their text skins; the DHCP scope window and the range properties dialog are not made here
-// (null).
+// The command line's IPAM windows: the IP range window, the range properties dialog and the DHCP
+// option and property dialogs with their text skins; the DHCP scope window is not made here (null).
 #pragma once
 
 #include "controllers/xwIPAMWindowFactory.h"
@@ -14,6 +13,8 @@ public:
 	xwIPAMRangeListWindow* createIPAMRangeQueryWindow() override;
 	xwIPAMRangePropertiesDialog* createIPAMRangePropertiesDialog(const std::vector<xwIPAMRange>& inRanges,
 	                                                             xwWindow* inOwner) override;
+	xwIPAMRangePropertiesDialog* createNewIPAMRangePropertiesDialog(const xwIPAMRange& inRange, un32 inFolderID,
+	                                                                un32 inCloudNetworkID, xwWindow* inOwner) override;
 
 	xwDHCPServerOptionsDialog* createDHCPServerOptionsDialog(const std::string& inTitle) override;
 	xwDHCPScopeOptionsDialog* createDHCPScopeOptionsDialog(const std::string& inTitle) override;

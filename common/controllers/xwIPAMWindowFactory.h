@@ -39,6 +39,14 @@ public:
 	// The properties dialog of the ranges, owned by the window.
 	virtual xwIPAMRangePropertiesDialog* createIPAMRangePropertiesDialog(const std::vector<xwIPAMRange>& inRanges,
 	                                                                     xwWindow* inOwner) = 0;
+	// The properties dialog of a new range (as prepared by the dialog's create), owned by the window,
+	// to be filed in the folder and preselecting the cloud network; none by default.
+	virtual xwIPAMRangePropertiesDialog* createNewIPAMRangePropertiesDialog(const xwIPAMRange& inRange,
+	                                                                        un32 inFolderID, un32 inCloudNetworkID,
+	                                                                        xwWindow* inOwner)
+	{
+		return nullptr;
+	}
 
 	// The DHCP dialogs, each made by a new skin of its own that owns it; the dialog has no owner
 	// yet and is not set up. None by default.

@@ -5,6 +5,7 @@
 
 #include "controllers/qvDialogManager.h"
 #include "controllers/xwApplication.h"
+#include "controllers/xwIPAMRangePropertiesDialog.h"
 #include "controllers/xwManagerWindow.h"
 #include "controllers/xwObjectXMLCommands.h"
 #include "controllers/xwSaveCommentDialog.h"
@@ -31,10 +32,6 @@ namespace
 // The central server wants the move confirmed; the AD-site placement wants to be forced.
 constexpr un16 kMoveNeedsConfirmation = 16432;
 constexpr un16 kPlacementNeedsForce = 16412;
-
-constexpr const char* kCloudNetworkMoveQuestion =
-    "Placing a range in a cloud network will cause the range first to be removed from the cloud network in which "
-    "it currently resides.  Are you sure you want to continue?";
 
 // The name of the first object selected in the list, or empty.
 template <class Lookup>
@@ -126,7 +123,7 @@ void xwManagerWindow::placeInCloudNetwork(const std::vector<un32>& inRangeIDs, u
 			continue;
 		if (theRange.value3 != inCloudNetworkID && theRange.value3 != kNoObjectID)
 		{
-			if (!qvDialogManager::askUser(std::string(kCloudNetworkMoveQuestion)))
+			if (!qvDialogManager::askUser(std::string(xwIPAMRangePropertiesDialog::kCloudNetworkMoveQuestion)))
 				return;
 			break;
 		}

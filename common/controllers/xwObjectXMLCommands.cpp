@@ -127,3 +127,12 @@ qvNetRequestXMLCommand* xwObjectXMLCommands::getRangeByIPAddress(const qvIPv6& i
 	theCommand->doWriteEndElement();
 	return theCommand.release();
 }
+
+qvNetRequestXMLCommand* xwObjectXMLCommands::getRangeStatistics(un32 inRangeID)
+{
+	auto theCommand = std::make_unique<qvNetRequestXMLCommand>();
+	theCommand->doWriteStartElement("GetRangeStatistics");
+	writeReference(*theCommand, "rangeRef", kRangeType, inRangeID);
+	theCommand->doWriteEndElement();
+	return theCommand.release();
+}

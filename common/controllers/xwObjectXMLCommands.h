@@ -1,9 +1,9 @@
 // The XML commands that the manager window, its lists and the command line send about objects:
 // removing cloud services and networks, moving objects into an address space, telling the current
 // address space, adding an address space, counting a subnet's free addresses, placing ranges in a
-// cloud network and asking for the range that holds an address. Each is written element by
-// element with the request's own XML writer, its answer going into the request's own document;
-// the caller owns the new request.
+// cloud network, asking for the range that holds an address and for a range's statistics. Each is
+// written element by element with the request's own XML writer, its answer going into the
+// request's own document; the caller owns the new request.
 #pragma once
 
 #include <string>
@@ -39,6 +39,8 @@ public:
 	// element holds the number in its child count.
 	static qvNetRequestXMLCommand* countFreeAddresses(const std::string& inSubnet, const std::string& inMask,
 	                                                  bool inWithMask);
+	// GetRangeStatistics: rangeRef (6, ID). No session.
+	static qvNetRequestXMLCommand* getRangeStatistics(un32 inRangeID);
 	// GetRangeByIPAddress: addrRef with the address in dotted form. No session.
 	static qvNetRequestXMLCommand* getRangeByIPAddress(const qvIPv6& inAddress);
 
