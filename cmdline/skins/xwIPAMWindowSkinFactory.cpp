@@ -3,6 +3,7 @@
 #include "controllers/xwDHCPHostOptionsDialog.h"
 #include "controllers/xwDHCPReservationOptionsDialog.h"
 #include "controllers/xwDHCPScopeOptionsDialog.h"
+#include "controllers/xwDHCPScopePropertiesDialog.h"
 #include "controllers/xwDHCPServerOptionsDialog.h"
 #include "controllers/xwDHCPServerPropertiesDialog.h"
 #include "controllers/xwIPAMRangeListWindow.h"
@@ -81,6 +82,11 @@ xwDHCPReservationOptionsDialog* xwIPAMWindowSkinFactory::createDHCPReservationOp
 xwDHCPHostOptionsDialog* xwIPAMWindowSkinFactory::createDHCPHostOptionsDialog(const std::string& inTitle)
 {
 	return xwDHCPHostOptionsDialogSkin::create(inTitle)->getDialog();
+}
+
+xwDHCPScopePropertiesDialog* xwIPAMWindowSkinFactory::createDHCPScopePropertiesDialog(const std::string& inTitle)
+{
+	return xwDHCPScopePropertiesDialogSkin::create(inTitle)->getDialog();
 }
 
 xwDHCPServerPropertiesDialog* xwIPAMWindowSkinFactory::createDHCPServerPropertiesDialog(const std::string& inTitle)

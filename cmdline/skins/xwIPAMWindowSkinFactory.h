@@ -20,6 +20,7 @@ public:
 	xwDHCPScopeOptionsDialog* createDHCPScopeOptionsDialog(const std::string& inTitle) override;
 	xwDHCPReservationOptionsDialog* createDHCPReservationOptionsDialog(const std::string& inTitle) override;
 	xwDHCPHostOptionsDialog* createDHCPHostOptionsDialog(const std::string& inTitle) override;
+	xwDHCPScopePropertiesDialog* createDHCPScopePropertiesDialog(const std::string& inTitle) override;
 	xwDHCPServerPropertiesDialog* createDHCPServerPropertiesDialog(const std::string& inTitle) override;
 
 	// Installs the program's one factory.

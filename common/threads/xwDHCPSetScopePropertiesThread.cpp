@@ -17,7 +17,7 @@
 xwDHCPSetScopePropertiesThread::xwDHCPSetScopePropertiesThread(
     const std::vector<un32>& inScopeInstanceIDs, const qdFieldValueMap& inLoadedProperties,
     const qdFieldValueMap& inProperties, const std::vector<vuzCustomFieldValuesObjectID>& inCustomFields,
-    const std::string& inSaveComment, un32 inADSiteID, bool inAutoAssign)
+    const std::string& inSaveComment, un32 inADSiteID, un8 inAutoAssign)
     : itsFolderID(kNoObjectID), itsScopeInstanceIDs(inScopeInstanceIDs), itsIsNewScope(false),
       itsLoadedProperties(inLoadedProperties), itsProperties(inProperties), itsCustomFields(inCustomFields),
       itsSaveComment(inSaveComment), itsADSiteID(inADSiteID), itsAutoAssign(inAutoAssign)
@@ -27,7 +27,7 @@ xwDHCPSetScopePropertiesThread::xwDHCPSetScopePropertiesThread(
 xwDHCPSetScopePropertiesThread::xwDHCPSetScopePropertiesThread(
     const xwScope& inScope, const qdFieldValueMap& inProperties,
     const std::vector<vuzCustomFieldValuesObjectID>& inCustomFields, const std::string& inSaveComment,
-    un32 inADSiteID, un32 inFolderID, bool inAutoAssign)
+    un32 inADSiteID, un32 inFolderID, un8 inAutoAssign)
     : itsScope(inScope), itsFolderID(inFolderID), itsIsNewScope(true), itsProperties(inProperties),
       itsCustomFields(inCustomFields), itsSaveComment(inSaveComment), itsADSiteID(inADSiteID),
       itsAutoAssign(inAutoAssign)
