@@ -197,12 +197,8 @@ bool xwFieldListTableView::clearElement(const std::string& inName)
 		const elementTree::iterator theNext = theChild.nextSibling();
 		if (isLabelEqual(*theChild, inName))
 		{
-			qvAssert(itsController);
-			if (itsController)
-			{
-				itsController->clearValue(*theChild);
-				theCleared = true;
-			}
+			(*theChild)->clearValue();
+			theCleared = true;
 		}
 		theChild = theNext;
 	}
