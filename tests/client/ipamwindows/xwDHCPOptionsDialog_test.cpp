@@ -327,7 +327,9 @@ TEST_F(OptionDialogStandinTest, APolicyIsNotSavedByTheDialog)
 	// The fixture expects a body without the policy name: the stand-in refuses this one.
 	EXPECT_EQ(xmlCommands("GetInheritedDHCPOptions").size(), theBefore + 1);
 	EXPECT_EQ(theScope->getPolicyName(), "p1");
-	xwtest::takeMessages();
+	EXPECT_EQ(xwtest::takeMessages(),
+	          std::vector<std::string>{"The XML command differs from the expected body at "
+	                                   "/GetInheritedDHCPOptions/policyName: not expected."});
 }
 
 TEST_F(OptionDialogStandinTest, OKRefusals)

@@ -11,6 +11,7 @@
 #include "controllers/xwManagerWindow.h"
 #include "controllers/xwSaveCommentDialog.h"
 #include "engine/xwConfiguration.h"
+#include "engine/xwFolder.h"
 #include "messages/qvException.h"
 #include "netrequests/qdNReqGetScopeProperties.h"
 #include "skins/xwOptionTextView.h"
@@ -375,4 +376,37 @@ TEST_F(PropertiesDialogTest, ANewScopeOnAKnownRange)
 	EXPECT_FALSE(save(theUnknown));
 	EXPECT_EQ(count("SetScopeProperties"), 0u);
 	EXPECT_TRUE(xwtest::takeMessages().empty());
+}
+
+TEST_F(PropertiesDialogTest, TheFolderQuestionIsForANewScopeOnly)
+{
+	// The ranges are in a folder, and the settings say to ask.
+	gConfig.setFolders({xwFolder(5, kNoDialogObject, "Sites", objectType_range)}, {{5, 60}, {5, 62}});
+	gConfig.lock();
+	gConfig.itsSystemSettings.set("placeSubrangesInFolder", "2");
+	gConfig.unlock();
+
+	// An existing scope is never asked about (the answer would go nowhere).
+	scopeDialog* const theExisting = scopeProperties({301});
+	ASSERT_TRUE(theExisting);
+	ASSERT_TRUE(view(theExisting)->setElement("Description", "asked nothing"));
+	save(theExisting);
+	EXPECT_TRUE(xwtest::takeMessages().empty());
+	EXPECT_EQ(count("SetScopeProperties"), 1u);
+	EXPECT_EQ(theExisting->getFolderID(), kNoDialogObject);
+
+	// A new scope is asked once; the folder chosen stays for a later OK.
+	xwScope theScope;
+	theScope.dhcpServerID = 2;
+	theScope.fromAddress = qvIPAddress("10.3.0.0");
+	theScope.toAddress = qvIPAddress("10.3.0.255");
+	scopeDialog* const theNew = keep(scopeDialog::create(owner(), theScope, "New scope"));
+	ASSERT_TRUE(theNew);
+	xwtest::dialogManager().itsAnswers = {qvDialogManager::answer_yes};
+	EXPECT_TRUE(theNew->validateData());
+	EXPECT_EQ(xwtest::takeMessages().size(), 1u);
+	EXPECT_EQ(theNew->getFolderID(), 5u);
+	EXPECT_TRUE(theNew->validateData());
+	EXPECT_TRUE(xwtest::takeMessages().empty());
+	gConfig.setFolders({}, {});
 }
