@@ -1,10 +1,17 @@
 #include "skins/xwIPAMWindowSkinFactory.h"
 
 #include "controllers/xwDHCPConfigWindow.h"
+#include "controllers/xwDHCPHostOptionsDialog.h"
+#include "controllers/xwDHCPReservationOptionsDialog.h"
+#include "controllers/xwDHCPScopeOptionsDialog.h"
+#include "controllers/xwDHCPScopePropertiesDialog.h"
+#include "controllers/xwDHCPServerOptionsDialog.h"
+#include "controllers/xwDHCPServerPropertiesDialog.h"
 #include "controllers/xwIPAMRangeListWindow.h"
 #include "controllers/xwIPAMRangePropertiesDialog.h"
 #include "debug/qvInfoLog.h"
 #include "skins/xwDHCPConfigWindowSkin.h"
+#include "skins/xwDHCPDialogSkins.h"
 #include "skins/xwIPAMRangeListWindowSkin.h"
 #include "skins/xwIPAMRangePropertiesDialogSkin.h"
 
@@ -59,6 +66,36 @@ xwIPAMRangePropertiesDialog* xwIPAMWindowSkinFactory::createNewIPAMRangeProperti
 	if (theDialog)
 		theDialog->setup(inRange, inFolderID, inCloudNetworkID);
 	return theDialog;
+}
+
+xwDHCPServerOptionsDialog* xwIPAMWindowSkinFactory::createDHCPServerOptionsDialog(const std::string& inTitle)
+{
+	return xwDHCPServerOptionsDialogSkin::create(inTitle)->getDialog();
+}
+
+xwDHCPScopeOptionsDialog* xwIPAMWindowSkinFactory::createDHCPScopeOptionsDialog(const std::string& inTitle)
+{
+	return xwDHCPScopeOptionsDialogSkin::create(inTitle)->getDialog();
+}
+
+xwDHCPReservationOptionsDialog* xwIPAMWindowSkinFactory::createDHCPReservationOptionsDialog(const std::string& inTitle)
+{
+	return xwDHCPReservationOptionsDialogSkin::create(inTitle)->getDialog();
+}
+
+xwDHCPHostOptionsDialog* xwIPAMWindowSkinFactory::createDHCPHostOptionsDialog(const std::string& inTitle)
+{
+	return xwDHCPHostOptionsDialogSkin::create(inTitle)->getDialog();
+}
+
+xwDHCPScopePropertiesDialog* xwIPAMWindowSkinFactory::createDHCPScopePropertiesDialog(const std::string& inTitle)
+{
+	return xwDHCPScopePropertiesDialogSkin::create(inTitle)->getDialog();
+}
+
+xwDHCPServerPropertiesDialog* xwIPAMWindowSkinFactory::createDHCPServerPropertiesDialog(const std::string& inTitle)
+{
+	return xwDHCPServerPropertiesDialogSkin::create(inTitle)->getDialog();
 }
 
 void xwIPAMWindowSkinFactory::install()

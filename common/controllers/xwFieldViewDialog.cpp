@@ -82,7 +82,7 @@ void xwFieldViewDialog::addSaveRequests(xwCommandThread*)
 	qvAssert(false);
 }
 
-xwCommandThread* xwFieldViewDialog::startSaveThread()
+xwRequestThread* xwFieldViewDialog::startSaveThread()
 {
 	auto* theThread = new xwCommandThread(nullptr, true, false);
 	try

@@ -16,6 +16,7 @@
 #include "datastruct/qvFieldValue.h"
 
 class xwCommandThread;
+class xwRequestThread;
 class xwFieldViewDialogSkinBase;
 
 class xwFieldViewDialog : public xwDialogBox
@@ -46,7 +47,7 @@ public:
 	virtual void addSetupRequests(xwCommandThread* inThread);
 	virtual void addSaveRequests(xwCommandThread* inThread);
 	// The launched save thread, or null when there was nothing to save.
-	virtual xwCommandThread* startSaveThread();
+	virtual xwRequestThread* startSaveThread();
 
 	xwFieldListController& getFieldsController() { return itsFieldsController; }
 	xwFieldListController& getCustomFieldsController() { return itsCustomFieldsController; }

@@ -1,14 +1,24 @@
-// Where the DHCP configuration window, the IP range window and the range properties dialog come
-// from: their create operations ask the factory that the program installed at start-up. Without a
-// factory, or when it answers null, nothing is opened and nothing more is reported.
+// Where the DHCP configuration window, the IP range window, the range properties dialog and the
+// DHCP option and property dialogs come from: their create operations ask the factory that the
+// program installed at start-up. Without a factory, or when it answers null, nothing is opened and
+// nothing more is reported.
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "debug/qvInfoLog.h"
 #include "engine/xwIPAMRange.h"
 #include "engine/xwScope.h"
 
+class qvController;
 class xwDHCPConfigWindow;
+class xwDHCPHostOptionsDialog;
+class xwDHCPReservationOptionsDialog;
+class xwDHCPScopeOptionsDialog;
+class xwDHCPScopePropertiesDialog;
+class xwDHCPServerOptionsDialog;
+class xwDHCPServerPropertiesDialog;
 class xwIPAMRangeListWindow;
 class xwIPAMRangePropertiesDialog;
 class xwWindow;
@@ -36,6 +46,39 @@ public:
 	                                                                        xwWindow* inOwner)
 	{
 		return nullptr;
+	}
+
+	// The DHCP dialogs, each made by a new skin of its own that owns it; the dialog has no owner
+	// yet and is not set up. None by default.
+	virtual xwDHCPServerOptionsDialog* createDHCPServerOptionsDialog(const std::string& inTitle) { return nullptr; }
+	virtual xwDHCPScopeOptionsDialog* createDHCPScopeOptionsDialog(const std::string& inTitle) { return nullptr; }
+	virtual xwDHCPReservationOptionsDialog* createDHCPReservationOptionsDialog(const std::string& inTitle)
+	{
+		return nullptr;
+	}
+	virtual xwDHCPHostOptionsDialog* createDHCPHostOptionsDialog(const std::string& inTitle) { return nullptr; }
+	virtual xwDHCPScopePropertiesDialog* createDHCPScopePropertiesDialog(const std::string& inTitle)
+	{
+		return nullptr;
+	}
+	virtual xwDHCPServerPropertiesDialog* createDHCPServerPropertiesDialog(const std::string& inTitle)
+	{
+		return nullptr;
+	}
+
+	// The dialog that the installed factory's skin made, with its owner set; null (after a debug
+	// assertion) when there is no factory or it made none.
+	template <class Dialog>
+	static Dialog* makeDialog(Dialog* (xwIPAMWindowFactory::*inMake)(const std::string&), const std::string& inTitle,
+	                          qvController* inOwner)
+	{
+		xwIPAMWindowFactory* const theSkin = get();
+		qvAssert(theSkin);
+		Dialog* const theGuts = theSkin ? (theSkin->*inMake)(inTitle) : nullptr;
+		qvAssert(theGuts);
+		if (theGuts)
+			theGuts->setOwner(inOwner);
+		return theGuts;
 	}
 
 	// The installed factory (null for none); the caller keeps it alive while it is installed.

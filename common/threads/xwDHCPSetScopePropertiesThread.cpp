@@ -13,11 +13,12 @@
 #include "netrequests/vuzNReqPlaceInADSite.h"
 #include "netrequests/vuzNReqPlaceInFolder.h"
 #include "netrequests/vuzNReqRemoveFromADSite.h"
+#include "netrequests/vuzNReqSetCustomFieldValues.h"
 
 xwDHCPSetScopePropertiesThread::xwDHCPSetScopePropertiesThread(
     const std::vector<un32>& inScopeInstanceIDs, const qdFieldValueMap& inLoadedProperties,
     const qdFieldValueMap& inProperties, const std::vector<vuzCustomFieldValuesObjectID>& inCustomFields,
-    const std::string& inSaveComment, un32 inADSiteID, bool inAutoAssign)
+    const std::string& inSaveComment, un32 inADSiteID, un8 inAutoAssign)
     : itsFolderID(kNoObjectID), itsScopeInstanceIDs(inScopeInstanceIDs), itsIsNewScope(false),
       itsLoadedProperties(inLoadedProperties), itsProperties(inProperties), itsCustomFields(inCustomFields),
       itsSaveComment(inSaveComment), itsADSiteID(inADSiteID), itsAutoAssign(inAutoAssign)
@@ -27,7 +28,7 @@ xwDHCPSetScopePropertiesThread::xwDHCPSetScopePropertiesThread(
 xwDHCPSetScopePropertiesThread::xwDHCPSetScopePropertiesThread(
     const xwScope& inScope, const qdFieldValueMap& inProperties,
     const std::vector<vuzCustomFieldValuesObjectID>& inCustomFields, const std::string& inSaveComment,
-    un32 inADSiteID, un32 inFolderID, bool inAutoAssign)
+    un32 inADSiteID, un32 inFolderID, un8 inAutoAssign)
     : itsScope(inScope), itsFolderID(inFolderID), itsIsNewScope(true), itsProperties(inProperties),
       itsCustomFields(inCustomFields), itsSaveComment(inSaveComment), itsADSiteID(inADSiteID),
       itsAutoAssign(inAutoAssign)
@@ -77,6 +78,16 @@ void xwDHCPSetScopePropertiesThread::saveExisting(std::vector<un32>& ioRangeIDs,
 			vuzNReqPlaceInADSite theRequest(itsADSiteID, theMoved, false, itsSaveComment);
 			doRequest(theRequest, true, nullptr, true);
 		}
+	}
+	// The custom fields of the scopes' ranges, as the dialog edited them.
+	std::vector<vuzCustomFieldValuesObjectID> theCustomFields;
+	for (const vuzCustomFieldValuesObjectID& theObject : itsCustomFields)
+		if (!theObject.values.empty())
+			theCustomFields.push_back(theObject);
+	if (!theCustomFields.empty())
+	{
+		vuzNReqSetCustomFieldValues theRequest(objectType_range, theCustomFields, itsSaveComment);
+		doRequest(theRequest, true, nullptr, true);
 	}
 	moveProgress(1);
 }

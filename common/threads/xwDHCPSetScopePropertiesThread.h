@@ -19,20 +19,23 @@ public:
 	xwDHCPSetScopePropertiesThread(const std::vector<un32>& inScopeInstanceIDs, const qdFieldValueMap& inLoadedProperties,
 	                               const qdFieldValueMap& inProperties,
 	                               const std::vector<vuzCustomFieldValuesObjectID>& inCustomFields,
-	                               const std::string& inSaveComment, un32 inADSiteID, bool inAutoAssign);
+	                               const std::string& inSaveComment, un32 inADSiteID, un8 inAutoAssign);
 	// The single-scope form: the properties under the undefined ID, one entry of custom fields.
 	xwDHCPSetScopePropertiesThread(const xwScope& inScope, const qdFieldValueMap& inProperties,
 	                               const std::vector<vuzCustomFieldValuesObjectID>& inCustomFields,
 	                               const std::string& inSaveComment, un32 inADSiteID, un32 inFolderID,
-	                               bool inAutoAssign);
+	                               un8 inAutoAssign);
 	~xwDHCPSetScopePropertiesThread() override;
 
 	void run() override;
 
 	// Single form, after the run: the new scope with its instance ID and range ID.
 	const xwScope& getScope() const { return itsScope; }
-	// The dialog's automatic-assignment property: kept with the thread, never sent.
-	bool getAutoAssign() const { return itsAutoAssign; }
+	// The dialog's automatic-assignment property (0 no, 1 yes, 2 unchanged): kept with the thread,
+	// never sent.
+	un8 getAutoAssign() const { return itsAutoAssign; }
+	// The single-scope form.
+	bool isCreatingScope() const { return itsIsNewScope; }
 
 private:
 	void saveExisting(std::vector<un32>& ioRangeIDs, std::vector<un32>& ioScopeIDs);
@@ -47,5 +50,5 @@ private:
 	std::vector<vuzCustomFieldValuesObjectID> itsCustomFields;
 	std::string itsSaveComment;
 	un32 itsADSiteID;
-	bool itsAutoAssign;
+	un8 itsAutoAssign;
 };

@@ -33,6 +33,10 @@ bool isOpen(const xwWindow* inWindow);
 // Closes the window now (its threads stopped) and waits until it has gone.
 void closeWindow(xwWindow* inWindow);
 
+// The end of a case that logged on to a stand-in: no window factory, no scripted answers or save
+// comment left, logged off and the cache emptied.
+void endStandinSession();
+
 // Windows of the case, closed at its end.
 class RangeWindowTest : public ::testing::Test
 {

@@ -1,0 +1,8 @@
+#include "skins/xwDHCPOptionsDialogSkin.h"
+
+#include "skins/xwOptionTextView.h"
+
+xwDHCPOptionsDialogSkin::xwDHCPOptionsDialogSkin()
+{
+	itsTableView = std::make_unique<xwOptionTextView>();
+}

@@ -1,0 +1,30 @@
+// The text skin of a field-view dialog: a table view for the dialog's fields and, when the dialog
+// has custom-field definitions, a second one for its custom fields. The commands print and set
+// the fields through the views; the skin's OK (doSave) commits both editors.
+#pragma once
+
+#include <memory>
+
+#include "controllers/xwFieldViewDialogSkinBase.h"
+#include "skins/xwFieldListTableView.h"
+
+class xwFieldViewDialogSkin : public xwFieldViewDialogSkinBase
+{
+public:
+	xwFieldViewDialogSkin();
+	~xwFieldViewDialogSkin() override;
+
+	// With inLoaded, binds the views to the editors (once).
+	void dataToWidgets(bool inLoaded) override;
+
+	xwFieldListTableView* getTableView() const { return itsTableView.get(); }
+	// Null for a dialog without custom-field definitions.
+	xwFieldListTableView* getCustomFieldTableView() const { return itsCustomFieldTableView.get(); }
+
+protected:
+	std::unique_ptr<xwFieldListTableView> itsTableView;
+	std::unique_ptr<xwFieldListTableView> itsCustomFieldTableView;
+
+private:
+	bool itsIsBound = false;
+};
