@@ -12,11 +12,10 @@
 
 namespace
 {
-constexpr un16 kTableViewArgumentError = 2049;
-
-[[noreturn]] void throwIncorrectArgument()
+// A value that does not split into the items the field takes.
+[[noreturn]] void refuseFieldItems()
 {
-	throw qvException(kTableViewArgumentError, xwCmdlineParser::kIncorrectArgumentText);
+	throw qvException(xwCmdlineParser::kArgumentError, xwCmdlineParser::kIncorrectArgumentText);
 }
 }
 
@@ -168,10 +167,10 @@ void xwFieldListTableView::setElement(xwFieldListControllerElement* inElement, c
 	}
 	std::vector<std::string> theItems;
 	if (!splitValues(inValue, theItems))
-		throwIncorrectArgument();
+		refuseFieldItems();
 	qvAssert(itsController);
 	if (!itsController)
-		throwIncorrectArgument();
+		refuseFieldItems();
 	if (theType & qvFieldDef::type_array)
 	{
 		itsController->clearArray(inElement);
@@ -182,7 +181,7 @@ void xwFieldListTableView::setElement(xwFieldListControllerElement* inElement, c
 	std::vector<xwFieldListControllerElement*> theMembers;
 	itsController->getChildren(inElement, theMembers);
 	if (theMembers.size() != theItems.size())
-		throwIncorrectArgument();
+		refuseFieldItems();
 	for (size_t i = 0; i < theMembers.size(); ++i)
 		setElement(theMembers[i], theItems[i]);
 }
@@ -197,12 +196,8 @@ bool xwFieldListTableView::clearElement(const std::string& inName)
 		const elementTree::iterator theNext = theChild.nextSibling();
 		if (isLabelEqual(*theChild, inName))
 		{
-			qvAssert(itsController);
-			if (itsController)
-			{
-				itsController->clearValue(*theChild);
-				theCleared = true;
-			}
+			(*theChild)->clearValue();
+			theCleared = true;
 		}
 		theChild = theNext;
 	}

@@ -13,6 +13,7 @@
 #include "netrequests/vuzNReqPlaceInADSite.h"
 #include "netrequests/vuzNReqPlaceInFolder.h"
 #include "netrequests/vuzNReqRemoveFromADSite.h"
+#include "netrequests/vuzNReqSetCustomFieldValues.h"
 
 xwDHCPSetScopePropertiesThread::xwDHCPSetScopePropertiesThread(
     const std::vector<un32>& inScopeInstanceIDs, const qdFieldValueMap& inLoadedProperties,
@@ -77,6 +78,16 @@ void xwDHCPSetScopePropertiesThread::saveExisting(std::vector<un32>& ioRangeIDs,
 			vuzNReqPlaceInADSite theRequest(itsADSiteID, theMoved, false, itsSaveComment);
 			doRequest(theRequest, true, nullptr, true);
 		}
+	}
+	// The custom fields of the scopes' ranges, as the dialog edited them.
+	std::vector<vuzCustomFieldValuesObjectID> theCustomFields;
+	for (const vuzCustomFieldValuesObjectID& theObject : itsCustomFields)
+		if (!theObject.values.empty())
+			theCustomFields.push_back(theObject);
+	if (!theCustomFields.empty())
+	{
+		vuzNReqSetCustomFieldValues theRequest(objectType_range, theCustomFields, itsSaveComment);
+		doRequest(theRequest, true, nullptr, true);
 	}
 	moveProgress(1);
 }
