@@ -54,6 +54,32 @@ sxOptionHolder* singleOptionHolder(sxDHCPData& ioData, const std::vector<un32>& 
 	return ioData.findServer(theAt(inServers));
 }
 
+// The object log's entry of a change to a server, scope or reservation, under its name; none for
+// an object the data set does not have.
+void logChange(sxRequest& ioRequest, un32 inObjectType, un32 inId, const std::string& inComment,
+               const std::string& inData)
+{
+	sxDHCPData& theData = ioRequest.itsData.itsDHCP;
+	const std::string* theName = nullptr;
+	if (inObjectType == kObjectTypeDHCPServer)
+	{
+		if (const sxDHCPServer* const theServer = theData.findServer(inId))
+			theName = &theServer->itsName;
+	}
+	else if (inObjectType == kObjectTypeDHCPScope)
+	{
+		if (const sxScope* const theScope = theData.findScope(inId))
+			theName = &theScope->itsName;
+	}
+	else if (inObjectType == kObjectTypeDHCPReservation)
+	{
+		if (const sxReservation* const theReservation = theData.findReservation(inId))
+			theName = &theReservation->itsName;
+	}
+	if (theName)
+		sxWire::addHistory(ioRequest, *theName, inId, inObjectType, inComment, inData);
+}
+
 size_t longest(const std::vector<un32>& inA, const std::vector<un32>& inB, const std::vector<un32>& inC)
 {
 	return std::max({inA.size(), inB.size(), inC.size()});
@@ -466,13 +492,14 @@ un16 setServerProperties(sxRequest& ioRequest)
 	sxDHCPWire::getFieldDefs(theReader);
 	sxValueMap theValues = sxDHCPWire::getValueMap(theReader);
 	sxDHCPWire::getValueMap(theReader);
-	theReader.getConstStrPtr();
+	const std::string theComment = theReader.getConstStrPtr();
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
 	bool theReload = false;
 	for (auto& [theId, theList] : theValues)
 		if (sxDHCPServer* const theServer = ioRequest.itsData.itsDHCP.findServer(theId))
 		{
+			logChange(ioRequest, kObjectTypeDHCPServer, theId, theComment, "set properties");
 			theServer->itsProperties = std::move(theList);
 			theReload = theReload || theServer->itsPropertiesReload;
 		}
@@ -488,12 +515,15 @@ un16 setScopeProperties(sxRequest& ioRequest)
 	qvNetReader& theReader = ioRequest.itsReader;
 	sxValueMap theValues = sxDHCPWire::getValueMap(theReader);
 	sxDHCPWire::getValueMap(theReader);
-	theReader.getConstStrPtr();
+	const std::string theComment = theReader.getConstStrPtr();
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
 	for (auto& [theId, theList] : theValues)
 		if (sxScope* const theScope = ioRequest.itsData.itsDHCP.findScope(theId))
+		{
+			logChange(ioRequest, kObjectTypeDHCPScope, theId, theComment, "set properties");
 			theScope->itsProperties = std::move(theList);
+		}
 	sxWire::putFlag(ioRequest.itsWriter, false);
 	return 0;
 }
@@ -551,7 +581,7 @@ un16 setOptions(sxRequest& ioRequest)
 	sxDHCPWire::getFieldDefs(theReader);
 	sxValueMap theValues = sxDHCPWire::getValueMap(theReader);
 	sxDHCPWire::getValueMap(theReader);
-	theReader.getConstStrPtr();
+	const std::string theComment = theReader.getConstStrPtr();
 	theReader.getConstStrPtr();
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
@@ -561,7 +591,10 @@ un16 setOptions(sxRequest& ioRequest)
 			theHolder->itsOptionsTag = theTag;
 	for (auto& [theId, theList] : theValues)
 		if (sxOptionHolder* const theHolder = theData.findOptionHolder(theType, theId))
+		{
+			logChange(ioRequest, theType, theId, theComment, "set options");
 			theHolder->itsOptions = std::move(theList);
+		}
 	return 0;
 }
 
@@ -617,7 +650,7 @@ un16 setSingleOption(sxRequest& ioRequest)
 {
 	const SingleOptionTarget theTarget = getSingleOptionTarget(ioRequest.itsReader);
 	const sxFieldValues theValues = sxDHCPWire::getFieldValues(ioRequest.itsReader);
-	ioRequest.itsReader.getConstStrPtr();
+	const std::string theComment = ioRequest.itsReader.getConstStrPtr();
 	skipByteList(ioRequest.itsReader);
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
@@ -631,7 +664,17 @@ un16 setSingleOption(sxRequest& ioRequest)
 	for (size_t i = 0; i < theCount; ++i)
 		if (sxOptionHolder* const theHolder = singleOptionHolder(ioRequest.itsData.itsDHCP, theTarget.itsServers,
 		                                                         theTarget.itsScopes, theTarget.itsReservations, i))
+		{
 			theHolder->itsSingleOptions[theTarget.itsOption] = theValues;
+			const auto theAt = [i](const std::vector<un32>& inIds) { return i < inIds.size() ? inIds[i] : kNoID; };
+			if (theAt(theTarget.itsReservations) != kNoID)
+				logChange(ioRequest, kObjectTypeDHCPReservation, theAt(theTarget.itsReservations), theComment,
+				          "set option");
+			else if (theAt(theTarget.itsScopes) != kNoID)
+				logChange(ioRequest, kObjectTypeDHCPScope, theAt(theTarget.itsScopes), theComment, "set option");
+			else
+				logChange(ioRequest, kObjectTypeDHCPServer, theAt(theTarget.itsServers), theComment, "set option");
+		}
 	return 0;
 }
 
