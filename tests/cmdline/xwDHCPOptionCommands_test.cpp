@@ -14,7 +14,7 @@ using xwcmdtest::messageLines;
 
 namespace
 {
-constexpr const char* kOptionsFixture = "qvcmd-dhcp.json";
+constexpr const char* kDHCPOptionsFixture = "qvcmd-dhcp.json";
 constexpr const char* kSetItemError =
     "Error setting item \"$x\". Either the item does not exist or the value is invalid.";
 
@@ -42,7 +42,7 @@ struct RefusalCase
 
 TEST(xwDHCPOptionCommands, ShowOptionsAndProperties)
 {
-	StandinRun theStandin(kOptionsFixture);
+	StandinRun theStandin(kDHCPOptionsFixture);
 	ASSERT_TRUE(theStandin.started());
 	const QvcmdResult theResult = theStandin.run(
 	    "scope 10.0.0.0 show optionvalue;scope 10.0.0.0 show properties;"
@@ -73,7 +73,7 @@ TEST(xwDHCPOptionCommands, ShowOptionsAndProperties)
 
 TEST(xwDHCPOptionCommands, SetScopeOptions)
 {
-	StandinRun theStandin(kOptionsFixture);
+	StandinRun theStandin(kDHCPOptionsFixture);
 	ASSERT_TRUE(theStandin.started());
 	// The comment first: option 6 gets two addresses on both instances.
 	const QvcmdResult theResult = theStandin.run(
@@ -125,7 +125,7 @@ TEST(xwDHCPOptionCommands, RefusedOptionCommandsSendNothing)
 	    {"scope 10.0.0.0 show reservedoptionvalue printer", {"No reservation was found at address printer"}},
 	    {"scope 10.0.0.0 set reservedoptionvalue 10.0.0.99 3=10.0.0.1", {"No reservation was found at address 10.0.0.99"}},
 	};
-	StandinRun theStandin(kOptionsFixture);
+	StandinRun theStandin(kDHCPOptionsFixture);
 	ASSERT_TRUE(theStandin.started());
 	for (const RefusalCase& theCase : theCases)
 	{
@@ -139,7 +139,7 @@ TEST(xwDHCPOptionCommands, RefusedOptionCommandsSendNothing)
 
 TEST(xwDHCPOptionCommands, DeleteAndServerOptions)
 {
-	StandinRun theStandin(kOptionsFixture);
+	StandinRun theStandin(kDHCPOptionsFixture);
 	ASSERT_TRUE(theStandin.started());
 	const QvcmdResult theResult = theStandin.run(
 	    "DHCPServer dhcp1.a.b set optionvalue sc=\"server dns\" ::6=192.0.2.53;"
@@ -162,7 +162,7 @@ TEST(xwDHCPOptionCommands, DeleteAndServerOptions)
 
 TEST(xwDHCPOptionCommands, ReservationOptions)
 {
-	StandinRun theStandin(kOptionsFixture);
+	StandinRun theStandin(kDHCPOptionsFixture);
 	ASSERT_TRUE(theStandin.started());
 	const QvcmdResult theResult = theStandin.run(
 	    // The Microsoft scope: the first instance's reservation at the address.
@@ -198,7 +198,7 @@ TEST(xwDHCPOptionCommands, ReservationOptions)
 
 TEST(xwDHCPOptionCommands, SetProperties)
 {
-	StandinRun theStandin(kOptionsFixture);
+	StandinRun theStandin(kDHCPOptionsFixture);
 	ASSERT_TRUE(theStandin.started());
 	const QvcmdResult theResult = theStandin.run(
 	    "scope 10.0.0.0 set property;"
@@ -230,7 +230,7 @@ TEST(xwDHCPOptionCommands, RefusedPropertyCommandsSendNothing)
 	    {"scope 10.0.0.0 set property description", {"Incorrect argument for a command."}},
 	    {"DHCPServer dhcp1.a.b set property name=a \"no such\"=1", {setItemError("no such")}},
 	};
-	StandinRun theStandin(kOptionsFixture);
+	StandinRun theStandin(kDHCPOptionsFixture);
 	ASSERT_TRUE(theStandin.started());
 	for (const RefusalCase& theCase : theCases)
 	{
@@ -244,7 +244,7 @@ TEST(xwDHCPOptionCommands, RefusedPropertyCommandsSendNothing)
 
 TEST(xwDHCPOptionCommands, AFailedSaveFailsTheCommand)
 {
-	StandinRun theStandin(kOptionsFixture,
+	StandinRun theStandin(kDHCPOptionsFixture,
 	                      "\"faults\": [{\"type\": \"SetOptions\", \"call\": 1, \"error\": {\"code\": 4714, \"message\": "
 	                      "\"The options are locked.\"}}]");
 	ASSERT_TRUE(theStandin.started());
