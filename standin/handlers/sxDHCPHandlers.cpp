@@ -484,7 +484,7 @@ un16 getScopeProperties(sxRequest& ioRequest)
 
 // SetServerProperties (0x6044). Payload: definitions (counted), the values to store (value map),
 // the values as loaded (value map), save comment. The first map's lists replace the properties of
-// the servers it names. Reply: whether a reload is wanted (u8): set when a server named has its
+// the servers it names, each change in the object log with the save comment. Reply: whether a reload is wanted (u8): set when a server named has its
 // fixture's propertiesReload.
 un16 setServerProperties(sxRequest& ioRequest)
 {
@@ -509,7 +509,7 @@ un16 setServerProperties(sxRequest& ioRequest)
 
 // SetScopeProperties (0x6047). Payload: the values to store (value map), the values as loaded
 // (value map), save comment. The first map's lists replace the properties of the scopes it
-// names. Reply: a flag (u8), always 0.
+// names, each change in the object log with the save comment. Reply: a flag (u8), always 0.
 un16 setScopeProperties(sxRequest& ioRequest)
 {
 	qvNetReader& theReader = ioRequest.itsReader;
@@ -566,7 +566,7 @@ un16 getOptions(sxRequest& ioRequest)
 // SetOptions (0x605A). Payload: object type, (ID, tag) pairs (counted), definitions (counted), the
 // values to store (value map), a second value map, save comment, a text. The objects of that
 // type named by the pairs take their tags (of a key given twice, the first), those named by
-// the first map their options. No reply body.
+// the first map their options, each in the object log with the save comment. No reply body.
 un16 setOptions(sxRequest& ioRequest)
 {
 	qvNetReader& theReader = ioRequest.itsReader;
@@ -645,7 +645,7 @@ un16 getSingleOption(sxRequest& ioRequest)
 // SetSingleOption (0x6061). Payload: option number, the three parallel ID lists, values
 // (counted), save comment, a byte list (counted). An expected payload names the option number as
 // "option" and the values' texts as "value". Each position's object (as for GetSingleOption) takes
-// the values as that option's. No reply body.
+// the values as that option's, in the object log with the save comment. No reply body.
 un16 setSingleOption(sxRequest& ioRequest)
 {
 	const SingleOptionTarget theTarget = getSingleOptionTarget(ioRequest.itsReader);
