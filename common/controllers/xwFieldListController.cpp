@@ -257,8 +257,10 @@ xwFieldListController::elementTree::iterator xwFieldListController::createElemen
 		qvAssert(thePicklist.empty());
 		const elementTree::iterator theStruct =
 		    addElement(inParent, xwFieldListControllerElement(this, theParent, &theDef, inID, {}, {}));
+		// A structure that is an array's member names its members below its own ID.
 		for (defTree::iterator theChild = inDef.firstChild(); theChild.valid(); theChild = theChild.nextSibling())
-			createElement(theChild, theChild->getID(), theStruct);
+			createElement(theChild, inID + theChild->getID().substr(std::min(theDef.getID().size(), theChild->getID().size())),
+			              theStruct);
 		return theStruct;
 	}
 	return addElement(inParent, xwFieldListControllerElement(this, theParent, &theDef, inID, theValue, thePicklist));
@@ -402,30 +404,37 @@ void xwFieldListController::removeArrayElement(xwFieldListControllerElement* inE
 	un32 theNumber = 0;
 	splitIDStr(theID, parID, theNumber);
 	propagateDirty(inElement);
-	for (elementTree::iterator theSibling = elemIter.nextSibling(); theSibling.valid();
-	     theSibling = theSibling.nextSibling())
-	{
-		std::string siblParID;
-		un32 theSiblingNumber = 0;
-		if (!splitIDStr(theSibling->getID(), siblParID, theSiblingNumber))
-			continue;
-		qvAssert(siblParID == parID);
-		if (theSiblingNumber > theNumber)
-			theSibling->setID(getIDStr(siblParID, theSiblingNumber - 1));
-	}
+	// The later members move down by one, with everything below them (a structure's members).
+	std::string theRenumbered;
+	for (elementTree::node_type& theNode : itsElements.itsNodeStorage)
+		if (renumberedID(theNode.itsData.getID(), theArrayID, theNumber, theRenumbered))
+			theNode.itsData.setID(theRenumbered);
 	removeElement(elemIter);
+	const std::string theMemberPrefix = theID + ".";
 	for (valueList* theObject : itsObjects)
 	{
-		theObject->remove_if([&theID](const qvFieldValue& inPair) { return inPair.getID() == theID; });
+		theObject->remove_if([&theID, &theMemberPrefix](const qvFieldValue& inPair) {
+			return inPair.getID() == theID || qvStringUtils::startsWith(inPair.getID(), theMemberPrefix, true);
+		});
 		for (qvFieldValue& thePair : *theObject)
-		{
-			std::string thePairParent;
-			un32 thePairNumber = 0;
-			if (getParentIDStr(thePair.getID()) == theArrayID && splitIDStr(thePair.getID(), thePairParent, thePairNumber) &&
-			    thePairNumber > theNumber)
-				thePair.setID(getIDStr(theArrayID, thePairNumber - 1));
-		}
+			if (renumberedID(thePair.getID(), theArrayID, theNumber, theRenumbered))
+				thePair.setID(theRenumbered);
 	}
+}
+
+bool xwFieldListController::renumberedID(const std::string& inID, const std::string& inArrayID, un32 inRemoved,
+                                         std::string& outID)
+{
+	const std::string thePrefix = inArrayID + ".";
+	if (!qvStringUtils::startsWith(inID, thePrefix, true))
+		return false;
+	const size_t theEnd = std::min(inID.find('.', thePrefix.size()), inID.size());
+	const std::string theDigits = inID.substr(thePrefix.size(), theEnd - thePrefix.size());
+	un32 theNumber = 0;
+	if (!isAllDigits(theDigits) || !qvStringUtils::strToUn32(theDigits.c_str(), theNumber) || theNumber <= inRemoved)
+		return false;
+	outID = getIDStr(inArrayID, theNumber - 1) + inID.substr(theEnd);
+	return true;
 }
 
 void xwFieldListController::clearArray(xwFieldListControllerElement* inArray)

@@ -102,6 +102,9 @@ private:
 	void setElementValue(const std::string& inID, const std::string& inText);
 	void setElementDirty(const xwFieldListControllerElement* inElement);
 	static std::string getNextFreeSubElementID(const std::string& inParentID, const std::set<std::string>& inSubIDs);
+	// The ID after removing member inRemoved of the array: a later member's ID (or one below it)
+	// with its number one lower; false for IDs that keep theirs.
+	static bool renumberedID(const std::string& inID, const std::string& inArrayID, un32 inRemoved, std::string& outID);
 	// The tree positions of an element and a definition; invalid when they are not in the trees.
 	elementTree::iterator find(const xwFieldListControllerElement* inElement);
 	defTree::iterator find(const qvFieldDef* inDef);

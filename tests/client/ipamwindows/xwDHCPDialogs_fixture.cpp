@@ -8,6 +8,7 @@
 #include "controllers/xwSaveCommentDialog.h"
 #include "engine/xwConfiguration.h"
 #include "skins/xwIPAMWindowSkinFactory.h"
+#include "xwIPAMWindowTest.h"
 #include "xwSessionTest.h"
 
 namespace dhcpdialogtest
@@ -72,12 +73,7 @@ void DHCPDialogTest::logOnAs(const std::string& inUser, const std::string& inPas
 void DHCPDialogTest::TearDown()
 {
 	closeAll();
-	xwIPAMWindowFactory::install(nullptr);
-	xwtest::dialogManager().itsAnswers.clear();
-	xwSaveCommentDialog::cmdLineStaticSaveComment.clear();
-	sessiontest::logOff();
-	xwtest::app()->doIdle();
-	gConfig.clear();
+	ipamwintest::endStandinSession();
 	itsStandin.reset();
 	itsDirectory.reset();
 	xwtest::takeMessages();

@@ -178,6 +178,11 @@ TEST(FieldListTableView, ArraysAndStructures)
 	EXPECT_TRUE(thePairs.itsView->setElement("pairs", "\"a,b\",\"c,d\""));
 	EXPECT_EQ(thePairs.items("p"), 2u);
 	EXPECT_EQ(thePairs.print(false), column("Pairs:", 40) + " \"a,b\",\"c,d\"\n");
+	// What a save writes back: each pair's two values once.
+	thePairs.itsController.commit(nullptr);
+	EXPECT_EQ(thePairs.itsObjects[0], (valueList{{"p", "", true}, {"p.1", "", true}, {"p.1.1", "a", true},
+	                                             {"p.1.2", "b", true}, {"p.2", "", true}, {"p.2.1", "c", true},
+	                                             {"p.2.2", "d", true}}));
 	Viewed theSingles(structArray("q", "Singles", {"Name"}), {{}});
 	EXPECT_TRUE(theSingles.itsView->setElement("Singles", "x,y"));
 	EXPECT_EQ(theSingles.print(false), column("Singles:", 40) + " x,y\n");

@@ -47,12 +47,7 @@ protected:
 	void TearDown() override
 	{
 		RangeWindowTest::TearDown();
-		xwIPAMWindowFactory::install(nullptr);
-		xwtest::dialogManager().itsAnswers.clear();
-		xwSaveCommentDialog::cmdLineStaticSaveComment.clear();
-		sessiontest::logOff();
-		xwtest::app()->doIdle();
-		gConfig.clear();
+		endStandinSession();
 		itsStandin.reset();
 	}
 

@@ -31,6 +31,10 @@ bool isOpen(const xwIPAMRangeListWindow* inWindow);
 // Closes the window now (its threads stopped) and waits until it has gone.
 void closeWindow(xwIPAMRangeListWindow* inWindow);
 
+// The end of a case that logged on to a stand-in: no window factory, no scripted answers or save
+// comment left, logged off and the cache emptied.
+void endStandinSession();
+
 // Windows of the case, closed at its end.
 class RangeWindowTest : public ::testing::Test
 {

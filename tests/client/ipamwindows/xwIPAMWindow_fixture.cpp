@@ -1,6 +1,11 @@
 #include "xwIPAMWindowTest.h"
 
+#include "xwSessionTest.h"
+
+#include "controllers/xwIPAMWindowFactory.h"
+#include "controllers/xwSaveCommentDialog.h"
 #include "controllers/xwTree.h"
+#include "engine/xwConfiguration.h"
 #include "util/qvStringUtils.h"
 
 namespace ipamwintest
@@ -69,6 +74,16 @@ void closeWindow(xwIPAMRangeListWindow* inWindow)
 	inWindow->attemptClose(true);
 	EXPECT_TRUE(xwtest::idleUntil([&] { return !isOpen(inWindow); }, 20000)) << "a range window did not close";
 	xwtest::app()->doIdle();
+}
+
+void endStandinSession()
+{
+	xwIPAMWindowFactory::install(nullptr);
+	xwtest::dialogManager().itsAnswers.clear();
+	xwSaveCommentDialog::cmdLineStaticSaveComment.clear();
+	sessiontest::logOff();
+	xwtest::app()->doIdle();
+	gConfig.clear();
 }
 
 void RangeWindowTest::SetUp()

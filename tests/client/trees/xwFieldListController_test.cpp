@@ -364,3 +364,33 @@ TEST(FieldListController, DefaultsValidatorAndRemoval)
 	                                                       "remove s.1", "remove s"}));
 	EXPECT_EQ(theController.getElementTree().size(), 1u);
 }
+
+TEST(FieldListController, StructuresInAnArray)
+{
+	// Each member structure names its members below its own ID, so that two of them keep apart.
+	const std::list<qvFieldDef> theDefs{structDef("p", "Pairs"), textDef("p.1", "Name", false),
+	                                    textDef("p.2", "Value", false)};
+	std::list<qvFieldDef> theArrayDefs = theDefs;
+	theArrayDefs.front().setType(qvFieldDef::type_array | qvFieldDef::type_struct);
+	Editor theEditor(theArrayDefs, {{{"p", ""}, {"p.1", ""}, {"p.1.1", "a"}, {"p.1.2", "b"}, {"p.2", ""},
+	                                 {"p.2.1", "c"}, {"p.2.2", "d"}, {"p.3", ""}, {"p.3.1", "e"}, {"p.3.2", "f"}}});
+	EXPECT_EQ(memberIDs(theEditor.itsController, "p"), "p.1= p.2= p.3=");
+	EXPECT_EQ(memberIDs(theEditor.itsController, "p.2"), "p.2.1=c p.2.2=d");
+
+	// Removing the first moves the later ones down, their members with them.
+	theEditor.itsController.removeArrayElement(theEditor["p.1"]);
+	EXPECT_EQ(memberIDs(theEditor.itsController, "p.1"), "p.1.1=c p.1.2=d");
+	EXPECT_EQ(memberIDs(theEditor.itsController, "p.2"), "p.2.1=e p.2.2=f");
+	EXPECT_EQ(pairs(theEditor.itsObjects[0]), "p= p.1= p.1.1=c p.1.2=d p.2= p.2.1=e p.2.2=f");
+
+	// A new member and a commit write every member once.
+	element* const theNew = theEditor.itsController.appendArrayElement(theEditor["p"]);
+	EXPECT_EQ(theNew->getID(), "p.3");
+	theEditor["p.3.1"]->setValue("g");
+	theEditor["p.3.2"]->setValue("h");
+	theEditor.itsController.commit(nullptr);
+	EXPECT_EQ(pairs(theEditor.itsObjects[0]),
+	          "p=* p.1=* p.1.1=c* p.1.2=d* p.2=* p.2.1=e* p.2.2=f* p.3=* p.3.1=g* p.3.2=h*");
+	theEditor.itsController.clearArray(theEditor["p"]);
+	EXPECT_EQ(pairs(theEditor.itsObjects[0]), "p=*");
+}
