@@ -295,6 +295,14 @@ qvIPv6 xwCmdlineParser::argAsIP(const std::string& inText)
 	return theAddress;
 }
 
+qvIPv6 xwCmdlineParser::argAsIPOrEmpty(const std::string& inText)
+{
+	qvIPv6 theAddress;
+	if (!inText.empty() && !theAddress.set(inText))
+		throw qvException(kArgumentError, kIllegalAddressText, 'i', inText);
+	return theAddress;
+}
+
 void xwCmdlineParser::argAsSubnet(const std::string& inText, qvIPv6& outFirst, un16& outMaskLength,
                                   bool inIPv4Only)
 {

@@ -74,6 +74,9 @@ public:
 	static qvDateTime argAsDate(const std::string& inText, qvDate::dateFormat inFormat);
 	// A legal IPv4 or IPv6 address, an IPv4 address held IPv4-mapped.
 	static qvIPv6 argAsIP(const std::string& inText);
+	// The value of an address item: empty gives the empty address, anything else must be an
+	// address (2049 "\"$i\" is not a legal IP address." otherwise).
+	static qvIPv6 argAsIPOrEmpty(const std::string& inText);
 	// An address range: its first address and its prefix length (129 when it is no CIDR block).
 	static void argAsSubnet(const std::string& inText, qvIPv6& outFirst, un16& outMaskLength, bool inIPv4Only);
 	// An address (with or without a port) unchanged; a server name with its trailing dot, before

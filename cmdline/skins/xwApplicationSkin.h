@@ -32,6 +32,7 @@ class qvController;
 class qvMessage;
 class xwApplication;
 class xwDHCPServer;
+class xwDialogBox;
 class xwIPAMRange;
 class xwManagerWindowSkin;
 class qvRecordCollection;
@@ -290,7 +291,31 @@ public:
 	                               const xwDHCPServer& inServer);
 	bool doScopeDeletePool(std::istream& inArguments, const qvIPAddress& inScopeAddress,
 	                       const xwDHCPServer& inServer);
+	// The option and property steps of scope, on the instances given.
+	bool doShowScopeOptions(const std::vector<xwScope>& inScopes);
+	bool doShowProperties(const std::vector<xwScope>& inScopes);
+	bool doShowScopeReservationOptions(std::istream& inArguments, const std::vector<xwScope>& inScopes);
+	// inWord: "optionvalue" or "reservedoptionvalue", in any case.
+	bool doSetScopeOption(std::istream& inArguments, const std::string& inWord, const std::vector<xwScope>& inScopes);
+	bool doDeleteScopeOption(std::istream& inArguments, const std::string& inWord,
+	                         const std::vector<xwScope>& inScopes);
+	bool doSetScopeProperties(std::istream& inArguments, const std::vector<xwScope>& inScopes);
+	// The options dialog of the reservation at the address (or, on a server other than a Microsoft
+	// one, of that name) among the instances' reservations, loading; null when no skin made one.
+	// Throws 2049 when there is none.
+	static xwDialogBox* createResOrHostOptionsDialog(const std::vector<xwScope>& inScopes, const std::string& inText);
 	// ---- end of the scope commands
+
+	// ---- DHCP servers: listing, adding, removing, renaming, and their options and properties
+	bool doCmdDHCPServers(std::istream& inArguments);
+	bool doCmdDHCPServer(std::istream& inArguments);
+	bool doCmdAddDHCPServer(std::istream& inArguments);
+	bool doCmdRemoveDHCPServer(std::istream& inArguments);
+	bool doCmdEditDHCPServerName(std::istream& inArguments);
+	// The steps of DHCPServer on the server of the ID: the rest of the line in, success out.
+	bool doShowDHCPServer(std::istream& inArguments, un32 inServerID);
+	bool doSetDHCPServer(std::istream& inArguments, un32 inServerID);
+	bool doDeleteDHCPServer(std::istream& inArguments, un32 inServerID);
 
 	// Launches a command's worker thread for the owner and waits for it and every other; whether
 	// that thread succeeded.

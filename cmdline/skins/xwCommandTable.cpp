@@ -33,7 +33,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "              [user=<value>] [password=<value>] [<CFx>=<value>]*\n"
 	    "Adds a DHCP server to the list of known servers. The user and password\n"
 	    "parameters are only used for Cisco IOS servers",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdAddDHCPServer},
 	{"addIPRange", 7, true, 4, "Adds an IP range",
 	    "addIPRange <IP range> title=\"IP Range title\" [subnet=t/f] [locked=t/f]\n"
 	    "           [autoassign=t/f] [sc=<save comment>] [<CFx>=<value>]*\n"
@@ -129,11 +129,11 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "      Show DHCP server properties.\n"
 	    "   set property [sc=<savecomment>] [<field1>=<value1>] [<field2>=<value2>]*\n"
 	    "      Set DHCP server properties",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdDHCPServer},
 	{"DHCPServers", 23, true, 2, "Lists all available DHCP servers",
 	    "DHCPServers\n"
 	    "Lists all available DHCP servers.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdDHCPServers},
 	{"disable", 24, true, 1, "Disables a record in a zone",
 	    "disable <zonename> <recno>\n"
 	    "Disables a record in a zone.\n"
@@ -153,7 +153,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	    "editDHCPServerName <server> [name=<server name>] [proxy=<proxy name>]\n"
 	    "                   [address=<value>]\n"
 	    "Changes a DHCP server's name.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdEditDHCPServerName},
 	{"editServerName", 28, true, 1, "Changes a server's name",
 	    "editServerName <server> [name=<server name>[:<server port>]] [proxy=<value>]\n"
 	    "\t\t\t\t\t[address=<value>]\n"
@@ -312,7 +312,7 @@ const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount
 	{"removeDHCPServer", 53, true, 2, "Removes a DHCP server from the list of known servers",
 	    "removeDHCPServer <server> [sc=<save comment>]\n"
 	    "Removes a DHCP server from the list of known servers.",
-	    &xwApplicationSkin::doCmdNotAvailable},
+	    &xwApplicationSkin::doCmdRemoveDHCPServer},
 	{"removeIPRange", 54, true, 4, "Removes an IP range",
 	    "removeIPRange <IP range>  [sc=<save comment>]\n"
 	    "Removes an IP range.\n"

@@ -59,15 +59,6 @@ bool isDomainName(const std::string& inText)
 	return qvStringParser::isNonStrictDomainName(inText.c_str(), inText.size());
 }
 
-// An address item's value: empty gives the empty address, anything else must be legal.
-qvIPv6 addressItem(const std::string& inValue)
-{
-	qvIPv6 theAddress;
-	if (!inValue.empty() && !theAddress.set(inValue))
-		throw qvException(xwCmdlineParser::kArgumentError, xwCmdlineParser::kIllegalAddressText, 'i', inValue);
-	return theAddress;
-}
-
 // The boot time's text in the C library's asctime form, with its own line break.
 std::string bootTimeText(long long inSecondsSinceBoot)
 {
@@ -114,7 +105,7 @@ bool xwApplicationSkin::doCmdAddServer(std::istream& inArguments)
 
 	qvIPv6 theAddress;
 	if (const auto theItem = theItems.find("address"); theItem != theItems.end())
-		theAddress = addressItem(theItem->second);
+		theAddress = xwCmdlineParser::argAsIPOrEmpty(theItem->second);
 
 	const std::string& theTypeText = theItems["type"];
 	const std::string theType = qvStringUtils::uppercase(theTypeText);
@@ -201,7 +192,7 @@ bool xwApplicationSkin::doCmdEditServerName(std::istream& inArguments)
 	if (const auto theItem = theItems.find("proxy"); theItem != theItems.end())
 		theProxy = theItem->second.empty() ? std::string() : xwCmdlineParser::argAsServerNameOrIP(theItem->second);
 	if (const auto theItem = theItems.find("address"); theItem != theItems.end())
-		theAddress = addressItem(theItem->second);
+		theAddress = xwCmdlineParser::argAsIPOrEmpty(theItem->second);
 
 	return startAndWaitForThread(
 	    new xwCommandThread(new vuzNReqModifyDNSServer(theServer->getID(), theName, theProxy, theAddress, thePort),

@@ -20,6 +20,9 @@ public:
 	xwFieldListTableView* getTableView() const { return itsTableView.get(); }
 	// Null for a dialog without custom-field definitions.
 	xwFieldListTableView* getCustomFieldTableView() const { return itsCustomFieldTableView.get(); }
+	// Shows nothing; remembers a close after an OK, which a save thread that succeeded asks for.
+	void closeDialog(bool inOK) override { itsClosedWithOK = itsClosedWithOK || inOK; }
+	bool wasClosedWithOK() const { return itsClosedWithOK; }
 
 protected:
 	std::unique_ptr<xwFieldListTableView> itsTableView;
@@ -27,4 +30,5 @@ protected:
 
 private:
 	bool itsIsBound = false;
+	bool itsClosedWithOK = false;
 };

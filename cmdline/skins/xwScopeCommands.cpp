@@ -3,6 +3,7 @@
 // reservations and lists its leases; addScope, removeScope and reloadScopes. A scope is named by its
 // start address: alone it stands for every instance of the scope, with a DHCP server for the one
 // instance on that server.
+#include <algorithm>
 #include <iomanip>
 #include <iostream>
 #include <map>
@@ -13,6 +14,8 @@
 
 #include "controllers/xwApplication.h"
 #include "controllers/xwCustomFieldUtil.h"
+#include "controllers/xwDHCPHostOptionsDialog.h"
+#include "controllers/xwDHCPReservationOptionsDialog.h"
 #include "controllers/xwManagerWindow.h"
 #include "datastruct/qvFieldValue.h"
 #include "dhcp/qvLease.h"
@@ -372,7 +375,9 @@ bool xwApplicationSkin::doCmdScope(std::istream& inArguments)
 		std::vector<xwScope> theScopes;
 		getScopes(theAddress, theServer.getAddress().dottedFormat(true), theScopes);
 		// The option steps of one instance.
-		return doCmdNotAvailable(inArguments);
+		if (theCommand == "set")
+			return doSetScopeOption(inArguments, theObject, theScopes);
+		return doDeleteScopeOption(inArguments, theObject, theScopes);
 	}
 	throwIncorrectArgument();
 }
@@ -419,8 +424,12 @@ bool xwApplicationSkin::doShowScope(std::istream& inArguments, const qvIPAddress
 		return doShowPool(theScopes);
 	if (theWord == "leases" || theWord == "clients")
 		return doShowLeases(theScopes);
-	if (theWord == "properties" || theWord == "optionvalue" || theWord == "reservedoptionvalue")
-		return doCmdNotAvailable(inArguments);
+	if (theWord == "properties")
+		return doShowProperties(theScopes);
+	if (theWord == "optionvalue")
+		return doShowScopeOptions(theScopes);
+	if (theWord == "reservedoptionvalue")
+		return doShowScopeReservationOptions(inArguments, theScopes);
 	return reportIncorrectArgument();
 }
 
@@ -437,7 +446,7 @@ bool xwApplicationSkin::doScopeDelete(std::istream& inArguments, const qvIPAddre
 	if (theWord == "reservedip")
 		return doScopeDeleteReservedIP(inArguments, theScopes);
 	if (theWord == "optionvalue" || theWord == "reservedoptionvalue")
-		return doCmdNotAvailable(inArguments);
+		return doDeleteScopeOption(inArguments, theWord, theScopes);
 	return reportIncorrectArgument();
 }
 
@@ -452,10 +461,10 @@ bool xwApplicationSkin::doScopeSet(std::istream& inArguments, const qvIPAddress&
 		// Nothing to set: nothing to do.
 		if (inArguments.peek() == std::char_traits<char>::eof())
 			return true;
-		return doCmdNotAvailable(inArguments);
+		return doSetScopeOption(inArguments, theWord, theScopes);
 	}
 	if (theWord == "property")
-		return doCmdNotAvailable(inArguments);
+		return doSetScopeProperties(inArguments, theScopes);
 	return reportIncorrectArgument();
 }
 
@@ -531,6 +540,52 @@ bool xwApplicationSkin::doShowLeases(const std::vector<xwScope>& inScopes)
 		}
 	std::cout.flush();
 	return theLoaded;
+}
+
+xwDialogBox* xwApplicationSkin::createResOrHostOptionsDialog(const std::vector<xwScope>& inScopes,
+                                                             const std::string& inText)
+{
+	qvIPAddress theAddress;
+	const bool theIsAddress = theAddress.set(inText);
+	if (!theIsAddress)
+		theAddress = qvIPAddress();
+	if (!inScopes.empty() && isMicrosoft(getDHCPServerType(inScopes)))
+	{
+		// By address only, among the first instance's reservations, each holding one address.
+		const std::vector<xwScope> theFirst{inScopes.front()};
+		std::vector<scopeContents> theContents;
+		loadContents(theFirst, content_reservations, theContents);
+		for (const vuzReservationInfo& theReservation : theContents.front().reservations)
+			if (!theReservation.addresses.empty() && theReservation.addresses.front() == theAddress)
+				return xwDHCPReservationOptionsDialog::create(gApp->getManagerWindow(), theFirst.front().dhcpServerID,
+				                                              theReservation.reservationId, "DHCP Reservation Options");
+	}
+	else if (!inScopes.empty())
+	{
+		// By address or by name, the first match of each instance; one host dialog for them all.
+		std::vector<scopeContents> theContents;
+		loadContents(inScopes, content_reservations, theContents);
+		un32 theServerID = kNoID;
+		std::vector<un32> theIDs;
+		for (size_t i = 0; i < inScopes.size(); ++i)
+			for (const vuzReservationInfo& theReservation : theContents[i].reservations)
+			{
+				const bool theMatch =
+				    theIsAddress ? std::find(theReservation.addresses.begin(), theReservation.addresses.end(),
+				                             theAddress) != theReservation.addresses.end()
+				                 : qvStringUtils::lowercase(theReservation.name) == qvStringUtils::lowercase(inText);
+				if (!theMatch)
+					continue;
+				if (theIDs.empty())
+					theServerID = inScopes[i].dhcpServerID;
+				theIDs.push_back(theReservation.reservationId);
+				break;
+			}
+		if (!theIDs.empty())
+			return xwDHCPHostOptionsDialog::create(gApp->getManagerWindow(), theServerID, theIDs,
+			                                       "DHCP Reservation Options");
+	}
+	throw qvException(xwCmdlineParser::kArgumentError, "No reservation was found at address $i", 'i', inText);
 }
 
 bool xwApplicationSkin::doShowReservedIp(const std::vector<xwScope>& inScopes)

@@ -54,6 +54,32 @@ sxOptionHolder* singleOptionHolder(sxDHCPData& ioData, const std::vector<un32>& 
 	return ioData.findServer(theAt(inServers));
 }
 
+// The object log's entry of a change to a server, scope or reservation, under its name; none for
+// an object the data set does not have.
+void logChange(sxRequest& ioRequest, un32 inObjectType, un32 inId, const std::string& inComment,
+               const std::string& inData)
+{
+	sxDHCPData& theData = ioRequest.itsData.itsDHCP;
+	const std::string* theName = nullptr;
+	if (inObjectType == kObjectTypeDHCPServer)
+	{
+		if (const sxDHCPServer* const theServer = theData.findServer(inId))
+			theName = &theServer->itsName;
+	}
+	else if (inObjectType == kObjectTypeDHCPScope)
+	{
+		if (const sxScope* const theScope = theData.findScope(inId))
+			theName = &theScope->itsName;
+	}
+	else if (inObjectType == kObjectTypeDHCPReservation)
+	{
+		if (const sxReservation* const theReservation = theData.findReservation(inId))
+			theName = &theReservation->itsName;
+	}
+	if (theName)
+		sxWire::addHistory(ioRequest, *theName, inId, inObjectType, inComment, inData);
+}
+
 size_t longest(const std::vector<un32>& inA, const std::vector<un32>& inB, const std::vector<un32>& inC)
 {
 	return std::max({inA.size(), inB.size(), inC.size()});
@@ -458,7 +484,7 @@ un16 getScopeProperties(sxRequest& ioRequest)
 
 // SetServerProperties (0x6044). Payload: definitions (counted), the values to store (value map),
 // the values as loaded (value map), save comment. The first map's lists replace the properties of
-// the servers it names. Reply: whether a reload is wanted (u8): set when a server named has its
+// the servers it names, each change in the object log with the save comment. Reply: whether a reload is wanted (u8): set when a server named has its
 // fixture's propertiesReload.
 un16 setServerProperties(sxRequest& ioRequest)
 {
@@ -466,13 +492,14 @@ un16 setServerProperties(sxRequest& ioRequest)
 	sxDHCPWire::getFieldDefs(theReader);
 	sxValueMap theValues = sxDHCPWire::getValueMap(theReader);
 	sxDHCPWire::getValueMap(theReader);
-	theReader.getConstStrPtr();
+	const std::string theComment = theReader.getConstStrPtr();
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
 	bool theReload = false;
 	for (auto& [theId, theList] : theValues)
 		if (sxDHCPServer* const theServer = ioRequest.itsData.itsDHCP.findServer(theId))
 		{
+			logChange(ioRequest, kObjectTypeDHCPServer, theId, theComment, "set properties");
 			theServer->itsProperties = std::move(theList);
 			theReload = theReload || theServer->itsPropertiesReload;
 		}
@@ -482,18 +509,21 @@ un16 setServerProperties(sxRequest& ioRequest)
 
 // SetScopeProperties (0x6047). Payload: the values to store (value map), the values as loaded
 // (value map), save comment. The first map's lists replace the properties of the scopes it
-// names. Reply: a flag (u8), always 0.
+// names, each change in the object log with the save comment. Reply: a flag (u8), always 0.
 un16 setScopeProperties(sxRequest& ioRequest)
 {
 	qvNetReader& theReader = ioRequest.itsReader;
 	sxValueMap theValues = sxDHCPWire::getValueMap(theReader);
 	sxDHCPWire::getValueMap(theReader);
-	theReader.getConstStrPtr();
+	const std::string theComment = theReader.getConstStrPtr();
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
 	for (auto& [theId, theList] : theValues)
 		if (sxScope* const theScope = ioRequest.itsData.itsDHCP.findScope(theId))
+		{
+			logChange(ioRequest, kObjectTypeDHCPScope, theId, theComment, "set properties");
 			theScope->itsProperties = std::move(theList);
+		}
 	sxWire::putFlag(ioRequest.itsWriter, false);
 	return 0;
 }
@@ -536,7 +566,7 @@ un16 getOptions(sxRequest& ioRequest)
 // SetOptions (0x605A). Payload: object type, (ID, tag) pairs (counted), definitions (counted), the
 // values to store (value map), a second value map, save comment, a text. The objects of that
 // type named by the pairs take their tags (of a key given twice, the first), those named by
-// the first map their options. No reply body.
+// the first map their options, each in the object log with the save comment. No reply body.
 un16 setOptions(sxRequest& ioRequest)
 {
 	qvNetReader& theReader = ioRequest.itsReader;
@@ -551,7 +581,7 @@ un16 setOptions(sxRequest& ioRequest)
 	sxDHCPWire::getFieldDefs(theReader);
 	sxValueMap theValues = sxDHCPWire::getValueMap(theReader);
 	sxDHCPWire::getValueMap(theReader);
-	theReader.getConstStrPtr();
+	const std::string theComment = theReader.getConstStrPtr();
 	theReader.getConstStrPtr();
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
@@ -561,7 +591,10 @@ un16 setOptions(sxRequest& ioRequest)
 			theHolder->itsOptionsTag = theTag;
 	for (auto& [theId, theList] : theValues)
 		if (sxOptionHolder* const theHolder = theData.findOptionHolder(theType, theId))
+		{
+			logChange(ioRequest, theType, theId, theComment, "set options");
 			theHolder->itsOptions = std::move(theList);
+		}
 	return 0;
 }
 
@@ -612,12 +645,12 @@ un16 getSingleOption(sxRequest& ioRequest)
 // SetSingleOption (0x6061). Payload: option number, the three parallel ID lists, values
 // (counted), save comment, a byte list (counted). An expected payload names the option number as
 // "option" and the values' texts as "value". Each position's object (as for GetSingleOption) takes
-// the values as that option's. No reply body.
+// the values as that option's, in the object log with the save comment. No reply body.
 un16 setSingleOption(sxRequest& ioRequest)
 {
 	const SingleOptionTarget theTarget = getSingleOptionTarget(ioRequest.itsReader);
 	const sxFieldValues theValues = sxDHCPWire::getFieldValues(ioRequest.itsReader);
-	ioRequest.itsReader.getConstStrPtr();
+	const std::string theComment = ioRequest.itsReader.getConstStrPtr();
 	skipByteList(ioRequest.itsReader);
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
@@ -631,7 +664,17 @@ un16 setSingleOption(sxRequest& ioRequest)
 	for (size_t i = 0; i < theCount; ++i)
 		if (sxOptionHolder* const theHolder = singleOptionHolder(ioRequest.itsData.itsDHCP, theTarget.itsServers,
 		                                                         theTarget.itsScopes, theTarget.itsReservations, i))
+		{
 			theHolder->itsSingleOptions[theTarget.itsOption] = theValues;
+			const auto theAt = [i](const std::vector<un32>& inIds) { return i < inIds.size() ? inIds[i] : kNoID; };
+			if (theAt(theTarget.itsReservations) != kNoID)
+				logChange(ioRequest, kObjectTypeDHCPReservation, theAt(theTarget.itsReservations), theComment,
+				          "set option");
+			else if (theAt(theTarget.itsScopes) != kNoID)
+				logChange(ioRequest, kObjectTypeDHCPScope, theAt(theTarget.itsScopes), theComment, "set option");
+			else
+				logChange(ioRequest, kObjectTypeDHCPServer, theAt(theTarget.itsServers), theComment, "set option");
+		}
 	return 0;
 }
 

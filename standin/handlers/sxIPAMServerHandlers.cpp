@@ -145,7 +145,8 @@ un16 reloadServerLists(sxRequest& ioRequest)
 // ---- DHCP servers
 
 // AddDHCPServer (0x20E0). Payload: name, proxy name, address, server type (u32), user name,
-// password and enable password (read and dropped: never kept or journalled), security (u32),
+// password and enable password (compared with an expected payload's "user", "password" and
+// "enablePassword" when one is given, else dropped: never kept or journalled), security (u32),
 // custom-field values (counted). The server is kept under a new server ID, its address as the
 // server record's first address, its proxy name as the record's first text. Reply: the new ID,
 // then the fixture's DHCP server log lines (counted).
@@ -157,15 +158,23 @@ un16 addDHCPServer(sxRequest& ioRequest)
 	theServer.itsTexts[0] = theReader.getConstStrPtr();
 	theServer.itsAddress = sxDHCPWire::getAddress(theReader);
 	theServer.itsServerType = theReader.getUn32();
-	for (int i = 0; i < 3; ++i)
-		theReader.getConstStrPtr();
+	const std::string theUser = theReader.getConstStrPtr();
+	const std::string thePassword = theReader.getConstStrPtr();
+	const std::string theEnablePassword = theReader.getConstStrPtr();
 	const un32 theSecurity = theReader.getUn32();
 	theServer.itsCustomFields = sxDHCPWire::getCustomFieldValues(theReader);
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
+	if (const un16 theCheck = ioRequest.checkPayload(
+	        {{"user", theUser}, {"password", thePassword}, {"enablePassword", theEnablePassword}}))
+		return theCheck;
 	sxDataSet& theData = ioRequest.itsData;
 	theServer.itsId = theData.newServerId();
-	ioRequest.itsNote = "server=" + std::to_string(theServer.itsId) + " security=" + std::to_string(theSecurity);
+	ioRequest.itsNote = "server=" + std::to_string(theServer.itsId) + " type=" +
+	                    std::to_string(theServer.itsServerType) + " proxy=" + theServer.itsTexts[0] +
+	                    " address=" + serverAddressText(theServer.itsAddress) +
+	                    " security=" + std::to_string(theSecurity) +
+	                    " fields=" + std::to_string(theServer.itsCustomFields.size());
 	theData.itsDHCPServers.push_back({theServer.itsId, theServer.itsName, serverAddressText(theServer.itsAddress)});
 	ioRequest.itsWriter.putUn32(theServer.itsId);
 	theData.itsDHCP.itsServers.push_back(std::move(theServer));
@@ -325,7 +334,7 @@ const std::vector<sxRequestType>& types()
 	    {0x20AB, "vuzNOT_ModifyDNSServer", "ModifyDNSServer", true, &modifyDNSServer},
 	    {0x20AC, "vuzNOT_RemoveDNSServer", "RemoveDNSServer", true, &removeDNSServer},
 	    {0x20BE, "vuzNOT_InitializeServer", "InitializeServer", true, &initializeServer},
-	    {0x20E0, "vuzNOT_AddDHCPServer", "AddDHCPServer", true, &addDHCPServer},
+	    {0x20E0, "vuzNOT_AddDHCPServer", "AddDHCPServer", true, &addDHCPServer, nullptr, "user,password,enablePassword"},
 	    {0x20E1, "vuzNOT_ModifyDHCPServer", "ModifyDHCPServer", true, &modifyDHCPServer},
 	    {0x20E2, "vuzNOT_RemoveDHCPServer", "RemoveDHCPServer", true, &removeDHCPServer},
 	    {0x20E3, "vuzNOT_ReloadScopeList", "ReloadScopeList", true, &reloadServerLists, nullptr, "servers"},

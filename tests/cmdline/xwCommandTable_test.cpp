@@ -102,6 +102,8 @@ TEST(xwCommandTable, RowsIdentifiersAndAliases)
 	theCarried.insert({10, 11, 12, 20, 28, 31, 36, 44, 50, 56, 57, 62, 63, 74, 75, 77});
 	// The DHCP scope commands.
 	theCarried.insert({9, 51, 55, 59, 60});
+	// The DHCP server commands.
+	theCarried.insert({5, 22, 23, 27, 53});
 	// The query, address-space, backup, free-address and CSV commands.
 	theCarried.insert({13, 14, 32, 35, 37, 65, 66, 73, 78});
 	// The IP range, device and host commands.

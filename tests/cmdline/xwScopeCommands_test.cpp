@@ -179,16 +179,11 @@ TEST(xwScopeCommands, ScopeGrammar)
 	    {"scope 10.0.0.0 set optionvalue", "", true},
 	    {"scope 10.0.0.0 SET ReservedOptionValue", "", true},
 	    {"scope 10.9.0.0 set optionvalue", "Scope not found in database.", false},
-	    {"scope 10.0.0.0 dhcp1.a.b set optionvalue", "The command \"scope\" is not available yet.", false},
-	    {"scope 10.0.0.0 dhcp1.a.b delete optionvalue 3", "The command \"scope\" is not available yet.", false},
 	    {"scope 10.0.0.0 kea1.a.b delete optionvalue 3", "Scope not found in database.", false},
-	    {"scope 10.0.0.0 show properties", "The command \"scope\" is not available yet.", false},
-	    {"scope 10.0.0.0 show OptionValue", "The command \"scope\" is not available yet.", false},
-	    {"scope 10.0.0.0 show reservedoptionvalue 10.0.0.20", "The command \"scope\" is not available yet.", false},
-	    {"scope 10.0.0.0 set optionvalue 3=10.0.0.1", "The command \"scope\" is not available yet.", false},
-	    {"scope 10.0.0.0 set property x=1", "The command \"scope\" is not available yet.", false},
-	    {"scope 10.0.0.0 delete reservedoptionvalue 10.0.0.20 3", "The command \"scope\" is not available yet.",
-	     false},
+	    // The option steps' own words, read before a dialog opens.
+	    {"scope 10.0.0.0 delete optionvalue", "Command missing an argument.", false},
+	    {"scope 10.0.0.0 dhcp1.a.b delete optionvalue", "Command missing an argument.", false},
+	    {"scope 10.0.0.0 show reservedoptionvalue", "Command missing an argument.", false},
 	};
 	StandinRun theStandin(kScopesFixture);
 	ASSERT_TRUE(theStandin.started());
