@@ -208,14 +208,8 @@ TEST_F(xwSessionCommands, QuitWhileLoggedOnClosesTheConnection)
 	EXPECT_EQ(theAfter, (std::vector<std::string>{"viewer@192.0.2.20", "viewer@127.0.0.1"}));
 }
 
-TEST_F(xwSessionCommands, CommandsNotCarriedYetFailAfterTheirGates)
+TEST_F(xwSessionCommands, TheModuleGateAnswersBeforeTheCommand)
 {
-	const QvcmdResult theResult = runAs("admin", kAdminPassword, "addDHCPServer;DHCPServers -d;isConnected");
-	EXPECT_EQ(theResult.itsOutput,
-	          "65535 The command \"addDHCPServer\" is not available yet.\n"
-	          "65535 The command \"DHCPServers\" is not available yet.\n"
-	          "true\n");
-	EXPECT_EQ(theResult.itsExitCode, 255);
 	// dnsadmin has no IPAM access: the module gate answers first; history passes the DNS gate.
 	const QvcmdResult theGated = runAs("dnsadmin", "demo-dns-password", "ipRanges;history");
 	EXPECT_EQ(theGated.itsOutput,

@@ -56,14 +56,6 @@ public:
 	OfflineWindow* window() const { return static_cast<OfflineWindow*>(getGuts()); }
 };
 
-bool isRegistered(const void* inWindow)
-{
-	for (unsigned n = 0; n < xwWindow::countWindows(); ++n)
-		if (xwWindow::getNthWindow(n) == inWindow)
-			return true;
-	return false;
-}
-
 xwScope scope(un32 inID, un32 inServerID, const char* inFrom, const char* inTo, un32 inRangeID = 30,
               un32 inEnabled = 1)
 {
@@ -142,10 +134,11 @@ protected:
 	void TearDown() override
 	{
 		for (OfflineWindow* const theWindow : itsOpen)
-			if (isRegistered(theWindow))
+			if (ipamwintest::isOpen(theWindow))
 				theWindow->attemptClose(true);
 		EXPECT_TRUE(xwtest::idleUntil([&] {
-			return std::none_of(itsOpen.begin(), itsOpen.end(), [](OfflineWindow* inW) { return isRegistered(inW); });
+			return std::none_of(itsOpen.begin(), itsOpen.end(),
+			                    [](OfflineWindow* inW) { return ipamwintest::isOpen(inW); });
 		}));
 		itsOpen.clear();
 		gConfig.setCustomFieldDefinition(objectType_ipAddress, {});
@@ -232,7 +225,7 @@ TEST_F(ScopeRowsTest, RefusalsCloseTheWindowBeforeTheyReachTheCaller)
 		{
 			EXPECT_EQ(theError.code(), theCase.itsCode);
 			EXPECT_EQ(theError.message().buildMessage(), theCase.itsText);
-			EXPECT_FALSE(isRegistered(theWindow)) << "the window is closed when the caller sees the refusal";
+			EXPECT_FALSE(ipamwintest::isOpen(theWindow)) << "the window is closed when the caller sees the refusal";
 		}
 	}
 	xwtest::takeMessages();

@@ -31,14 +31,6 @@ public:
 	std::vector<std::string> itsCalls;
 };
 
-bool isRegistered(const xwWindow* inWindow)
-{
-	for (unsigned n = 0; n < xwWindow::countWindows(); ++n)
-		if (xwWindow::getNthWindow(n) == inWindow)
-			return true;
-	return false;
-}
-
 class RangeDialogStandinTest : public ::testing::Test
 {
 protected:
@@ -69,10 +61,10 @@ protected:
 	void TearDown() override
 	{
 		for (xwIPAMRangePropertiesDialog* theDialog : itsDialogs)
-			if (isRegistered(theDialog))
+			if (isOpen(theDialog))
 			{
 				theDialog->attemptClose(true);
-				EXPECT_TRUE(xwtest::idleUntil([&] { return !isRegistered(theDialog); }, 20000));
+				EXPECT_TRUE(xwtest::idleUntil([&] { return !isOpen(theDialog); }, 20000));
 			}
 		xwtest::app()->doIdle();
 		xwIPAMWindowFactory::install(nullptr);
@@ -174,7 +166,7 @@ TEST_F(RangeDialogStandinTest, ASaveRefusedBecauseAnotherUserChangedTheRangeKeep
 	theSkin->dialog()->itsLocked = 1;
 	EXPECT_FALSE(theSkin->dialog()->handleOKAction());
 	ASSERT_TRUE(settle(theSkin->dialog()));
-	EXPECT_TRUE(isRegistered(theSkin->dialog()));
+	EXPECT_TRUE(isOpen(theSkin->dialog()));
 	EXPECT_TRUE(theSkin->itsCalls.empty());
 	EXPECT_EQ(xwtest::takeMessages(),
 	          std::vector<std::string>({"Can't save the range \"10.60.1.0/24\" because it has been modified by another "
