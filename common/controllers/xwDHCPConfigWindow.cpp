@@ -249,6 +249,13 @@ void xwDHCPConfigWindow::threadIsDone(qvProgressThread* inThread)
 		itsDeleteSucceeded = true;
 	}
 	const auto* const theLoading = dynamic_cast<const xwDHCPGetDataThread*>(inThread);
+	if (inThread == itsMoveThread)
+	{
+		// The move has ended, failed or not: the scope is read again as it now is.
+		itsMoveThread = nullptr;
+		doRefresh();
+		return;
+	}
 	if (!inThread->getSuccess())
 	{
 		if (theLoading)
@@ -267,6 +274,8 @@ void xwDHCPConfigWindow::threadIsDone(qvProgressThread* inThread)
 	}
 	else if (theLoading)
 		setupThreadIsDone(theLoading);
+	else
+		deletionIsDone(inThread);
 	if (itsQuietThreads.erase(inThread) != 0)
 		return;
 	buildAllTrees();
@@ -317,12 +326,6 @@ void xwDHCPConfigWindow::trimAddressBlocks()
 		else if (itsAddressBlocks.size() > 1)
 			itsAddressBlocks.pop_back();
 	}
-}
-
-void xwDHCPConfigWindow::doJumpTo(const qvIPv6& inAddress)
-{
-	if (itsEntries.empty())
-		itsPendingJumpAddress = inAddress;
 }
 
 // ---- pages
