@@ -3,7 +3,8 @@
 # and runs every benchmark, or the ones named:
 #   scripts/bench.sh                      all of them
 #   scripts/bench.sh zone update          only these (zone, zonefile, update, openzone, changelist, managerlist,
-#                                         rangelist, querywindow, zonewindow, qvcmd, scopelist, iprange)
+#                                         rangelist, querywindow, zonewindow, qvcmd, scopelist, iprange,
+#                                         scopewindow)
 #   scripts/bench.sh --list               the names
 # $QV_BENCH_CPUS (for example 6,7) pins the runs to these processors; $QV_JOBS limits the build's jobs.
 # The packages the benchmarks need (Google Benchmark, kzonecheck of knot-dnssecutils) are installed
@@ -11,7 +12,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QV_BENCH_BUILD_DIR:-$root/build-bench}"
-all=(zone zonefile update openzone changelist managerlist rangelist querywindow zonewindow qvcmd scopelist iprange)
+all=(zone zonefile update openzone changelist managerlist rangelist querywindow zonewindow qvcmd scopelist iprange
+	scopewindow)
 
 describe() {
 	case "$1" in
@@ -27,6 +29,7 @@ describe() {
 	qvcmd) echo "qvcmdbench: qvcmd's record commands, import and zone-file round trip on a 200,000-record zone; qvcsvbench: importdata's reading and exportdata's writer on 100,000 CSV lines" ;;
 	scopelist) echo "qvscopelistbench: qvcmd's scope list, plain and split, over 10,000 and 40,000 scope instances" ;;
 	iprange) echo "qviprangebench: the IP range window fed a /16 of devices, in order and shuffled, and 4,095 free rows" ;;
+	scopewindow) echo "qvscopewindowbench: the DHCP scope window over a /16 split scope: device rows, rows and trees, the Last Seen sort, allocations" ;;
 	*) return 1 ;;
 	esac
 }
@@ -61,6 +64,7 @@ for name in "${selected[@]}"; do
 	qvcmd) targets+=(qvcmd qvstandin qvzonegen qvzonebench qvcsvbench) ;;
 	scopelist) targets+=(qvscopelistbench) ;;
 	iprange) targets+=(qviprangebench) ;;
+	scopewindow) targets+=(qvscopewindowbench) ;;
 	esac
 done
 cmake --build "$build" --parallel "${QV_JOBS:-$(nproc)}" --target "${targets[@]}"
@@ -92,6 +96,7 @@ for name in "${selected[@]}"; do
 		;;
 	scopelist) "${pin[@]}" "$build/bench/qvcmd/qvscopelistbench" || status=1 ;;
 	iprange) "${pin[@]}" "$build/bench/ipamwindows/qviprangebench" || status=1 ;;
+	scopewindow) "${pin[@]}" "$build/bench/ipamwindows/qvscopewindowbench" || status=1 ;;
 	esac
 done
 exit "$status"

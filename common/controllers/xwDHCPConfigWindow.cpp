@@ -248,7 +248,7 @@ void xwDHCPConfigWindow::threadIsDone(qvProgressThread* inThread)
 		qvMessageReporter::reportMessage(qvMessage("Unable to delete one or more of the selected devices."));
 		itsDeleteSucceeded = true;
 	}
-	const auto* const theLoading = dynamic_cast<const xwDHCPGetDataThread*>(inThread);
+	auto* const theLoading = dynamic_cast<xwDHCPGetDataThread*>(inThread);
 	if (inThread == itsMoveThread)
 	{
 		// The move has ended, failed or not: the scope is read again as it now is.
@@ -283,13 +283,10 @@ void xwDHCPConfigWindow::threadIsDone(qvProgressThread* inThread)
 		doJumpTo(itsPendingJumpAddress);
 }
 
-void xwDHCPConfigWindow::setupThreadIsDone(const xwDHCPGetDataThread* inThread)
+void xwDHCPConfigWindow::setupThreadIsDone(xwDHCPGetDataThread* inThread)
 {
-	itsReservations = inThread->getReservations();
-	itsExclusions = inThread->getExclusions();
-	itsPools = inThread->getPools();
-	itsLeases = inThread->getLeases();
-	itsFailoverPeers = inThread->getFailoverPeers();
+	// The thread has ended: its lists move over rather than being copied.
+	inThread->takeLists(itsPools, itsExclusions, itsReservations, itsLeases, itsFailoverPeers);
 	itsShowLastSeen = inThread->getBlocksFlag();
 	qvAssertAs(itsRangeID != kNoObjectID, "itsRangeID != qvConst_undefined");
 	qvAssertAs(itsAddressBlocks.empty() != isSubrangeMode(), "itsAddressBlocks.empty() == !isSubrangeMode()");

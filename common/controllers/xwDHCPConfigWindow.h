@@ -131,8 +131,8 @@ public:
 	// ---- loading
 	// Empties the entries and blocks and starts the loading thread.
 	virtual void doRefresh();
-	// Takes over what the loading thread read.
-	void setupThreadIsDone(const xwDHCPGetDataThread* inThread);
+	// Takes over what the loading thread read (its lists are moved out of it).
+	void setupThreadIsDone(xwDHCPGetDataThread* inThread);
 	// Resolves the address's ID (creating its address object), or remembers the address while the
 	// window has no rows; refusals are shown, never thrown.
 	virtual void doJumpTo(const qvIPv6& inAddress);
@@ -334,4 +334,7 @@ protected:
 	xwUTCToday itsToday;
 	// The text of the row being built, kept for its room.
 	std::string itsRowText;
+	// The Last Seen seconds of the entries in row order, taken with the nodes: the sort reads
+	// them without touching the entries.
+	std::vector<un32> itsLastSeenSeconds;
 };

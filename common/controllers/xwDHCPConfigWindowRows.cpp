@@ -72,12 +72,17 @@ int xwDHCPConfigWindow::compareLastSeenDatesHandler::compareNodes(const xwTree* 
 {
 	if (!inA || !inB)
 		return 0;
-	// A node's user data is its row index, the index of its entry too.
+	// A node's user data is its row index, the index of its entry too. Without both entries (a
+	// reload under way) the rows are level.
 	const size_t theA = reinterpret_cast<size_t>(inA->userData);
 	const size_t theB = reinterpret_cast<size_t>(inB->userData);
-	const std::vector<entry>& theEntries = itsWindow->itsEntries;
-	return xwIPAMRangeListWindow::compareLastSeen(theA < theEntries.size() ? &theEntries[theA] : nullptr,
-	                                              theB < theEntries.size() ? &theEntries[theB] : nullptr);
+	const size_t theCount = std::min(itsWindow->itsEntries.size(), itsWindow->itsLastSeenSeconds.size());
+	if (theA >= theCount || theB >= theCount)
+		return 0;
+	// Compared unsigned, as the IP range window compares them.
+	const un32 theSeenA = itsWindow->itsLastSeenSeconds[theA];
+	const un32 theSeenB = itsWindow->itsLastSeenSeconds[theB];
+	return theSeenA < theSeenB ? -1 : theSeenA > theSeenB ? 1 : 0;
 }
 
 // ---- addresses, rows and entries
@@ -534,6 +539,9 @@ void xwDHCPConfigWindow::buildAllTrees()
 	if (theFirstBuild)
 		setUpColumns();
 	const qvDate& theToday = itsToday.get();
+	itsLastSeenSeconds.resize(itsEntries.size());
+	for (size_t j = 0; j < itsEntries.size(); ++j)
+		itsLastSeenSeconds[j] = itsEntries[j].lastSeen.getTimeAsSecSince1970();
 	xwDHCPConfigWindowSkinBase* const theSkin = scopeSkin();
 	for (size_t p = 0; p < itsTrees.size(); ++p)
 	{

@@ -165,9 +165,15 @@ int xwTree::compareNodes(node* inA, node* inB, unsigned inCol) const
 	qvAssert(inCol < itsColumns.size());
 	if (inCol >= itsColumns.size())
 		return 0;
+	const column& theColumn = itsColumns[inCol];
+	// A custom order reads what it needs itself: the column texts are not taken out for it.
+	if (theColumn.format == format_custom)
+	{
+		qvAssert(theColumn.customFormatHandler);
+		return theColumn.customFormatHandler ? theColumn.customFormatHandler->compareNodes(this, inA, inB, inCol) : 0;
+	}
 	const std::string theA = inA->getCol(inCol);
 	const std::string theB = inB->getCol(inCol);
-	const column& theColumn = itsColumns[inCol];
 	switch (theColumn.format)
 	{
 	case format_unsigned:
@@ -190,9 +196,6 @@ int xwTree::compareNodes(node* inA, node* inB, unsigned inCol) const
 		const un32 theSecondsB = qvDateTime(theB).getTimeAsSecSince1970();
 		return theSecondsA < theSecondsB ? -1 : (theSecondsA > theSecondsB ? 1 : 0);
 	}
-	case format_custom:
-		qvAssert(itsColumns[inCol].customFormatHandler);
-		return theColumn.customFormatHandler ? theColumn.customFormatHandler->compareNodes(this, inA, inB, inCol) : 0;
 	case format_text:
 	default:
 		return qvStringUtils::stringCompare(theA.c_str(), theB.c_str(), false);

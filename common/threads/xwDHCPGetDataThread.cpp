@@ -7,6 +7,8 @@
 #include "netrequests/vuzNReqIPAMGetRangeBlocks.h"
 #include "threads/xwGetIPAMRangeDataThread.h"
 
+#include <utility>
+
 xwDHCPGetDataThread::xwDHCPGetDataThread(un32 inScopeRangeID, un32 inRangeID, const std::vector<xwScope>& inScopes,
                                          xwIPAMRangeListInterface* inWindow, xwIPAMRangeAccessBits& outAccessBits,
                                          std::vector<xwAddrBlock>& outBlocks)
@@ -68,4 +70,22 @@ void xwDHCPGetDataThread::run()
 	xwGetIPAMRangeDataThread::updateUtilizationOfRangeIfNeeded(theRange, this);
 	setSuccess(true);
 	completeProgress();
+}
+
+void xwDHCPGetDataThread::takeLists(std::vector<std::vector<vuzAddressPoolInfo>>& outPools,
+                                    std::vector<std::vector<vuzExclusionInfo>>& outExclusions,
+                                    std::vector<std::vector<vuzReservationInfo>>& outReservations,
+                                    std::vector<std::vector<qvLease>>& outLeases,
+                                    std::vector<std::vector<qdFailoverPeer>>& outFailoverPeers)
+{
+	outPools = std::move(itsPools);
+	outExclusions = std::move(itsExclusions);
+	outReservations = std::move(itsReservations);
+	outLeases = std::move(itsLeases);
+	outFailoverPeers = std::move(itsFailoverPeers);
+	itsPools.clear();
+	itsExclusions.clear();
+	itsReservations.clear();
+	itsLeases.clear();
+	itsFailoverPeers.clear();
 }

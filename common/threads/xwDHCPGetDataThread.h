@@ -33,6 +33,12 @@ public:
 	const std::vector<std::vector<qvLease>>& getLeases() const { return itsLeases; }
 	const std::vector<std::vector<qdFailoverPeer>>& getFailoverPeers() const { return itsFailoverPeers; }
 	bool getBlocksFlag() const { return itsBlocksFlag; }
+	// Moves the per-scope lists out, once the thread has ended; they are empty afterwards.
+	void takeLists(std::vector<std::vector<vuzAddressPoolInfo>>& outPools,
+	               std::vector<std::vector<vuzExclusionInfo>>& outExclusions,
+	               std::vector<std::vector<vuzReservationInfo>>& outReservations,
+	               std::vector<std::vector<qvLease>>& outLeases,
+	               std::vector<std::vector<qdFailoverPeer>>& outFailoverPeers);
 
 private:
 	std::vector<xwScope> itsScopes;

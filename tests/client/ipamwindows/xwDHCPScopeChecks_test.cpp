@@ -7,7 +7,7 @@
 #include "controllers/xwDHCPConfigWindow.h"
 #include "controllers/xwDHCPConfigWindowSkinBase.h"
 #include "engine/xwCustomFieldClipboard.h"
-#include "threads/xwDHCPGetDataThread.h"
+#include "support/xwFilledDHCPDataThread.h"
 #include "xwFakeCache.h"
 #include "xwIPAMWindowTest.h"
 
@@ -18,32 +18,7 @@ typedef xwIPAMRangeListWindow w;
 typedef xwIPAMRangeListInterface::entry entry;
 using ipamliststest::makeServer;
 
-struct pageData
-{
-	std::vector<vuzAddressPoolInfo> itsPools;
-	std::vector<vuzExclusionInfo> itsExclusions;
-	std::vector<vuzReservationInfo> itsReservations;
-	std::vector<qvLease> itsLeases;
-	std::vector<qdFailoverPeer> itsPeers;
-};
-
-class FilledThread : public xwDHCPGetDataThread
-{
-public:
-	FilledThread(d* inWindow, const std::vector<xwScope>& inScopes, xwIPAMRangeAccessBits& outBits,
-	             std::vector<xwAddrBlock>& outBlocks, const std::vector<pageData>& inPages)
-	    : xwDHCPGetDataThread(30, kNoObjectID, inScopes, inWindow, outBits, outBlocks)
-	{
-		for (const pageData& thePage : inPages)
-		{
-			itsPools.push_back(thePage.itsPools);
-			itsExclusions.push_back(thePage.itsExclusions);
-			itsReservations.push_back(thePage.itsReservations);
-			itsLeases.push_back(thePage.itsLeases);
-			itsFailoverPeers.push_back(thePage.itsPeers);
-		}
-	}
-};
+typedef qvtest::DHCPPageData pageData;
 
 // The window without a central server: loads are handed in.
 class CheckedWindow : public xwDHCPConfigWindow
@@ -60,7 +35,8 @@ public:
 		doRefresh();
 		for (const entry& theDevice : inDevices)
 			addIPAMEntry(theDevice);
-		FilledThread theThread(this, itsScopes, itsAccessBits, itsAddressBlocks, inPages);
+		qvtest::FilledDHCPDataThread theThread(itsRangeID, itsSubrange.rangeId, itsScopes, this, itsAccessBits,
+		                                       itsAddressBlocks, inPages, false);
 		setupThreadIsDone(&theThread);
 		buildAllTrees();
 	}

@@ -10,7 +10,7 @@
 #include "controllers/xwDHCPConfigWindow.h"
 #include "controllers/xwDHCPConfigWindowSkinBase.h"
 #include "messages/qvException.h"
-#include "threads/xwDHCPGetDataThread.h"
+#include "support/xwFilledDHCPDataThread.h"
 #include "xwFakeCache.h"
 #include "xwIPAMWindowTest.h"
 
@@ -20,36 +20,7 @@ typedef xwDHCPConfigWindow d;
 typedef xwIPAMRangeListInterface::entry entry;
 using ipamliststest::makeServer;
 
-// The lists of one page as the loading thread reads them.
-struct pageData
-{
-	std::vector<vuzAddressPoolInfo> itsPools;
-	std::vector<vuzExclusionInfo> itsExclusions;
-	std::vector<vuzReservationInfo> itsReservations;
-	std::vector<qvLease> itsLeases;
-	std::vector<qdFailoverPeer> itsPeers;
-};
-
-// A loading thread that is never run: it hands over what the case gives it.
-class FilledThread : public xwDHCPGetDataThread
-{
-public:
-	FilledThread(un32 inScopeRangeID, un32 inRangeID, const std::vector<xwScope>& inScopes,
-	             xwIPAMRangeListInterface* inWindow, xwIPAMRangeAccessBits& outBits, std::vector<xwAddrBlock>& outBlocks,
-	             const std::vector<pageData>& inPages, bool inShowLastSeen)
-	    : xwDHCPGetDataThread(inScopeRangeID, inRangeID, inScopes, inWindow, outBits, outBlocks)
-	{
-		itsBlocksFlag = inShowLastSeen;
-		for (const pageData& thePage : inPages)
-		{
-			itsPools.push_back(thePage.itsPools);
-			itsExclusions.push_back(thePage.itsExclusions);
-			itsReservations.push_back(thePage.itsReservations);
-			itsLeases.push_back(thePage.itsLeases);
-			itsFailoverPeers.push_back(thePage.itsPeers);
-		}
-	}
-};
+typedef qvtest::DHCPPageData pageData;
 
 // The window without a central server: its loads are handed in by load.
 class OfflineWindow : public xwDHCPConfigWindow
@@ -70,7 +41,7 @@ public:
 		for (const entry& theDevice : inDevices)
 			addIPAMEntry(theDevice);
 		itsAddressBlocks = inBlocks;
-		FilledThread theThread(itsRangeID, itsSubrange.rangeId, itsScopes, this, itsAccessBits, itsAddressBlocks, inPages,
+		qvtest::FilledDHCPDataThread theThread(itsRangeID, itsSubrange.rangeId, itsScopes, this, itsAccessBits, itsAddressBlocks, inPages,
 		                       inShowLastSeen);
 		setupThreadIsDone(&theThread);
 		buildAllTrees();
