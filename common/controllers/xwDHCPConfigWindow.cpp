@@ -280,7 +280,11 @@ void xwDHCPConfigWindow::threadIsDone(qvProgressThread* inThread)
 		return;
 	buildAllTrees();
 	if (itsPendingJumpAddress.isLegal())
+	{
+		itsEndingThread = inThread;
 		doJumpTo(itsPendingJumpAddress);
+		itsEndingThread = nullptr;
+	}
 }
 
 void xwDHCPConfigWindow::setupThreadIsDone(xwDHCPGetDataThread* inThread)

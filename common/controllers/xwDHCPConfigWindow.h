@@ -328,6 +328,8 @@ protected:
 	bool itsDeleteSucceeded = true;
 	std::set<const qvProgressThread*> itsQuietThreads;
 	qvIPv6 itsPendingJumpAddress;
+	// The thread whose end is being handled (still counted among the window's threads).
+	const qvProgressThread* itsEndingThread = nullptr;
 	// The move into another address space; the rows reload once it has ended.
 	const qvProgressThread* itsMoveThread = nullptr;
 	// Today by the UTC calendar, the basis of the Last Seen texts.

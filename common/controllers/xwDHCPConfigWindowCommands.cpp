@@ -290,7 +290,12 @@ void xwDHCPConfigWindow::doJumpTo(const qvIPv6& inAddress)
 {
 	// A copy: the address may be the pending one, which is cleared below.
 	const qvIPv6 theAddress = inAddress;
-	if (itsEntries.empty())
+	// Device rows land in the entries while the loading thread runs: the rows exist only once no
+	// blocking thread is left.
+	unsigned theRunning = countBlockingThreads();
+	if (itsEndingThread && ownsThread(itsEndingThread) && (itsEndingThread->getFlags() & qvProgressThread::flag_blocking))
+		--theRunning;
+	if (itsEntries.empty() || theRunning != 0)
 	{
 		itsPendingJumpAddress = theAddress;
 		return;

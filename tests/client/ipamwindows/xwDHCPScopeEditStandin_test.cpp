@@ -223,3 +223,104 @@ TEST_F(ScopeEditStandinTest, JumpRefusalsAreShownNeverThrown)
 	EXPECT_TRUE(xwtest::takeMessages().empty());
 }
 }
+
+namespace scopeedittest
+{
+TEST_F(ScopeEditStandinTest, ClaimCreatesMissingObjectsQuietlyThenClaimsAndRereadsThem)
+{
+	xwDHCPConfigWindow* const theWindow = openScopes(40);
+	ASSERT_TRUE(theWindow);
+	theWindow->setActivePage(0);
+	select(theWindow, {"10.70.0.77", "10.70.0.78"});
+	const size_t theLoads = lines("GetScopeContents").size();
+	ASSERT_TRUE(theWindow->doCommand(xwIPAMRangeListWindow::command_claim));
+	ASSERT_TRUE(settle(theWindow));
+	const std::vector<std::string> theNames = itsStandin->journalNames();
+	std::vector<std::string> theTail;
+	for (const std::string& theName : theNames)
+		if (theName == "IPAMCreateIPAddress" || theName == "IPAMClaimAddresses" || theName == "IPAMGetDeviceList")
+			theTail.push_back(theName);
+	ASSERT_GE(theTail.size(), 4u);
+	EXPECT_EQ(std::vector<std::string>(theTail.end() - 4, theTail.end()),
+	          (std::vector<std::string>{"IPAMCreateIPAddress", "IPAMCreateIPAddress", "IPAMClaimAddresses",
+	                                    "IPAMGetDeviceList"}));
+	EXPECT_EQ(lines("GetScopeContents").size(), theLoads) << "no reload";
+	for (const char* theAddress : {"10.70.0.77", "10.70.0.78"})
+	{
+		const xwIPAMRangeListInterface::entry& theEntry = theWindow->findNodeEntry(qvIPAddress(theAddress));
+		EXPECT_TRUE(theEntry.claimed) << theAddress;
+		EXPECT_NE(theEntry.id, 0xFFFFFFFFu) << theAddress;
+	}
+	EXPECT_TRUE(xwtest::takeMessages().empty());
+
+	// The second claim fails as an object not found: the whole scope is read again.
+	select(theWindow, {"10.70.0.79"});
+	ASSERT_TRUE(theWindow->doCommand(xwIPAMRangeListWindow::command_claim));
+	ASSERT_TRUE(settle(theWindow));
+	EXPECT_EQ(lines("GetScopeContents").size(), theLoads + 2) << "both instances reloaded";
+	EXPECT_EQ(xwtest::takeMessages(), std::vector<std::string>{"The object was not found."});
+}
+
+TEST_F(ScopeEditStandinTest, PingSetsThePingStatesOfTheSelectedRows)
+{
+	xwDHCPConfigWindow* const theWindow = openScopes(40);
+	ASSERT_TRUE(theWindow);
+	select(theWindow, {"10.70.0.5", "10.70.0.6"});
+	ASSERT_TRUE(theWindow->doCommand(xwIPAMRangeListWindow::command_ping));
+	EXPECT_EQ(theWindow->countBlockingThreads(), 1u);
+	ASSERT_TRUE(settle(theWindow));
+	EXPECT_EQ(lines("Ping").size(), 1u);
+	const xwTree& theTree = theWindow->getTrees().front();
+	for (xwTree::node* const theNode : theTree.getRootNodes())
+	{
+		const std::string theAddress = theNode->getCol(0);
+		if (theAddress == "10.70.0.5" || theAddress == "10.70.0.6")
+		{
+			EXPECT_NE(theWindow->getPingState(theNode), xwIPAMRangeListInterface::ping_none) << theAddress;
+		}
+		else if (theAddress == "10.70.0.7")
+		{
+			EXPECT_EQ(theWindow->getPingState(theNode), xwIPAMRangeListInterface::ping_none);
+		}
+	}
+}
+
+TEST_F(ScopeEditStandinTest, MoveSendsOneReferencePerAddressThenReloads)
+{
+	xwDHCPConfigWindow* const theWindow = openScopes(40);
+	ASSERT_TRUE(theWindow);
+	select(theWindow, {"10.70.0.5", "10.70.0.6"});
+	const size_t theLoads = lines("GetScopeContents").size();
+	theWindow->moveToAddressSpace(3);
+	EXPECT_EQ(lines("GetScopeContents").size(), theLoads) << "no load while the move runs";
+	ASSERT_TRUE(settle(theWindow));
+	ASSERT_TRUE(xwtest::idleUntil([&] { return theWindow->countThreads() == 0 && !theWindow->getEntries().empty(); },
+	                              30000));
+	const std::string theJournal = itsStandin->journal();
+	const size_t theMove = theJournal.find("command=\"MoveToAddressSpace\"");
+	ASSERT_NE(theMove, std::string::npos);
+	// The stand-in compared the body with the expected one.
+	EXPECT_NE(theJournal.find(" result=0", theMove), std::string::npos);
+	EXPECT_LT(theMove, theJournal.rfind(" name=GetScopeContents ")) << "the reload follows the move";
+	EXPECT_EQ(lines("GetScopeContents").size(), theLoads + 2);
+	EXPECT_TRUE(xwtest::takeMessages().empty());
+}
+
+TEST_F(ScopeEditStandinTest, AJumpAskedWhileLoadingRunsOnceTheRowsExist)
+{
+	std::vector<xwScope> theScopes;
+	gConfig.getScopesByRangeID(40, theScopes);
+	xwDHCPConfigWindow* const theWindow = xwDHCPConfigWindow::create(theScopes, xwIPAMRange(0));
+	ASSERT_TRUE(theWindow);
+	itsWindows2.push_back(theWindow);
+	theWindow->doJumpTo(qvIPv6("10.70.0.88"));
+	EXPECT_EQ(theWindow->getPendingJumpAddress().dottedFormat(), "10.70.0.88");
+	ASSERT_TRUE(settle(theWindow));
+	ASSERT_TRUE(xwtest::idleUntil([&] { return theWindow->countThreads() == 0 && !theWindow->getEntries().empty(); },
+	                              30000));
+	EXPECT_FALSE(theWindow->getPendingJumpAddress().isLegal());
+	EXPECT_EQ(lines("IPAMCreateIPAddress").size(), 1u);
+	EXPECT_NE(theWindow->findNodeEntry(qvIPAddress("10.70.0.88")).id, 0xFFFFFFFFu);
+	EXPECT_TRUE(xwtest::takeMessages().empty());
+}
+}
