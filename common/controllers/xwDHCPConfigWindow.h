@@ -275,6 +275,8 @@ protected:
 	};
 	un32 checkRow(un32 inRow, const checkContext& inContext) const;
 	static bool nameMismatch(const xwAddressNode& inRow, const entry& inEntry);
+	// Peer, relationship and expiry texts compare without regard to ASCII case.
+	static bool namesMatch(const std::string& inA, const std::string& inB);
 	// The selected nodes of the active page in row order.
 	void getSelectedRows(xwTree::nodeVector& outNodes) const;
 	void doCopy();

@@ -11,11 +11,6 @@
 
 namespace
 {
-bool equalNoCase(const std::string& inA, const std::string& inB)
-{
-	return qvStringUtils::stringCompare(inA.c_str(), inB.c_str(), false) == 0;
-}
-
 // A rule is on unless its setting is the number 0.
 bool ruleIsOn(const vuzSystemSettings& inSettings, const char* inName)
 {
@@ -37,6 +32,11 @@ bool sameHostName(const std::string& inDNSName, const std::string& inLeaseName)
 	return qvStringUtils::stringCompare(inDNSName.substr(0, inLeaseName.size()).c_str(), inLeaseName.c_str(), false) ==
 	       0;
 }
+}
+
+bool xwDHCPConfigWindow::namesMatch(const std::string& inA, const std::string& inB)
+{
+	return qvStringUtils::stringCompare(inA.c_str(), inB.c_str(), false) == 0;
 }
 
 std::string percentStr(un32 inPart, un32 inWhole)
@@ -196,14 +196,14 @@ un32 xwDHCPConfigWindow::checkRow(un32 inRow, const checkContext& inContext) con
 					bool thePartners = false;
 					bool theRelationshipStep = theHasRelationship;
 					if (thePool != kNoObjectID && theReferencePeer && !theReferencePeer->empty())
-						thePartners = equalNoCase(itsPools[u][thePool].text1, *theReferencePeer);
+						thePartners = namesMatch(itsPools[u][thePool].text1, *theReferencePeer);
 					if (!theRelationshipStep && !thePartners)
 						theResult = syntax_poolCollision;
 					else if (theRelationshipStep)
 					{
 						if (inContext.itsHasRelationship[u])
 						{
-							if (!equalNoCase(inContext.itsRelationships[u], *theRelationship))
+							if (!namesMatch(inContext.itsRelationships[u], *theRelationship))
 								theResult = syntax_poolCollision;
 						}
 						else if (!thePartners)

@@ -20,12 +20,7 @@
 
 namespace
 {
-bool equalNoCase(const std::string& inA, const std::string& inB)
-{
-	return qvStringUtils::stringCompare(inA.c_str(), inB.c_str(), false) == 0;
-}
-
-bool holds(const qvIPAddress& inStart, const qvIPAddress& inEnd, const qvIPAddress& inAddress)
+bool rangeHolds(const qvIPAddress& inStart, const qvIPAddress& inEnd, const qvIPAddress& inAddress)
 {
 	return !(inAddress < inStart) && !(inEnd < inAddress);
 }
@@ -92,7 +87,7 @@ bool xwDHCPConfigWindow::getExclusions(std::vector<vuzExclusionInfo>& outExclusi
 		return true;
 	for (const vuzExclusionInfo& theExclusion : itsExclusions[itsPageIndex])
 		for (const qvIPAddress& theAddress : theAddresses)
-			if (holds(theExclusion.start, theExclusion.end, theAddress))
+			if (rangeHolds(theExclusion.start, theExclusion.end, theAddress))
 			{
 				outExclusions.push_back(theExclusion);
 				break;
@@ -109,7 +104,7 @@ bool xwDHCPConfigWindow::getPools(std::vector<vuzAddressPoolInfo>& outPools, un3
 		return true;
 	for (const vuzAddressPoolInfo& thePool : itsPools[inPage])
 		for (const qvIPAddress& theAddress : theAddresses)
-			if (holds(thePool.start, thePool.end, theAddress))
+			if (rangeHolds(thePool.start, thePool.end, theAddress))
 			{
 				outPools.push_back(thePool);
 				break;
@@ -161,7 +156,7 @@ void xwDHCPConfigWindow::findAllPeersAt(const qvIPAddress& inAddress, const std:
 {
 	const un32 theIndex = indexOf(inAddress.asNumber());
 	for (size_t p = 0; p < itsAddresses.size() && p < itsScopes.size(); ++p)
-		if (theIndex < itsAddresses[p].size() && equalNoCase(itsAddresses[p][theIndex].failoverPeer, inPeerName))
+		if (theIndex < itsAddresses[p].size() && namesMatch(itsAddresses[p][theIndex].failoverPeer, inPeerName))
 			outIDs.push_back(itsScopes[p].scopeInstanceID);
 }
 
@@ -174,7 +169,7 @@ un32 xwDHCPConfigWindow::getPeerID(const std::string& inPeerName, un32 inSkipped
 		if (p == inSkippedPage)
 			continue;
 		for (const qdFailoverPeer& thePeer : itsFailoverPeers[p])
-			if (equalNoCase(thePeer.name, inPeerName))
+			if (namesMatch(thePeer.name, inPeerName))
 				return itsScopes[p].scopeInstanceID;
 	}
 	return kNoObjectID;
@@ -283,7 +278,7 @@ void xwDHCPConfigWindow::deletePools()
 		const auto theSame = std::find_if(itsPools[thePage].begin(), itsPools[thePage].end(), [&](const vuzAddressPoolInfo& inPool) {
 			return inPool.start == thePool.start && inPool.end == thePool.end;
 		});
-		if (theSame != itsPools[thePage].end() && equalNoCase(theSame->text1, thePool.text1))
+		if (theSame != itsPools[thePage].end() && namesMatch(theSame->text1, thePool.text1))
 			xwThreadLauncher::launchThread(new xwDHCPDeleteIPRangeThread(theSame->poolId, thePage, theComment),
 			                               theMessage, this, xwThreadLauncher::flags_window);
 	}
@@ -336,8 +331,8 @@ bool xwDHCPConfigWindow::deletionIsDone(const qvProgressThread* inThread)
 			std::vector<vuzExclusionInfo>& theExclusions = itsExclusions[thePage];
 			theExclusions.erase(std::remove_if(theExclusions.begin(), theExclusions.end(),
 			                                   [&](const vuzExclusionInfo& inExclusion) {
-				                                   return holds(theStart, theEnd, inExclusion.start) &&
-				                                          holds(theStart, theEnd, inExclusion.end);
+				                                   return rangeHolds(theStart, theEnd, inExclusion.start) &&
+				                                          rangeHolds(theStart, theEnd, inExclusion.end);
 			                                   }),
 			                    theExclusions.end());
 		}
@@ -373,7 +368,7 @@ void xwDHCPConfigWindow::deleteReservations(const std::vector<vuzReservationInfo
 		// An inactive lease goes with its reservation; an active one stays.
 		eraseFirst(itsLeases[thePage], [&](const qvLease& inLease) {
 			return inLease.address.isIPv4() && lists(theReservation, inLease.address.asIPAddress()) &&
-			       (inLease.expiry.empty() || equalNoCase(inLease.expiry, "INACTIVE"));
+			       (inLease.expiry.empty() || namesMatch(inLease.expiry, "INACTIVE"));
 		});
 	}
 	buildAllTrees();
@@ -450,7 +445,7 @@ void xwDHCPConfigWindow::deleteFailoverPeer(const std::string& inName, un32 inPa
 	if (thePage >= itsFailoverPeers.size())
 		return;
 	std::vector<qdFailoverPeer>& thePeers = itsFailoverPeers[thePage];
-	eraseFirst(thePeers, [&](const qdFailoverPeer& inPeer) { return equalNoCase(inPeer.name, inName); });
+	eraseFirst(thePeers, [&](const qdFailoverPeer& inPeer) { return namesMatch(inPeer.name, inName); });
 	if (thePeers.empty() && thePage < itsPools.size())
 		for (vuzAddressPoolInfo& thePool : itsPools[thePage])
 			thePool.text1.clear();
