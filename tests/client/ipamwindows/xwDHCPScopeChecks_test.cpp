@@ -484,3 +484,17 @@ TEST_F(ScopeChecksTest, RemovedReservationsTakeInactiveLeasesOfMicrosoftServers)
 	EXPECT_TRUE(theRow.type & d::atLeased) << "the active lease stays";
 }
 }
+
+namespace scopecheckstest
+{
+TEST_F(ScopeChecksTest, AJumpOutsideARangeNotCachedIsShownNotThrown)
+{
+	CheckedWindow* const theWindow = open({scope(21, 1)});
+	theWindow->load({pageData()});
+	itsCache->ranges({});
+	EXPECT_NO_THROW(theWindow->doJumpTo(qvIPv6("10.9.9.9")));
+	EXPECT_EQ(xwtest::takeMessages(),
+	          std::vector<std::string>{"Unable to load IP address range for address \"10.9.9.9\""});
+	EXPECT_FALSE(theWindow->getPendingJumpAddress().isLegal());
+}
+}

@@ -152,6 +152,13 @@ TEST_F(ScopeEditStandinTest, LeasesAreDeletedOneThreadEach)
 	select(theWindow, {"10.70.0.40", "10.70.0.41", "10.70.0.42"});
 	theWindow->deleteLeases();
 	EXPECT_EQ(theWindow->countBlockingThreads(), 3u);
+	// While they run nothing is offered and nothing runs.
+	d::commandMap theCommands{{xwIPAMRangeListWindow::command_copy, false}};
+	theWindow->getEnabledCommands(theCommands);
+	EXPECT_EQ(theCommands, (d::commandMap{{xwIPAMRangeListWindow::command_copy, false}}));
+	for (int theCommand = xwIPAMRangeListWindow::command_addDevice; theCommand <= xwIPAMRangeListWindow::command_editDevice;
+	     ++theCommand)
+		EXPECT_FALSE(theWindow->doCommand(theCommand)) << theCommand;
 	ASSERT_TRUE(settle(theWindow));
 	EXPECT_EQ(lines("DeleteLease").size(), 3u);
 	for (const char* theAddress : {"10.70.0.40", "10.70.0.41", "10.70.0.42"})
