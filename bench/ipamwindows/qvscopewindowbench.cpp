@@ -143,6 +143,40 @@ pageData makePage(unsigned inSeed)
 	return thePage;
 }
 
+// A page of the checks: 1,000 pools of 64 addresses naming one peer in either case, an
+// exclusion in every tenth, 2,000 reservations alike on both pages and 20,000 leases.
+pageData makeCheckPage(unsigned inSeed, bool inUpperPeers)
+{
+	std::mt19937 theRandom(inSeed);
+	pageData thePage;
+	for (un32 i = 0; i < 1000; ++i)
+	{
+		thePage.itsPools.emplace_back(i, 1, at(i * 65 + 1), at(i * 65 + 64), inUpperPeers ? "PEER-A" : "peer-a", "",
+		                              inUpperPeers ? "secondary" : "primary");
+		if (i % 10 == 0)
+			thePage.itsExclusions.emplace_back(i, 1, at(i * 65 + 3), at(i * 65 + 6));
+	}
+	for (un32 i = 0; i < 2000; ++i)
+	{
+		vuzReservationInfo theReservation;
+		theReservation.reservationId = i;
+		theReservation.name = "reserved-host-" + std::to_string(i) + ".example.com.";
+		theReservation.clientIdentifier = "02:00:00:00:" + std::to_string(10 + i % 80) + ":" + std::to_string(10 + i / 80);
+		theReservation.addresses.push_back(at(i * 32 + 7));
+		theReservation.protocol = "DHCP";
+		thePage.itsReservations.push_back(std::move(theReservation));
+	}
+	for (un32 i = 0; i < 20000; ++i)
+	{
+		qvLease theLease;
+		theLease.address = qvIPv6(at(1 + (theRandom() % 65534)));
+		theLease.name = "client-" + std::to_string(i) + ".example.com";
+		theLease.expiry = "2030-01-02 03:04:05";
+		thePage.itsLeases.push_back(std::move(theLease));
+	}
+	return thePage;
+}
+
 // 20,000 device rows in address order, every third address, with Last Seen data.
 std::vector<entry> makeDevices()
 {
@@ -249,6 +283,31 @@ int main()
 		std::sort(theIndexes.begin(), theIndexes.end(), [&](un32 inA, un32 inB) { return theSeen[inA] < theSeen[inB]; });
 	});
 
+	// The checks and the statistics of a split scope of 1,000 pools a page, beside the row texts.
+	theFresh();
+	theFeed();
+	theThread = theSkin->window()->makeThread({makeCheckPage(3, false), makeCheckPage(4, true)});
+	theSkin->window()->setupThreadIsDone(theThread);
+	theSkin->window()->buildAllTrees();
+	BenchWindow* const theChecked = theSkin->window();
+	const double theChecks = bestOf([] {}, [&] {
+		theChecked->checkSyntax();
+		theChecked->buildStatisticsTree();
+	});
+	const double theCheckTexts = bestOf([&] { std::vector<std::string>().swap(theTexts); }, [&] {
+		theTexts.reserve(2 * theChecked->getEntries().size());
+		for (const auto& thePage : theChecked->getAddresses())
+			for (size_t j = 0; j < thePage.size(); ++j)
+			{
+				std::string theText;
+				theChecked->appendRowText(thePage[j], theChecked->getEntries()[j], theToday, theText);
+				theTexts.push_back(std::move(theText));
+			}
+	});
+	size_t theFlagged = 0;
+	for (const auto& theRow : theChecked->getAddresses().front())
+		theFlagged += theRow.syntaxResult != 0;
+
 	// Allocations of the dense entries and rows of the scope without device data.
 	theFresh();
 	theThread = theSkin->window()->makeThread(theEmptyPages);
@@ -271,6 +330,9 @@ int main()
 	            theBuild, theTextLoop, theBuild / theTextLoop);
 	std::printf("a page by Last Seen %.4f s, index sort of the values %.4f s; ratio %.2f (aim at most 5)\n", theSortPage,
 	            theSortValues, theSortPage / theSortValues);
+	std::printf("checks and statistics of two pages of 1,000 pools %.4f s (%zu rows flagged), row texts alone %.4f s; "
+	            "ratio %.2f (aim at most 1)\n",
+	            theChecks, theFlagged, theCheckTexts, theChecks / theCheckTexts);
 	std::printf("%zu free entries: %lu allocations, %lu bytes (%.1f per address, an entry is %zu); two pages of rows: %lu "
 	            "allocations, %lu bytes (%.1f per address and page, a row is %zu)\n",
 	            theFree, theDenseCount, theDenseBytes, theFree ? double(theDenseBytes) / theFree : 0.0, sizeof(entry),

@@ -249,6 +249,13 @@ void xwDHCPConfigWindow::threadIsDone(qvProgressThread* inThread)
 		itsDeleteSucceeded = true;
 	}
 	auto* const theLoading = dynamic_cast<xwDHCPGetDataThread*>(inThread);
+	if (inThread == itsMoveThread)
+	{
+		// The move has ended, failed or not: the scope is read again as it now is.
+		itsMoveThread = nullptr;
+		doRefresh();
+		return;
+	}
 	if (!inThread->getSuccess())
 	{
 		if (theLoading)
@@ -267,11 +274,17 @@ void xwDHCPConfigWindow::threadIsDone(qvProgressThread* inThread)
 	}
 	else if (theLoading)
 		setupThreadIsDone(theLoading);
+	else
+		deletionIsDone(inThread);
 	if (itsQuietThreads.erase(inThread) != 0)
 		return;
 	buildAllTrees();
 	if (itsPendingJumpAddress.isLegal())
+	{
+		itsEndingThread = inThread;
 		doJumpTo(itsPendingJumpAddress);
+		itsEndingThread = nullptr;
+	}
 }
 
 void xwDHCPConfigWindow::setupThreadIsDone(xwDHCPGetDataThread* inThread)
@@ -314,12 +327,6 @@ void xwDHCPConfigWindow::trimAddressBlocks()
 		else if (itsAddressBlocks.size() > 1)
 			itsAddressBlocks.pop_back();
 	}
-}
-
-void xwDHCPConfigWindow::doJumpTo(const qvIPv6& inAddress)
-{
-	if (itsEntries.empty())
-		itsPendingJumpAddress = inAddress;
 }
 
 // ---- pages

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "controllers/xwIPAMRangeListWindow.h"
 #include "controllers/xwTree.h"
 #include "controllers/xwTreeQuickFilter.h"
 #include "controllers/xwUTCToday.h"
@@ -33,9 +34,14 @@
 #include "voskdns/voskDHCPServerType.h"
 #include "voskdns/vuzNetTypes.h"
 
+class qvMessage;
 class qvProgressThread;
+class xwCommandThread;
 class xwDHCPConfigWindowSkinBase;
 class xwDHCPGetDataThread;
+
+// "N/A" of a whole of 0, "100%" when the part reaches the whole, else the part's whole percent.
+std::string percentStr(un32 inPart, un32 inWhole);
 
 class xwDHCPConfigWindow : public xwWindow, public xwIPAMRangeListInterface, public vuzNReqPing::responseDelegate
 {
@@ -49,6 +55,19 @@ public:
 		atExcluded = 8,
 		atLeased = 16
 	};
+
+	// The consistency result of an address (xwAddressNode::syntaxResult).
+	enum syntaxType : un32
+	{
+		syntax_ok = 0,
+		// The instances disagree on a reservation of the address.
+		syntax_splitMismatch = 1,
+		// Two instances can both lease the address without being failover partners.
+		syntax_poolCollision = 2,
+		// The lease or reservation name is not the address's DNS name.
+		syntax_nameMismatch = 3
+	};
+	typedef xwIPAMRangeListWindow::commandMap commandMap;
 
 	// One address of one page: what the page's scope instance holds for it.
 	struct xwAddressNode
@@ -114,9 +133,59 @@ public:
 	virtual void doRefresh();
 	// Takes over what the loading thread read (its lists are moved out of it).
 	void setupThreadIsDone(xwDHCPGetDataThread* inThread);
-	// Remembers the address while the window has no rows; the jump itself comes with the
-	// window's commands.
+	// Resolves the address's ID (creating its address object), or remembers the address while the
+	// window has no rows; refusals are shown, never thrown.
 	virtual void doJumpTo(const qvIPv6& inAddress);
+
+	// ---- commands (the active page's selection)
+	// Sets an entry for every command the window decides; nothing while a blocking thread runs.
+	void getEnabledCommands(commandMap& ioCommands);
+	// False when the command is not available or has no action here.
+	bool doCommand(int inCommand);
+	bool getSelectedAddresses(std::vector<qvIPAddress>& outAddresses) const;
+	bool getSelectedAddresses(std::vector<qvIPAddress>& outAddresses, std::vector<un32>& outIDs);
+	// The IDs of the addresses; missing address objects are created first (their slots stay
+	// 0xFFFFFFFF when that failed).
+	bool getAddressIDs(const std::vector<qvIPAddress>& inAddresses, std::vector<un32>& outIDs);
+	void claimReleaseAddresses(const std::vector<un32>& inIDs, bool inClaim);
+	// Launches the thread on the window; with IDs a device list of those addresses follows.
+	void startRequestThread(xwCommandThread* inThread, const std::vector<un32>* inIDs, const qvMessage* inMessage);
+	void moveToAddressSpace(un32 inAddressSpaceID);
+
+	// ---- deleting and storing scope contents
+	void deleteReservations();
+	void deleteLeases();
+	void deletePools();
+	void deleteExclusions();
+	// Local bookkeeping, then the trees rebuilt.
+	void deleteReservations(const std::vector<vuzReservationInfo>& inReservations);
+	void updateReservations(const std::vector<vuzReservationInfo>& inReservations);
+	// The page kNoObjectID is the active page.
+	void updatePool(const vuzAddressPoolInfo& inPool, bool inDropPeer, un32 inPage);
+	void updateExclusion(const vuzExclusionInfo& inExclusion);
+	// A page's failover peers; no rebuild.
+	void addFailoverPeer(const qdFailoverPeer& inPeer, un32 inPage);
+	void deleteFailoverPeer(const std::string& inName, un32 inPage);
+	bool getReservations(std::vector<vuzReservationInfo>& outReservations) const;
+	bool getExclusions(std::vector<vuzExclusionInfo>& outExclusions) const;
+	bool getPools(std::vector<vuzAddressPoolInfo>& outPools, un32 inPage) const;
+	bool getPools(std::vector<vuzAddressPoolInfo>& outPools, const std::vector<un32>& inInstanceIDs) const;
+	bool getReservationByAddress(const qvIPAddress& inAddress, vuzReservationInfo& outReservation, un32 inPage) const;
+	std::pair<std::vector<un32>, std::vector<vuzReservationInfo>>
+	getScopesAndReservationsForOptionsEdit(const xwAddressNode& inRow) const;
+	void findAllPeersAt(const qvIPAddress& inAddress, const std::string& inPeerName, std::vector<un32>& outIDs) const;
+	un32 getPeerID(const std::string& inPeerName, un32 inSkippedPage) const;
+
+	// ---- consistency checks and statistics
+	// The result of one row index, or of an address's row.
+	un32 checkSyntax(un32 inRow) const;
+	un32 checkSyntax(const qvIPAddress& inAddress) const;
+	// The result of every row, stored in that row of every page.
+	void checkSyntax();
+	void buildStatisticsTree();
+	void addToStatisticsTree(const std::string& inLabel, un32 inTotal, const std::vector<un32>& inByServer);
+	void addToStatisticsTree(const std::string& inLabel, const std::string& inTotal,
+	                         const std::vector<std::string>& inByServer);
 
 	// ---- pages
 	void setActivePage(un32 inPage) { itsPageIndex = inPage; }
@@ -186,6 +255,38 @@ public:
 	const qvIPv6& getPendingJumpAddress() const { return itsPendingJumpAddress; }
 
 protected:
+	// What the checks read once per rebuild: the four rules, each instance's failover
+	// relationship and, for a whole rebuild, each page's first pool per row.
+	struct checkContext
+	{
+		checkContext(const xwDHCPConfigWindow& inWindow, bool inWithPoolTable);
+		// The index of the page's first pool (list order) holding the row's address; kNoObjectID
+		// when none.
+		un32 firstPool(size_t inPage, un32 inRow, const qvIPAddress& inAddress) const;
+
+		const xwDHCPConfigWindow& itsWindow;
+		bool itsCheckNames = true;
+		bool itsCheckPools = true;
+		bool itsCheckReservationNames = true;
+		bool itsCheckReservationDescriptions = true;
+		std::vector<bool> itsHasRelationship;
+		std::vector<std::string> itsRelationships;
+		std::vector<std::vector<un32>> itsFirstPools;
+	};
+	un32 checkRow(un32 inRow, const checkContext& inContext) const;
+	static bool nameMismatch(const xwAddressNode& inRow, const entry& inEntry);
+	// Peer, relationship and expiry texts compare without regard to ASCII case.
+	static bool namesMatch(const std::string& inA, const std::string& inB);
+	// The selected nodes of the active page in row order.
+	void getSelectedRows(xwTree::nodeVector& outNodes) const;
+	void doCopy();
+	void doSelectAll();
+	void doPing();
+	// The page of a page argument (kNoObjectID: the active page).
+	un32 pageOf(un32 inPage) const { return inPage == kNoObjectID ? itsPageIndex : inPage; }
+	// The bookkeeping of a deletion thread that succeeded; false for other threads.
+	bool deletionIsDone(const qvProgressThread* inThread);
+
 	xwDHCPConfigWindowSkinBase* scopeSkin() const;
 	bool pageIsValid() const { return itsPageIndex < itsTrees.size(); }
 	// The part of setup that may throw; false when every server is offline.
@@ -229,6 +330,10 @@ protected:
 	bool itsDeleteSucceeded = true;
 	std::set<const qvProgressThread*> itsQuietThreads;
 	qvIPv6 itsPendingJumpAddress;
+	// The thread whose end is being handled (still counted among the window's threads).
+	const qvProgressThread* itsEndingThread = nullptr;
+	// The move into another address space; the rows reload once it has ended.
+	const qvProgressThread* itsMoveThread = nullptr;
 	// Today by the UTC calendar, the basis of the Last Seen texts.
 	xwUTCToday itsToday;
 	// The text of the row being built, kept for its room.

@@ -415,7 +415,7 @@ void xwDHCPConfigWindow::buildAddressNodes()
 				theRow.type |= atActive;
 		}
 	}
-	// The consistency checks come here; until then every row is consistent (syntaxResult 0).
+	checkSyntax();
 }
 
 std::string xwDHCPConfigWindow::typeText(const xwAddressNode& inRow, const entry& inEntry)
@@ -562,5 +562,5 @@ void xwDHCPConfigWindow::buildAllTrees()
 		if (theSkin)
 			theSkin->reloadTree(&theTree);
 	}
-	// The statistics page is built here once it has its rows.
+	buildStatisticsTree();
 }

@@ -148,6 +148,8 @@ public:
 	virtual void doJumpTo(const qvIPv6& inAddress);
 	// Throws the refusal (2049) of a jump to the address, if any.
 	void checkJumpAllowed(const qvIPv6& inAddress) const;
+	// Throws the refusal (2049) of a jump to an address that a window of the range does not show.
+	[[noreturn]] static void throwNotShown(un32 inRangeID, const qvIPv6& inAddress);
 	void moveToAddressSpace(un32 inAddressSpaceID);
 	void claimReleaseAddresses(const std::vector<un32>& inIDs, bool inClaim);
 	void viewHistory(const qvIPv6& inAddress, un32 inID);

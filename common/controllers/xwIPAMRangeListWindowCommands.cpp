@@ -292,13 +292,12 @@ void xwIPAMRangeListWindow::doPing()
 
 // ---- jumping
 
-void xwIPAMRangeListWindow::checkJumpAllowed(const qvIPv6& inAddress) const
+void xwIPAMRangeListWindow::throwNotShown(un32 inRangeID, const qvIPv6& inAddress)
 {
 	const std::string theText = inAddress.dottedFormat();
-	if (!contains(inAddress))
 	{
 		xwIPAMRange theRange(0);
-		if (!gConfig.getRangeByID(itsRangeID, theRange))
+		if (!gConfig.getRangeByID(inRangeID, theRange))
 			throw qvException(kInvalidInput, "Unable to load IP address range for address \"$a\"", 'a', theText);
 		if (theRange.subnet && inAddress == theRange.from)
 			throw qvException(kInvalidInput, "You can not edit the address \"$a\" because it is a network address", 'a',
@@ -311,6 +310,13 @@ void xwIPAMRangeListWindow::checkJumpAllowed(const qvIPv6& inAddress) const
 		                  "access to",
 		                  'a', theText);
 	}
+}
+
+void xwIPAMRangeListWindow::checkJumpAllowed(const qvIPv6& inAddress) const
+{
+	if (!contains(inAddress))
+		throwNotShown(itsRangeID, inAddress);
+	const std::string theText = inAddress.dottedFormat();
 	if (!canEdit())
 		throw qvException(kInvalidInput, "You do not have access to edit the address \"$a\"", 'a', theText);
 }

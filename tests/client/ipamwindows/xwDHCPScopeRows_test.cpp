@@ -329,6 +329,8 @@ TEST_F(ScopeRowsTest, FreeRowsOfEveryPage)
 
 TEST_F(ScopeRowsTest, ReservationsLeasesPoolsAndClaims)
 {
+	// The rows alone: names without DNS names would be name mismatches.
+	itsCache->setting("checkLeaseNames", "0");
 	OfflineWindow* const theWindow = open({scope(11, 1, "10.0.0.0", "10.0.0.255")});
 	ASSERT_TRUE(theWindow);
 	pageData thePage;

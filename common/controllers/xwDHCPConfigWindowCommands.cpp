@@ -1,0 +1,331 @@
+// The DHCP configuration window's commands on the active page's selection: what is available,
+// claiming and releasing, pinging, copying, history, the jump to an address and the move into
+// another address space.
+#include <algorithm>
+#include <exception>
+
+#include "controllers/qvProgressThread.h"
+#include "controllers/xwApplication.h"
+#include "controllers/xwDHCPConfigWindow.h"
+#include "controllers/xwDHCPConfigWindowSkinBase.h"
+#include "controllers/xwObjectXMLCommands.h"
+#include "debug/qvInfoLog.h"
+#include "engine/ManagerLists/xwManagerListRights.h"
+#include "engine/xwConfiguration.h"
+#include "engine/xwCustomFieldClipboard.h"
+#include "engine/xwThreadLauncher.h"
+#include "messages/qvException.h"
+#include "messages/qvMessage.h"
+#include "netobjects/qvNetRequestXMLCommand.h"
+#include "netrequests/vuzNReqIPAMClaimAddresses.h"
+#include "netrequests/vuzNReqIPAMCreateIPAddress.h"
+#include "netrequests/vuzNReqIPAMGetDeviceList.h"
+#include "netrequests/vuzNReqPing.h"
+#include "threads/xwCommandThread.h"
+#include "users/xwUserInfo.h"
+#include "util/qvMessageReporter.h"
+
+namespace
+{
+typedef xwIPAMRangeListWindow w;
+}
+
+// ---- selection and IDs
+
+void xwDHCPConfigWindow::getSelectedRows(xwTree::nodeVector& outNodes) const
+{
+	outNodes.clear();
+	if (!pageIsValid())
+		return;
+	itsTrees[itsPageIndex].getSelectedNodes(outNodes);
+	// The selection is a set of nodes: row order makes it the same on every run.
+	std::sort(outNodes.begin(), outNodes.end(), [](const xwTree::node* inA, const xwTree::node* inB) {
+		return reinterpret_cast<size_t>(inA->userData) < reinterpret_cast<size_t>(inB->userData);
+	});
+}
+
+bool xwDHCPConfigWindow::getSelectedAddresses(std::vector<qvIPAddress>& outAddresses) const
+{
+	outAddresses.clear();
+	xwTree::nodeVector theRows;
+	getSelectedRows(theRows);
+	const std::vector<xwAddressNode>* const thePage = pageIsValid() && itsPageIndex < itsAddresses.size()
+	                                                      ? &itsAddresses[itsPageIndex]
+	                                                      : nullptr;
+	for (const xwTree::node* const theRow : theRows)
+	{
+		const size_t theIndex = reinterpret_cast<size_t>(theRow->userData);
+		if (thePage && theIndex < thePage->size())
+			outAddresses.push_back((*thePage)[theIndex].ip);
+	}
+	return !outAddresses.empty();
+}
+
+bool xwDHCPConfigWindow::getSelectedAddresses(std::vector<qvIPAddress>& outAddresses, std::vector<un32>& outIDs)
+{
+	outIDs.clear();
+	if (!getSelectedAddresses(outAddresses))
+		return false;
+	return getAddressIDs(outAddresses, outIDs);
+}
+
+bool xwDHCPConfigWindow::getAddressIDs(const std::vector<qvIPAddress>& inAddresses, std::vector<un32>& outIDs)
+{
+	outIDs.assign(inAddresses.size(), kNoObjectID);
+	bool theMissing = false;
+	for (size_t i = 0; i < inAddresses.size(); ++i)
+	{
+		const un32 theIndex = indexOf(inAddresses[i].asNumber());
+		if (theIndex < itsEntries.size())
+			outIDs[i] = itsEntries[theIndex].id;
+		theMissing = theMissing || outIDs[i] == kNoObjectID;
+	}
+	if (!theMissing)
+		return true;
+	// The replies write the new IDs into the slots, which stay where they are until the wait ends.
+	xwCommandThread* const theThread = new xwCommandThread(nullptr, true, false, std::string(), 0);
+	for (size_t i = 0; i < inAddresses.size(); ++i)
+		if (outIDs[i] == kNoObjectID)
+			theThread->addRequest(new vuzNReqIPAMCreateIPAddress(qvIPv6(inAddresses[i]), outIDs[i]), false, true);
+	itsQuietThreads.insert(theThread);
+	qvProgressThread* const theLaunched = xwThreadLauncher::launchThread(
+	    theThread, qvMessage("Loading device data"), this, xwThreadLauncher::flags_window);
+	if (!theLaunched)
+	{
+		itsQuietThreads.erase(theThread);
+		return true;
+	}
+	if (waitOnThread(theLaunched, nullptr))
+		for (size_t i = 0; i < inAddresses.size(); ++i)
+		{
+			const un32 theIndex = indexOf(inAddresses[i].asNumber());
+			if (theIndex < itsEntries.size())
+				itsEntries[theIndex].id = outIDs[i];
+		}
+	return true;
+}
+
+// ---- availability
+
+void xwDHCPConfigWindow::getEnabledCommands(commandMap& ioCommands)
+{
+	if (countBlockingThreads() != 0)
+		return;
+	const bool theEdit = itsAccessBits.editAddressData || itsAccessBits.editDNSData;
+	ioCommands[w::command_refresh] = true;
+	ioCommands[w::command_selectAll] = true;
+	ioCommands[w::command_utilization] = !isSubrangeMode();
+	ioCommands[w::command_findNextFree] = theEdit && pageIsValid();
+	xwTree::nodeVector theRows;
+	getSelectedRows(theRows);
+	if (theRows.empty())
+		return;
+	const std::vector<xwAddressNode>& thePage = itsAddresses[itsPageIndex];
+	const auto theRowOf = [&](const xwTree::node* inNode) -> const xwAddressNode* {
+		const size_t theIndex = reinterpret_cast<size_t>(inNode->userData);
+		return theIndex < thePage.size() ? &thePage[theIndex] : nullptr;
+	};
+	const entry* const theFirst = findNodeEntry(theRows.front());
+	const bool theOne = theRows.size() == 1;
+	ioCommands[w::command_release] = false;
+	ioCommands[w::command_claim] = itsAccessBits.editAddressData && theFirst && theFirst->empty() && !theFirst->claimed;
+	bool theFieldEdit = theEdit && theOne && theFirst && !theFirst->empty();
+	if (!theFieldEdit && theEdit && theOne)
+	{
+		const xwAddressNode* const theRow = theRowOf(theRows.front());
+		theFieldEdit = theRow && (theRow->type & atReserved);
+	}
+	ioCommands[w::command_editCustomFields] = theFieldEdit;
+	ioCommands[w::command_history] = xwManagerListRights::historyAllowed(itsHistoryAllowed);
+	ioCommands[w::command_copy] = true;
+	ioCommands[w::command_edit] = theEdit && (theOne || !itsCustomFieldDefs.empty());
+	ioCommands[w::command_ping] = itsAccessBits.ping;
+	ioCommands[w::command_pasteCustomFields] = itsAccessBits.editAddressData && !itsCustomFieldDefs.empty() &&
+	                                           gCustomFieldClipboard.canPaste(objectType_ipAddress);
+	bool theAnyClaimed = false;
+	bool theAnyData = false;
+	for (const xwTree::node* const theNode : theRows)
+	{
+		const entry* const theEntry = findNodeEntry(theNode);
+		if (!theEntry)
+			continue;
+		if (theEntry->claimed)
+		{
+			theAnyClaimed = true;
+			ioCommands[w::command_claim] = false;
+			ioCommands[w::command_release] = itsAccessBits.editAddressData;
+		}
+		if (!theEntry->empty())
+		{
+			theAnyData = true;
+			ioCommands[w::command_claim] = false;
+		}
+	}
+	ioCommands[w::command_delete] = theEdit && !theAnyClaimed && theAnyData;
+	if (theOne)
+	{
+		// The device privilege, as the IP range window reads it.
+		const bool theDevicePrivilege = gUser.canAdminAppliances();
+		const bool theDevice = theFirst && theFirst->deviceID != kNoObjectID;
+		ioCommands[w::command_newDevice] = theDevicePrivilege && theFirst && !theDevice;
+		ioCommands[w::command_showDevice] = theDevicePrivilege && theDevice;
+		ioCommands[w::command_editDevice] = theDevicePrivilege && theDevice;
+	}
+}
+
+// ---- running
+
+bool xwDHCPConfigWindow::doCommand(int inCommand)
+{
+	commandMap theCommands;
+	getEnabledCommands(theCommands);
+	const auto theFound = theCommands.find(inCommand);
+	if (theFound == theCommands.end() || !theFound->second)
+		return false;
+	std::vector<qvIPAddress> theAddresses;
+	std::vector<un32> theIDs;
+	switch (inCommand)
+	{
+	case w::command_edit:
+	case w::command_pasteCustomFields:
+	case w::command_editCustomFields:
+		// Completed by a graphical front end: here only the IDs are resolved.
+		getSelectedAddresses(theAddresses, theIDs);
+		return true;
+	case w::command_claim:
+	case w::command_release:
+		if (getSelectedAddresses(theAddresses, theIDs))
+			claimReleaseAddresses(theIDs, inCommand == w::command_claim);
+		return true;
+	case w::command_history:
+		if (getSelectedAddresses(theAddresses, theIDs))
+			for (size_t i = 0; i < theAddresses.size() && i < theIDs.size(); ++i)
+				viewHistory(theAddresses[i], theIDs[i]);
+		return true;
+	case w::command_refresh:
+		doRefresh();
+		return true;
+	case w::command_copy:
+		doCopy();
+		return true;
+	case w::command_selectAll:
+		doSelectAll();
+		return true;
+	case w::command_ping:
+		doPing();
+		return true;
+	default:
+		// The deletion and commands 14 to 18 have no action in this window.
+		return false;
+	}
+}
+
+void xwDHCPConfigWindow::claimReleaseAddresses(const std::vector<un32>& inIDs, bool inClaim)
+{
+	xwCommandThread* const theThread = new xwCommandThread(nullptr, true, false, std::string(), 0);
+	theThread->addRequest(new vuzNReqIPAMClaimAddresses(inIDs, inClaim), true, true);
+	startRequestThread(theThread, &inIDs, nullptr);
+}
+
+void xwDHCPConfigWindow::startRequestThread(xwCommandThread* inThread, const std::vector<un32>* inIDs,
+                                            const qvMessage* inMessage)
+{
+	qvAssertAs(inThread, "inThread");
+	if (!inThread)
+		return;
+	if (inIDs)
+		inThread->addRequest(new vuzNReqIPAMGetDeviceList(this, *inIDs), true, true);
+	xwThreadLauncher::launchThread(inThread, inMessage ? *inMessage : qvMessage("Loading device data"), this,
+	                               xwThreadLauncher::flags_window);
+}
+
+void xwDHCPConfigWindow::doCopy()
+{
+	xwTree::nodeVector theRows;
+	getSelectedRows(theRows);
+	if (theRows.empty())
+		return;
+	std::string theText;
+	for (xwTree::node* const theRow : theRows)
+	{
+		theText += theRow->getStr();
+		theText += '\n';
+	}
+	if (gApp)
+		gApp->setClipboard(theText);
+	const entry* const theEntry = theRows.size() == 1 ? findNodeEntry(theRows.front()) : nullptr;
+	if (theEntry)
+		gCustomFieldClipboard.copy(objectType_ipAddress, theEntry->customValues);
+	else
+		gCustomFieldClipboard.clear();
+}
+
+void xwDHCPConfigWindow::doSelectAll()
+{
+	if (!pageIsValid())
+		return;
+	xwTree& theTree = itsTrees[itsPageIndex];
+	theTree.selectAll();
+	if (xwDHCPConfigWindowSkinBase* const theSkin = scopeSkin())
+	{
+		theSkin->reloadTree(&theTree);
+		theSkin->enableDisableButtons();
+	}
+}
+
+void xwDHCPConfigWindow::doPing()
+{
+	std::vector<qvIPAddress> theAddresses;
+	if (!getSelectedAddresses(theAddresses))
+		return;
+	std::vector<qvIPv6> theTargets(theAddresses.begin(), theAddresses.end());
+	const qvMessage theMessage("Pinging host(s)");
+	startRequestThread(new xwCommandThread(new vuzNReqPing(theTargets, this), true, false, std::string(), 0), nullptr,
+	                   &theMessage);
+}
+
+// ---- jumping and moving
+
+void xwDHCPConfigWindow::doJumpTo(const qvIPv6& inAddress)
+{
+	// A copy: the address may be the pending one, which is cleared below.
+	const qvIPv6 theAddress = inAddress;
+	// Device rows land in the entries while the loading thread runs: the rows exist only once no
+	// blocking thread is left.
+	unsigned theRunning = countBlockingThreads();
+	if (itsEndingThread && ownsThread(itsEndingThread) && (itsEndingThread->getFlags() & qvProgressThread::flag_blocking))
+		--theRunning;
+	if (itsEntries.empty() || theRunning != 0)
+	{
+		itsPendingJumpAddress = theAddress;
+		return;
+	}
+	try
+	{
+		if (!contains(theAddress))
+			xwIPAMRangeListWindow::throwNotShown(itsRangeID, theAddress);
+		itsPendingJumpAddress = qvIPv6();
+		std::vector<un32> theIDs;
+		getAddressIDs({theAddress.asIPAddress()}, theIDs);
+	}
+	catch (const std::exception& inException)
+	{
+		itsPendingJumpAddress = qvIPv6();
+		qvExceptionHandler::displayException(inException);
+	}
+}
+
+void xwDHCPConfigWindow::moveToAddressSpace(un32 inAddressSpaceID)
+{
+	std::vector<qvIPAddress> theAddresses;
+	std::vector<un32> theIDs;
+	if (!getSelectedAddresses(theAddresses, theIDs) ||
+	    std::find(theIDs.begin(), theIDs.end(), kNoObjectID) != theIDs.end())
+		return;
+	xwCommandThread* const theThread = new xwCommandThread(
+	    xwObjectXMLCommands::moveToAddressSpace(objectType_ipAddress, theIDs, inAddressSpaceID), true, true,
+	    std::string(), 0);
+	// The rows reload once the move has ended (threadIsDone): a load started now could read the
+	// scope from before the move.
+	itsMoveThread = xwThreadLauncher::launchThread(theThread, qvMessage(""), this, xwThreadLauncher::flags_window);
+}
