@@ -341,5 +341,6 @@ int main()
 	qvbench::reportRatio("scope window: device rows in address order / vector appends", theReceive / theAppend, 2);
 	qvbench::reportRatio("scope window: dense entries and trees / row texts alone", theBuild / theTextLoop, 3);
 	qvbench::reportRatio("scope window: a page by Last Seen / index sort of the values", theSortPage / theSortValues, 5);
+	qvbench::reportRatio("scope window: checks and statistics of two pages / their row texts", theChecks / theCheckTexts, 1);
 	return 0;
 }
