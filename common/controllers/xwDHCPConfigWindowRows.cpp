@@ -457,12 +457,7 @@ void xwDHCPConfigWindow::appendRowText(const xwAddressNode& inRow, const entry& 
 		ioText += *theText;
 	}
 	ioText += '\t';
-	for (size_t i = 0; i < inEntry.dnsNames.size(); ++i)
-	{
-		if (i != 0)
-			ioText += ',';
-		ioText += inEntry.dnsNames[i];
-	}
+	xwIPAMRangeListWindow::appendDNSNames(ioText, inEntry);
 	ioText += '\t';
 	ioText += xwIPAMRangeListWindow::ptrStatusText(inEntry.ptrStatus);
 	ioText += '\t';

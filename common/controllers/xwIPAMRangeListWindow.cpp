@@ -111,6 +111,16 @@ xwTree::textColor xwIPAMRangeListWindow::lastSeenColor(const entry& inEntry)
 	return static_cast<xwTree::textColor>(theColor);
 }
 
+void xwIPAMRangeListWindow::appendDNSNames(std::string& ioText, const entry& inEntry)
+{
+	for (size_t i = 0; i < inEntry.dnsNames.size(); ++i)
+	{
+		if (i != 0)
+			ioText += ',';
+		ioText += inEntry.dnsNames[i];
+	}
+}
+
 const char* xwIPAMRangeListWindow::ptrStatusText(int32 inStatus)
 {
 	switch (inStatus)
@@ -318,12 +328,7 @@ void xwIPAMRangeListWindow::appendEntryText(const entry& inEntry, const qvDate& 
 	ioText += '\t';
 	ioText += inEntry.typeText;
 	ioText += '\t';
-	for (size_t i = 0; i < inEntry.dnsNames.size(); ++i)
-	{
-		if (i != 0)
-			ioText += ',';
-		ioText += inEntry.dnsNames[i];
-	}
+	appendDNSNames(ioText, inEntry);
 	ioText += '\t';
 	qvAssertAs(inEntry.ptrStatus >= 0 && inEntry.ptrStatus <= 2, "ptrStatus is 0, 1 or 2");
 	ioText += ptrStatusText(inEntry.ptrStatus);

@@ -205,6 +205,8 @@ public:
 	static int compareLastSeen(const entry* inA, const entry* inB);
 	// The PTR Status text: "" for 0, "OK" for 1, "Verify" for 2, else "Unknown".
 	static const char* ptrStatusText(int32 inStatus);
+	// The DNS Name column: the entry's DNS names joined with ",".
+	static void appendDNSNames(std::string& ioText, const entry& inEntry);
 	// "Ping", "ARP", "Lease" or "Custom"; empty for other kinds.
 	static std::string discoveryKindText(int32 inKind);
 	// The delete command's name for the two edit flags.
