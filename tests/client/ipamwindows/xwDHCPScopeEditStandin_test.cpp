@@ -19,52 +19,19 @@ namespace scopeedittest
 {
 typedef xwDHCPConfigWindow d;
 
-class ScopeEditStandinTest : public RangeWindowTest
+class ScopeEditStandinTest : public StandinWindowTest
 {
 protected:
-	void SetUp() override
-	{
-		RangeWindowTest::SetUp();
-		sessiontest::logOff();
-		xwIPAMWindowSkinFactory::install();
-		itsStandin = std::make_unique<qvtest::StandinProcess>(
-		    QV_STANDIN_BINARY,
-		    qvtest::StandinOptions(std::string(QV_IPAMWIN_FIXTURE_DIR) + "/scopewindowedit.json").arguments({"-ll", "7"}));
-		ASSERT_TRUE(itsStandin->start());
-		const sessiontest::loginRun theLogin =
-		    sessiontest::logIn(sessiontest::serverText(*itsStandin), "ada", "ada-pw-1", true);
-		ASSERT_TRUE(theLogin.itsOutcome.itsSuccess) << theLogin.itsOutcome.itsText;
-		xwtest::takeMessages();
-		xwtest::dialogManager().itsAnswers.clear();
-	}
-	void TearDown() override
-	{
-		for (xwWindow* const theWindow : itsWindows2)
-			closeWindow(theWindow);
-		itsWindows2.clear();
-		RangeWindowTest::TearDown();
-		xwIPAMWindowFactory::install(nullptr);
-		xwSaveCommentDialog::cmdLineStaticSaveComment.clear();
-		sessiontest::logOff();
-		xwtest::app()->doIdle();
-		gConfig.clear();
-		itsStandin.reset();
-	}
+	void SetUp() override { startStandin("scopewindowedit.json"); }
 	// The loaded window of the range's instances.
 	xwDHCPConfigWindow* openScopes(un32 inRangeID)
 	{
-		std::vector<xwScope> theScopes;
-		gConfig.getScopesByRangeID(inRangeID, theScopes);
-		xwDHCPConfigWindow* const theWindow = xwDHCPConfigWindow::create(theScopes, xwIPAMRange(0));
-		if (!theWindow)
-			return nullptr;
-		itsWindows2.push_back(theWindow);
-		EXPECT_TRUE(settle(theWindow));
+		xwDHCPConfigWindow* const theWindow = openScopeWindow(inRangeID);
+		if (theWindow)
+		{
+			EXPECT_TRUE(settle(theWindow));
+		}
 		return theWindow;
-	}
-	static bool settle(xwDHCPConfigWindow* inWindow)
-	{
-		return xwtest::idleUntil([&] { return !isOpen(inWindow) || inWindow->countThreads() == 0; }, 30000);
 	}
 	static void select(xwDHCPConfigWindow* inWindow, const std::vector<std::string>& inAddresses)
 	{
@@ -83,17 +50,8 @@ protected:
 	// The journal lines of the request, in their order.
 	std::vector<std::string> lines(const std::string& inName) const
 	{
-		std::vector<std::string> theLines;
-		std::istringstream theJournal(itsStandin->journal());
-		std::string theLine;
-		while (std::getline(theJournal, theLine))
-			if (theLine.find(" name=" + inName + " ") != std::string::npos)
-				theLines.push_back(theLine);
-		return theLines;
+		return qvclienttest::journalLines(*itsStandin, inName);
 	}
-
-	std::unique_ptr<qvtest::StandinProcess> itsStandin;
-	std::vector<xwWindow*> itsWindows2;
 };
 
 TEST_F(ScopeEditStandinTest, ReservationsOfISCServersGoWithTheirCounterparts)
@@ -319,7 +277,7 @@ TEST_F(ScopeEditStandinTest, AJumpAskedWhileLoadingRunsOnceTheRowsExist)
 	gConfig.getScopesByRangeID(40, theScopes);
 	xwDHCPConfigWindow* const theWindow = xwDHCPConfigWindow::create(theScopes, xwIPAMRange(0));
 	ASSERT_TRUE(theWindow);
-	itsWindows2.push_back(theWindow);
+	itsScopeWindows.push_back(theWindow);
 	theWindow->doJumpTo(qvIPv6("10.70.0.88"));
 	EXPECT_EQ(theWindow->getPendingJumpAddress().dottedFormat(), "10.70.0.88");
 	ASSERT_TRUE(settle(theWindow));

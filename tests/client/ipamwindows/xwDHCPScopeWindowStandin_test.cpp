@@ -19,59 +19,12 @@ using namespace ipamwintest;
 
 namespace
 {
-class ScopeWindowStandinTest : public RangeWindowTest
+class ScopeWindowStandinTest : public StandinWindowTest
 {
 protected:
-	void SetUp() override { start("scopewindow.json"); }
-	void start(const std::string& inFixture)
-	{
-		RangeWindowTest::SetUp();
-		sessiontest::logOff();
-		xwIPAMWindowSkinFactory::install();
-		itsStandin = std::make_unique<qvtest::StandinProcess>(
-		    QV_STANDIN_BINARY,
-		    qvtest::StandinOptions(std::string(QV_IPAMWIN_FIXTURE_DIR) + "/" + inFixture).arguments({"-ll", "7"}));
-		ASSERT_TRUE(itsStandin->start());
-		const sessiontest::loginRun theLogin =
-		    sessiontest::logIn(sessiontest::serverText(*itsStandin), "ada", "ada-pw-1", true);
-		ASSERT_TRUE(theLogin.itsOutcome.itsSuccess) << theLogin.itsOutcome.itsText;
-		xwtest::takeMessages();
-		xwtest::dialogManager().itsAnswers.clear();
-		xwtest::dialogManager().itsShown.clear();
-	}
-	void TearDown() override
-	{
-		for (xwWindow* const theWindow : itsScopeWindows)
-			closeWindow(theWindow);
-		itsScopeWindows.clear();
-		RangeWindowTest::TearDown();
-		xwIPAMWindowFactory::install(nullptr);
-		xwtest::dialogManager().itsAnswers.clear();
-		sessiontest::logOff();
-		xwtest::app()->doIdle();
-		gConfig.clear();
-		itsStandin.reset();
-	}
+	void SetUp() override { startStandin("scopewindow.json"); }
+	xwDHCPConfigWindow* openScopes(un32 inRangeID) { return openScopeWindow(inRangeID); }
 
-	// The window of the range's scope instances, as the range list opens it; null when none opened.
-	xwDHCPConfigWindow* openScopes(un32 inRangeID)
-	{
-		std::vector<xwScope> theScopes;
-		gConfig.getScopesByRangeID(inRangeID, theScopes);
-		EXPECT_FALSE(theScopes.empty()) << inRangeID;
-		xwDHCPConfigWindow* const theWindow = xwDHCPConfigWindow::create(theScopes, xwIPAMRange(0));
-		if (theWindow)
-		{
-			itsScopeWindows.push_back(theWindow);
-			EXPECT_EQ(theWindow->getOwner(), gApp->getManagerWindow());
-		}
-		return theWindow;
-	}
-	// Idle steps until the window has loaded its rows, or has closed.
-	static bool settle(xwDHCPConfigWindow* inWindow)
-	{
-		return xwtest::idleUntil([&] { return !isOpen(inWindow) || inWindow->countThreads() == 0; }, 30000);
-	}
 	// The names of the loading requests in the stand-in's journal, in their order.
 	std::vector<std::string> loadingRequests() const
 	{
@@ -101,8 +54,6 @@ protected:
 		return false;
 	}
 
-	std::unique_ptr<qvtest::StandinProcess> itsStandin;
-	std::vector<xwWindow*> itsScopeWindows;
 };
 
 TEST_F(ScopeWindowStandinTest, ThreeInstancesOneUnreachableLoadTwoPagesInServerNameOrder)
@@ -284,7 +235,7 @@ TEST_F(ScopeWindowStandinTest, EveryServerOfflineAsksToOpenTheRangeAndHandsOutNo
 class ScopeWindowFaultTest : public ScopeWindowStandinTest
 {
 protected:
-	void SetUp() override { start("scopewindowfault.json"); }
+	void SetUp() override { startStandin("scopewindowfault.json"); }
 };
 
 TEST_F(ScopeWindowFaultTest, AFailedLoadClosesTheWindowAndItsMessageIsShown)

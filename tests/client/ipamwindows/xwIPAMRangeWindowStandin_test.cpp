@@ -25,30 +25,13 @@ typedef xwIPAMRangeListWindow w;
 const std::string kLargeQuestion = "The range \"10.30.0.0/20\" can contain up to 4096 devices.  Loading it "
                                    "may take a long time.  Do you want to continue?";
 
-class RangeWindowStandinTest : public RangeWindowTest
+class RangeWindowStandinTest : public StandinWindowTest
 {
 protected:
 	void SetUp() override { startAs("ada", "ada-pw-1"); }
 	void startAs(const std::string& inUser, const std::string& inPassword)
 	{
-		RangeWindowTest::SetUp();
-		sessiontest::logOff();
-		xwIPAMWindowSkinFactory::install();
-		itsStandin = std::make_unique<qvtest::StandinProcess>(
-		    QV_STANDIN_BINARY,
-		    qvtest::StandinOptions(std::string(QV_IPAMWIN_FIXTURE_DIR) + "/ipamwindows.json").arguments({"-ll", "7"}));
-		ASSERT_TRUE(itsStandin->start());
-		const sessiontest::loginRun theLogin =
-		    sessiontest::logIn(sessiontest::serverText(*itsStandin), inUser, inPassword, true);
-		ASSERT_TRUE(theLogin.itsOutcome.itsSuccess) << theLogin.itsOutcome.itsText;
-		xwtest::takeMessages();
-		xwtest::dialogManager().itsAnswers.clear();
-	}
-	void TearDown() override
-	{
-		RangeWindowTest::TearDown();
-		endStandinSession();
-		itsStandin.reset();
+		startStandin("ipamwindows.json", inUser, inPassword);
 	}
 
 	// The window of the cached range, opened as the range list opens it.
@@ -127,8 +110,6 @@ protected:
 		EXPECT_TRUE(theOutcome.itsSuccess) << theOutcome.itsText;
 		return theLog;
 	}
-
-	std::unique_ptr<qvtest::StandinProcess> itsStandin;
 };
 
 TEST_F(RangeWindowStandinTest, OpeningASubnetLoadsItsBlocksRightsAndDevices)

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "client/support/xwTestApplication.h"
 #include "controllers/xwIPAMRangeListWindow.h"
 #include "engine/xwIPAMRange.h"
+#include "support/qvStandinProcess.h"
+
+class xwDHCPConfigWindow;
 
 namespace ipamwintest
 {
@@ -45,5 +49,24 @@ protected:
 	void TearDown() override;
 
 	std::vector<xwIPAMRangeListWindow*> itsWindows;
+};
+
+// A case logged on to a real qvstandin that serves a fixture of this directory, through the command
+// line's window skins; at its end the scope windows it opened are closed, then the range windows,
+// and the session is ended.
+class StandinWindowTest : public RangeWindowTest
+{
+protected:
+	void startStandin(const std::string& inFixture, const std::string& inUser = "ada",
+	                  const std::string& inPassword = "ada-pw-1");
+	void TearDown() override;
+
+	// The window of the range's scope instances, as the range list opens it; null when none opened.
+	xwDHCPConfigWindow* openScopeWindow(un32 inRangeID);
+	// Idle steps until the window has loaded its rows, or has closed.
+	static bool settle(xwDHCPConfigWindow* inWindow);
+
+	std::unique_ptr<qvtest::StandinProcess> itsStandin;
+	std::vector<xwWindow*> itsScopeWindows;
 };
 }

@@ -2,10 +2,13 @@
 
 #include "xwSessionTest.h"
 
+#include "controllers/xwDHCPConfigWindow.h"
 #include "controllers/xwIPAMWindowFactory.h"
+#include "controllers/xwManagerWindow.h"
 #include "controllers/xwSaveCommentDialog.h"
 #include "controllers/xwTree.h"
 #include "engine/xwConfiguration.h"
+#include "skins/xwIPAMWindowSkinFactory.h"
 #include "util/qvStringUtils.h"
 
 namespace ipamwintest
@@ -107,5 +110,52 @@ void RangeWindowTest::TearDown()
 		closeWindow(theWindow);
 	itsWindows.clear();
 	xwtest::takeMessages();
+}
+
+void StandinWindowTest::startStandin(const std::string& inFixture, const std::string& inUser,
+                                     const std::string& inPassword)
+{
+	RangeWindowTest::SetUp();
+	sessiontest::logOff();
+	xwIPAMWindowSkinFactory::install();
+	itsStandin = std::make_unique<qvtest::StandinProcess>(
+	    QV_STANDIN_BINARY,
+	    qvtest::StandinOptions(std::string(QV_IPAMWIN_FIXTURE_DIR) + "/" + inFixture).arguments({"-ll", "7"}));
+	ASSERT_TRUE(itsStandin->start());
+	const sessiontest::loginRun theLogin =
+	    sessiontest::logIn(sessiontest::serverText(*itsStandin), inUser, inPassword, true);
+	ASSERT_TRUE(theLogin.itsOutcome.itsSuccess) << theLogin.itsOutcome.itsText;
+	xwtest::takeMessages();
+	xwtest::dialogManager().itsAnswers.clear();
+	xwtest::dialogManager().itsShown.clear();
+}
+
+void StandinWindowTest::TearDown()
+{
+	for (xwWindow* const theWindow : itsScopeWindows)
+		closeWindow(theWindow);
+	itsScopeWindows.clear();
+	RangeWindowTest::TearDown();
+	endStandinSession();
+	itsStandin.reset();
+}
+
+xwDHCPConfigWindow* StandinWindowTest::openScopeWindow(un32 inRangeID)
+{
+	std::vector<xwScope> theScopes;
+	gConfig.getScopesByRangeID(inRangeID, theScopes);
+	EXPECT_FALSE(theScopes.empty()) << inRangeID;
+	xwDHCPConfigWindow* const theWindow = xwDHCPConfigWindow::create(theScopes, xwIPAMRange(0));
+	if (theWindow)
+	{
+		itsScopeWindows.push_back(theWindow);
+		EXPECT_EQ(theWindow->getOwner(), gApp->getManagerWindow());
+	}
+	return theWindow;
+}
+
+bool StandinWindowTest::settle(xwDHCPConfigWindow* inWindow)
+{
+	return xwtest::idleUntil([&] { return !isOpen(inWindow) || inWindow->countThreads() == 0; }, 30000);
 }
 }
