@@ -178,10 +178,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
 	}
 
 	// The lines as the loop reads them: one buffer each, an over-long line ends the source.
+	// As in the loop, the buffer is not cleared between lines: getline ends what it stores with a 0.
 	std::istringstream theSource(theLines);
+	char theBuffer[xwApplicationSkin::kLineBufferSize];
 	for (size_t theLineNumber = 0; theLineNumber <= theLines.size(); ++theLineNumber)
 	{
-		char theBuffer[xwApplicationSkin::kLineBufferSize] = {};
 		theSource.getline(theBuffer, xwApplicationSkin::kLineBufferSize);
 		const std::string theLine = theBuffer;
 		QV_FUZZ_CHECK(theLine.size() < xwApplicationSkin::kLineBufferSize, theCommands);
