@@ -50,7 +50,11 @@ void expectArgumentErrorsOnly(Call inCall, un16 inCode, const std::string& inLin
 	}
 }
 
-void parseArguments(const std::string& inRest, const std::string& inLine, size_t inPick)
+// The words one input has given the converters already, with the subnet reader's choice: a word
+// converts the same way on every line, and an error thrown costs more than the rest of the run.
+typedef std::set<std::pair<std::string, bool>> convertedWords;
+
+void parseArguments(const std::string& inRest, const std::string& inLine, size_t inPick, convertedWords& ioConverted)
 {
 	const cmdlineArgumentForm& theForm =
 	    kCmdlineArgumentForms[inPick % (sizeof kCmdlineArgumentForms / sizeof kCmdlineArgumentForms[0])];
@@ -88,6 +92,8 @@ void parseArguments(const std::string& inRest, const std::string& inLine, size_t
 	}
 	for (const std::string& theWord : theWords)
 	{
+		if (!ioConverted.emplace(theWord, (inPick & 1) != 0).second)
+			continue;
 		expectArgumentErrorsOnly(
 		    [&] {
 			    const std::string theServer = xwCmdlineParser::argAsServerNameOrIP(theWord);
@@ -181,6 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
 	// As in the loop, the buffer is not cleared between lines: getline ends what it stores with a 0.
 	std::istringstream theSource(theLines);
 	char theBuffer[xwApplicationSkin::kLineBufferSize];
+	convertedWords theConverted;
 	for (size_t theLineNumber = 0; theLineNumber <= theLines.size(); ++theLineNumber)
 	{
 		theSource.getline(theBuffer, xwApplicationSkin::kLineBufferSize);
@@ -194,7 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
 			++theEnd;
 		const std::string theWord = theLine.substr(theStart, theEnd - theStart);
 		const std::string theRest = theLine.substr(theEnd);
-		parseArguments(theRest, theLine, theWord.size());
+		parseArguments(theRest, theLine, theWord.size(), theConverted);
 		readOneWordReaders(theRest, theLine);
 		if (!theSource.good())
 			break;
