@@ -15,9 +15,12 @@
 
 namespace
 {
+// Printed a node a line, without the indentation that would make a deep tree's text grow with the
+// square of its depth: the tags give the nesting, and the line breaks still tell adjacent texts apart.
 std::string printed(const TiXmlNode& inNode)
 {
 	TiXmlPrinter thePrinter;
+	thePrinter.SetIndent("");
 	inNode.Accept(&thePrinter);
 	return thePrinter.Str();
 }

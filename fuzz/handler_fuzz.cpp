@@ -3,14 +3,16 @@
 // types, requests that need a log-on) are read by a real handler thread with a factory of plain and
 // threaded responses. Each input is one connection whose peer sends the bytes and then ends its
 // sending; the handler must end the connection by itself, without a crash or an unbounded buffer.
+// The fuzzing thread plays the peer over a non-blocking socket while the handler's own thread runs:
+// a thread per input is the handler's design, a second one for the peer would only halve the rate.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <thread>
 
 #include "net/qvIPEndpoint.h"
 #include "netobjects/qvNetObjectHandler.h"
@@ -60,25 +62,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
 	int thePair[2];
 	if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, thePair) != 0)
 		qvFuzzFailed(__FILE__, __LINE__, "socketpair", std::strerror(errno));
-	// The peer: sends the bytes, ends its sending, and reads whatever comes back until the handler
-	// closes the connection.
-	std::thread thePeer([theSocket = thePair[1], &theBytes] {
-		size_t theSent = 0;
+	const int thePeer = thePair[1];
+	::fcntl(thePeer, F_SETFL, ::fcntl(thePeer, F_GETFL) | O_NONBLOCK);
+	// What fits into the socket goes before the handler starts; the rest while it reads.
+	size_t theSent = 0;
+	const auto sendMore = [&] {
 		while (theSent < theBytes.size())
 		{
 			const ssize_t theCount =
-			    ::send(theSocket, theBytes.data() + theSent, theBytes.size() - theSent, MSG_NOSIGNAL);
+			    ::send(thePeer, theBytes.data() + theSent, theBytes.size() - theSent, MSG_NOSIGNAL);
 			if (theCount <= 0)
+			{
+				if (theCount < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+					return;
+				theSent = theBytes.size();
 				break;
+			}
 			theSent += static_cast<size_t>(theCount);
 		}
-		::shutdown(theSocket, SHUT_WR);
-		char theBuffer[65536];
-		while (::recv(theSocket, theBuffer, sizeof theBuffer, 0) > 0)
-		{
-		}
-		::close(theSocket);
-	});
+		::shutdown(thePeer, SHUT_WR);
+	};
+	sendMore();
 
 	auto* const theEndpoint = new qvFuzzEndpoint();
 	theEndpoint->adopt(thePair[0]);
@@ -91,8 +95,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
 	theHandler->setPacketPayloadLimit(256u * 1024u);
 	theHandler->setMaxResponseThreads(1u + (theFlags & 2));
 	theHandler->start();
+
+	// The peer: the rest of the bytes, the end of its sending, and whatever comes back read and
+	// dropped until the handler closes the connection (or its thread ends, bounded by its time-out).
+	char theBuffer[65536];
+	for (bool theOpen = true; theOpen && !theHandler->getDoneEvent()->isRaised();)
+	{
+		pollfd thePoll{thePeer, static_cast<short>(POLLIN | (theSent < theBytes.size() ? POLLOUT : 0)), 0};
+		if (::poll(&thePoll, 1, 20) <= 0)
+			continue;
+		if ((thePoll.revents & POLLOUT) != 0)
+			sendMore();
+		if ((thePoll.revents & (POLLIN | POLLHUP | POLLERR)) != 0)
+			for (;;)
+			{
+				const ssize_t theCount = ::recv(thePeer, theBuffer, sizeof theBuffer, 0);
+				if (theCount > 0)
+					continue;
+				if (theCount == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+					theOpen = false;
+				break;
+			}
+	}
 	theHandler->join();
 	theHandler.reset();
-	thePeer.join();
+	::close(thePeer);
 	return 0;
 }

@@ -12,6 +12,8 @@
 
 namespace
 {
+constexpr un32 kViewTextDepth = 8;
+
 std::vector<un8> written(const qvStruct& inValue)
 {
 	qvDynamicNetWriter theWriter(64);
@@ -33,7 +35,10 @@ void visit(const qvStruct::tree_iterator& inNode, un32 inDepth)
 			theArray.get(theValues);
 			QV_FUZZ_CHECK(theValues.size() == theArray.size(), "element count");
 			(void)theArray.find("x");
-			(void)theArray.asJSON();
+			// The root's text renders every array below it; the view's own text is taken near the
+			// top, as rendering it at every level of a deep nesting would grow with the depth squared.
+			if (inDepth <= kViewTextDepth)
+				(void)theArray.asJSON();
 		}
 		else if (theChild->type == qvStruct::type_obj)
 		{

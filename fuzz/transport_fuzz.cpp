@@ -8,9 +8,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
 #include <thread>
 
-#include <cstring>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -117,61 +120,122 @@ void checkHandshake(const std::string& inBytes, un32 inLimit, bool inCompress)
 	::close(thePair[1]);
 }
 
-// A listening socket on 127.0.0.1 for the whole run; each input is one connection to it.
-int listener(un16& outPort)
+// The server side of the client's handshake: a listening socket on 127.0.0.1 and one thread for the
+// whole run (a thread per input would cost more than the handshake). For each connection it accepts
+// it sends the bytes of the current input, ends its sending and reads what the client sends until
+// the client closes.
+class qvFuzzServer
 {
-	static un16 sPort = 0;
-	static const int sSocket = [] {
-		const int theSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+public:
+	qvFuzzServer()
+	{
+		itsSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
 		sockaddr_in theAddress{};
 		theAddress.sin_family = AF_INET;
 		theAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
 		socklen_t theLength = sizeof theAddress;
-		if (theSocket < 0 || ::bind(theSocket, reinterpret_cast<sockaddr*>(&theAddress), sizeof theAddress) != 0 ||
-		    ::listen(theSocket, 4) != 0 ||
-		    ::getsockname(theSocket, reinterpret_cast<sockaddr*>(&theAddress), &theLength) != 0)
+		if (itsSocket < 0 || ::bind(itsSocket, reinterpret_cast<sockaddr*>(&theAddress), sizeof theAddress) != 0 ||
+		    ::listen(itsSocket, 4) != 0 ||
+		    ::getsockname(itsSocket, reinterpret_cast<sockaddr*>(&theAddress), &theLength) != 0)
 			qvFuzzFailed(__FILE__, __LINE__, "listen", std::strerror(errno));
-		sPort = ntohs(theAddress.sin_port);
-		return theSocket;
-	}();
-	outPort = sPort;
-	return sSocket;
+		itsPort = ntohs(theAddress.sin_port);
+		// Blocked in accept when the run ends: the process ends with it.
+		std::thread([this] { serve(); }).detach();
+	}
+
+	un16 port() const { return itsPort; }
+
+	// The bytes the next connection gets; they must live until done() returns.
+	void offer(const std::string& inBytes)
+	{
+		std::lock_guard<std::mutex> theLock(itsMutex);
+		itsBytes = &inBytes;
+		itsServed = false;
+	}
+
+	// Waits until the connection of the offered bytes was served: the listener on the loopback
+	// address takes every connection the client begins.
+	void done()
+	{
+		std::unique_lock<std::mutex> theLock(itsMutex);
+		if (!itsCondition.wait_for(theLock, std::chrono::seconds(30), [this] { return itsServed; }))
+			qvFuzzFailed(__FILE__, __LINE__, "served", "the server did not end its connection");
+		itsBytes = nullptr;
+	}
+
+private:
+	void serve()
+	{
+		for (;;)
+		{
+			const int theSocket = ::accept4(itsSocket, nullptr, nullptr, SOCK_CLOEXEC);
+			if (theSocket < 0)
+				continue;
+			std::string theBytes;
+			{
+				std::lock_guard<std::mutex> theLock(itsMutex);
+				if (itsBytes != nullptr)
+					theBytes = *itsBytes;
+			}
+			size_t theSent = 0;
+			while (theSent < theBytes.size())
+			{
+				const ssize_t theCount =
+				    ::send(theSocket, theBytes.data() + theSent, theBytes.size() - theSent, MSG_NOSIGNAL);
+				if (theCount <= 0)
+					break;
+				theSent += static_cast<size_t>(theCount);
+			}
+			::shutdown(theSocket, SHUT_WR);
+			char theBuffer[4096];
+			while (::recv(theSocket, theBuffer, sizeof theBuffer, 0) > 0)
+			{
+			}
+			::close(theSocket);
+			{
+				std::lock_guard<std::mutex> theLock(itsMutex);
+				itsServed = true;
+			}
+			itsCondition.notify_all();
+		}
+	}
+
+	int itsSocket = -1;
+	un16 itsPort = 0;
+	std::mutex itsMutex;
+	std::condition_variable itsCondition;
+	const std::string* itsBytes = nullptr;
+	bool itsServed = false;
+};
+
+qvFuzzServer& server()
+{
+	static qvFuzzServer* const sServer = new qvFuzzServer();
+	return *sServer;
 }
 
 void checkClientHandshake(const std::string& inBytes, un32 inLimit, bool inCompress)
 {
-	un16 thePort = 0;
-	const int theListener = listener(thePort);
-	// The server: accepts the one connection, sends the bytes, ends its sending and reads what the
-	// client sends until the client closes.
-	std::thread theServer([theListener, &inBytes] {
-		const int theSocket = ::accept4(theListener, nullptr, nullptr, SOCK_CLOEXEC);
-		if (theSocket < 0)
-			return;
-		size_t theSent = 0;
-		while (theSent < inBytes.size())
-		{
-			const ssize_t theCount =
-			    ::send(theSocket, inBytes.data() + theSent, inBytes.size() - theSent, MSG_NOSIGNAL);
-			if (theCount <= 0)
-				break;
-			theSent += static_cast<size_t>(theCount);
-		}
-		::shutdown(theSocket, SHUT_WR);
-		char theBuffer[4096];
-		while (::recv(theSocket, theBuffer, sizeof theBuffer, 0) > 0)
-		{
-		}
-		::close(theSocket);
-	});
+	qvFuzzServer& theServer = server();
+	theServer.offer(inBytes);
 	qvServerKeyStore theStore;
 	auto* const theEndpoint = new qvSecureTCPEndpoint(nullptr, 200, inCompress);
 	theEndpoint->setKeyStore(&theStore);
 	qvNetPacketLayer theLayer(theEndpoint, inCompress);
-	if (theEndpoint->connect(qvIPv6(127, 0, 0, 1), thePort) == qvNetStatus::kOK)
-		readFrames(theLayer, inLimit, 200);
+	try
+	{
+		if (theEndpoint->connect(qvIPv6(127, 0, 0, 1), theServer.port()) == qvNetStatus::kOK)
+			readFrames(theLayer, inLimit, 200);
+	}
+	catch (const qvException&)
+	{
+		// The server's side of this connection ends before the next input offers its bytes.
+		theLayer.close();
+		theServer.done();
+		throw;
+	}
 	theLayer.close();
-	theServer.join();
+	theServer.done();
 }
 }
 

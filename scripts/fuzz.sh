@@ -46,6 +46,10 @@ run)
 	mkdir -p "$work/corpus" "$work/artifacts"
 	inputs=("$work/corpus" "$root/fuzz/corpus/$kind")
 	[ -d "$root/fuzz/regression/$kind" ] && inputs+=("$root/fuzz/regression/$kind")
+	# ASan's quarantine of freed blocks (256 MiB by default) would make up most of the resident size a
+	# run reports, hiding what an input makes the code hold, and its recycling costs every run page
+	# faults; 16 MiB still keeps the blocks of several inputs from reuse. Options given win.
+	export ASAN_OPTIONS="quarantine_size_mb=16${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 	exec "$program" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
 		-print_final_stats=1 -artifact_prefix="$work/artifacts/" "$@" "${inputs[@]}"
 	;;

@@ -59,10 +59,17 @@ public:
 		bool operator==(const iterator& inOther) const { return itsNode == inOther.itsNode; }
 		bool operator!=(const iterator& inOther) const { return itsNode != inOther.itsNode; }
 
-		// The next node with the same parent, or an invalid iterator.
+		// The next node with the same parent, or an invalid iterator. The last sibling is known
+		// without walking its subtree, so that stepping through every level of a deep tree stays
+		// linear in its size.
 		iterator nextSibling() const
 		{
 			node_type& theNode = node();
+			const std::vector<node_type*>* const theSiblings =
+			    theNode.itsParent != nullptr ? &theNode.itsParent->itsChildren
+			                                 : (itsTree != nullptr ? &itsTree->itsRoots : nullptr);
+			if (theSiblings != nullptr && !theSiblings->empty() && theSiblings->back() == &theNode)
+				return iterator(itsTree, nullptr);
 			node_type* const theAfter = lastOfSubtree(&theNode)->itsNext;
 			if (theAfter != nullptr && theAfter->itsParent == theNode.itsParent)
 				return iterator(itsTree, theAfter);

@@ -13,7 +13,9 @@
 namespace
 {
 constexpr int kCompressionLevel = 6;
-// Bytes of a growing body buffer made ready at a time: memory follows what the peer really sent.
+// The most bytes a growing body buffer is made ready by at a time. It grows only once the bytes
+// received have filled it, doubling up to this step: memory (and the zeroing of new room) follows
+// what the peer really sent, not the length it announced.
 constexpr un32 kGrowStep = 1024u * 1024u;
 
 void putBigEndian32(un8* outBytes, un32 inValue)
@@ -270,8 +272,9 @@ unsigned qvNetPacketLayer::recvPacketInPlace(const un8*& outPayload, unsigned& o
 			// A body buffer grows with the bytes that really arrive, not with the announced length.
 			const un32 theAllocated = static_cast<un32>(itsReceiveBuffer.size() + qvNetPacket::kFrameOverhead);
 			const un32 theEnd = itsReadPosition + itsRemaining;
-			if (theAllocated < theEnd && theAllocated - itsReadPosition < kGrowStep)
-				itsReceiveBuffer.grow(std::min(theEnd, itsReadPosition + kGrowStep) - qvNetPacket::kFrameOverhead);
+			if (theAllocated < theEnd && theAllocated == itsReadPosition)
+				itsReceiveBuffer.grow(std::min(theEnd, theAllocated + std::min(theAllocated, kGrowStep)) -
+				                      qvNetPacket::kFrameOverhead);
 			const un32 theAvailable =
 			    static_cast<un32>(itsReceiveBuffer.size() + qvNetPacket::kFrameOverhead) - itsReadPosition;
 			un32 theCount = std::min(itsRemaining, theAvailable);

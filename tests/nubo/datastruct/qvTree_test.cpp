@@ -129,3 +129,39 @@ TEST(qvTree, SecondRootFollowsTheFirstInDocumentOrder)
 	EXPECT_EQ(documentOrder(theTree.t), "racdbs");
 	EXPECT_EQ(theTree.t.itsRoots.size(), 2u);
 }
+
+// Siblings of roots and of children, each with a deep subtree, through inserts and erases: the
+// step to the next sibling ends exactly after the last one, however deep the subtrees are.
+TEST(qvTree, SiblingStepsOverDeepSubtrees)
+{
+	Tree theTree;
+	const auto chain = [&theTree](Tree::iterator inTop, const std::string& inData) {
+		for (int i = 0; i < 50; ++i)
+			inTop = theTree.insert_children(inTop, inData);
+	};
+	const Tree::iterator theFirst = theTree.addRoot("1");
+	chain(theFirst, "x");
+	const Tree::iterator theLast = theTree.addRoot("3");
+	chain(theLast, "y");
+	theTree.insert_after(theFirst, "2");
+	const auto roots = [&theTree] {
+		std::string theText;
+		for (Tree::iterator theRoot = theTree.begin(); theRoot.valid(); theRoot = theRoot.nextSibling())
+			theText += *theRoot;
+		return theText;
+	};
+	EXPECT_EQ(roots(), "123");
+
+	const Tree::iterator theA = theTree.insert_children(theFirst, "a");
+	const Tree::iterator theB = theTree.insert_children(theFirst, "b");
+	chain(theA, "p");
+	chain(theB, "q");
+	EXPECT_EQ(children(theFirst), "xab");
+	theTree.erase(theB);
+	EXPECT_EQ(children(theFirst), "xa");
+	EXPECT_FALSE(theA.nextSibling().valid());
+	theTree.erase(theLast);
+	EXPECT_EQ(roots(), "12");
+	theTree.addRoot("4");
+	EXPECT_EQ(roots(), "124");
+}
