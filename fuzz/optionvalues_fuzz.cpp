@@ -4,7 +4,8 @@
 // for an empty member of a list or structure, which the save refuses);
 // and a committed value, printed as the option commands print it, must set and commit to the same
 // values again (for lists and structures only when no item holds a separator, a quote, a line end
-// or edge blanks, which the printed form writes as they are).
+// or edge blanks, which the printed form writes as they are, and for lists of fewer than ten
+// members, which the editor shows in the text order of their identifiers).
 //
 // Input: the option (one byte), the flags (one byte: bit 0 names a standard option without its
 // "::", bit 1 edits two objects whose values differ, bit 2 clears the option after setting it),
@@ -29,6 +30,30 @@ std::map<std::string, std::string> valuesOf(const valueList& inObject)
 	return theValues;
 }
 
+// A text for a report: a byte 0 would end it.
+std::string visible(const std::string& inText)
+{
+	std::string theText;
+	for (const char theChar : inText)
+		if (theChar == '\0')
+			theText += "\\0";
+		else
+			theText += theChar;
+	return theText;
+}
+
+std::string valuesText(const std::map<std::string, std::string>& inValues)
+{
+	std::string theText;
+	for (const auto& [theID, theValue] : inValues)
+		theText += theID + "=[" + visible(theValue) + "] ";
+	return theText;
+}
+
+// Whether the printed form of a list or structure reads back as its items: none holds a separator,
+// a quote, a line end or edge blanks, and the list has fewer than ten members (the editor orders a
+// list's members by the text of their identifiers, so that a tenth member "x.10" is shown and
+// printed after "x.1").
 bool printsAsItems(const std::map<std::string, std::string>& inValues, const std::string& inID)
 {
 	const std::string thePrefix = inID + ".";
@@ -36,6 +61,9 @@ bool printsAsItems(const std::map<std::string, std::string>& inValues, const std
 	{
 		if (theID.compare(0, thePrefix.size(), thePrefix) != 0)
 			continue;
+		const size_t theNumberEnd = theID.find('.', thePrefix.size());
+		if ((theNumberEnd == std::string::npos ? theID.size() : theNumberEnd) - thePrefix.size() > 1)
+			return false;
 		if (theText.empty() || theText.find_first_of(",\"\r\n") != std::string::npos || theText.front() == ' ' ||
 		    theText.front() == '\t' || theText.back() == ' ' || theText.back() == '\t')
 			return false;
@@ -109,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
 	std::string theName = theID;
 	if ((theFlags & 1) != 0 && theName.compare(0, 2, "::") == 0)
 		theName.erase(0, 2);
-	const std::string theDetail = theName + " = " + theText;
+	const std::string theDetail = theName + " = " + visible(theText);
 	// The option's own editor: the other options take no part in setting it.
 	const std::list<qvFieldDef>& theDefinitions = definitionsOf(theID);
 
@@ -150,6 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
 	for (const auto& [theValueID, theValueText] : theAgainValues)
 		if (!theValueText.empty())
 			theGot[theValueID] = theValueText;
-	QV_FUZZ_CHECK(theGot == theExpected, theDetail + "\n printed " + thePrinted);
+	QV_FUZZ_CHECK(theGot == theExpected, theDetail + "\n printed " + visible(thePrinted) + "\n values " + valuesText(theExpected) +
+	                                         "\n again " + valuesText(theGot));
 	return 0;
 }
