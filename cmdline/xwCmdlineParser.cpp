@@ -295,6 +295,22 @@ qvIPv6 xwCmdlineParser::argAsIP(const std::string& inText)
 	return theAddress;
 }
 
+qvIPAddress xwCmdlineParser::argAsIPv4(const std::string& inText)
+{
+	const qvIPv6 theAddress = argAsIP(inText);
+	if (!theAddress.isIPv4())
+		throw qvException(kArgumentError, kIllegalAddressText, 'i', inText);
+	return theAddress.asIPAddress();
+}
+
+std::string xwCmdlineParser::argAsMAC(const std::string& inText)
+{
+	std::string theMAC;
+	if (!qvStringParser::getNormalizedMACAddress(inText, theMAC))
+		throw qvException(kArgumentError, kIllegalMACText, 's', inText);
+	return theMAC;
+}
+
 qvIPv6 xwCmdlineParser::argAsIPOrEmpty(const std::string& inText)
 {
 	qvIPv6 theAddress;

@@ -33,6 +33,8 @@ public:
 	static constexpr const char* kIncorrectArgumentText = "Incorrect argument for a command.";
 	// A text that is no legal address ($i).
 	static constexpr const char* kIllegalAddressText = "\"$i\" is not a legal IP address.";
+	// A text that is no legal MAC address ($s).
+	static constexpr const char* kIllegalMACText = "\"$s\" is not a legal MAC address.";
 	static constexpr const char* kMissingNamedArgumentText = "Missing argument \"$x\".";
 	// A server name or address that no cached server has ($s).
 	static constexpr const char* kNotConnectedText = "You are not connected to the server \"$s\".";
@@ -74,6 +76,11 @@ public:
 	static qvDateTime argAsDate(const std::string& inText, qvDate::dateFormat inFormat);
 	// A legal IPv4 or IPv6 address, an IPv4 address held IPv4-mapped.
 	static qvIPv6 argAsIP(const std::string& inText);
+	// An IPv4 address, the only kind a scope and what it holds have: an IPv6 address, legal for
+	// other commands, is refused as an illegal address.
+	static qvIPAddress argAsIPv4(const std::string& inText);
+	// A MAC address in its normalised form (2049 "\"$s\" is not a legal MAC address." otherwise).
+	static std::string argAsMAC(const std::string& inText);
 	// The value of an address item: empty gives the empty address, anything else must be an
 	// address (2049 "\"$i\" is not a legal IP address." otherwise).
 	static qvIPv6 argAsIPOrEmpty(const std::string& inText);

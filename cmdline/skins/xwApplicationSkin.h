@@ -24,6 +24,8 @@
 #include "util/qvTimer.h"
 #include "engine/xwScope.h"
 #include "util/qvIPAddress.h"
+#include "util/qvIPv6.h"
+#include "voskdns/voskDHCPServerSecurity.h"
 #include "voskdns/voskDHCPServerType.h"
 #include "voskdns/voskZoneTypes.h"
 #include "voskdns/vuzNetTypes.h"
@@ -271,6 +273,46 @@ public:
 	static void appendIfMissingUn32(un32 inValue, std::vector<un32>& ioValues);
 	// The type of the first instance's DHCP server; unknown for none.
 	static voskDHCPServerType getDHCPServerType(const std::vector<xwScope>& inScopes);
+	// ---- the argument readers of the scope steps, run before anything is looked up or sent; each
+	// throws 2049 for an argument error.
+	// "reservedip <address> <MAC> [n=] [c=] [t=] [d=] [sc=]": false when the first word is another.
+	struct reservationArguments
+	{
+		qvIPAddress address;
+		// Normalised.
+		std::string mac;
+		std::string name;
+		// Upper-cased.
+		std::string type;
+		std::string description;
+		std::string ddnsName;
+		std::string comment;
+	};
+	static bool readReservationArguments(std::istream& inArguments, reservationArguments& outArguments);
+	// "<start> <end> [sc=]", with inPeer a failover peer word after the end.
+	struct scopeRangeArguments
+	{
+		qvIPAddress start;
+		qvIPAddress end;
+		std::string peer;
+		std::string comment;
+	};
+	static void readScopeRangeArguments(std::istream& inArguments, bool inPeer, scopeRangeArguments& outArguments);
+	// addScope's "<subnet> [<mask>] <server> [<title>] [c=] [sc=] [<CFx>=]*": the subnet an IPv4 block
+	// (prefix length 96 to 128 of its IPv4-mapped form), the title set on the range's title field,
+	// every mandatory custom field filled.
+	struct addScopeArguments
+	{
+		qvIPv6 first;
+		un16 maskLength = 0;
+		std::string server;
+		std::string title;
+		std::string description;
+		std::string comment;
+		std::vector<vuzCustomFieldValue> customFields;
+		std::vector<xwCustomFieldUtil::fieldEntry> entries;
+	};
+	static void readAddScopeArguments(std::istream& inArguments, addScopeArguments& outArguments);
 	// The steps of scope: the rest of the line in, success out.
 	bool doScopeState(std::istream& inArguments, const qvIPAddress& inScopeAddress, bool inEnable);
 	bool doShowScope(std::istream& inArguments, const qvIPAddress& inScopeAddress);
@@ -316,6 +358,20 @@ public:
 	bool doShowDHCPServer(std::istream& inArguments, un32 inServerID);
 	bool doSetDHCPServer(std::istream& inArguments, un32 inServerID);
 	bool doDeleteDHCPServer(std::istream& inArguments, un32 inServerID);
+	// addDHCPServer's "<server> [<proxy>] type= [address=] [user=] [password=] [<CFx>=]*", read
+	// before anything is sent; throws 2049 for an argument error.
+	struct dhcpServerArguments
+	{
+		std::string name;
+		std::string proxy;
+		qvIPv6 address;
+		voskDHCPServerType serverType = voskDHCPServerType_unknown;
+		voskDHCPServerSecurity security = static_cast<voskDHCPServerSecurity>(0);
+		std::string user;
+		std::string password;
+		std::vector<vuzCustomFieldValue> customFields;
+	};
+	static void readAddDHCPServerArguments(std::istream& inArguments, dhcpServerArguments& outArguments);
 
 	// Launches a command's worker thread for the owner and waits for it and every other; whether
 	// that thread succeeded.
@@ -340,6 +396,22 @@ public:
 	// addIPRange and modifyIPRange: the row being run tells them apart.
 	bool doCmdAddModifyIPRange(std::istream& inArguments);
 	bool doCmdRemoveIPRange(std::istream& inArguments);
+	// One [label:value] filter of ipRanges, its field found later.
+	struct rangeFilter
+	{
+		std::string itsLabel;
+		std::string itsValue;
+		un32 itsFieldID = kNoObjectID;
+	};
+	// The arguments of ipRanges: filters, -d and -e in any order; false for anything else or a
+	// filter that does not close.
+	static bool readIPRangeFilters(std::istream& inArguments, std::vector<rangeFilter>& outFilters, bool& outDetailed,
+	                               bool& outFromTo);
+	// The items of addIPRange and modifyIPRange after the range: subnet, autoassign (IPv4 only),
+	// locked, sc and the range kind's custom fields, set on the range; false (reported) for a bad
+	// item or flag, 2049 thrown for an unknown, read-only or illegal custom field or a mandatory one
+	// left empty.
+	static bool readIPRangeItems(std::istream& inArguments, xwIPAMRange& ioRange, std::string& outComment);
 	bool doCmdListHosts(std::istream& inArguments);
 	// addDevice and modifyDevice: the row being run tells them apart.
 	bool doCmdAddModifyDevice(std::istream& inArguments);

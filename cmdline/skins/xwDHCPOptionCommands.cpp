@@ -28,9 +28,6 @@
 
 namespace
 {
-constexpr const char* kSetItemErrorText =
-    "Error setting item \"$x\". Either the item does not exist or the value is invalid.";
-
 bool reportIncorrect()
 {
 	qvMessageReporter::reportMessage(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
@@ -40,12 +37,6 @@ bool reportIncorrect()
 bool reportMissing()
 {
 	qvMessageReporter::reportMessage(qvMessage(xwCmdlineParser::kMissingArgumentText));
-	return false;
-}
-
-bool reportSetItemError(const std::string& inName)
-{
-	qvMessageReporter::reportMessage(qvMessage(kSetItemErrorText, 'x', inName));
 	return false;
 }
 
@@ -112,54 +103,24 @@ private:
 	xwFieldViewDialogContainer itsHold;
 };
 
-// The items of a property line until its end: "sc" is the save comment, every other name is set
-// on the view, else on the custom-field view. False (reported) at the first bad item.
+// The items of a property line until its end, on the dialog's views. False (reported) at the first
+// bad item.
 bool setPropertyItems(std::istream& inArguments, const openDialog& inDialog, std::string& outComment)
 {
 	xwFieldListTableView* const theView = inDialog.view();
 	if (!theView)
 		return false;
-	xwFieldListTableView* const theCustomView = inDialog.customView();
-	for (;;)
-	{
-		xwCmdlineParser::skipBlanks(inArguments);
-		if (inArguments.peek() == std::char_traits<char>::eof())
-			return true;
-		std::string theName;
-		std::string theValue;
-		if (!xwCmdlineParser::readWord(inArguments, theName) ||
-		    !xwCmdlineParser::parseItemValue(inArguments, theName, theValue))
-			return reportIncorrect();
-		if (theName == "sc")
-			outComment = theValue;
-		else if (!theView->setElement(theName, theValue) &&
-		         !(theCustomView && theCustomView->setElement(theName, theValue)))
-			return reportSetItemError(theName);
-	}
+	return theView->setPropertyItems(inArguments, inDialog.customView(), outComment);
 }
 
-// One option item, after a save comment when one comes first: the option takes the rest of the
-// line. False (reported) without an option item or when the view refuses it.
+// One option item on the dialog's view. False (reported) without an option item or when the view
+// refuses it.
 bool setOptionItem(std::istream& inArguments, const openDialog& inDialog, std::string& outComment)
 {
 	xwFieldListTableView* const theView = inDialog.view();
 	if (!theView)
 		return false;
-	std::string theName;
-	std::string theValue;
-	if (!xwCmdlineParser::parseSaveCommentOrItemVector(inArguments, theName, theValue))
-		return reportIncorrect();
-	if (theName == "sc")
-	{
-		outComment = theValue;
-		theName.clear();
-		theValue.clear();
-		if (!xwCmdlineParser::parseSaveCommentOrItemVector(inArguments, theName, theValue))
-			return reportIncorrect();
-	}
-	if (!theView->setElement(theName, theValue))
-		return reportSetItemError(theName);
-	return true;
+	return theView->setOptionItem(inArguments, outComment);
 }
 
 // Clears the option and saves with an empty comment. False (reported) for an option the view does

@@ -71,56 +71,61 @@ bool xwApplicationSkin::doCmdDHCPServer(std::istream& inArguments)
 	return false;
 }
 
-bool xwApplicationSkin::doCmdAddDHCPServer(std::istream& inArguments)
+void xwApplicationSkin::readAddDHCPServerArguments(std::istream& inArguments, dhcpServerArguments& outArguments)
 {
 	// The user name and password are for Cisco IOS servers only; no item takes an enable password,
 	// which is sent empty.
 	xwCmdlineParser::argVector theArgs;
 	xwCmdlineParser::itemMap theItems;
-	xwCmdlineParser::customFieldVector theCustomFields;
 	xwCmdlineParser::parse(inArguments, 1, 2, "type|address,user,password", objectType_dhcpServer, true, theArgs,
-	                       theItems, theCustomFields);
+	                       theItems, outArguments.customFields);
 	if (theArgs[0].empty())
 		throw qvException(xwCmdlineParser::kArgumentError, xwCmdlineParser::kMissingArgumentText);
-	const std::string theName = xwCmdlineParser::argAsServerNameOrIP(theArgs[0]);
-	std::string theProxy = xwDHCPServerSetupThread::kLocalProxy;
+	outArguments.name = xwCmdlineParser::argAsServerNameOrIP(theArgs[0]);
+	outArguments.proxy = xwDHCPServerSetupThread::kLocalProxy;
 	if (theArgs.size() > 1 && !theArgs[1].empty())
-		theProxy = xwCmdlineParser::argAsServerNameOrIP(theArgs[1]);
+		outArguments.proxy = xwCmdlineParser::argAsServerNameOrIP(theArgs[1]);
 
-	qvIPv6 theAddress;
 	if (const auto theItem = theItems.find("address"); theItem != theItems.end())
-		theAddress = xwCmdlineParser::argAsIPOrEmpty(theItem->second);
+		outArguments.address = xwCmdlineParser::argAsIPOrEmpty(theItem->second);
 
 	const std::string& theTypeText = theItems["type"];
 	const std::string theType = qvStringUtils::uppercase(theTypeText);
-	voskDHCPServerType theServerType = voskDHCPServerType_unknown;
-	voskDHCPServerSecurity theSecurity = kPlainSecurity;
-	std::string theUser;
-	std::string thePassword;
+	outArguments.serverType = voskDHCPServerType_unknown;
+	outArguments.security = kPlainSecurity;
+	outArguments.user.clear();
+	outArguments.password.clear();
 	if (theType == "MS")
-		theServerType = voskDHCPServerType_microsoft;
+		outArguments.serverType = voskDHCPServerType_microsoft;
 	else if (theType == "ISC")
 	{
 		if (theArgs.size() > 1)
 			throw qvException(xwCmdlineParser::kArgumentError, "Do not specify a proxy if you wish to add an ISC server");
-		theServerType = voskDHCPServerType_isc;
-		theProxy.clear();
+		outArguments.serverType = voskDHCPServerType_isc;
+		outArguments.proxy.clear();
 	}
 	else if (theType == "IOS")
 	{
-		theUser = theItems["user"];
-		thePassword = theItems["password"];
-		if (theUser.empty() || thePassword.empty())
+		outArguments.user = theItems["user"];
+		outArguments.password = theItems["password"];
+		if (outArguments.user.empty() || outArguments.password.empty())
 			throw qvException(xwCmdlineParser::kArgumentError, "Please enter a user name and password");
-		theServerType = voskDHCPServerType_cisco;
-		theSecurity = kCiscoSecurity;
+		outArguments.serverType = voskDHCPServerType_cisco;
+		outArguments.security = kCiscoSecurity;
 	}
 	else
 		throw qvException(xwCmdlineParser::kArgumentError, "Unknown server type: $s", 's', theTypeText);
+}
 
+bool xwApplicationSkin::doCmdAddDHCPServer(std::istream& inArguments)
+{
+	dhcpServerArguments theArguments;
+	readAddDHCPServerArguments(inArguments, theArguments);
+	const std::string& theName = theArguments.name;
 	watchLoopThread(xwThreadLauncher::launchThread(
-	    new xwDHCPServerSetupThread(theName, theProxy, theAddress, theServerType, theUser, thePassword, std::string(),
-	                                theSecurity, theCustomFields),
+	    new xwDHCPServerSetupThread(theName, theArguments.proxy, theArguments.address, theArguments.serverType,
+	                                theArguments.user, theArguments.password, std::string(), theArguments.security,
+	                                theArguments.customFields),
 	    qvMessage("Adding server \"$s\"", 's', theName), gApp, xwThreadLauncher::flags_window));
 	return true;
 }

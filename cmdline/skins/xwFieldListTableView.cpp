@@ -6,7 +6,9 @@
 #include "datastruct/qvFieldDef.h"
 #include "debug/qvInfoLog.h"
 #include "messages/qvException.h"
+#include "messages/qvMessage.h"
 #include "parser/qvCSVParser.h"
+#include "util/qvMessageReporter.h"
 #include "util/qvStringUtils.h"
 #include "xwCmdlineParser.h"
 
@@ -16,6 +18,21 @@ namespace
 [[noreturn]] void refuseFieldItems()
 {
 	throw qvException(xwCmdlineParser::kArgumentError, xwCmdlineParser::kIncorrectArgumentText);
+}
+
+constexpr const char* kSetItemErrorText =
+    "Error setting item \"$x\". Either the item does not exist or the value is invalid.";
+
+bool reportIncorrectItem()
+{
+	qvMessageReporter::reportMessage(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
+	return false;
+}
+
+bool reportSetItemError(const std::string& inName)
+{
+	qvMessageReporter::reportMessage(qvMessage(kSetItemErrorText, 'x', inName));
+	return false;
 }
 }
 
@@ -184,6 +201,45 @@ void xwFieldListTableView::setElement(xwFieldListControllerElement* inElement, c
 		refuseFieldItems();
 	for (size_t i = 0; i < theMembers.size(); ++i)
 		setElement(theMembers[i], theItems[i]);
+}
+
+bool xwFieldListTableView::setPropertyItems(std::istream& inArguments, xwFieldListTableView* inCustomView,
+                                            std::string& outComment)
+{
+	for (;;)
+	{
+		xwCmdlineParser::skipBlanks(inArguments);
+		if (inArguments.peek() == std::char_traits<char>::eof())
+			return true;
+		std::string theName;
+		std::string theValue;
+		if (!xwCmdlineParser::readWord(inArguments, theName) ||
+		    !xwCmdlineParser::parseItemValue(inArguments, theName, theValue))
+			return reportIncorrectItem();
+		if (theName == "sc")
+			outComment = theValue;
+		else if (!setElement(theName, theValue) && !(inCustomView && inCustomView->setElement(theName, theValue)))
+			return reportSetItemError(theName);
+	}
+}
+
+bool xwFieldListTableView::setOptionItem(std::istream& inArguments, std::string& outComment)
+{
+	std::string theName;
+	std::string theValue;
+	if (!xwCmdlineParser::parseSaveCommentOrItemVector(inArguments, theName, theValue))
+		return reportIncorrectItem();
+	if (theName == "sc")
+	{
+		outComment = theValue;
+		theName.clear();
+		theValue.clear();
+		if (!xwCmdlineParser::parseSaveCommentOrItemVector(inArguments, theName, theValue))
+			return reportIncorrectItem();
+	}
+	if (!setElement(theName, theValue))
+		return reportSetItemError(theName);
+	return true;
 }
 
 bool xwFieldListTableView::clearElement(const std::string& inName)

@@ -3,6 +3,7 @@
 // top-level fields by the words a command gives. The view never owns the elements.
 #pragma once
 
+#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -41,6 +42,14 @@ public:
 	void printElement(std::ostream& ioStream, const elementTree::iterator& inElement, bool inPrintEmpty, un16 inDepth);
 	// The first top-level field of that name; invalid when there is none.
 	elementTree::iterator findTopLevelElement(const std::string& inName);
+	// The items of a property line until its end: "sc" is the save comment, every other name is
+	// set on this view, else on the custom-field view (when not null). False (reported) at the first
+	// bad item; a refused value throws qvException 2049.
+	bool setPropertyItems(std::istream& inArguments, xwFieldListTableView* inCustomView, std::string& outComment);
+	// One option item, after a save comment when one comes first: the option takes the rest of the
+	// line. False (reported) without an option item or when no field has its name; a refused value
+	// throws qvException 2049.
+	bool setOptionItem(std::istream& inArguments, std::string& outComment);
 	// Sets a field from a command's text: arrays and structures take comma-separated items (double
 	// quotes group an item holding commas); the items of an array replace its members.
 	void setElement(xwFieldListControllerElement* inElement, const std::string& inValue);

@@ -46,14 +46,6 @@ bool ipamAccess()
 	return false;
 }
 
-// One [label:value] filter of ipRanges.
-struct rangeFilter
-{
-	std::string itsLabel;
-	std::string itsValue;
-	un32 itsFieldID = kNoObjectID;
-};
-
 void trimTrailingBlanks(std::string& ioText)
 {
 	while (!ioText.empty() && (ioText.back() == ' ' || ioText.back() == '\t'))
@@ -101,19 +93,17 @@ bool isIllegalStart(const qvIPv6& inAddress)
 }
 }
 
-bool xwApplicationSkin::doCmdIPRanges(std::istream& inArguments)
+bool xwApplicationSkin::readIPRangeFilters(std::istream& inArguments, std::vector<rangeFilter>& outFilters,
+                                           bool& outDetailed, bool& outFromTo)
 {
-	if (!ipamAccess())
-		return false;
-	bool theDetailed = false;
-	bool theFromTo = false;
-	std::vector<rangeFilter> theFilters;
+	outFilters.clear();
+	outDetailed = outFromTo = false;
 	while (true)
 	{
 		xwCmdlineParser::skipBlanks(inArguments);
 		const int theNext = inArguments.peek();
 		if (theNext == std::char_traits<char>::eof())
-			break;
+			return true;
 		if (theNext == '[')
 		{
 			inArguments.get();
@@ -122,21 +112,32 @@ bool xwApplicationSkin::doCmdIPRanges(std::istream& inArguments)
 			const bool theLabelEnds = readUpTo(inArguments, ':', theFilter.itsLabel);
 			xwCmdlineParser::skipBlanks(inArguments);
 			if (!theLabelEnds || !readUpTo(inArguments, ']', theFilter.itsValue))
-				return reportRangeText(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
+				return false;
 			trimTrailingBlanks(theFilter.itsLabel);
 			trimTrailingBlanks(theFilter.itsValue);
-			theFilters.push_back(theFilter);
+			outFilters.push_back(theFilter);
 			continue;
 		}
 		std::string theWord;
 		inArguments >> theWord;
 		if (qvStringUtils::stringCompare(theWord.c_str(), "-d", false) == 0)
-			theDetailed = true;
+			outDetailed = true;
 		else if (qvStringUtils::stringCompare(theWord.c_str(), "-e", false) == 0)
-			theFromTo = true;
+			outFromTo = true;
 		else if (!theWord.empty())
-			return reportRangeText(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
+			return false;
 	}
+}
+
+bool xwApplicationSkin::doCmdIPRanges(std::istream& inArguments)
+{
+	if (!ipamAccess())
+		return false;
+	bool theDetailed = false;
+	bool theFromTo = false;
+	std::vector<rangeFilter> theFilters;
+	if (!readIPRangeFilters(inArguments, theFilters, theDetailed, theFromTo))
+		return reportRangeText(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
 
 	std::vector<vuzCustomField> theDefinitions;
 	gConfig.getCustomFieldDefinition(objectType_range, theDefinitions);
@@ -187,6 +188,61 @@ bool xwApplicationSkin::doCmdIPRanges(std::istream& inArguments)
 	return true;
 }
 
+bool xwApplicationSkin::readIPRangeItems(std::istream& inArguments, xwIPAMRange& ioRange, std::string& outComment)
+{
+	std::vector<xwCustomFieldUtil::fieldEntry> theEntries;
+	xwCustomFieldUtil::muxCustomFields(objectType_range, ioRange.itsCustomFields, theEntries);
+	const bool theIPv4 = ioRange.isIPv4();
+	outComment.clear();
+	while (true)
+	{
+		xwCmdlineParser::skipBlanks(inArguments);
+		if (inArguments.peek() == std::char_traits<char>::eof())
+			break;
+		std::string theName;
+		std::string theValue;
+		if (!xwCmdlineParser::readWord(inArguments, theName))
+			return reportRangeText(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
+		const std::string theTypedName = theName;
+		if (!xwCmdlineParser::parseItemValue(inArguments, theName, theValue))
+			return reportRangeText(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
+		if (theName == "subnet" || theName == "autoassign")
+		{
+			if (!theIPv4)
+				return reportRangeText(
+				    qvMessage("Argument \"$a\" does not apply to IPv6 ranges.", 'a', theName));
+			if (!booleanItem(theValue, theName == "subnet" ? ioRange.subnet : ioRange.autoAssign))
+				return false;
+		}
+		else if (theName == "locked")
+		{
+			if (!booleanItem(theValue, ioRange.locked))
+				return false;
+		}
+		else if (theName == "sc")
+			outComment = theValue;
+		else
+		{
+			xwCustomFieldUtil::fieldEntry* const theEntry = xwCustomFieldUtil::findEntryField(theTypedName, theEntries);
+			if (!theEntry)
+				throw qvException(xwCmdlineParser::kArgumentError, xwCmdlineParser::kIncorrectArgumentText);
+			if (theEntry->restricted)
+				throw qvException(xwCmdlineParser::kArgumentError, "The field \"$f\" is read only.", 'f',
+				                  theEntry->name);
+			if (!xwCustomFieldUtil::isLegalValue(theEntry, theValue))
+				throw qvException(xwCmdlineParser::kArgumentError, "The field \"$f\" contains an invalid value \"$v\".",
+				                  'f', theEntry->name, 'v', theValue);
+			theEntry->value = theValue;
+			theEntry->isMixed = false;
+		}
+	}
+	xwCustomFieldUtil::fieldEntry theMissing;
+	if (xwCustomFieldUtil::hasEmptyMandatoryFields(theEntries, theMissing))
+		throw qvException(xwCmdlineParser::kArgumentError, "The field \"$f\" is mandatory.", 'f', theMissing.name);
+	xwCustomFieldUtil::demuxCustomFields(theEntries, ioRange.itsCustomFields);
+	return true;
+}
+
 bool xwApplicationSkin::doCmdAddModifyIPRange(std::istream& inArguments)
 {
 	if (!ipamAccess())
@@ -216,55 +272,9 @@ bool xwApplicationSkin::doCmdAddModifyIPRange(std::istream& inArguments)
 	if (!theIPv4)
 		theRange.autoAssign = theRange.subnet = false;
 
-	std::vector<xwCustomFieldUtil::fieldEntry> theEntries;
-	xwCustomFieldUtil::muxCustomFields(objectType_range, theRange.itsCustomFields, theEntries);
 	std::string theComment;
-	while (true)
-	{
-		xwCmdlineParser::skipBlanks(inArguments);
-		if (inArguments.peek() == std::char_traits<char>::eof())
-			break;
-		std::string theName;
-		std::string theValue;
-		if (!xwCmdlineParser::readWord(inArguments, theName))
-			return reportRangeText(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
-		const std::string theTypedName = theName;
-		if (!xwCmdlineParser::parseItemValue(inArguments, theName, theValue))
-			return reportRangeText(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
-		if (theName == "subnet" || theName == "autoassign")
-		{
-			if (!theIPv4)
-				return reportRangeText(
-				    qvMessage("Argument \"$a\" does not apply to IPv6 ranges.", 'a', theName));
-			if (!booleanItem(theValue, theName == "subnet" ? theRange.subnet : theRange.autoAssign))
-				return false;
-		}
-		else if (theName == "locked")
-		{
-			if (!booleanItem(theValue, theRange.locked))
-				return false;
-		}
-		else if (theName == "sc")
-			theComment = theValue;
-		else
-		{
-			xwCustomFieldUtil::fieldEntry* const theEntry = xwCustomFieldUtil::findEntryField(theTypedName, theEntries);
-			if (!theEntry)
-				throw qvException(xwCmdlineParser::kArgumentError, xwCmdlineParser::kIncorrectArgumentText);
-			if (theEntry->restricted)
-				throw qvException(xwCmdlineParser::kArgumentError, "The field \"$f\" is read only.", 'f',
-				                  theEntry->name);
-			if (!xwCustomFieldUtil::isLegalValue(theEntry, theValue))
-				throw qvException(xwCmdlineParser::kArgumentError, "The field \"$f\" contains an invalid value \"$v\".",
-				                  'f', theEntry->name, 'v', theValue);
-			theEntry->value = theValue;
-			theEntry->isMixed = false;
-		}
-	}
-	xwCustomFieldUtil::fieldEntry theMissing;
-	if (xwCustomFieldUtil::hasEmptyMandatoryFields(theEntries, theMissing))
-		throw qvException(xwCmdlineParser::kArgumentError, "The field \"$f\" is mandatory.", 'f', theMissing.name);
-	xwCustomFieldUtil::demuxCustomFields(theEntries, theRange.itsCustomFields);
+	if (!readIPRangeItems(inArguments, theRange, theComment))
+		return false;
 
 	if (isIllegalStart(theRange.from) && !xwIPAMRange::isRootRange(theRange.from, theRange.to))
 		return reportRangeText(qvMessage(kOnlyRootAtZeroText));

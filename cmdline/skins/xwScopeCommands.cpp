@@ -56,7 +56,6 @@ constexpr un32 kNoID = 0xFFFFFFFF;
 constexpr un16 kScopeNotFoundCode = 16544;
 constexpr const char* kScopeNotFoundText = "Scope not found in database.";
 constexpr un16 kNoAccessCode = 1028;
-constexpr const char* kIllegalMACText = "\"$s\" is not a legal MAC address.";
 // The client identifier type of a MAC address.
 constexpr un32 kMACIdentifierType = 80;
 // The object type whose custom fields a new scope carries, and the field that holds its title.
@@ -67,10 +66,7 @@ constexpr const char* kTitleFieldName = "title";
 // is refused here before anything is looked up or sent.
 qvIPAddress scopeAddressArg(const std::string& inText)
 {
-	const qvIPv6 theAddress = xwCmdlineParser::argAsIP(inText);
-	if (!theAddress.isIPv4())
-		throw qvException(xwCmdlineParser::kArgumentError, xwCmdlineParser::kIllegalAddressText, 'i', inText);
-	return theAddress.asIPAddress();
+	return xwCmdlineParser::argAsIPv4(inText);
 }
 // The lease time a new scope gets: option 51, eight days in seconds.
 constexpr const char* kLeaseTimeOption = "51";
@@ -646,25 +642,37 @@ bool xwApplicationSkin::doShowReservedIp(const std::vector<xwScope>& inScopes)
 
 // ---- reservations
 
-bool xwApplicationSkin::doScopeAdd(std::istream& inArguments, const qvIPAddress& inScopeAddress)
+bool xwApplicationSkin::readReservationArguments(std::istream& inArguments, reservationArguments& outArguments)
 {
-	std::vector<xwScope> theScopes;
-	getScopes(inScopeAddress, std::string(), theScopes);
 	xwCmdlineParser::argVector theArgs;
 	xwCmdlineParser::itemMap theItems;
 	xwCmdlineParser::parse(inArguments, 3, 3, "|n,c,t,d,sc", theArgs, theItems);
 	if (qvStringUtils::lowercase(theArgs[0]) != "reservedip")
-		return reportIncorrectArgument();
-	const std::string& theComment = theItems["sc"];
-	const std::string& theName = theItems["n"];
-	const std::string theType = qvStringUtils::uppercase(theItems["t"]);
-	const std::string& theDescription = theItems["c"];
-	const std::string& theDDNSName = theItems["d"];
+		return false;
+	outArguments.comment = theItems["sc"];
+	outArguments.name = theItems["n"];
+	outArguments.type = qvStringUtils::uppercase(theItems["t"]);
+	outArguments.description = theItems["c"];
+	outArguments.ddnsName = theItems["d"];
+	outArguments.address = scopeAddressArg(theArgs[1]);
+	outArguments.mac = xwCmdlineParser::argAsMAC(theArgs[2]);
+	return true;
+}
 
-	const qvIPAddress theAddress = scopeAddressArg(theArgs[1]);
-	std::string theMAC;
-	if (!qvStringParser::getNormalizedMACAddress(theArgs[2], theMAC))
-		throw qvException(xwCmdlineParser::kArgumentError, kIllegalMACText, 's', theArgs[2]);
+bool xwApplicationSkin::doScopeAdd(std::istream& inArguments, const qvIPAddress& inScopeAddress)
+{
+	std::vector<xwScope> theScopes;
+	getScopes(inScopeAddress, std::string(), theScopes);
+	reservationArguments theArguments;
+	if (!readReservationArguments(inArguments, theArguments))
+		return reportIncorrectArgument();
+	const std::string& theComment = theArguments.comment;
+	const std::string& theName = theArguments.name;
+	const std::string& theType = theArguments.type;
+	const std::string& theDescription = theArguments.description;
+	const std::string& theDDNSName = theArguments.ddnsName;
+	const qvIPAddress& theAddress = theArguments.address;
+	const std::string& theMAC = theArguments.mac;
 
 	const bool theMicrosoft = isMicrosoft(getDHCPServerType(theScopes));
 	if (theMicrosoft)
@@ -730,9 +738,7 @@ bool xwApplicationSkin::doScopeDeleteReservedIP(std::istream& inArguments, const
 	{
 		theAddress = scopeAddressArg(theArgs[0]);
 		theIsAddress = true;
-		std::string theMAC;
-		if (!qvStringParser::getNormalizedMACAddress(theArgs[1], theMAC))
-			throw qvException(xwCmdlineParser::kArgumentError, kIllegalMACText, 's', theArgs[1]);
+		xwCmdlineParser::argAsMAC(theArgs[1]);
 	}
 	else
 		theIsAddress = asIPv4(theArgs[0], theAddress);
@@ -776,27 +782,37 @@ bool xwApplicationSkin::doScopeDeleteReservedIP(std::istream& inArguments, const
 
 // ---- pools and exclusions of one instance
 
-bool xwApplicationSkin::doScopeAddExcludeRange(std::istream& inArguments, const qvIPAddress& inScopeAddress,
-                                               const xwDHCPServer& inServer)
+void xwApplicationSkin::readScopeRangeArguments(std::istream& inArguments, bool inPeer,
+                                                scopeRangeArguments& outArguments)
 {
 	xwCmdlineParser::argVector theArgs;
 	xwCmdlineParser::itemMap theItems;
-	xwCmdlineParser::parse(inArguments, 2, 2, "|sc", theArgs, theItems);
+	xwCmdlineParser::parse(inArguments, 2, inPeer ? 3 : 2, "|sc", theArgs, theItems);
+	outArguments.start = scopeAddressArg(theArgs[0]);
+	outArguments.end = scopeAddressArg(theArgs[1]);
+	outArguments.peer = theArgs.size() > 2 ? theArgs[2] : std::string();
+	outArguments.comment = theItems["sc"];
+}
+
+bool xwApplicationSkin::doScopeAddExcludeRange(std::istream& inArguments, const qvIPAddress& inScopeAddress,
+                                               const xwDHCPServer& inServer)
+{
+	scopeRangeArguments theArguments;
+	readScopeRangeArguments(inArguments, false, theArguments);
 	const vuzExclusionInfo theExclusion(kNoID, gConfig.getScopeInstanceID(inServer.getAddress(), inScopeAddress),
-	                                    scopeAddressArg(theArgs[0]), scopeAddressArg(theArgs[1]));
-	qdNReqSaveExcludeRange theRequest(theExclusion, theItems["sc"]);
+	                                    theArguments.start, theArguments.end);
+	qdNReqSaveExcludeRange theRequest(theExclusion, theArguments.comment);
 	return runChange(theRequest);
 }
 
 bool xwApplicationSkin::doScopeAddPool(std::istream& inArguments, const qvIPAddress& inScopeAddress,
                                        const xwDHCPServer& inServer)
 {
-	xwCmdlineParser::argVector theArgs;
-	xwCmdlineParser::itemMap theItems;
-	xwCmdlineParser::parse(inArguments, 2, 3, "|sc", theArgs, theItems);
+	scopeRangeArguments theArguments;
+	readScopeRangeArguments(inArguments, true, theArguments);
 	const vuzAddressPoolInfo thePool(kNoID, gConfig.getScopeInstanceID(inServer.getAddress(), inScopeAddress),
-	                                 scopeAddressArg(theArgs[0]), scopeAddressArg(theArgs[1]),
-	                                 theArgs.size() > 2 ? theArgs[2] : std::string(), std::string(), std::string());
+	                                 theArguments.start, theArguments.end, theArguments.peer, std::string(),
+	                                 std::string());
 	// The failover settings of a pool made here: a primary peer on the failover port both ways,
 	// an MCLT of an hour.
 	qdFailoverPeer thePeer;
@@ -808,21 +824,20 @@ bool xwApplicationSkin::doScopeAddPool(std::istream& inArguments, const qvIPAddr
 	thePeer.mclt = 3600;
 	thePeer.split = 128;
 	thePeer.loadBalanceMaxSeconds = 3;
-	qdNReqSaveAddressPool theRequest(thePool, thePeer, true, true, theItems["sc"]);
+	qdNReqSaveAddressPool theRequest(thePool, thePeer, true, true, theArguments.comment);
 	return runChange(theRequest);
 }
 
 bool xwApplicationSkin::doScopeDeleteExcludeRange(std::istream& inArguments, const qvIPAddress& inScopeAddress,
                                                   const xwDHCPServer& inServer)
 {
-	xwCmdlineParser::argVector theArgs;
-	xwCmdlineParser::itemMap theItems;
-	xwCmdlineParser::parse(inArguments, 2, 2, "|sc", theArgs, theItems);
+	scopeRangeArguments theArguments;
+	readScopeRangeArguments(inArguments, false, theArguments);
 	xwScope theScope;
 	if (!gConfig.getScope(inServer.getAddress(), inScopeAddress, theScope))
 		throwScopeNotFound();
-	const qvIPAddress theStart = scopeAddressArg(theArgs[0]);
-	const qvIPAddress theEnd = scopeAddressArg(theArgs[1]);
+	const qvIPAddress& theStart = theArguments.start;
+	const qvIPAddress& theEnd = theArguments.end;
 	std::vector<scopeContents> theContents;
 	const bool theLoaded = loadContents({theScope}, content_exclusions, theContents);
 	for (const vuzExclusionInfo& theExclusion : theContents.front().exclusions)
@@ -830,7 +845,7 @@ bool xwApplicationSkin::doScopeDeleteExcludeRange(std::istream& inArguments, con
 		{
 			if (theExclusion.exclusionId == kNoID)
 				break;
-			qdNReqDeleteExcludeRange theRequest(theExclusion.exclusionId, theItems["sc"]);
+			qdNReqDeleteExcludeRange theRequest(theExclusion.exclusionId, theArguments.comment);
 			const bool theDeleted = runChange(theRequest);
 			return theLoaded && theDeleted;
 		}
@@ -841,14 +856,13 @@ bool xwApplicationSkin::doScopeDeleteExcludeRange(std::istream& inArguments, con
 bool xwApplicationSkin::doScopeDeletePool(std::istream& inArguments, const qvIPAddress& inScopeAddress,
                                           const xwDHCPServer& inServer)
 {
-	xwCmdlineParser::argVector theArgs;
-	xwCmdlineParser::itemMap theItems;
-	xwCmdlineParser::parse(inArguments, 2, 2, "|sc", theArgs, theItems);
+	scopeRangeArguments theArguments;
+	readScopeRangeArguments(inArguments, false, theArguments);
 	xwScope theScope;
 	if (!gConfig.getScope(inServer.getAddress(), inScopeAddress, theScope))
 		throwScopeNotFound();
-	const qvIPAddress theStart = scopeAddressArg(theArgs[0]);
-	const qvIPAddress theEnd = scopeAddressArg(theArgs[1]);
+	const qvIPAddress& theStart = theArguments.start;
+	const qvIPAddress& theEnd = theArguments.end;
 	std::vector<scopeContents> theContents;
 	const bool theLoaded = loadContents({theScope}, content_pools, theContents);
 	for (const vuzAddressPoolInfo& thePool : theContents.front().pools)
@@ -856,7 +870,7 @@ bool xwApplicationSkin::doScopeDeletePool(std::istream& inArguments, const qvIPA
 		{
 			if (thePool.poolId == kNoID)
 				break;
-			qdNReqDeleteAddressPool theRequest(thePool.poolId, true, theItems["sc"]);
+			qdNReqDeleteAddressPool theRequest(thePool.poolId, true, theArguments.comment);
 			const bool theDeleted = runChange(theRequest);
 			return theLoaded && theDeleted;
 		}
@@ -866,11 +880,11 @@ bool xwApplicationSkin::doScopeDeletePool(std::istream& inArguments, const qvIPA
 
 // ---- addScope, removeScope, reloadScopes
 
-bool xwApplicationSkin::doCmdAddScope(std::istream& inArguments)
+void xwApplicationSkin::readAddScopeArguments(std::istream& inArguments, addScopeArguments& outArguments)
 {
 	xwCmdlineParser::argVector theArgs;
 	xwCmdlineParser::itemMap theItems;
-	xwCmdlineParser::customFieldVector theCustomFields;
+	std::vector<vuzCustomFieldValue>& theCustomFields = outArguments.customFields;
 	xwCmdlineParser::parse(inArguments, 2, 4, "|c,sc", objectType_range, false, theArgs, theItems, theCustomFields);
 	// An address and its mask (or prefix length) in two words.
 	qvIPv6 theWordAddress;
@@ -882,28 +896,41 @@ bool xwApplicationSkin::doCmdAddScope(std::istream& inArguments)
 	if (theArgs.size() < 2)
 		throw qvException(xwCmdlineParser::kArgumentError, xwCmdlineParser::kMissingArgumentText);
 	// The title is the scope's name even where no custom field holds it.
-	std::string theTitle;
+	outArguments.title.clear();
 	if (theArgs.size() > 2)
 	{
-		theTitle = theArgs[2];
-		xwCustomFieldUtil::updateCustomFieldValue(theCustomFields, kScopeRangeObjectType, kTitleFieldName, theTitle);
+		outArguments.title = theArgs[2];
+		xwCustomFieldUtil::updateCustomFieldValue(theCustomFields, kScopeRangeObjectType, kTitleFieldName,
+		                                          outArguments.title);
 		theArgs.erase(theArgs.begin() + 2);
 	}
-	std::vector<xwCustomFieldUtil::fieldEntry> theEntries;
-	xwCustomFieldUtil::muxCustomFields(kScopeRangeObjectType, theCustomFields, theEntries);
+	outArguments.entries.clear();
+	xwCustomFieldUtil::muxCustomFields(kScopeRangeObjectType, theCustomFields, outArguments.entries);
 	xwCustomFieldUtil::fieldEntry theMissing;
-	if (xwCustomFieldUtil::hasEmptyMandatoryFields(theEntries, theMissing))
+	if (xwCustomFieldUtil::hasEmptyMandatoryFields(outArguments.entries, theMissing))
 		throw qvException(xwCmdlineParser::kArgumentError, xwCmdlineParser::kMissingNamedArgumentText, 'x',
 		                  theMissing.name);
 
-	qvIPv6 theFirst;
-	un16 theLength = 0;
-	xwCmdlineParser::argAsSubnet(theArgs[0], theFirst, theLength, true);
+	xwCmdlineParser::argAsSubnet(theArgs[0], outArguments.first, outArguments.maskLength, true);
 	// A scope is one IPv4 subnet: a range that is no block has no broadcast address.
-	if (theLength < 96 || theLength > 128)
+	if (outArguments.maskLength < 96 || outArguments.maskLength > 128)
 		throw qvException(xwCmdlineParser::kArgumentError, "\"$r\" is not a legal subnet", 'r', theArgs[0]);
+	outArguments.server = theArgs[1];
+	outArguments.description = theItems["c"];
+	outArguments.comment = theItems["sc"];
+}
+
+bool xwApplicationSkin::doCmdAddScope(std::istream& inArguments)
+{
+	addScopeArguments theArguments;
+	readAddScopeArguments(inArguments, theArguments);
+	const std::vector<xwCustomFieldUtil::fieldEntry>& theEntries = theArguments.entries;
+	const std::vector<vuzCustomFieldValue>& theCustomFields = theArguments.customFields;
+	const qvIPv6& theFirst = theArguments.first;
+	const un16 theLength = theArguments.maskLength;
+	const std::string& theTitle = theArguments.title;
 	xwDHCPServer theServer;
-	xwCmdlineParser::argAsDHCPServer(theArgs[1], &theServer);
+	xwCmdlineParser::argAsDHCPServer(theArguments.server, &theServer);
 	if (!theServer.isAccessible() || !theServer.canCreateScopes())
 		throw qvException(kNoAccessCode, "You do not have access privileges to add scopes on this server.");
 
@@ -918,12 +945,12 @@ bool xwApplicationSkin::doCmdAddScope(std::istream& inArguments)
 	for (const xwCustomFieldUtil::fieldEntry& theEntry : theEntries)
 		if (qvStringUtils::stringCompare(theEntry.name.c_str(), kTitleFieldName, false) == 0)
 			theScope.name = theEntry.value;
-	theScope.description = theItems["c"];
+	theScope.description = theArguments.description;
 	theScope.enabled = 0;
 	watchLoopThread(xwThreadLauncher::launchThread(
 	    new xwDHCPCreateScopeThread(theScope, kNoID, theCustomFields, xwScope(),
 	                                qvFieldValue(kLeaseTimeOption, kNewScopeLeaseTime), false, nullptr, kNoID,
-	                                theItems["sc"]),
+	                                theArguments.comment),
 	    qvMessage("Saving scope."), gApp->getManagerWindow(), xwThreadLauncher::flags_window));
 	return true;
 }

@@ -304,8 +304,17 @@ TEST(CmdlineParserTest, AddressesSubnetsAndDates)
 		if (theCase.itsError)
 		{
 			EXPECT_EQ(theCase.itsError, errorOf([&] { xwCmdlineParser::argAsIP(theCase.itsText); })) << theCase.itsText;
+			EXPECT_EQ(theCase.itsError, errorOf([&] { xwCmdlineParser::argAsIPv4(theCase.itsText); }))
+			    << theCase.itsText;
 			continue;
 		}
+		// The IPv4 form of a scope's addresses: an IPv6 address, legal elsewhere, is refused.
+		if (theCase.itsIPv4)
+			EXPECT_EQ(theCase.itsAddress, xwCmdlineParser::argAsIPv4(theCase.itsText).dottedFormat()) << theCase.itsText;
+		else
+			EXPECT_EQ("\"" + std::string(theCase.itsText) + "\" is not a legal IP address.",
+			          errorOf([&] { xwCmdlineParser::argAsIPv4(theCase.itsText); }))
+			    << theCase.itsText;
 		try
 		{
 			const qvIPv6 theAddress = xwCmdlineParser::argAsIP(theCase.itsText);
@@ -348,6 +357,36 @@ TEST(CmdlineParserTest, AddressesSubnetsAndDates)
 	EXPECT_EQ("Incorrect argument for a command.",
 	          errorOf([] { xwCmdlineParser::argAsDate("next tuesday", qvDate::format_ymd); }));
 	EXPECT_EQ("Incorrect argument for a command.", errorOf([] { xwCmdlineParser::argAsDate("", qvDate::format_ymd); }));
+}
+
+TEST(CmdlineParserTest, MACAddresses)
+{
+	// The normal form whatever the separators and case, or the refusal naming the text.
+	const struct
+	{
+		const char* itsText;
+		const char* itsMAC;
+	} kCases[] = {
+	    {"00:11:22:33:44:55", "00:11:22:33:44:55"},
+	    {"00-11-22-33-44-55", "00:11:22:33:44:55"},
+	    {"0011.2233.4455", "00:11:22:33:44:55"},
+	    {"001122334455", "00:11:22:33:44:55"},
+	    {"aa:bb:cc:dd:ee:ff", "AA:BB:CC:DD:EE:FF"},
+	    {"00:11:22:33:44", nullptr},
+	    {"00:11:22:33:44:55:66", nullptr},
+	    {"00:11:22:33:44:5g", nullptr},
+	    {"bogus", nullptr},
+	    {"", nullptr},
+	};
+	for (const auto& theCase : kCases)
+	{
+		SCOPED_TRACE(theCase.itsText);
+		if (theCase.itsMAC)
+			EXPECT_EQ(theCase.itsMAC, xwCmdlineParser::argAsMAC(theCase.itsText));
+		else
+			EXPECT_EQ("\"" + std::string(theCase.itsText) + "\" is not a legal MAC address.",
+			          errorOf([&] { xwCmdlineParser::argAsMAC(theCase.itsText); }));
+	}
 }
 
 TEST(CmdlineParserTest, DHCPServerByAddressOrName)
