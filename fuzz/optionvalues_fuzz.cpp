@@ -9,7 +9,9 @@
 //
 // Input: the option (one byte), the flags (one byte: bit 0 names a standard option without its
 // "::", bit 1 edits two objects whose values differ, bit 2 clears the option after setting it),
-// then the text.
+// then the text, of which the first 1 KiB is used: the text of the longest value an option holds
+// on the wire (255 bytes: 63 addresses of a list) is shorter, and each member added to a list
+// looks through the members before it, so longer texts only make the runs slow.
 #include <algorithm>
 #include <map>
 
@@ -123,6 +125,8 @@ bool commit(editor& ioEditor, const std::string& inDetail)
 }
 }
 
+constexpr size_t kLongestText = 1024;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
 {
 	qvFuzzSetUp();
@@ -133,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
 	const std::vector<std::string>& theIDs = optionIDs();
 	const std::string& theID = theIDs[theData.takeIndex(static_cast<un32>(theIDs.size()))];
 	const un8 theFlags = theData.takeUn8();
-	const std::string theText = theData.takeRest();
+	const std::string theText = theData.takeRest().substr(0, kLongestText);
 	std::string theName = theID;
 	if ((theFlags & 1) != 0 && theName.compare(0, 2, "::") == 0)
 		theName.erase(0, 2);
