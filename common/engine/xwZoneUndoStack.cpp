@@ -143,23 +143,25 @@ bool xwZoneUndoStack::addModifyAction(un32 inRecNo, const qvResourceRecord& inBe
 
 bool xwZoneUndoStack::addDeleteAction(un32 inRecNo, qvResourceRecord* inRecord, xwZoneEditAction inAction)
 {
-	qvAssert((inAction == action_delete || inAction == action_cut) && inRecord);
-	if (!inRecord)
-		return false;
-	const bool theCreatedInSession = wasCreatedInSession(*inRecord);
-	itsCreatedRecords.erase(inRecord);
-	return addAction(inAction, inRecNo, inRecord, nullptr, inRecord, theCreatedInSession);
+	return recordDelete(inRecNo, inRecord, inAction, false);
 }
 
 bool xwZoneUndoStack::addDeleteActionTaking(un32 inRecNo, qvResourceRecord* inRecord, xwZoneEditAction inAction)
+{
+	return recordDelete(inRecNo, inRecord, inAction, true);
+}
+
+bool xwZoneUndoStack::recordDelete(un32 inRecNo, qvResourceRecord* inRecord, xwZoneEditAction inAction, bool inTake)
 {
 	qvAssert((inAction == action_delete || inAction == action_cut) && inRecord);
 	if (!inRecord)
 		return false;
 	const bool theCreatedInSession = wasCreatedInSession(*inRecord);
 	itsCreatedRecords.erase(inRecord);
-	// What addDeleteAction copies, taken: the record that stays behind is removed by the caller, so
-	// it needs no first action of its own either.
+	if (!inTake)
+		return addAction(inAction, inRecNo, inRecord, nullptr, inRecord, theCreatedInSession);
+	// What a copy would hold, taken: the record that stays behind is removed by the caller, so it
+	// needs no first action of its own either.
 	pushAction(inAction, inRecNo, theCreatedInSession).before = std::move(*inRecord);
 	return true;
 }

@@ -112,6 +112,8 @@ private:
 	               const qvResourceRecord* inAfter, qvResourceRecord* inRecord, bool inCreatedInSession);
 	// A new current action at the top of the stack (ending the possibility to redo), its records blank.
 	undoAction& pushAction(xwZoneEditAction inAction, un32 inRecNo, bool inCreatedInSession);
+	// addDeleteAction, or with inTake addDeleteActionTaking.
+	bool recordDelete(un32 inRecNo, qvResourceRecord* inRecord, xwZoneEditAction inAction, bool inTake);
 	// Whether deleting the record takes back a record created in this session.
 	bool wasCreatedInSession(const qvResourceRecord& inRecord) const;
 	void applyFirstActionProperty(qvResourceRecord* inRecord, un32 inIndex);
