@@ -2,6 +2,7 @@
 // export writes a zone to a zone file, from its window or, with -aging, as the server keeps it.
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "controllers/xwApplication.h"
 #include "controllers/xwZoneWindow.h"
@@ -83,7 +84,7 @@ bool xwApplicationSkin::doCmdReplaceZone(std::istream& inArguments)
 	waitOnRunningThreads();
 	if (qvMessageReporter::queuedCount() != 0)
 		return false;
-	if (!theWindow->doReplace(theRecords))
+	if (!theWindow->doReplace(std::move(theRecords)))
 		return reportFileCommand(qvMessage("You do not have the correct access privileges."));
 	return true;
 }

@@ -263,6 +263,9 @@ public:
 	bool doSetSOA(const std::string& inSOATTL, const std::string& inData, const std::string& inDefaultTTL);
 	bool doSetSOA(const std::string& inSOATTL, const std::string (&inFields)[7], const std::string& inDefaultTTL);
 	bool doReplace(const qvRecordCollection& inData);
+	// The same, the data's records moved into the window rather than copied (the data is left empty
+	// when the replacement is made, untouched when it is refused).
+	bool doReplace(qvRecordCollection&& ioData);
 	void setControlStatements(const std::string& inText);
 	std::string getControlStatements() const;
 	bool appendEmptyRow(bool inOnlyIfMissing);
@@ -373,4 +376,6 @@ private:
 	bool matchesFilterInfo(const qvResourceRecord* inRecord) const;
 	bool isEmptyTrailingRecord(const qvResourceRecord* inRecord) const;
 	void runOpenThread(xwZone* inZone, const std::string& inProgressName);
+	// doReplace: the data's records copied, or moved over from ioTaken (the data itself).
+	bool replaceRecords(const qvRecordCollection& inData, qvRecordCollection* ioTaken);
 };

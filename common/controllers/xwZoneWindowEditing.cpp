@@ -422,6 +422,16 @@ bool xwZoneWindow::doSetSOA(const std::string& inSOATTL, const std::string (&inF
 
 bool xwZoneWindow::doReplace(const qvRecordCollection& inData)
 {
+	return replaceRecords(inData, nullptr);
+}
+
+bool xwZoneWindow::doReplace(qvRecordCollection&& ioData)
+{
+	return replaceRecords(ioData, &ioData);
+}
+
+bool xwZoneWindow::replaceRecords(const qvRecordCollection& inData, qvRecordCollection* ioTaken)
+{
 	if (itsApexAccess != access_full || itsWildcardAccess != access_full || itsOtherAccess != access_full)
 		return false;
 	const qvResourceRecord* const theSOA = itsRecords.countRecords() != 0 ? itsRecords.getNthRecord(0) : nullptr;
@@ -435,12 +445,15 @@ bool xwZoneWindow::doReplace(const qvRecordCollection& inData)
 	const un32 theNewCount = inData.countRecords();
 	itsUndoStack->reserveActions(static_cast<size_t>(theOldCount > 1 ? theOldCount - 1 : 0) + theNewCount);
 	// From the last row up, as though the records went one by one, so that an undo puts every
-	// record back in its place.
+	// record back in its place. The actions take the old records, which go right after.
 	for (un32 theRow = theOldCount; theRow-- > 1;)
-		itsUndoStack->addDeleteAction(theRow, itsRecords.getNthRecord(theRow), action_delete);
+		itsUndoStack->addDeleteActionTaking(theRow, itsRecords.getNthRecord(theRow), action_delete);
 	itsErrors.clear();
 	itsRecords.clear();
-	itsRecords.append(inData);
+	if (ioTaken)
+		itsRecords.append(std::move(*ioTaken));
+	else
+		itsRecords.append(inData);
 	if (itsRecords.countRecords() != 0 && itsRecords.getNthRecord(0)->type() != kSOARecord)
 	{
 		const qvResourceRecord* const theFirst = itsRecords.getNthRecord(0, kSOARecord);

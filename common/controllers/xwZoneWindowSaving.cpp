@@ -105,18 +105,20 @@ void xwZoneWindow::generateChangeList(qvRecordChangeList& outList) const
 	outList.clear();
 	const un32 theCount = itsRecords.countRecords();
 	qvAssert(theCount != 0);
-	// A create per record and control statement, and the default TTL's modify.
+	// A create per record and control statement, and the default TTL's modify. The creates refer
+	// to the window's records rather than copy them: the records stay as they are while the list
+	// lives (a save's list is cleared when its thread is done, and nothing edits the zone before).
 	outList.reserve(theCount + itsControlStatements.countRecords() + 1);
 	for (un32 n = 0; n < theCount; ++n)
 	{
 		const qvResourceRecord* const theRecord = itsRecords.getNthRecord(n);
 		if (n + 1 == theCount && isEmptyTrailingRecord(theRecord))
 			continue;
-		outList.addCreateEntry(*theRecord, static_cast<int32>(n), 0xFFFFFFFF, 0xFFFFFFFF);
+		outList.addCreateReference(*theRecord, static_cast<int32>(n), 0xFFFFFFFF, 0xFFFFFFFF);
 	}
 	for (un32 n = 0; n < itsControlStatements.countRecords(); ++n)
-		outList.addCreateEntry(*itsControlStatements.getNthRecord(n), static_cast<int32>(outList.size()), 0xFFFFFFFF,
-		                       0xFFFFFFFF);
+		outList.addCreateReference(*itsControlStatements.getNthRecord(n), static_cast<int32>(outList.size()),
+		                           0xFFFFFFFF, 0xFFFFFFFF);
 	if (hasDefaultTTL())
 		outList.addModifyEntry(qvResourceRecord(), itsRecords.getDefaultTTLRecord(), -1, -1);
 }
@@ -146,7 +148,7 @@ bool xwZoneWindow::validateZoneData(bool inIsNewZone, const qvRecordChangeList& 
 	un32 theOldSerial = 0;
 	un32 theNewSerial = 0;
 	qvStringUtils::strToUn32(theEntry->before.getDataField(2, false).c_str(), theOldSerial);
-	if (!qvStringUtils::strToUn32(theEntry->after.getDataField(2, false).c_str(), theNewSerial))
+	if (!qvStringUtils::strToUn32(theEntry->afterRecord().getDataField(2, false).c_str(), theNewSerial))
 		return false;
 
 	qvMessage theQuestion;
@@ -259,18 +261,18 @@ void xwZoneWindow::saveThreadIsDone(const xwSaveZoneThread* inThread)
 			qvAssert(theEntry.type != qvRecordChangeList::type_ignore);
 			if (theEntry.type == qvRecordChangeList::type_ignore)
 				continue;
-			if (theEntry.after.type() == kControlTTL)
+			if (theEntry.afterRecord().type() == kControlTTL)
 			{
-				qvResourceRecord theTTL = theEntry.after;
+				qvResourceRecord theTTL = theEntry.afterRecord();
 				theTTL.setRecordID(theRecordID);
 				itsRecords.setDefaultTTL(theTTL);
 			}
-			else if (theEntry.after.type() == kControlGenerate)
+			else if (theEntry.afterRecord().type() == kControlGenerate)
 			{
 				for (un32 n = 0; n < itsControlStatements.countRecords(); ++n)
 				{
 					qvResourceRecord* const theStatement = itsControlStatements.getNthRecord(n);
-					if (qvStringUtils::stringCompare(theStatement->data().c_str(), theEntry.after.data().c_str(),
+					if (qvStringUtils::stringCompare(theStatement->data().c_str(), theEntry.afterRecord().data().c_str(),
 					                                 false) == 0)
 					{
 						theStatement->setRecordID(theRecordID);

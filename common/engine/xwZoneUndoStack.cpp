@@ -83,6 +83,18 @@ bool xwZoneUndoStack::addAction(xwZoneEditAction inAction, un32 inRecNo, const q
 	if ((theBase == action_modify || theBase == action_modifyDefaultTTL) && inBefore && inAfter &&
 	    sameInEveryField(*inBefore, *inAfter))
 		return false;
+	undoAction& theAction = pushAction(inAction, inRecNo, inCreatedInSession);
+	if (inBefore)
+		theAction.before = *inBefore;
+	if (inAfter)
+		theAction.after = *inAfter;
+	applyFirstActionProperty(inRecord, static_cast<un32>(itsCurrentIndex));
+	return true;
+}
+
+xwZoneUndoStack::undoAction& xwZoneUndoStack::pushAction(xwZoneEditAction inAction, un32 inRecNo,
+                                                         bool inCreatedInSession)
+{
 	// A new edit ends the possibility to redo.
 	itsStack.resize(static_cast<size_t>(itsCurrentIndex + 1));
 	if (!isWithinOperation)
@@ -91,14 +103,9 @@ bool xwZoneUndoStack::addAction(xwZoneEditAction inAction, un32 inRecNo, const q
 	theAction.action = inAction;
 	theAction.operationID = itsOperationCounter;
 	theAction.recNo = inRecNo;
-	if (inBefore)
-		theAction.before = *inBefore;
-	if (inAfter)
-		theAction.after = *inAfter;
 	theAction.createdInSession = inCreatedInSession;
 	itsCurrentIndex = static_cast<int32>(itsStack.size() - 1);
-	applyFirstActionProperty(inRecord, static_cast<un32>(itsCurrentIndex));
-	return true;
+	return theAction;
 }
 
 void xwZoneUndoStack::applyFirstActionProperty(qvResourceRecord* inRecord, un32 inIndex)
@@ -136,19 +143,36 @@ bool xwZoneUndoStack::addModifyAction(un32 inRecNo, const qvResourceRecord& inBe
 
 bool xwZoneUndoStack::addDeleteAction(un32 inRecNo, qvResourceRecord* inRecord, xwZoneEditAction inAction)
 {
+	return recordDelete(inRecNo, inRecord, inAction, false);
+}
+
+bool xwZoneUndoStack::addDeleteActionTaking(un32 inRecNo, qvResourceRecord* inRecord, xwZoneEditAction inAction)
+{
+	return recordDelete(inRecNo, inRecord, inAction, true);
+}
+
+bool xwZoneUndoStack::recordDelete(un32 inRecNo, qvResourceRecord* inRecord, xwZoneEditAction inAction, bool inTake)
+{
 	qvAssert((inAction == action_delete || inAction == action_cut) && inRecord);
 	if (!inRecord)
 		return false;
-	bool theCreatedInSession = false;
-	const un32 theFirst = getFirstActionIndex(*inRecord);
-	if (theFirst != kNoAction)
-	{
-		const xwZoneEditAction theBase = getBaseAction(itsStack[theFirst].action);
-		theCreatedInSession =
-		    (theBase == action_create || theBase == action_modify) && itsStack[theFirst].before.empty(true);
-	}
+	const bool theCreatedInSession = wasCreatedInSession(*inRecord);
 	itsCreatedRecords.erase(inRecord);
-	return addAction(inAction, inRecNo, inRecord, nullptr, inRecord, theCreatedInSession);
+	if (!inTake)
+		return addAction(inAction, inRecNo, inRecord, nullptr, inRecord, theCreatedInSession);
+	// What a copy would hold, taken: the record that stays behind is removed by the caller, so it
+	// needs no first action of its own either.
+	pushAction(inAction, inRecNo, theCreatedInSession).before = std::move(*inRecord);
+	return true;
+}
+
+bool xwZoneUndoStack::wasCreatedInSession(const qvResourceRecord& inRecord) const
+{
+	const un32 theFirst = getFirstActionIndex(inRecord);
+	if (theFirst == kNoAction)
+		return false;
+	const xwZoneEditAction theBase = getBaseAction(itsStack[theFirst].action);
+	return (theBase == action_create || theBase == action_modify) && itsStack[theFirst].before.empty(true);
 }
 
 bool xwZoneUndoStack::addEnableDisableAction(un32 inRecNo, qvResourceRecord* inRecord, bool inEnable)

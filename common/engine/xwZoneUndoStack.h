@@ -69,6 +69,9 @@ public:
 	bool addModifyAction(un32 inRecNo, const qvResourceRecord& inBefore, qvResourceRecord* inRecord);
 	// Before the record is removed from the collection.
 	bool addDeleteAction(un32 inRecNo, qvResourceRecord* inRecord, xwZoneEditAction inAction);
+	// The same for a record the caller removes right after: the action takes the record's fields
+	// (its first action included) instead of a copy, and the collection keeps an empty record until then.
+	bool addDeleteActionTaking(un32 inRecNo, qvResourceRecord* inRecord, xwZoneEditAction inAction);
 	// After the flag was changed.
 	bool addEnableDisableAction(un32 inRecNo, qvResourceRecord* inRecord, bool inEnable);
 	// Before the new default TTL is stored.
@@ -107,6 +110,12 @@ public:
 private:
 	bool addAction(xwZoneEditAction inAction, un32 inRecNo, const qvResourceRecord* inBefore,
 	               const qvResourceRecord* inAfter, qvResourceRecord* inRecord, bool inCreatedInSession);
+	// A new current action at the top of the stack (ending the possibility to redo), its records blank.
+	undoAction& pushAction(xwZoneEditAction inAction, un32 inRecNo, bool inCreatedInSession);
+	// addDeleteAction, or with inTake addDeleteActionTaking.
+	bool recordDelete(un32 inRecNo, qvResourceRecord* inRecord, xwZoneEditAction inAction, bool inTake);
+	// Whether deleting the record takes back a record created in this session.
+	bool wasCreatedInSession(const qvResourceRecord& inRecord) const;
 	void applyFirstActionProperty(qvResourceRecord* inRecord, un32 inIndex);
 	// The collection an action works on: the control statements for creates and deletes of
 	// $GENERATE statements.

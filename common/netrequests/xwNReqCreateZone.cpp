@@ -28,7 +28,7 @@ void xwNReqCreateZone::createZone(un32 inServerID, const std::string& inViewName
 	itsWriter.putUn32(inChangeList ? inChangeList->size() : 0);
 	if (inChangeList)
 		for (const qvRecordChangeList::entry& theEntry : *inChangeList)
-			itsWriter.putResourceRecord(theEntry.after);
+			itsWriter.putResourceRecord(theEntry.afterRecord());
 	itsWriter.putUn8(inReplication);
 	itsWriter.putString(inPartition);
 }

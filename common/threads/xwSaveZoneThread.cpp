@@ -81,7 +81,7 @@ void xwSaveZoneThread::handleAssignedAddresses(qvRecordChangeList* ioChangeList,
 	for (const auto& [theIndex, theAddress] : inAddresses)
 	{
 		const qvRecordChangeList::entry& theEntry = ioChangeList->getNthEntry(theIndex);
-		qvAssert(theEntry.after.type() == kARecord);
+		qvAssert(theEntry.afterRecord().type() == kARecord);
 		itsAssignedAddresses.push_back({static_cast<un32>(theEntry.newRecNo), theAddress.asIPAddress()});
 	}
 }

@@ -63,8 +63,8 @@ void xwUpdateRecordsThread::handleAssignedAddresses(qvRecordChangeList* ioChange
 	for (const auto& [theIndex, theAddress] : inAddresses)
 	{
 		qvRecordChangeList::entry theEntry = ioChangeList->getNthEntry(theIndex);
-		qvAssert(theEntry.after.type() == kARecord);
-		theEntry.after.setData(theAddress.dottedFormat(true));
+		qvAssert(theEntry.afterRecord().type() == kARecord);
+		theEntry.ownAfter().setData(theAddress.dottedFormat(true));
 		ioChangeList->setNthEntry(theIndex, theEntry);
 	}
 }

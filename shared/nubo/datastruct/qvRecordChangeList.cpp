@@ -54,6 +54,27 @@ void qvRecordChangeList::addCreateEntry(const qvResourceRecord& inRecord, int32 
 	theEntry.listIndex = inListIndex;
 }
 
+void qvRecordChangeList::addCreateReference(const qvResourceRecord& inRecord, int32 inNewRecNo,
+                                            un32 inPrevRecordID, un32 inListIndex)
+{
+	entry& theEntry = itsEntries.emplace_back();
+	theEntry.type = type_create;
+	theEntry.newRecNo = inNewRecNo;
+	theEntry.prevRecordID = inPrevRecordID;
+	theEntry.afterSource = &inRecord;
+	theEntry.listIndex = inListIndex;
+}
+
+qvResourceRecord& qvRecordChangeList::entry::ownAfter()
+{
+	if (afterSource)
+	{
+		after = *afterSource;
+		afterSource = nullptr;
+	}
+	return after;
+}
+
 void qvRecordChangeList::addDeleteEntry(const qvResourceRecord& inRecord, int32 inOldRecNo, un32 inListIndex)
 {
 	entry& theEntry = itsEntries.emplace_back();
@@ -157,7 +178,7 @@ void qvRecordChangeList::clearIDFromEntries()
 	for (entry& theEntry : itsEntries)
 	{
 		theEntry.before.setRecordID(kNoRecordID);
-		theEntry.after.setRecordID(kNoRecordID);
+		theEntry.ownAfter().setRecordID(kNoRecordID);
 	}
 }
 
@@ -171,7 +192,7 @@ const qvRecordChangeList::entry* qvRecordChangeList::findEntry(entryType inType,
 	for (const entry& theEntry : itsEntries)
 	{
 		if (theEntry.type != inType ||
-		    (theEntry.before.type() != inRecordType && theEntry.after.type() != inRecordType))
+		    (theEntry.before.type() != inRecordType && theEntry.afterRecord().type() != inRecordType))
 			continue;
 		if (theFound++ == inIndex)
 			return &theEntry;
@@ -204,7 +225,7 @@ const qvRecordChangeList::entry* qvRecordChangeList::findEntry(entryType inType,
 		const bool theBeforeSame = inType == type_create ||
 		                           qvResourceRecord::equal(theEntry.before, *inBefore, false, false, false, false);
 		const bool theAfterSame = inType == type_delete ||
-		                          qvResourceRecord::equal(theEntry.after, *inAfter, false, false, false, false);
+		                          qvResourceRecord::equal(theEntry.afterRecord(), *inAfter, false, false, false, false);
 		if (theBeforeSame && theAfterSame)
 		{
 			outIndex = i;
@@ -226,7 +247,7 @@ bool qvRecordChangeList::contains(entryType inType, int32 inOldRecNo, int32 inNe
 		if (theEntry.type != inType || theEntry.oldRecNo != inOldRecNo || theEntry.newRecNo != inNewRecNo)
 			continue;
 		if (!recordMatches(theEntry.before, inBeforeName, inBeforeTTL, inBeforeType, inBeforeData, inBeforeEnabled) ||
-		    !recordMatches(theEntry.after, inAfterName, inAfterTTL, inAfterType, inAfterData, inAfterEnabled))
+		    !recordMatches(theEntry.afterRecord(), inAfterName, inAfterTTL, inAfterType, inAfterData, inAfterEnabled))
 			continue;
 		if (outIndex)
 			*outIndex = i;
@@ -241,12 +262,12 @@ qvRecordChangeList::iterator qvRecordChangeList::findOpposingEntry(iterator inEn
 		return end();
 	const bool theCreate = inEntry->type == type_create;
 	const entryType theWanted = theCreate ? type_delete : type_create;
-	const qvResourceRecord& theRecord = theCreate ? inEntry->after : inEntry->before;
+	const qvResourceRecord& theRecord = theCreate ? inEntry->afterRecord() : inEntry->before;
 	for (iterator theOther = inEntry + 1; theOther != end(); ++theOther)
 	{
 		if (theOther->type != theWanted)
 			continue;
-		const qvResourceRecord& theCandidate = theCreate ? theOther->before : theOther->after;
+		const qvResourceRecord& theCandidate = theCreate ? theOther->before : theOther->afterRecord();
 		if (qvResourceRecord::equal(theRecord, theCandidate, false, true, false, true))
 			return theOther;
 	}
@@ -257,9 +278,9 @@ bool qvRecordChangeList::syntaxCheckRecords(bool inLaxCNAME) const
 {
 	for (const entry& theEntry : itsEntries)
 	{
-		if (theEntry.type == type_ignore || theEntry.type == type_delete || !theEntry.after.isEnabled())
+		if (theEntry.type == type_ignore || theEntry.type == type_delete || !theEntry.afterRecord().isEnabled())
 			continue;
-		const qvResourceRecord& theRecord = theEntry.after;
+		const qvResourceRecord& theRecord = theEntry.afterRecord();
 		if (!qvResourceRecordUtils::checkSyntax(theRecord.name(), theRecord.ttl(), theRecord.type(), theRecord.data(),
 		                                        false, inLaxCNAME))
 			return false;
@@ -298,7 +319,7 @@ void qvRecordChangeList::write(qvNetWriter& ioWriter) const
 		ioWriter.putInt32(theEntry.newRecNo);
 		ioWriter.putUn32(theEntry.prevRecordID);
 		ioWriter.putResourceRecord(theEntry.before);
-		ioWriter.putResourceRecord(theEntry.after);
+		ioWriter.putResourceRecord(theEntry.afterRecord());
 	}
 }
 

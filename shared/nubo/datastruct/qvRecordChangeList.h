@@ -1,6 +1,10 @@
 // The record changes of one zone that the client sends when it saves the zone, and that the
 // central server sends back when it analyses one: an ordered list of entries, each saying that a
 // record was created, changed or deleted, with the record before and after the change (copies).
+// A create entry may instead refer to the record it creates (addCreateReference), so that a list
+// of every record of a large zone copies none of them; such a record must stay as it is, and in
+// place, for as long as the entry refers to it. Readers take the record after through
+// afterRecord(); a change of an entry's record after goes through ownAfter().
 // On the wire the records travel in putResourceRecord order (the record ID last).
 #pragma once
 
@@ -41,6 +45,13 @@ public:
 		qvResourceRecord after;
 		// The entry's position in a list read from the wire; not sent.
 		un32 listIndex = 0xFFFFFFFF;
+		// The record a create entry refers to instead of holding it in after; null for a copy.
+		const qvResourceRecord* afterSource = nullptr;
+
+		// The record after the change: the one referred to, or after.
+		const qvResourceRecord& afterRecord() const { return afterSource ? *afterSource : after; }
+		// The record after, held by the entry from now on (a referred record is copied into it first).
+		qvResourceRecord& ownAfter();
 	};
 
 	typedef std::vector<entry>::iterator iterator;
@@ -59,6 +70,9 @@ public:
 
 	// ---- Building and editing (appending at the end) ----
 	void addCreateEntry(const qvResourceRecord& inRecord, int32 inNewRecNo, un32 inPrevRecordID, un32 inListIndex);
+	// A create entry that refers to the record instead of copying it (see above).
+	void addCreateReference(const qvResourceRecord& inRecord, int32 inNewRecNo, un32 inPrevRecordID,
+	                        un32 inListIndex);
 	void addDeleteEntry(const qvResourceRecord& inRecord, int32 inOldRecNo, un32 inListIndex);
 	void addModifyEntry(const qvResourceRecord& inBefore, const qvResourceRecord& inAfter, int32 inOldRecNo,
 	                    int32 inNewRecNo);

@@ -55,7 +55,7 @@ bool isCreateOrDelete(const qvRecordChangeList::entry& inEntry)
 
 const qvResourceRecord& keyRecord(const qvRecordChangeList::entry& inEntry)
 {
-	return inEntry.type == qvRecordChangeList::type_create ? inEntry.after : inEntry.before;
+	return inEntry.type == qvRecordChangeList::type_create ? inEntry.afterRecord() : inEntry.before;
 }
 
 // The creates and deletes of one record, by position, with the place up to which each list has
@@ -101,7 +101,7 @@ int sortRank(const qvRecordChangeList::entry& inEntry)
 	case qvRecordChangeList::type_delete:
 		return 0;
 	case qvRecordChangeList::type_modify:
-		return inEntry.before.isEnabled() && !inEntry.after.isEnabled() ? 1 : 3;
+		return inEntry.before.isEnabled() && !inEntry.afterRecord().isEnabled() ? 1 : 3;
 	case qvRecordChangeList::type_create:
 		return 2;
 	default:
@@ -173,7 +173,8 @@ void qvRecordChangeList::dropOpposingEntries(std::vector<entry>& ioEntries)
 		const size_t theOther = theList[theUsed++];
 		entry& theCreate = ioEntries[theIsCreate ? i : theOther];
 		entry& theDelete = ioEntries[theIsCreate ? theOther : i];
-		if (theCreate.after.comment() != theDelete.before.comment() || theCreate.after.ttl() != theDelete.before.ttl())
+		if (theCreate.afterRecord().comment() != theDelete.before.comment() ||
+		    theCreate.afterRecord().ttl() != theDelete.before.ttl())
 		{
 			theCreate.before = std::move(theDelete.before);
 			theCreate.type = type_modify;
@@ -311,7 +312,7 @@ void qvRecordChangeList::generateHumanReadableChange(const entry& inEntry, std::
                                                      bool inPast)
 {
 	const qvResourceRecord& theBefore = inEntry.before;
-	const qvResourceRecord& theAfter = inEntry.after;
+	const qvResourceRecord& theAfter = inEntry.afterRecord();
 	if (theAfter.type() == kControlTTL)
 	{
 		qvAssert(inEntry.type == type_modify);
@@ -382,11 +383,11 @@ void qvRecordChangeList::log(qvInfoLogLevel inLevel) const
 	{
 		const char* theType = getEntryTypeAsString(theEntry.type);
 		if (theEntry.type == type_create)
-			qvInfoLog::slog(inLevel, "%s - %s", theType, recordText(theEntry.after).c_str());
+			qvInfoLog::slog(inLevel, "%s - %s", theType, recordText(theEntry.afterRecord()).c_str());
 		else if (theEntry.type == type_delete)
 			qvInfoLog::slog(inLevel, "%s - %s", theType, recordText(theEntry.before).c_str());
 		else
 			qvInfoLog::slog(inLevel, "%s - %s/%s", theType, recordText(theEntry.before).c_str(),
-			                recordText(theEntry.after).c_str());
+			                recordText(theEntry.afterRecord()).c_str());
 	}
 }

@@ -681,6 +681,21 @@ void qvRecordCollection::append(const qvRecordCollection& inOther)
 	}
 }
 
+void qvRecordCollection::append(qvRecordCollection&& ioOther)
+{
+	if (&ioOther == this)
+		return;
+	if (!equalNoCase(ioOther.itsDomainName, itsDomainName))
+		append(static_cast<const qvRecordCollection&>(ioOther));
+	else
+	{
+		itsRecordVector.reserve(itsRecordVector.size() + ioOther.itsRecordVector.size());
+		for (recordData* theEntry : ioOther.itsRecordVector)
+			addRecord(std::move(theEntry->record), -1, theEntry->section);
+	}
+	ioOther.clear();
+}
+
 void qvRecordCollection::removeDuplicates()
 {
 	// The records of standard types by a hash of what the comparison looks at, then by list position:

@@ -114,6 +114,9 @@ public:
 
 	// ---- Whole-collection operations ----
 	void append(const qvRecordCollection& inOther);
+	// The same, the records moved over rather than copied when both collections have the same zone;
+	// the other collection is left empty.
+	void append(qvRecordCollection&& ioOther);
 	void removeDuplicates();
 	// Raises the serial of the first SOA record; the new serial, or 0 without an SOA record.
 	un32 updateSOASerial();

@@ -3,6 +3,9 @@
 // default TTL, and replacing the whole zone.
 #include "xwZoneWindowTest.h"
 
+#include <algorithm>
+
+#include "datastruct/qvRecordChangeList.h"
 #include "engine/xwConfiguration.h"
 
 namespace zonewindowtest
@@ -22,6 +25,38 @@ qvResourceRecord* loaded(xwZoneWindow* ioWindow, const std::string& inName, qvRe
 		theRecord->setRecordID(inRecordID);
 	ioWindow->setDirtyFlag(false);
 	return theRecord;
+}
+
+// Every field of every row, in order, as the undo stack must put them back (the record IDs left
+// out when asked).
+std::vector<std::string> rowStates(const xwZoneWindow* inWindow, bool inWithIDs = true)
+{
+	std::vector<std::string> theRows;
+	const qvRecordCollection& theRecords = inWindow->itsRecords;
+	for (un32 n = 0; n < theRecords.countRecords(); ++n)
+	{
+		const qvResourceRecord* const theRecord = theRecords.getNthRecord(n);
+		theRows.push_back((inWithIDs ? std::to_string(theRecord->recordID()) : std::string()) + "|" +
+		                  theRecord->name() + "|" + theRecord->ttl() + "|" +
+		                  qvResourceRecord::typeAsString(theRecord->type()) + "|" + theRecord->data() + "|" +
+		                  theRecord->comment() + "|" + (theRecord->isEnabled() ? "on" : "off"));
+	}
+	theRows.push_back("$TTL " + theRecords.getDefaultTTL());
+	return theRows;
+}
+
+// The creates and deletes of a change list as text, one entry a line, with the records they send;
+// sorted, since the list's order among entries of the same kind and row is not fixed.
+std::vector<std::string> entryTexts(const qvRecordChangeList& inList)
+{
+	std::vector<std::string> theTexts;
+	for (const qvRecordChangeList::entry& theEntry : inList)
+		if (theEntry.type == qvRecordChangeList::type_create || theEntry.type == qvRecordChangeList::type_delete)
+			theTexts.push_back(std::to_string(theEntry.type) + " " + std::to_string(theEntry.newRecNo) + " " +
+			                   theEntry.before.asString(false, true, ' ') + " / " +
+			                   theEntry.afterRecord().asString(false, true, ' '));
+	std::sort(theTexts.begin(), theTexts.end());
+	return theTexts;
 }
 }
 
@@ -332,5 +367,81 @@ TEST_F(ZoneWindowEditing, ReplacingTheZone)
 	qvRecordChangeList theList;
 	theWindow->generateChangeList(theList);
 	EXPECT_FALSE(theList.empty());
+}
+
+TEST_F(ZoneWindowEditing, AReplacementOfALargeZoneIsUndoneAndRedoneRecordByRecord)
+{
+	start();
+	// The zone as loaded, grown to 1,500 more records with server IDs, a comment and a disabled one.
+	constexpr un32 kOld = 1500;
+	constexpr un32 kNew = 2000;
+	for (const bool theTaken : {false, true})
+	{
+		SCOPED_TRACE(theTaken ? "data moved in" : "data copied");
+		closeWindows();
+		const openWindow theOpen = open(100);
+		xwZoneWindow* const theWindow = theOpen.itsWindow;
+		for (un32 n = 0; n < kOld; ++n)
+			loaded(theWindow, "old" + std::to_string(n), kARecord, "192.0.2." + std::to_string(n % 250), 50000 + n,
+			       n != 7, n == 3 ? "kept comment" : "");
+		ASSERT_FALSE(theWindow->canUndo());
+		const std::vector<std::string> theOriginal = rowStates(theWindow);
+
+		qvRecordCollection theData("bind.example.");
+		theData.addRecord(qvResourceRecord(&theData, "", "3600", kSOARecord,
+		                                   "ns1\thostmaster\t2030010101\t8H\t600\t86400\t300", "", 0, true));
+		theData.addRecord(qvResourceRecord(&theData, "", "3600", kNSRecord, "ns1.bind.example.", "", 0, true));
+		for (un32 n = 0; n < kNew; ++n)
+			theData.addRecord(qvResourceRecord(&theData, "new" + std::to_string(n), "600", kTXTRecord,
+			                                   "\"text " + std::to_string(n) + "\"", n == 5 ? "new comment" : "", 0,
+			                                   true));
+		const un32 theDataCount = theData.countRecords();
+		ASSERT_TRUE(theTaken ? theWindow->doReplace(std::move(theData)) : theWindow->doReplace(theData));
+		EXPECT_EQ(theData.countRecords(), theTaken ? 0u : theDataCount);
+		EXPECT_EQ(theWindow->itsRecords.countRecords(), theDataCount);
+		const std::vector<std::string> theReplaced = rowStates(theWindow, false);
+		qvRecordChangeList theList;
+		theWindow->generateChangeList(theList);
+		const std::vector<std::string> theSent = entryTexts(theList);
+		// A delete for every old record with an ID, a create for every new one after the SOA.
+		EXPECT_EQ(std::count_if(theList.begin(), theList.end(),
+		                        [](const qvRecordChangeList::entry& inEntry) {
+			                        return inEntry.type == qvRecordChangeList::type_create;
+		                        }),
+		          theDataCount - 1);
+		EXPECT_GE(std::count_if(theList.begin(), theList.end(),
+		                        [](const qvRecordChangeList::entry& inEntry) {
+			                        return inEntry.type == qvRecordChangeList::type_delete;
+		                        }),
+		          kOld);
+
+		// Undone step by step (a create, a delete or the SOA at a time), every row comes back as it
+		// was, in its place, and the window is clean again.
+		std::vector<un32> theInserted, theDeleted;
+		bool theSOAOrTTL = false;
+		un32 theUndos = 0;
+		while (theWindow->canUndo() && theUndos < 3 * (kOld + kNew))
+		{
+			theWindow->doUndo(theInserted, theDeleted, theSOAOrTTL);
+			++theUndos;
+		}
+		EXPECT_FALSE(theWindow->canUndo());
+		EXPECT_GE(theUndos, kOld + kNew);
+		EXPECT_EQ(rowStates(theWindow), theOriginal);
+		EXPECT_FALSE(theWindow->isDirty());
+
+		// Redone, the replacement is back, with the same creates and deletes (the SOA, changed in place
+		// on the way, keeps its server ID and is sent as a change).
+		un32 theRedos = 0;
+		while (theWindow->canRedo() && theRedos < theUndos)
+		{
+			theWindow->doRedo(theInserted, theDeleted, theSOAOrTTL);
+			++theRedos;
+		}
+		EXPECT_EQ(theRedos, theUndos);
+		EXPECT_EQ(rowStates(theWindow, false), theReplaced);
+		theWindow->generateChangeList(theList);
+		EXPECT_EQ(entryTexts(theList), theSent);
+	}
 }
 }
