@@ -1,14 +1,24 @@
 #!/usr/bin/env python3
 """Runs the tests CTest would run, each GoogleTest program in a few processes instead of one a test.
 
-    scripts/run-test-shards.py [--jobs N] [--timeout S] [--tests-per-shard K] BUILD-DIR [CTEST-ARGS...]
+    scripts/run-test-shards.py [--jobs N] [--timeout S] [--tests-per-shard K] [--times FILE]
+                               [--record FILE] BUILD-DIR [CTEST-ARGS...]
 
 The tests are the ones `ctest -N CTEST-ARGS` selects in BUILD-DIR (-L, -R, -E ... as for ctest), so a
 selection means what it means to CTest. Those that CTest's GoogleTest discovery registered are run by
 program: a program with n of them runs as ceil(n / K) processes (K: --tests-per-shard, default 20),
 the tests dealt out in turn as GoogleTest's own sharding deals them, each process given its tests'
-names in --gtest_filter; the longest programs' processes start first. Any other test (scripts, fuzz
-replays) is run by CTest itself, as before. N processes run at a time.
+names in --gtest_filter; the longest processes start first. Any other test (scripts, fuzz replays) is
+run by CTest itself, as before. N processes run at a time.
+
+With --times, a file of the seconds each test took in an earlier run (as --record writes it), a
+process is planned by those times instead of by its count of tests: a test the file does not name
+counts as its program's mean, and a process's start and exit as what they cost its program before.
+A program whose tests add up to more than half of what each of the N runs at a time will take gets
+more processes than ceil(n / K), so that no one process holds up the end of the run; its tests are
+dealt out longest first, each to the process with the least so far (with equal times that is the
+dealing in turn above). --record FILE writes the times of this run, with those of the earlier file
+for the tests that did not run now, for the next run to read.
 
 Each process is bounded by the time limit of one test (S, or the tests' own TIMEOUT if larger); one
 that runs out is killed with its process group. A test that fails is named and its output printed.
@@ -33,12 +43,18 @@ import threading
 import time
 
 EVENT = re.compile(r"\[ +(RUN|OK|FAILED|SKIPPED) +\] ([^\s,]+)")
+ELAPSED = re.compile(r"\[ +(?:OK|FAILED|SKIPPED) +\] ([^\s,]+) \((\d+) ms\)")
 RAN = re.compile(r"^\[==========\] (\d+) tests? from \d+ test suites? ran")
 REPORT = re.compile(r"ERROR: (Address|Leak)Sanitizer|WARNING: ThreadSanitizer|ThreadSanitizer: reported|"
                     r"^\S+:\d+(:\d+)?: runtime error: ")
 GTEST_PROPERTIES = {"LABELS", "TIMEOUT", "WORKING_DIRECTORY", "SKIP_REGULAR_EXPRESSION"}
 # The most output printed for one failed test: the first and the last half of it.
 MAX_PRINTED = 200_000
+# In a file of times, the name that stands for a process's start and exit.
+START_AND_EXIT = "-"
+# A program is split further when its tests add up to more than this share of the time each of the
+# processes that run at once is expected to take.
+MOST_OF_ONE_RUNNER = 0.5
 
 
 class Program:
@@ -47,6 +63,28 @@ class Program:
         self.name = os.path.basename(exe)
         self.tests = []        # GoogleTest names, in the order of discovery
         self.timeout = 0
+        self.times = {}        # test -> seconds it took before (--times); START_AND_EXIT: a process's own
+        self.mean = 1.0        # seconds of a test the times do not name
+
+    def cost(self, tests):
+        """The seconds these tests are expected to take together."""
+        return sum(self.times.get(t, self.mean) for t in tests)
+
+    def expected(self, tests):
+        """The seconds a process of these tests is expected to take, with its start and exit."""
+        return self.times.get(START_AND_EXIT, 0.0) + self.cost(tests)
+
+    def shards(self, count):
+        """The tests dealt out into count processes: the longest first, each to the process with the
+        least so far (the first of those on a tie), each process's tests in the order of discovery."""
+        order = sorted(range(len(self.tests)), key=lambda i: -self.times.get(self.tests[i], self.mean))
+        loads = [0.0] * count
+        chosen = [[] for _ in range(count)]
+        for i in order:
+            k = min(range(count), key=lambda j: (loads[j], j))
+            loads[k] += self.times.get(self.tests[i], self.mean)
+            chosen[k].append(i)
+        return [[self.tests[i] for i in sorted(c)] for c in chosen]
 
 
 class Job:
@@ -55,6 +93,7 @@ class Job:
 
     def __init__(self, program, tests, kind, label):
         self.program, self.tests, self.kind, self.label = program, tests, kind, label
+        self.expected = program.expected(tests)
 
 
 class Runner:
@@ -71,12 +110,14 @@ class Runner:
         self.failures = []     # (test or program label, reason)
         self.exit_suspects = []  # processes that failed at exit: (program, label, why, tests)
         self.serial = 0
+        self.took = {}         # (program name, test) -> seconds, as GoogleTest reports them
+        self.own = {}          # program name -> [seconds of its processes beyond their tests' own]
 
     def add(self, job):
         with self.lock:
             self.queue.append(job)
-            # the largest first, so that the longest programs do not end the run alone
-            self.queue.sort(key=lambda j: len(j.tests))
+            # the longest first, so that the longest programs do not end the run alone
+            self.queue.sort(key=lambda j: j.expected)
             self.lock.notify_all()
 
     def worker(self):
@@ -158,6 +199,12 @@ class Runner:
                 else:
                     late_report = True
 
+        took = {}
+        for line in lines:
+            m = ELAPSED.search(line)
+            if m and m.group(1) in wanted:
+                took.setdefault(m.group(1), int(m.group(2)) / 1000.0)
+
         ended = timed_out or status != 0
         failed = [t for t in job.tests if result.get(t) == "FAILED" or t in reported]
         running = [t for t in job.tests if t in begin and t not in result and t not in reported]
@@ -170,6 +217,10 @@ class Runner:
         out = []
         with self.lock:
             self.processes += 1
+            for t, spent in took.items():
+                self.took[(program.name, t)] = spent
+            if not ended and len(took) == len(job.tests):
+                self.own.setdefault(program.name, []).append(max(0.0, seconds - sum(took.values())))
             for t in passed:
                 self.outcome[(program.name, t)] = "passed"
             for t in skipped:
@@ -241,6 +292,48 @@ class Runner:
                 self.add(Job(program, [t], "alone", job.label + "~"))
 
 
+def read_times(path):
+    """{(program name, test): seconds} from a file of lines "seconds program test"; none when the file
+    is missing."""
+    times = {}
+    try:
+        with open(path) as f:
+            for line in f:
+                fields = line.split()
+                if len(fields) == 3:
+                    try:
+                        times[(fields[1], fields[2])] = float(fields[0])
+                    except ValueError:
+                        pass
+    except FileNotFoundError:
+        pass
+    return times
+
+
+def plan_by_times(programs, earlier):
+    """Gives each program the times of its tests, and a mean for the tests without one."""
+    everything = [v for (p, t), v in earlier.items() if t != START_AND_EXIT]
+    overall = sum(everything) / len(everything) if everything else 1.0
+    for program in programs:
+        program.times = {t: v for (p, t), v in earlier.items() if p == program.name}
+        known = [program.times[t] for t in program.tests if t in program.times]
+        program.mean = sum(known) / len(known) if known else overall
+
+
+def write_times(path, earlier, runner):
+    """The times of this run, and the earlier ones of the tests that did not run now."""
+    times = dict(earlier)
+    times.update(runner.took)
+    for p, spent in runner.own.items():
+        times[(p, START_AND_EXIT)] = sum(spent) / len(spent)
+    directory = os.path.dirname(os.path.abspath(path))
+    with tempfile.NamedTemporaryFile("w", dir=directory, delete=False) as f:
+        for (p, t), v in sorted(times.items()):
+            f.write("%.3f %s %s\n" % (v, p, t))
+    os.chmod(f.name, 0o644)
+    os.replace(f.name, path)
+
+
 def first_after(end):
     return max(end.values()) + 1 if end else 0
 
@@ -267,6 +360,8 @@ def main():
     parser.add_argument("--jobs", type=int, default=os.cpu_count())
     parser.add_argument("--timeout", type=float, default=900)
     parser.add_argument("--tests-per-shard", type=int, default=20)
+    parser.add_argument("--times", help="seconds of each test in an earlier run, to plan the processes by")
+    parser.add_argument("--record", help="where to write the seconds of each test of this run")
     parser.add_argument("build")
     parser.add_argument("ctest_args", nargs=argparse.REMAINDER)
     args = parser.parse_args()
@@ -314,14 +409,21 @@ def main():
         if status and not others_failed:
             others_failed = len(others)
 
+    earlier = read_times(args.times) if args.times else {}
+    plan_by_times(programs.values(), earlier)
+    # What each of the processes that run at once is expected to take, when the times are known.
+    share = sum(p.cost(p.tests) + p.expected([]) * math.ceil(len(p.tests) / args.tests_per_shard)
+                for p in programs.values()) / max(1, args.jobs)
     runner = Runner(args, programs)
     selected = 0
     for program in sorted(programs.values(), key=lambda p: p.name):
         n = len(program.tests)
         selected += n
         shards = math.ceil(n / args.tests_per_shard)
-        for k in range(shards):
-            runner.add(Job(program, program.tests[k::shards], "shard", "%d/%d" % (k + 1, shards)))
+        if earlier and share > 0:
+            shards = min(n, max(shards, math.ceil(program.cost(program.tests) / (MOST_OF_ONE_RUNNER * share))))
+        for k, tests in enumerate(program.shards(shards)):
+            runner.add(Job(program, tests, "shard", "%d/%d" % (k + 1, shards)))
     shard_count = len(runner.queue)
     print("== %d tests of %d programs in %d processes, %d at a time" % (
         selected, len(programs), shard_count, args.jobs), flush=True)
@@ -349,6 +451,8 @@ def main():
                                     "together: %s" % (why, ":".join(tests))))
     if ran != selected:
         runner.failures.append(("", "%d tests selected, %d ran" % (selected, ran)))
+    if args.record:
+        write_times(args.record, earlier, runner)
     if runner.failures:
         print("== failed:")
         for what, why in runner.failures:

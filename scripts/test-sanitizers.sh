@@ -10,9 +10,10 @@
 #
 # as CI's ThreadSanitizer pass does (tests/nubo/net -> test_nubo_net); the same works with "asan".
 # The tests are the ones CTest lists, but each test program runs as a few processes (about 20 tests
-# each, given to it by name), not as one process a test: scripts/run-test-shards.py, which names
-# every test that fails, prints its output and the count of tests run, and bounds each process by
-# the time limit of one test. Scripts and fuzz replays run through CTest as before.
+# each, given to it by name; more for a program whose tests took long in the last run, so that the
+# end of the run does not wait for it), not as one process a test: scripts/run-test-shards.py, which
+# names every test that fails, prints its output and the count of tests run, and bounds each process
+# by the time limit of one test. Scripts and fuzz replays run through CTest as before.
 # QV_JOBS sets the parallelism of the build (default: one job a core), QV_TEST_JOBS how many test
 # processes run at a time (default: three a core with AddressSanitizer, two with ThreadSanitizer,
 # whose programs need more memory; most tests wait most of the time). The wall time of each build
@@ -84,11 +85,16 @@ test_suite()
 }
 
 # run_tests BUILD-DIR JOBS CTEST-SELECTION...: the tests CTest would select, a few processes a program.
+# The processes are planned by the seconds each test took in the build's last run (test-times.txt,
+# written by every run), or in a new build by those kept in scripts/test-times/ for the sanitizer.
 run_tests()
 {
-	local build="$1" jobs="$2"
+	local build="$1" jobs="$2" times
 	shift 2
-	python3 "$root/scripts/run-test-shards.py" --jobs "$jobs" --timeout 900 "$build" "$@"
+	times="$build/test-times.txt"
+	[ -f "$times" ] || times="$root/scripts/test-times/$(basename "$build").txt"
+	python3 "$root/scripts/run-test-shards.py" --jobs "$jobs" --timeout 900 --times "$times" \
+		--record "$build/test-times.txt" "$build" "$@"
 }
 
 # run_suite NAME BUILD-DIR SANITIZER; the functions a phase runs check their own failures, since

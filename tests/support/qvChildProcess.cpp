@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,35 @@ std::vector<char*> pointers(std::vector<std::string>& ioTexts)
 		thePointers.push_back(theText.data());
 	thePointers.push_back(nullptr);
 	return thePointers;
+}
+
+// Starts the program with no signal blocked, the given descriptors (those >= 0) as its standard
+// streams, in inDirectory unless that is empty; its id, or -1 when it could not be started.
+pid_t spawnWithoutFork(std::vector<char*>& inArgv, std::vector<char*>& inEnvp, const sigset_t& inSignals, int inInput,
+                       int inOutput, int inError, const std::string& inDirectory)
+{
+	posix_spawn_file_actions_t theActions;
+	posix_spawnattr_t theAttributes;
+	if (::posix_spawn_file_actions_init(&theActions) != 0)
+		return -1;
+	if (::posix_spawnattr_init(&theAttributes) != 0)
+	{
+		::posix_spawn_file_actions_destroy(&theActions);
+		return -1;
+	}
+	bool theReady = ::posix_spawnattr_setsigmask(&theAttributes, &inSignals) == 0 &&
+	                ::posix_spawnattr_setflags(&theAttributes, POSIX_SPAWN_SETSIGMASK) == 0;
+	const int theStreams[] = {inInput, inOutput, inError};
+	for (int i = 0; i < 3 && theReady; ++i)
+		theReady = theStreams[i] < 0 || ::posix_spawn_file_actions_adddup2(&theActions, theStreams[i], i) == 0;
+	if (theReady && !inDirectory.empty())
+		theReady = ::posix_spawn_file_actions_addchdir_np(&theActions, inDirectory.c_str()) == 0;
+	pid_t thePid = -1;
+	if (!theReady || ::posix_spawn(&thePid, inArgv[0], &theActions, &theAttributes, inArgv.data(), inEnvp.data()) != 0)
+		thePid = -1;
+	::posix_spawnattr_destroy(&theAttributes);
+	::posix_spawn_file_actions_destroy(&theActions);
+	return thePid;
 }
 }
 
@@ -45,7 +75,7 @@ pid_t spawnProcess(const std::string& inProgram, const std::vector<std::string>&
 		theEnvironment.push_back(theName + "=" + theValue);
 	std::vector<char*> theArgv = pointers(theArguments);
 	std::vector<char*> theEnvp = pointers(theEnvironment);
-	// Opened before the fork: the child only duplicates descriptors.
+	// Opened here: the child only duplicates descriptors.
 	std::vector<int> theOpened;
 	auto theOpen = [&theOpened](const std::string& inPath, int inFlags) {
 		if (inPath.empty())
@@ -71,30 +101,33 @@ pid_t spawnProcess(const std::string& inProgram, const std::vector<std::string>&
 		theCloseAll();
 		return -1;
 	}
+	sigset_t theNoSignals;
+	sigemptyset(&theNoSignals);
+	if (inStreams.itsTerminal < 0)
+	{
+		// posix_spawn rather than fork: the child shares the test's memory until it runs the program,
+		// where a fork would copy the page tables of the whole test process (with a sanitizer's shadow
+		// memory, a great many) and then make the test's next write to each of its pages a fault.
+		const pid_t thePid = spawnWithoutFork(theArgv, theEnvp, theNoSignals, theInput, theOutput, theError,
+		                                      inStreams.itsDirectory);
+		theCloseAll();
+		return thePid;
+	}
+	// On a terminal the child becomes a session leader and takes the terminal as its controlling
+	// one, which posix_spawn cannot do.
 	const pid_t thePid = ::fork();
 	if (thePid == 0)
 	{
-		sigset_t theSet;
-		sigemptyset(&theSet);
-		::sigprocmask(SIG_SETMASK, &theSet, nullptr);
-		if (inStreams.itsTerminal >= 0)
-		{
-			::setsid();
-			::ioctl(inStreams.itsTerminal, TIOCSCTTY, 0);
-			theInput = theOutput = theError = inStreams.itsTerminal;
-		}
-		if (theInput >= 0)
-			::dup2(theInput, 0);
-		if (theOutput >= 0)
-			::dup2(theOutput, 1);
-		if (theError >= 0)
-			::dup2(theError, 2);
+		::sigprocmask(SIG_SETMASK, &theNoSignals, nullptr);
+		::setsid();
+		::ioctl(inStreams.itsTerminal, TIOCSCTTY, 0);
+		for (int theStream = 0; theStream < 3; ++theStream)
+			::dup2(inStreams.itsTerminal, theStream);
 		if (!inStreams.itsDirectory.empty() && ::chdir(inStreams.itsDirectory.c_str()) != 0)
 			::_exit(126);
 		::execve(theArgv[0], theArgv.data(), theEnvp.data());
 		::_exit(127);
 	}
-	theCloseAll();
 	return thePid;
 }
 

@@ -240,15 +240,13 @@ TEST_F(yqDaemonTest, UploadsAreVerifiedAndBounded)
 	EXPECT_EQ(thePeer->packageState(theShortSignature), 0);
 
 	// Exactly the limit, and one byte more.
-	std::string theLargest(78643200, '\0');
-	for (size_t i = 0; i < theLargest.size(); i += 4096)
-		theLargest[i] = static_cast<char>(i / 4096);
-	const std::string theLargestSignature = yqTestSigner::sign(theLargest);
-	EXPECT_EQ(upload(*thePeer, "largest.tar", theLargest, theLargestSignature, &theMessage), 0) << theMessage;
-	EXPECT_EQ(thePeer->packageState(theLargestSignature), 2);
-	theLargest.push_back('+');
-	const std::string theTooLargeSignature = yqTestSigner::sign(theLargest);
-	EXPECT_EQ(upload(*thePeer, "toolarge.tar", theLargest, theTooLargeSignature, &theMessage), 772);
+	const yqLargestPackages& theLargest = yqLargestPackage();
+	ASSERT_EQ(theLargest.itsLargest.size(), 78643200u);
+	EXPECT_EQ(upload(*thePeer, "largest.tar", theLargest.itsLargest, theLargest.itsLargestSignature, &theMessage), 0)
+	    << theMessage;
+	EXPECT_EQ(thePeer->packageState(theLargest.itsLargestSignature), 2);
+	const std::string& theTooLargeSignature = theLargest.itsTooLargeSignature;
+	EXPECT_EQ(upload(*thePeer, "toolarge.tar", theLargest.itsTooLarge, theTooLargeSignature, &theMessage), 772);
 	EXPECT_EQ(theMessage, "Error updating file \"toolarge.tar\". File is too large.");
 	EXPECT_EQ(thePeer->packageState(theTooLargeSignature), 0);
 	EXPECT_FALSE(yqExists(itsEnvironment.inTemp("toolarge.tar")));

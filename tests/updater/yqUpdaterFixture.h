@@ -53,6 +53,18 @@ private:
 std::vector<un8> yqUploadPayload(un8 inType, const std::string& inFileName, const std::string& inArguments,
                                  const std::string& inSignature, un32 inDeclaredSize, const std::string& inBytes);
 
+// A package of exactly the largest size an upload may have, and one of a byte more, with their
+// signatures: made once by the test program, on first use, and only read by the tests (75 MiB made
+// and signed in each test that needs it are much of that test's time under the sanitizers).
+struct yqLargestPackages
+{
+	std::string itsLargest;
+	std::string itsLargestSignature;
+	std::string itsTooLarge;
+	std::string itsTooLargeSignature;
+};
+const yqLargestPackages& yqLargestPackage();
+
 std::string yqReadFile(const std::string& inPath);
 bool yqExists(const std::string& inPath);
 // The names in a directory (not "." and "..").

@@ -10,7 +10,9 @@
 #include <stdexcept>
 
 #include "common/yqCommand.h"
+#include "common/yqPackageManager.h"
 #include "netobjects/qvDynamicNetWriter.h"
+#include "yqTestSigner.h"
 
 yqUpdaterEnvironment::yqUpdaterEnvironment()
 {
@@ -86,14 +88,36 @@ std::string yqUpdaterEnvironment::makePackage(const std::string& inFileName, con
 std::vector<un8> yqUploadPayload(un8 inType, const std::string& inFileName, const std::string& inArguments,
                                  const std::string& inSignature, un32 inDeclaredSize, const std::string& inBytes)
 {
-	qvDynamicNetWriter theWriter(static_cast<un32>(inBytes.size() + 1024));
+	qvDynamicNetWriter theWriter(static_cast<un32>(inFileName.size() + inArguments.size() + inSignature.size() + 1024));
 	theWriter.putUn8(inType);
 	theWriter.putString(inFileName);
 	theWriter.putString(inArguments);
 	theWriter.putString(inSignature);
 	theWriter.putUn32(inDeclaredSize);
-	theWriter.putData(inBytes.data(), static_cast<un32>(inBytes.size()));
-	return std::vector<un8>(theWriter.getBuffer(), theWriter.getBuffer() + theWriter.count());
+	// The bytes are copied once, straight into the payload.
+	std::vector<un8> thePayload;
+	thePayload.reserve(theWriter.count() + inBytes.size());
+	thePayload.assign(theWriter.getBuffer(), theWriter.getBuffer() + theWriter.count());
+	thePayload.insert(thePayload.end(), inBytes.begin(), inBytes.end());
+	return thePayload;
+}
+
+const yqLargestPackages& yqLargestPackage()
+{
+	static const yqLargestPackages sPackages = [] {
+		yqLargestPackages thePackages;
+		// Each 4 KiB page begins with its own number, so that a page lost or repeated shows.
+		thePackages.itsLargest.assign(yqPackageManager::kMaxPackageSize, '\0');
+		for (size_t i = 0; i < thePackages.itsLargest.size(); i += 4096)
+			thePackages.itsLargest[i] = static_cast<char>(i / 4096);
+		thePackages.itsLargestSignature = yqTestSigner::sign(thePackages.itsLargest);
+		thePackages.itsTooLarge.reserve(thePackages.itsLargest.size() + 1);
+		thePackages.itsTooLarge = thePackages.itsLargest;
+		thePackages.itsTooLarge.push_back('+');
+		thePackages.itsTooLargeSignature = yqTestSigner::sign(thePackages.itsTooLarge);
+		return thePackages;
+	}();
+	return sPackages;
 }
 
 std::string yqReadFile(const std::string& inPath)

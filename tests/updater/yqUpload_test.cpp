@@ -95,15 +95,15 @@ TEST_F(yqUploadTest, BadSignaturesAreRefusedAndTheFileDeleted)
 TEST_F(yqUploadTest, SizeLimitAndDeclaredSize)
 {
 	// Exactly the limit is accepted.
-	const std::string theLargest(yqPackageManager::kMaxPackageSize, 'L');
-	const std::string theSignature = yqTestSigner::sign(theLargest);
-	ASSERT_EQ(upload("largest.tar", theLargest, theSignature), 0) << itsError.buildMessage();
+	const yqLargestPackages& theLargest = yqLargestPackage();
+	ASSERT_EQ(theLargest.itsLargest.size(), yqPackageManager::kMaxPackageSize);
+	const std::string& theSignature = theLargest.itsLargestSignature;
+	ASSERT_EQ(upload("largest.tar", theLargest.itsLargest, theSignature), 0) << itsError.buildMessage();
 	EXPECT_EQ(stateOf(theSignature), status_verified);
 
 	// One byte more is refused before anything is written.
-	const std::string theTooLarge = theLargest + "L";
-	const std::string theSignature2 = yqTestSigner::sign(theTooLarge);
-	ASSERT_EQ(upload("toolarge.tar", theTooLarge, theSignature2), 772);
+	const std::string& theSignature2 = theLargest.itsTooLargeSignature;
+	ASSERT_EQ(upload("toolarge.tar", theLargest.itsTooLarge, theSignature2), 772);
 	EXPECT_EQ(itsError.buildMessage(), "Error updating file \"toolarge.tar\". File is too large.");
 	EXPECT_EQ(stateOf(theSignature2), status_none);
 	EXPECT_FALSE(yqExists(itsEnvironment.inTemp("toolarge.tar")));
