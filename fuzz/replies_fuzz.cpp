@@ -1,6 +1,7 @@
 // The client's reply readers over hostile bytes: the first byte picks a request (or a wire record),
 // the rest is the reply body. The XML command's answer and the pushed message are among the
-// replies; the structured data tree's wire form among the records. A short reply is std::out_of_range; nothing may read outside the body
+// replies; the structured data tree's wire form among the records. listHosts prints the device
+// rows it was sent. A short reply is std::out_of_range; nothing may read outside the body
 // or allocate for a count the body cannot hold. Wire records must be stable: writing what was read
 // and reading that again writes the same bytes.
 #include <functional>
@@ -95,8 +96,10 @@
 #include "netrequests/vuzNReqGetSystemSettings.h"
 #include "netrequests/vuzNReqGetUpdatedVersion.h"
 #include "netrequests/vuzNReqUpdateQuery.h"
+#include "netrequests/qdNReqCreateDHCPGroup.h"
 #include "netrequests/qdNReqCreateReservation.h"
 #include "netrequests/qdNReqCreateScope.h"
+#include "netrequests/qdNReqDeleteFilteredScopeOption.h"
 #include "netrequests/qdNReqDeleteScopes.h"
 #include "netrequests/qdNReqGetDHCPData.h"
 #include "netrequests/qdNReqGetFailoverPeers.h"
@@ -106,7 +109,16 @@
 #include "netrequests/qdNReqGetScopeContents.h"
 #include "netrequests/qdNReqGetScopeProperties.h"
 #include "netrequests/qdNReqGetScopes.h"
+#include "netrequests/qdNReqGetScopePropertiesInfo.h"
+#include "netrequests/qdNReqGetServerProperties.h"
+#include "netrequests/qdNReqGetServerPropertiesInfo.h"
 #include "netrequests/qdNReqGetSingleOption.h"
+#include "netrequests/qdNReqReplaceFilteredScopeOption.h"
+#include "netrequests/qdNReqSaveAddressPool.h"
+#include "netrequests/qdNReqSelectFilteredScopeOption.h"
+#include "netrequests/qdNReqSetScopeProperties.h"
+#include "netrequests/qdNReqSetServerProperties.h"
+#include "skins/xwApplicationSkin.h"
 #include "qvFlavour.h"
 #include "qvFuzz.h"
 #include "util/qvMessageReporter.h"
@@ -299,6 +311,77 @@ un16 readOrganisationReply(un8 inWhich, qvNetReader& ioReader)
 	}
 }
 
+// The replies of the DHCP property and option dialogs and of the scope contents' edits, grouped
+// under choice 57 by a second byte.
+un16 readDHCPDialogReply(un8 inWhich, qvNetReader& ioReader)
+{
+	qvFieldDefList theDefs;
+	qdFieldValueMap theValues;
+	std::vector<un32> theIDs;
+	switch (inWhich % 10)
+	{
+	case 0:
+		return qdNReqGetServerPropertiesInfo(1, theDefs).doResponse(ioReader);
+	case 1:
+		return qdNReqGetServerProperties({1, 2}, theValues).doResponse(ioReader);
+	case 2:
+		return qdNReqSetServerProperties(theDefs, theValues, theValues, "").doResponse(ioReader);
+	case 3:
+		return qdNReqGetScopePropertiesInfo(2, 1, theDefs).doResponse(ioReader);
+	case 4:
+		return qdNReqSetScopeProperties(theValues, theValues, "").doResponse(ioReader);
+	case 5:
+		return qdNReqSaveAddressPool(vuzAddressPoolInfo(), qdFailoverPeer(), false, false, "").doResponse(ioReader);
+	case 6:
+		return qdNReqCreateDHCPGroup(objectType_dhcpServer, 1, "", "").doResponse(ioReader);
+	case 7:
+		return qdNReqDeleteFilteredScopeOption(1, 2, "", 0, "").doResponse(ioReader);
+	case 8:
+		return qdNReqReplaceFilteredScopeOption(1, 2, "", "", 0, "").doResponse(ioReader);
+	default:
+		return qdNReqSelectFilteredScopeOption(1, 2, "", theIDs).doResponse(ioReader);
+	}
+}
+
+// listHosts: the device list of a range as its collector keeps it, then every row printed as the
+// table prints it (the detailed form when the body's first byte is odd), with custom columns of
+// the IP address kind.
+un16 readHostList(qvNetReader& ioReader)
+{
+	struct hostFields
+	{
+		hostFields()
+		{
+			vuzCustomField theOwner;
+			theOwner.fieldId = 5;
+			theOwner.objectType = objectType_ipAddress;
+			theOwner.name = "Owner";
+			vuzCustomField theFlag = theOwner;
+			theFlag.fieldId = 6;
+			theFlag.name = "Wired";
+			theFlag.fieldType = 1;
+			gConfig.setCustomFieldDefinition(objectType_ipAddress, {theOwner, theFlag});
+		}
+		~hostFields() { gConfig.setCustomFieldDefinition(objectType_ipAddress, {}); }
+	} theFields;
+	const bool theDetailed = (ioReader.getUn8() & 1) != 0;
+	std::vector<xwIPAMRangeListInterface::entry> theEntries;
+	un16 theResult = 0;
+	{
+		xwApplicationSkin::OutputHosts theCollector(&theEntries);
+		theResult = vuzNReqIPAMGetDeviceList(&theCollector, 1u).doResponse(ioReader);
+	}
+	QV_FUZZ_CHECK(static_cast<un64>(theEntries.size()) * kDeviceRowMinBytes <= ioReader.size(),
+	              "more hosts than the reply holds");
+	static const qvDate sToday(1, 6, 2024);
+	xwApplicationSkin::hostTable theTable(theDetailed, sToday);
+	std::ostringstream theText;
+	theTable.printHeader(theText);
+	for (const auto& theEntry : theEntries)
+		theTable.printRow(theText, theEntry);
+	return theResult;
+}
+
 // Choices 52 to 63: address management, servers and organisation; the groups take a second byte.
 un16 readAddressReply(un8 inChoice, qvNetReader& ioReader)
 {
@@ -326,6 +409,10 @@ un16 readAddressReply(un8 inChoice, qvNetReader& ioReader)
 		return readServerReply(ioReader.getUn8(), ioReader);
 	case 56:
 		return readOrganisationReply(ioReader.getUn8(), ioReader);
+	case 57:
+		return readDHCPDialogReply(ioReader.getUn8(), ioReader);
+	case 58:
+		return readHostList(ioReader);
 	default:
 		return 0;
 	}
