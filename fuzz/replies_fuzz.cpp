@@ -1,7 +1,7 @@
 // The client's reply readers over hostile bytes: the first byte picks a request (or a wire record),
 // the rest is the reply body. The XML command's answer and the pushed message are among the
 // replies; the structured data tree's wire form among the records. listHosts prints the device
-// rows it was sent. A short reply is std::out_of_range; nothing may read outside the body
+// rows it was sent; the DHCP scope window makes its rows, checks and statistics of what it read. A short reply is std::out_of_range; nothing may read outside the body
 // or allocate for a count the body cannot hold. Wire records must be stable: writing what was read
 // and reading that again writes the same bytes.
 #include <functional>
@@ -119,8 +119,11 @@
 #include "netrequests/qdNReqSetScopeProperties.h"
 #include "netrequests/qdNReqSetServerProperties.h"
 #include "skins/xwApplicationSkin.h"
+#include "controllers/xwDHCPConfigWindow.h"
+#include "controllers/xwDHCPConfigWindowSkinBase.h"
 #include "qvFlavour.h"
 #include "qvFuzz.h"
+#include "support/xwFilledDHCPDataThread.h"
 #include "util/qvMessageReporter.h"
 #include "voskdns/vuzNetTypes.h"
 #include "voskdns/zxNetTypes.h"
@@ -382,6 +385,145 @@ un16 readHostList(qvNetReader& ioReader)
 	return theResult;
 }
 
+// The DHCP scope window over a /26 scope (10.10.0.64) split over two ISC servers, loaded from
+// hostile replies (a small scope keeps the run fast; the readers take any addresses): the body
+// is parts, each a 16-bit length and a reply (the scope contents of both pages, the failover peers
+// of both, the device list and the ping answers). A part that does not read is a failed load of
+// its lists (left empty), as the loading thread stops at it; every row, check, statistics and row
+// text is then made from what was read.
+class FuzzScopeWindow : public xwDHCPConfigWindow
+{
+public:
+	explicit FuzzScopeWindow(qvControllerSkin* inSkin) : xwDHCPConfigWindow(inSkin) {}
+	// No loading thread: the lists are handed in.
+	void doRefresh() override
+	{
+		itsEntries.clear();
+		itsAddressBlocks.clear();
+	}
+	void load(const std::vector<qvtest::DHCPPageData>& inPages)
+	{
+		qvtest::FilledDHCPDataThread theThread(itsRangeID, kNoObjectID, itsScopes, this, itsAccessBits,
+		                                       itsAddressBlocks, inPages, true);
+		setupThreadIsDone(&theThread);
+		buildAllTrees();
+		checkSyntax();
+		buildStatisticsTree();
+	}
+};
+
+class FuzzScopeSkin : public xwDHCPConfigWindowSkinBase
+{
+public:
+	FuzzScopeSkin() { setGuts(new FuzzScopeWindow(this)); }
+	FuzzScopeWindow* window() const { return static_cast<FuzzScopeWindow*>(getGuts()); }
+};
+
+// The next part of the body as a reader of its own; false when the body holds no more. A part that
+// claims more than is left is cut to what is left.
+bool nextPart(qvNetReader& ioReader, std::string& outPart)
+{
+	if (ioReader.remaining() < 2)
+		return false;
+	const un32 theLength = std::min<un32>(ioReader.getUn16(), ioReader.remaining());
+	outPart.assign(static_cast<const char*>(ioReader.getCurrentPosition()), theLength);
+	ioReader.getData(nullptr, theLength);
+	return true;
+}
+
+// Reads one part with the reader; false (the lists to be dropped) when it failed.
+template <typename Read>
+bool readPart(qvNetReader& ioReader, const Read& inRead)
+{
+	std::string thePart;
+	if (!nextPart(ioReader, thePart))
+		return false;
+	qvNetReader thePartReader(thePart.data(), static_cast<un32>(thePart.size()));
+	try
+	{
+		inRead(thePartReader);
+		return true;
+	}
+	catch (const std::out_of_range&)
+	{
+		QV_FUZZ_CHECK(!thePartReader.good(), "a short part leaves its reader failed");
+	}
+	catch (const qvException&)
+	{
+	}
+	return false;
+}
+
+un16 readScopeWindow(qvNetReader& ioReader)
+{
+	struct twoServers
+	{
+		twoServers()
+		{
+			gConfig.lock();
+			itsKept.swap(gConfig.itsDHCPServers);
+			for (un32 theID : {10u, 11u})
+				gConfig.itsDHCPServers.push_back(
+				    xwDHCPServer(theID, "dhcp" + std::to_string(theID) + ".example.com.", "",
+				                 qvIPv6(qvIPAddress::fromNumber(0xC0000233 + theID)), qvIPv6(), voskDHCPServerType_isc,
+				                 voskDHCPServerSubType_unknown, serverState_ok, "OK", true, true, true, true, true,
+				                 true, true, true, true, ""));
+			gConfig.unlock();
+		}
+		~twoServers()
+		{
+			gConfig.lock();
+			itsKept.swap(gConfig.itsDHCPServers);
+			gConfig.unlock();
+		}
+		std::vector<xwDHCPServer> itsKept;
+	} theServers;
+	std::vector<xwScope> theScopes(2);
+	for (un32 i = 0; i < 2; ++i)
+	{
+		theScopes[i].scopeInstanceID = i + 1;
+		theScopes[i].ipRangeID = 60;
+		theScopes[i].dhcpServerID = 10 + i;
+		theScopes[i].enabled = 1;
+		theScopes[i].fromAddress = qvIPAddress::fromNumber(0x0A0A0040);
+		theScopes[i].toAddress = qvIPAddress::fromNumber(0x0A0A007F);
+	}
+	std::vector<qvtest::DHCPPageData> thePages(2);
+	for (qvtest::DHCPPageData& thePage : thePages)
+	{
+		if (!readPart(ioReader, [&](qvNetReader& ioPart) {
+			    qdNReqGetScopeContents(1, false, &thePage.itsPools, &thePage.itsExclusions, &thePage.itsReservations,
+			                           &thePage.itsLeases)
+			        .doResponse(ioPart);
+		    }))
+			thePage = qvtest::DHCPPageData();
+	}
+	for (qvtest::DHCPPageData& thePage : thePages)
+		if (!readPart(ioReader, [&](qvNetReader& ioPart) { qdNReqGetFailoverPeers(10, thePage.itsPeers).doResponse(ioPart); }))
+			thePage.itsPeers.clear();
+	std::unique_ptr<FuzzScopeSkin> theSkin(new FuzzScopeSkin());
+	FuzzScopeWindow* const theWindow = theSkin->window();
+	if (!theWindow->setup(theScopes, xwIPAMRange(0)))
+		return 0;
+	// The device rows and ping answers arrive at the window as they are read.
+	readPart(ioReader, [&](qvNetReader& ioPart) { vuzNReqIPAMGetDeviceList(theWindow, 60u).doResponse(ioPart); });
+	readPart(ioReader, [&](qvNetReader& ioPart) { vuzNReqPing({}, theWindow).doResponse(ioPart); });
+	theWindow->load(thePages);
+	QV_FUZZ_CHECK(theWindow->getEntries().size() <= 62, "more scope rows than the scope has addresses");
+	const qvDate theToday(1, 6, 2024);
+	std::string theText;
+	for (const auto& thePage : theWindow->getAddresses())
+	{
+		QV_FUZZ_CHECK(thePage.size() == theWindow->getEntries().size(), "a page's rows are not the entries");
+		for (size_t i = 0; i < thePage.size(); ++i)
+		{
+			theText.clear();
+			theWindow->appendRowText(thePage[i], theWindow->getEntries()[i], theToday, theText);
+		}
+	}
+	return 0;
+}
+
 // Choices 52 to 63: address management, servers and organisation; the groups take a second byte.
 un16 readAddressReply(un8 inChoice, qvNetReader& ioReader)
 {
@@ -413,6 +555,8 @@ un16 readAddressReply(un8 inChoice, qvNetReader& ioReader)
 		return readDHCPDialogReply(ioReader.getUn8(), ioReader);
 	case 58:
 		return readHostList(ioReader);
+	case 59:
+		return readScopeWindow(ioReader);
 	default:
 		return 0;
 	}
