@@ -113,6 +113,21 @@ void checkWrittenRanges(const std::vector<vuzIpamRangeWithCustomFieldValues>& in
 	}
 }
 
+// The items of one kind read and checked alike; false after a header problem (nothing collected).
+template <typename Item>
+bool readChecked(xwIPDataFile::reader& ioReader, bool (xwIPDataFile::reader::*inRead)(std::vector<Item>&),
+                 const std::vector<vuzCustomField>& inFields, size_t inMostItems, std::vector<Item>& outItems)
+{
+	if (!(ioReader.*inRead)(outItems))
+	{
+		QV_FUZZ_CHECK(outItems.empty(), "items after a header problem");
+		return false;
+	}
+	QV_FUZZ_CHECK(outItems.size() <= inMostItems, "more items than lines");
+	checkValues(outItems, inFields);
+	return true;
+}
+
 size_t lineBreaks(const std::string& inText)
 {
 	return static_cast<size_t>(std::count(inText.begin(), inText.end(), '\n') +
@@ -147,13 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
 		if (theSubnets)
 		{
 			std::vector<vuzIpamRangeWithCustomFieldValues> theItems;
-			if (!theReader.readRanges(theItems))
-			{
-				QV_FUZZ_CHECK(theItems.empty(), "items after a header problem");
+			if (!readChecked(theReader, &xwIPDataFile::reader::readRanges, theFields, theMostItems, theItems))
 				return 0;
-			}
-			QV_FUZZ_CHECK(theItems.size() <= theMostItems, "more ranges than lines");
-			checkValues(theItems, theFields);
 			for (const auto& theItem : theItems)
 				checkRange(theItem.range);
 			checkWrittenRanges(theItems);
@@ -161,13 +171,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
 		else
 		{
 			std::vector<vuzIpamDeviceWithCustomFieldValues> theItems;
-			if (!theReader.readDevices(theItems))
-			{
-				QV_FUZZ_CHECK(theItems.empty(), "items after a header problem");
+			if (!readChecked(theReader, &xwIPDataFile::reader::readDevices, theFields, theMostItems, theItems))
 				return 0;
-			}
-			QV_FUZZ_CHECK(theItems.size() <= theMostItems, "more devices than lines");
-			checkValues(theItems, theFields);
 			for (const auto& theItem : theItems)
 				QV_FUZZ_CHECK(theItem.address.isIPv4(), "a device address that is no IPv4 address");
 		}

@@ -448,10 +448,11 @@ TEST(qvNetPacketLayer, OneLayerCompressesEveryPayloadAsAFreshStreamWould)
 
 // One frame far beyond the kept room grows the layer's buffers (the body buffer, the inflate room,
 // the deflate room of a send); the next receive gives that back, and a refused frame gives it back
-// at once. What the layer then receives and sends is still right.
+// at once. What the layer then receives and sends is still right. The scripted endpoint ends every
+// read, so no receive waits.
 TEST(qvNetPacketLayer, GivesBackTheRoomOfALargeFrame)
 {
-	constexpr size_t kLarge = 16u * 1024u * 1024u;
+	constexpr size_t kLarge = 3 * qvNetPacketLayer::kKeptRoom;
 	const std::string theLargeText(kLarge, 'z');
 	const std::string theSmall = "after the large frame";
 	struct Case
@@ -475,16 +476,16 @@ TEST(qvNetPacketLayer, GivesBackTheRoomOfALargeFrame)
 		unsigned theLength = 0;
 		if (theCase.itsRefused)
 		{
-			EXPECT_EQ(theLayer.recvPacketInPlace(thePayload, theLength, 1000), qvNetStatus::kSocketError);
+			EXPECT_EQ(theLayer.recvPacketInPlace(thePayload, theLength, kNoTimeout), qvNetStatus::kSocketError);
 			EXPECT_LE(theLayer.getHeldRoom(), qvNetPacketLayer::kKeptRoom) << theCase.itsName;
 			continue;
 		}
-		ASSERT_EQ(theLayer.recvPacketInPlace(thePayload, theLength, 1000), qvNetStatus::kOK) << theCase.itsName;
+		ASSERT_EQ(theLayer.recvPacketInPlace(thePayload, theLength, kNoTimeout), qvNetStatus::kOK) << theCase.itsName;
 		ASSERT_EQ(theLength, kLarge);
 		EXPECT_EQ(std::string(reinterpret_cast<const char*>(thePayload), 64), theLargeText.substr(0, 64));
 		EXPECT_EQ(thePayload[kLarge - 1], 'z');
 		EXPECT_GE(theLayer.getHeldRoom(), kLarge) << theCase.itsName;
-		ASSERT_EQ(theLayer.recvPacketInPlace(thePayload, theLength, 1000), qvNetStatus::kOK) << theCase.itsName;
+		ASSERT_EQ(theLayer.recvPacketInPlace(thePayload, theLength, kNoTimeout), qvNetStatus::kOK) << theCase.itsName;
 		EXPECT_EQ(std::string(reinterpret_cast<const char*>(thePayload), theLength),
 		          theSmall + std::string(3000, 's'));
 		EXPECT_LE(theLayer.getHeldRoom(), qvNetPacketLayer::kKeptRoom) << theCase.itsName;
