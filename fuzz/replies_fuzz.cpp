@@ -1,6 +1,7 @@
 // The client's reply readers over hostile bytes: the first byte picks a request (or a wire record),
 // the rest is the reply body. The XML command's answer and the pushed message are among the
-// replies; the structured data tree's wire form among the records. A short reply is std::out_of_range; nothing may read outside the body
+// replies; the structured data tree's wire form among the records. listHosts prints the device
+// rows it was sent; the DHCP scope window makes its rows, checks and statistics of what it read. A short reply is std::out_of_range; nothing may read outside the body
 // or allocate for a count the body cannot hold. Wire records must be stable: writing what was read
 // and reading that again writes the same bytes.
 #include <functional>
@@ -95,8 +96,10 @@
 #include "netrequests/vuzNReqGetSystemSettings.h"
 #include "netrequests/vuzNReqGetUpdatedVersion.h"
 #include "netrequests/vuzNReqUpdateQuery.h"
+#include "netrequests/qdNReqCreateDHCPGroup.h"
 #include "netrequests/qdNReqCreateReservation.h"
 #include "netrequests/qdNReqCreateScope.h"
+#include "netrequests/qdNReqDeleteFilteredScopeOption.h"
 #include "netrequests/qdNReqDeleteScopes.h"
 #include "netrequests/qdNReqGetDHCPData.h"
 #include "netrequests/qdNReqGetFailoverPeers.h"
@@ -106,9 +109,21 @@
 #include "netrequests/qdNReqGetScopeContents.h"
 #include "netrequests/qdNReqGetScopeProperties.h"
 #include "netrequests/qdNReqGetScopes.h"
+#include "netrequests/qdNReqGetScopePropertiesInfo.h"
+#include "netrequests/qdNReqGetServerProperties.h"
+#include "netrequests/qdNReqGetServerPropertiesInfo.h"
 #include "netrequests/qdNReqGetSingleOption.h"
+#include "netrequests/qdNReqReplaceFilteredScopeOption.h"
+#include "netrequests/qdNReqSaveAddressPool.h"
+#include "netrequests/qdNReqSelectFilteredScopeOption.h"
+#include "netrequests/qdNReqSetScopeProperties.h"
+#include "netrequests/qdNReqSetServerProperties.h"
+#include "skins/xwApplicationSkin.h"
+#include "controllers/xwDHCPConfigWindow.h"
+#include "controllers/xwDHCPConfigWindowSkinBase.h"
 #include "qvFlavour.h"
 #include "qvFuzz.h"
+#include "support/xwFilledDHCPDataThread.h"
 #include "util/qvMessageReporter.h"
 #include "voskdns/vuzNetTypes.h"
 #include "voskdns/zxNetTypes.h"
@@ -299,6 +314,216 @@ un16 readOrganisationReply(un8 inWhich, qvNetReader& ioReader)
 	}
 }
 
+// The replies of the DHCP property and option dialogs and of the scope contents' edits, grouped
+// under choice 57 by a second byte.
+un16 readDHCPDialogReply(un8 inWhich, qvNetReader& ioReader)
+{
+	qvFieldDefList theDefs;
+	qdFieldValueMap theValues;
+	std::vector<un32> theIDs;
+	switch (inWhich % 10)
+	{
+	case 0:
+		return qdNReqGetServerPropertiesInfo(1, theDefs).doResponse(ioReader);
+	case 1:
+		return qdNReqGetServerProperties({1, 2}, theValues).doResponse(ioReader);
+	case 2:
+		return qdNReqSetServerProperties(theDefs, theValues, theValues, "").doResponse(ioReader);
+	case 3:
+		return qdNReqGetScopePropertiesInfo(2, 1, theDefs).doResponse(ioReader);
+	case 4:
+		return qdNReqSetScopeProperties(theValues, theValues, "").doResponse(ioReader);
+	case 5:
+		return qdNReqSaveAddressPool(vuzAddressPoolInfo(), qdFailoverPeer(), false, false, "").doResponse(ioReader);
+	case 6:
+		return qdNReqCreateDHCPGroup(objectType_dhcpServer, 1, "", "").doResponse(ioReader);
+	case 7:
+		return qdNReqDeleteFilteredScopeOption(1, 2, "", 0, "").doResponse(ioReader);
+	case 8:
+		return qdNReqReplaceFilteredScopeOption(1, 2, "", "", 0, "").doResponse(ioReader);
+	default:
+		return qdNReqSelectFilteredScopeOption(1, 2, "", theIDs).doResponse(ioReader);
+	}
+}
+
+// listHosts: the device list of a range as its collector keeps it, then every row printed as the
+// table prints it (the detailed form when the body's first byte is odd), with custom columns of
+// the IP address kind.
+un16 readHostList(qvNetReader& ioReader)
+{
+	struct hostFields
+	{
+		hostFields()
+		{
+			vuzCustomField theOwner;
+			theOwner.fieldId = 5;
+			theOwner.objectType = objectType_ipAddress;
+			theOwner.name = "Owner";
+			vuzCustomField theFlag = theOwner;
+			theFlag.fieldId = 6;
+			theFlag.name = "Wired";
+			theFlag.fieldType = 1;
+			gConfig.setCustomFieldDefinition(objectType_ipAddress, {theOwner, theFlag});
+		}
+		~hostFields() { gConfig.setCustomFieldDefinition(objectType_ipAddress, {}); }
+	} theFields;
+	const bool theDetailed = (ioReader.getUn8() & 1) != 0;
+	std::vector<xwIPAMRangeListInterface::entry> theEntries;
+	un16 theResult = 0;
+	{
+		xwApplicationSkin::OutputHosts theCollector(&theEntries);
+		theResult = vuzNReqIPAMGetDeviceList(&theCollector, 1u).doResponse(ioReader);
+	}
+	QV_FUZZ_CHECK(static_cast<un64>(theEntries.size()) * kDeviceRowMinBytes <= ioReader.size(),
+	              "more hosts than the reply holds");
+	static const qvDate sToday(1, 6, 2024);
+	xwApplicationSkin::hostTable theTable(theDetailed, sToday);
+	std::ostringstream theText;
+	theTable.printHeader(theText);
+	for (const auto& theEntry : theEntries)
+		theTable.printRow(theText, theEntry);
+	return theResult;
+}
+
+// The DHCP scope window over a /26 scope (10.10.0.64) split over two ISC servers, loaded from
+// hostile replies (a small scope keeps the run fast; the readers take any addresses): the body
+// is parts, each a 16-bit length and a reply (the scope contents of both pages, the failover peers
+// of both, the device list and the ping answers). A part that does not read is a failed load of
+// its lists (left empty), as the loading thread stops at it; every row, check, statistics and row
+// text is then made from what was read.
+class FuzzScopeWindow : public xwDHCPConfigWindow
+{
+public:
+	explicit FuzzScopeWindow(qvControllerSkin* inSkin) : xwDHCPConfigWindow(inSkin) {}
+	// No loading thread: the lists are handed in.
+	void doRefresh() override
+	{
+		itsEntries.clear();
+		itsAddressBlocks.clear();
+	}
+	void load(const std::vector<qvtest::DHCPPageData>& inPages)
+	{
+		qvtest::FilledDHCPDataThread theThread(itsRangeID, kNoObjectID, itsScopes, this, itsAccessBits,
+		                                       itsAddressBlocks, inPages, true);
+		setupThreadIsDone(&theThread);
+		buildAllTrees();
+		checkSyntax();
+		buildStatisticsTree();
+	}
+};
+
+class FuzzScopeSkin : public xwDHCPConfigWindowSkinBase
+{
+public:
+	FuzzScopeSkin() { setGuts(new FuzzScopeWindow(this)); }
+	FuzzScopeWindow* window() const { return static_cast<FuzzScopeWindow*>(getGuts()); }
+};
+
+// The next part of the body as a reader of its own; false when the body holds no more. A part that
+// claims more than is left is cut to what is left.
+bool nextPart(qvNetReader& ioReader, std::string& outPart)
+{
+	if (ioReader.remaining() < 2)
+		return false;
+	const un32 theLength = std::min<un32>(ioReader.getUn16(), ioReader.remaining());
+	outPart.assign(static_cast<const char*>(ioReader.getCurrentPosition()), theLength);
+	ioReader.getData(nullptr, theLength);
+	return true;
+}
+
+// Reads one part with the reader; false (the lists to be dropped) when it failed.
+template <typename Read>
+bool readPart(qvNetReader& ioReader, const Read& inRead)
+{
+	std::string thePart;
+	if (!nextPart(ioReader, thePart))
+		return false;
+	qvNetReader thePartReader(thePart.data(), static_cast<un32>(thePart.size()));
+	try
+	{
+		inRead(thePartReader);
+		return true;
+	}
+	catch (const std::out_of_range&)
+	{
+		QV_FUZZ_CHECK(!thePartReader.good(), "a short part leaves its reader failed");
+	}
+	catch (const qvException&)
+	{
+	}
+	return false;
+}
+
+un16 readScopeWindow(qvNetReader& ioReader)
+{
+	struct twoServers
+	{
+		twoServers()
+		{
+			gConfig.lock();
+			itsKept.swap(gConfig.itsDHCPServers);
+			for (un32 theID : {10u, 11u})
+				gConfig.itsDHCPServers.push_back(
+				    xwDHCPServer(theID, "dhcp" + std::to_string(theID) + ".example.com.", "",
+				                 qvIPv6(qvIPAddress::fromNumber(0xC0000233 + theID)), qvIPv6(), voskDHCPServerType_isc,
+				                 voskDHCPServerSubType_unknown, serverState_ok, "OK", true, true, true, true, true,
+				                 true, true, true, true, ""));
+			gConfig.unlock();
+		}
+		~twoServers()
+		{
+			gConfig.lock();
+			itsKept.swap(gConfig.itsDHCPServers);
+			gConfig.unlock();
+		}
+		std::vector<xwDHCPServer> itsKept;
+	} theServers;
+	std::vector<xwScope> theScopes(2);
+	for (un32 i = 0; i < 2; ++i)
+	{
+		theScopes[i].scopeInstanceID = i + 1;
+		theScopes[i].ipRangeID = 60;
+		theScopes[i].dhcpServerID = 10 + i;
+		theScopes[i].enabled = 1;
+		theScopes[i].fromAddress = qvIPAddress::fromNumber(0x0A0A0040);
+		theScopes[i].toAddress = qvIPAddress::fromNumber(0x0A0A007F);
+	}
+	std::vector<qvtest::DHCPPageData> thePages(2);
+	for (qvtest::DHCPPageData& thePage : thePages)
+	{
+		if (!readPart(ioReader, [&](qvNetReader& ioPart) {
+			    qdNReqGetScopeContents(1, false, &thePage.itsPools, &thePage.itsExclusions, &thePage.itsReservations,
+			                           &thePage.itsLeases)
+			        .doResponse(ioPart);
+		    }))
+			thePage = qvtest::DHCPPageData();
+	}
+	for (qvtest::DHCPPageData& thePage : thePages)
+		if (!readPart(ioReader, [&](qvNetReader& ioPart) { qdNReqGetFailoverPeers(10, thePage.itsPeers).doResponse(ioPart); }))
+			thePage.itsPeers.clear();
+	std::unique_ptr<FuzzScopeSkin> theSkin(new FuzzScopeSkin());
+	FuzzScopeWindow* const theWindow = theSkin->window();
+	if (!theWindow->setup(theScopes, xwIPAMRange(0)))
+		return 0;
+	// The device rows and ping answers arrive at the window as they are read.
+	readPart(ioReader, [&](qvNetReader& ioPart) { vuzNReqIPAMGetDeviceList(theWindow, 60u).doResponse(ioPart); });
+	readPart(ioReader, [&](qvNetReader& ioPart) { vuzNReqPing({}, theWindow).doResponse(ioPart); });
+	theWindow->load(thePages);
+	QV_FUZZ_CHECK(theWindow->getEntries().size() <= 62, "more scope rows than the scope has addresses");
+	const qvDate theToday(1, 6, 2024);
+	std::string theText;
+	for (const auto& thePage : theWindow->getAddresses())
+	{
+		QV_FUZZ_CHECK(thePage.size() == theWindow->getEntries().size(), "a page's rows are not the entries");
+		for (size_t i = 0; i < thePage.size(); ++i)
+		{
+			theText.clear();
+			theWindow->appendRowText(thePage[i], theWindow->getEntries()[i], theToday, theText);
+		}
+	}
+	return 0;
+}
+
 // Choices 52 to 63: address management, servers and organisation; the groups take a second byte.
 un16 readAddressReply(un8 inChoice, qvNetReader& ioReader)
 {
@@ -326,6 +551,12 @@ un16 readAddressReply(un8 inChoice, qvNetReader& ioReader)
 		return readServerReply(ioReader.getUn8(), ioReader);
 	case 56:
 		return readOrganisationReply(ioReader.getUn8(), ioReader);
+	case 57:
+		return readDHCPDialogReply(ioReader.getUn8(), ioReader);
+	case 58:
+		return readHostList(ioReader);
+	case 59:
+		return readScopeWindow(ioReader);
 	default:
 		return 0;
 	}

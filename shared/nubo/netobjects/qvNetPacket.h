@@ -23,6 +23,8 @@ public:
 	}
 	// Makes room for at least inPayloadRoom payload bytes; existing bytes stay, new ones are zero.
 	void grow(unsigned inPayloadRoom);
+	// Gives the room beyond inPayloadRoom payload bytes back to the system; the bytes are zero then.
+	void release(unsigned inPayloadRoom);
 
 	// The whole frame from its marker.
 	un8* frame() { return itsBytes.data(); }

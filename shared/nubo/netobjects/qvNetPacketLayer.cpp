@@ -35,7 +35,8 @@ un32 getBigEndian32(const un8* inBytes)
 }
 
 // The streams of one layer: a stream is reset after each payload, which gives the same bytes as a new
-// one without making its state anew; the buffers only grow.
+// one without making its state anew; the buffers grow as needed and the layer gives back what grew
+// beyond its kept room.
 struct qvNetPacketLayer::Zlib
 {
 	z_stream itsDeflate{};
@@ -129,6 +130,15 @@ struct qvNetPacketLayer::Zlib
 		return true;
 	}
 
+	// Frees a buffer that grew beyond inKeptRoom; the next use makes it anew.
+	static void release(std::unique_ptr<un8[]>& ioBuffer, size_t& ioRoom, size_t inKeptRoom)
+	{
+		if (ioRoom <= inKeptRoom)
+			return;
+		ioBuffer.reset();
+		ioRoom = 0;
+	}
+
 	void growInflated(size_t inRoom, size_t inKept)
 	{
 		inRoom = std::max(inRoom, itsInflatedRoom + 1);
@@ -213,6 +223,8 @@ unsigned qvNetPacketLayer::sendPacket(qvNetPacket& ioPacket, unsigned inLength)
 			theLength = static_cast<un32>(theCompressedLength);
 		}
 	}
+	if (itsZlib)
+		Zlib::release(itsZlib->itsCompressed, itsZlib->itsCompressedRoom, kKeptRoom);
 	theFrame[0] = theMarker;
 	putBigEndian32(theFrame + 1, theLength);
 	theFrame[qvNetPacket::kPayloadOffset + theLength] = kTrailer;
@@ -226,7 +238,28 @@ unsigned qvNetPacketLayer::breakWith(unsigned inStatus)
 {
 	itsRecvState = recv_broken;
 	itsRemaining = 0;
+	// A refused frame leaves nothing to keep.
+	giveBackRoom();
 	return inStatus;
+}
+
+void qvNetPacketLayer::giveBackRoom()
+{
+	if (itsZlib)
+	{
+		Zlib::release(itsZlib->itsInflated, itsZlib->itsInflatedRoom, kKeptRoom);
+		Zlib::release(itsZlib->itsCompressed, itsZlib->itsCompressedRoom, kKeptRoom);
+	}
+	if ((itsRecvState == recv_idle || itsRecvState == recv_broken) && itsReceiveBuffer.size() > kKeptRoom)
+		itsReceiveBuffer.release(kInitialRoom);
+}
+
+size_t qvNetPacketLayer::getHeldRoom() const
+{
+	size_t theRoom = itsReceiveBuffer.size();
+	if (itsZlib)
+		theRoom += itsZlib->itsInflatedRoom + itsZlib->itsCompressedRoom;
+	return theRoom;
 }
 
 unsigned qvNetPacketLayer::recvPacket(qvNetPacket& ioPacket, unsigned& outLength, unsigned inTimeout)
@@ -246,6 +279,8 @@ unsigned qvNetPacketLayer::recvPacketInPlace(const un8*& outPayload, unsigned& o
 	outPayload = nullptr;
 	outLength = 0;
 	qvTimer theStopwatch(qvTimer::init_start);
+	// The previous payload is the caller's no longer.
+	giveBackRoom();
 	if (itsNetEndpoint == nullptr || itsRecvState == recv_broken)
 		return qvNetStatus::kSocketError;
 

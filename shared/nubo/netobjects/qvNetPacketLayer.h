@@ -53,6 +53,11 @@ public:
 	// legitimate object (an update package of 75 MiB), so that a peer cannot make the process
 	// allocate without limit.
 	static constexpr un32 kMaxPayload = 256u * 1024u * 1024u;
+	// The most room a layer keeps between frames for the frames it receives (the body buffer, the
+	// inflate room) and for compressing what it sends: one frame near kMaxPayload grows them, and
+	// what grew beyond this is given back before the next frame, so that a single large payload (or
+	// a refused one) does not stay allocated for the rest of the connection.
+	static constexpr size_t kKeptRoom = 4u * 1024u * 1024u;
 	// The escape of the header's type byte for types from 255 on.
 	static constexpr un8 kTypeEscape = 0xFF;
 
@@ -81,6 +86,9 @@ public:
 	un32 getPayloadLimit() const { return itsPayloadLimit; }
 
 	RecvState getRecvState() const { return itsRecvState; }
+	// The bytes the layer holds for received frames and compression: body buffer, inflate and
+	// deflate room.
+	size_t getHeldRoom() const;
 	un32 getBytesSavedSending() const { return itsBytesSavedSending; }
 	un32 getBytesGainedReceiving() const { return itsBytesGainedReceiving; }
 
@@ -94,6 +102,9 @@ private:
 
 	unsigned finishBody(const un8*& outPayload, unsigned& outLength);
 	unsigned breakWith(unsigned inStatus);
+	// Gives back what grew beyond kKeptRoom: the inflate and deflate room always (no payload is in
+	// them between calls), the body buffer when no frame is half received.
+	void giveBackRoom();
 
 	RecvState itsRecvState = recv_idle;
 	un32 itsBodyLength = 0;

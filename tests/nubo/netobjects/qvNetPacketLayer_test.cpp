@@ -139,6 +139,9 @@ TEST(qvNetPacket, RoomAndGrowth)
 	EXPECT_EQ(thePacket.data()[0], 'k');
 	EXPECT_EQ(thePacket.data()[4999], 0);
 	EXPECT_EQ(qvNetPacket(0).size(), 0u);
+	thePacket.release(16);
+	EXPECT_EQ(thePacket.size(), 16u);
+	EXPECT_EQ(thePacket.data()[0], 0);
 }
 
 TEST(qvNetPacketLayer, FramesOnTheWire)
@@ -441,4 +444,62 @@ TEST(qvNetPacketLayer, OneLayerCompressesEveryPayloadAsAFreshStreamWould)
 		ASSERT_EQ(theReceiving.recvPacket(thePacket, theLength, kNoTimeout), 0u);
 		EXPECT_EQ(std::string(reinterpret_cast<const char*>(thePacket.data()), theLength), thePayload);
 	}
+}
+
+// One frame far beyond the kept room grows the layer's buffers (the body buffer, the inflate room,
+// the deflate room of a send); the next receive gives that back, and a refused frame gives it back
+// at once. What the layer then receives and sends is still right. The scripted endpoint ends every
+// read, so no receive waits.
+TEST(qvNetPacketLayer, GivesBackTheRoomOfALargeFrame)
+{
+	constexpr size_t kLarge = 3 * qvNetPacketLayer::kKeptRoom;
+	const std::string theLargeText(kLarge, 'z');
+	const std::string theSmall = "after the large frame";
+	struct Case
+	{
+		const char* itsName;
+		std::string itsFrame;
+		bool itsRefused;
+	};
+	const Case kCases[] = {
+	    {"plain frame", frame('<', theLargeText), false},
+	    {"compressed frame", frame('(', zlibCompress(theLargeText)), false},
+	    {"compressed frame refused past the limit", frame('(', zlibCompress(theLargeText + theLargeText)), true},
+	};
+	for (const Case& theCase : kCases)
+	{
+		WireEndpoint* const theEndpoint = new WireEndpoint;
+		qvNetPacketLayer theLayer(theEndpoint, true);
+		theLayer.setPayloadLimit(static_cast<un32>(kLarge + 1024));
+		theEndpoint->itsScript = {theCase.itsFrame, frame('(', zlibCompress(theSmall + std::string(3000, 's')))};
+		const un8* thePayload = nullptr;
+		unsigned theLength = 0;
+		if (theCase.itsRefused)
+		{
+			EXPECT_EQ(theLayer.recvPacketInPlace(thePayload, theLength, kNoTimeout), qvNetStatus::kSocketError);
+			EXPECT_LE(theLayer.getHeldRoom(), qvNetPacketLayer::kKeptRoom) << theCase.itsName;
+			continue;
+		}
+		ASSERT_EQ(theLayer.recvPacketInPlace(thePayload, theLength, kNoTimeout), qvNetStatus::kOK) << theCase.itsName;
+		ASSERT_EQ(theLength, kLarge);
+		EXPECT_EQ(std::string(reinterpret_cast<const char*>(thePayload), 64), theLargeText.substr(0, 64));
+		EXPECT_EQ(thePayload[kLarge - 1], 'z');
+		EXPECT_GE(theLayer.getHeldRoom(), kLarge) << theCase.itsName;
+		ASSERT_EQ(theLayer.recvPacketInPlace(thePayload, theLength, kNoTimeout), qvNetStatus::kOK) << theCase.itsName;
+		EXPECT_EQ(std::string(reinterpret_cast<const char*>(thePayload), theLength),
+		          theSmall + std::string(3000, 's'));
+		EXPECT_LE(theLayer.getHeldRoom(), qvNetPacketLayer::kKeptRoom) << theCase.itsName;
+		// A receive with nothing to read keeps the room down too.
+		EXPECT_EQ(theLayer.recvPacketInPlace(thePayload, theLength, 0), qvNetStatus::kTimeout);
+		EXPECT_LE(theLayer.getHeldRoom(), qvNetPacketLayer::kKeptRoom) << theCase.itsName;
+	}
+
+	// A large compressed send leaves no deflate room beyond the kept one, and the frame is whole.
+	WireEndpoint* const theEndpoint = new WireEndpoint;
+	qvNetPacketLayer theLayer(theEndpoint, true);
+	const std::string theSent = randomBytes(1000) + theLargeText;
+	ASSERT_EQ(send(theLayer, theSent), qvNetStatus::kOK);
+	EXPECT_LE(theLayer.getHeldRoom(), qvNetPacketLayer::kKeptRoom);
+	ASSERT_EQ(theEndpoint->itsWire[0], '(');
+	EXPECT_EQ(zlibInflate(theEndpoint->itsWire.substr(5, theEndpoint->itsWire.size() - 6), theSent.size()), theSent);
 }
