@@ -121,7 +121,9 @@ TEST_F(RangeDialogTest, TheRangeTextIsCheckedForItsFormTheSubnetAndTheStartAddre
 		EXPECT_EQ(verify(theRange), theRow.itsResult) << theRow.itsText;
 		EXPECT_EQ(xwtest::takeMessages(), theRow.itsAsked) << theRow.itsText;
 		if (theRow.itsTitle)
+		{
 			EXPECT_EQ(theRange.itsTitle, theRow.itsTitle) << theRow.itsText;
+		}
 	}
 	// The root range keeps its bounds.
 	xwIPAMRange theRoot(0);
