@@ -26,6 +26,12 @@ yqTestPeer::yqTestPeer(un16 inPort, bool inCompress)
 	qvServerKeyStore::defaultStore().forget(qvServerKeyStore::serverName("127.0.0.1", inPort));
 	itsHandler = qvNetObjectHandler::connectToServer(std::string(), qvIPv6("127.0.0.1"), inPort, "updater", nullptr, 0,
 	                                                 nullptr, itsInfo, inCompress);
+	// The daemon answers an upload only once it has received, unpacked, verified and stored the whole
+	// package, and says nothing meanwhile: like the central server, the peer waits longer than the
+	// connection's default receive time-out of 15 s for that answer (on a loaded machine, or in a
+	// sanitized build, a package near the size limit takes longer than that).
+	if (itsHandler)
+		itsHandler->setTimeoutValue(kReceiveTimeout);
 }
 
 yqTestPeer::~yqTestPeer()

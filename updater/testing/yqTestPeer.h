@@ -50,6 +50,9 @@ public:
 	const qvConnectionInfo& connectionInfo() const { return itsInfo; }
 	qvNetObjectHandler* handler() const { return itsHandler; }
 
+	// How long the peer's connection may go without receiving before it gives up (ms).
+	static constexpr un32 kReceiveTimeout = 240000;
+
 private:
 	qvConnectionInfo itsInfo;
 	qvNetObjectHandler* itsHandler = nullptr;
