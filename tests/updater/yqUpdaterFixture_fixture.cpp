@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -95,10 +96,11 @@ std::vector<un8> yqUploadPayload(un8 inType, const std::string& inFileName, cons
 	theWriter.putString(inSignature);
 	theWriter.putUn32(inDeclaredSize);
 	// The bytes are copied once, straight into the payload.
-	std::vector<un8> thePayload;
-	thePayload.reserve(theWriter.count() + inBytes.size());
-	thePayload.assign(theWriter.getBuffer(), theWriter.getBuffer() + theWriter.count());
-	thePayload.insert(thePayload.end(), inBytes.begin(), inBytes.end());
+	// (a block copy: an element-wise one of a 75 MiB package takes seconds in a sanitized build)
+	std::vector<un8> thePayload(theWriter.count() + inBytes.size());
+	std::memcpy(thePayload.data(), theWriter.getBuffer(), theWriter.count());
+	if (!inBytes.empty())
+		std::memcpy(thePayload.data() + theWriter.count(), inBytes.data(), inBytes.size());
 	return thePayload;
 }
 
