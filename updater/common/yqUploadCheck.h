@@ -3,6 +3,14 @@
 // the block is made large enough for the declared bytes (so that it never moves again) and a thread
 // of the check's own hashes the package bytes behind the arriving ones. The package code takes the
 // verdict when the check has hashed exactly the bytes that it writes to the stored file.
+//
+// With storeIn, the check stores the package bytes itself as they arrive, so that the request never
+// holds them: from the first package byte on they pass through a few blocks of fixed size to the
+// check's thread, which hashes them and writes them into an unnamed file of the temporary directory
+// (O_TMPFILE); the request keeps the header only. The file gets a name (linkTo) only after the package
+// code has seen that all declared bytes arrived, were written and verified; otherwise it vanishes with
+// the check. A declared size above the limit makes the check count the bytes and drop them. When the
+// file or the thread cannot be had, the check collects as without storeIn.
 #pragma once
 
 #include <condition_variable>
@@ -11,6 +19,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "qvTypes.h"
 
@@ -38,10 +47,51 @@ public:
 	// check ended early). The check cannot be used afterwards.
 	bool verify();
 
+	// ---- Storing
+	// The bytes that one stored file holds at most in memory on their way: kBlocks of kBlockSize.
+	static constexpr size_t kBlockSize = 1024 * 1024;
+	static constexpr size_t kBlocks = 4;
+
+	// Stores the package bytes in an unnamed file of this directory; called before the first append.
+	void storeIn(const std::string& inDirectory);
+	// True when the package bytes went to the check and not into the request, which then holds the
+	// header only: inHeaderEnd bytes in all (inSize), with this signature.
+	bool holdsBytesOf(size_t inHeaderEnd, size_t inSize, const std::string& inSignature) const;
+	// The package bytes that arrived after the header (also those above the declared size).
+	size_t arrivedCount() const { return itsArrived; }
+
+	struct outcome
+	{
+		bool itsComplete = false;  // exactly the declared bytes arrived
+		bool itsWritten = false;   // and all of them were written to the file
+		bool itsVerified = false;  // and their signature is valid
+	};
+	// Waits until the stored bytes are hashed and written; the outcome. Afterwards only linkTo and
+	// the destructor may be called.
+	outcome finishStoring();
+	// Gives the stored file this name (never replacing anything there); false with errno set.
+	bool linkTo(const std::string& inPath);
+
 private:
+	enum class mode
+	{
+		collecting,
+		storing,
+		dropping
+	};
+
 	void parseHeader(qvCollectedBytes& ioRequest);
 	void hashLoop();
 	void stopHashing();
+	// In storing mode: reads the header once it is in, then starts storing (or dropping) with the
+	// first package byte.
+	void appendStored(qvCollectedBytes& ioRequest, const un8* inData, size_t inLength);
+	bool parseStoredHeader(const qvCollectedBytes& inRequest);
+	bool startStoring();
+	void takePackageBytes(const un8* inData, size_t inLength);
+	// Hands the filled part of the current block to the thread and waits for a free one.
+	void passBlock();
+	void storeLoop();
 
 	bool itsGivenUp = false;
 	size_t itsHeaderEnd = 0;
@@ -59,4 +109,21 @@ private:
 	bool itsFinishing = false;
 	bool itsStopping = false;
 	std::thread itsHasher;
+
+	// Storing: set up by the connection's thread, then the blocks move between it and the storing
+	// thread under itsMutex.
+	mode itsMode = mode::collecting;
+	std::string itsDirectory;
+	bool itsHeaderRead = false;
+	size_t itsDeclared = 0;
+	size_t itsArrived = 0;
+	int itsFile = -1;
+	std::vector<std::unique_ptr<un8[]>> itsBlocks;
+	un8* itsCurrent = nullptr;
+	size_t itsFilled = 0;
+	std::vector<un8*> itsFreeBlocks;
+	std::vector<std::pair<un8*, size_t>> itsFullBlocks;
+	bool itsStoring = false;
+	bool itsWriteFailed = false;
+	std::thread itsStorer;
 };
