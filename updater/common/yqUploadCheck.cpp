@@ -39,10 +39,10 @@ yqUploadCheck::~yqUploadCheck()
 		::close(itsFile);
 }
 
-void yqUploadCheck::parseHeader(qvCollectedBytes& ioRequest)
+bool yqUploadCheck::readHeader(const qvCollectedBytes& inRequest)
 {
-	const un8* const theRequest = ioRequest.data();
-	const size_t theEnd = std::min(ioRequest.size(), kHeaderLimit);
+	const un8* const theRequest = inRequest.data();
+	const size_t theEnd = std::min(inRequest.size(), kHeaderLimit);
 	size_t thePosition = 1;
 	const char* theTexts[3] = {};
 	for (const char*& theText : theTexts)
@@ -56,17 +56,25 @@ void yqUploadCheck::parseHeader(qvCollectedBytes& ioRequest)
 		thePosition = static_cast<size_t>(static_cast<const un8*>(theZero) - theRequest) + 1;
 	}
 	if (!theTexts[2] || thePosition + 4 > theEnd)
+		return false;
+	const un8* const theSize = theRequest + thePosition;
+	itsDeclared = (static_cast<un32>(theSize[0]) << 24) | (static_cast<un32>(theSize[1]) << 16) |
+	              (static_cast<un32>(theSize[2]) << 8) | theSize[3];
+	itsSignature = theTexts[2];
+	itsHeaderEnd = thePosition + 4;
+	return true;
+}
+
+void yqUploadCheck::parseHeader(qvCollectedBytes& ioRequest)
+{
+	if (!readHeader(ioRequest))
 	{
 		// Not complete yet; one longer than the limit never will be.
 		if (ioRequest.size() >= kHeaderLimit)
 			itsGivenUp = true;
 		return;
 	}
-	const un8* const theSize = theRequest + thePosition;
-	const un32 theDeclared = (static_cast<un32>(theSize[0]) << 24) | (static_cast<un32>(theSize[1]) << 16) |
-	                         (static_cast<un32>(theSize[2]) << 8) | theSize[3];
-	itsSignature = theTexts[2];
-	itsHeaderEnd = thePosition + 4;
+	const size_t theDeclared = itsDeclared;
 	itsExpected = itsHeaderEnd + theDeclared;
 	auto theCheck = std::make_unique<yqSignatureCheck>(itsSignature);
 	if (theDeclared > yqPackageManager::kMaxPackageSize || !theCheck->isUsable() || ioRequest.size() > itsExpected)
@@ -188,33 +196,6 @@ void yqUploadCheck::storeIn(const std::string& inDirectory)
 	itsDirectory = inDirectory;
 }
 
-bool yqUploadCheck::parseStoredHeader(const qvCollectedBytes& inRequest)
-{
-	const un8* const theRequest = inRequest.data();
-	const size_t theEnd = std::min(inRequest.size(), kHeaderLimit);
-	size_t thePosition = 1;
-	const char* theTexts[3] = {};
-	for (const char*& theText : theTexts)
-	{
-		if (thePosition >= theEnd)
-			break;
-		const void* const theZero = std::memchr(theRequest + thePosition, 0, theEnd - thePosition);
-		if (!theZero)
-			break;
-		theText = reinterpret_cast<const char*>(theRequest + thePosition);
-		thePosition = static_cast<size_t>(static_cast<const un8*>(theZero) - theRequest) + 1;
-	}
-	if (!theTexts[2] || thePosition + 4 > theEnd)
-		return false;
-	const un8* const theSize = theRequest + thePosition;
-	itsDeclared = (static_cast<un32>(theSize[0]) << 24) | (static_cast<un32>(theSize[1]) << 16) |
-	              (static_cast<un32>(theSize[2]) << 8) | theSize[3];
-	itsSignature = theTexts[2];
-	itsHeaderEnd = thePosition + 4;
-	itsHeaderRead = true;
-	return true;
-}
-
 void yqUploadCheck::appendStored(qvCollectedBytes& ioRequest, const un8* inData, size_t inLength)
 {
 	if (itsMode != mode::collecting)
@@ -223,7 +204,9 @@ void yqUploadCheck::appendStored(qvCollectedBytes& ioRequest, const un8* inData,
 		return;
 	}
 	ioRequest.append(inData, inLength);
-	if (!itsHeaderRead && !parseStoredHeader(ioRequest))
+	if (!itsHeaderRead)
+		itsHeaderRead = readHeader(ioRequest);
+	if (!itsHeaderRead)
 	{
 		// Not complete yet; one longer than the limit never will be: collected as it comes.
 		if (ioRequest.size() >= kHeaderLimit)
@@ -242,10 +225,8 @@ void yqUploadCheck::appendStored(qvCollectedBytes& ioRequest, const un8* inData,
 		itsGivenUp = true;
 		return;
 	}
-	const size_t theCount = ioRequest.size() - itsHeaderEnd;
-	std::vector<un8> theFirst(ioRequest.data() + itsHeaderEnd, ioRequest.data() + ioRequest.size());
+	takePackageBytes(ioRequest.data() + itsHeaderEnd, ioRequest.size() - itsHeaderEnd);
 	ioRequest.truncate(itsHeaderEnd);
-	takePackageBytes(theFirst.data(), theCount);
 }
 
 bool yqUploadCheck::startStoring()

@@ -80,13 +80,15 @@ private:
 		dropping
 	};
 
+	// Reads the header (update type, three C strings, the size) from the request's first bytes into
+	// itsSignature, itsHeaderEnd and itsDeclared; false while it is not complete within them.
+	bool readHeader(const qvCollectedBytes& inRequest);
 	void parseHeader(qvCollectedBytes& ioRequest);
 	void hashLoop();
 	void stopHashing();
 	// In storing mode: reads the header once it is in, then starts storing (or dropping) with the
 	// first package byte.
 	void appendStored(qvCollectedBytes& ioRequest, const un8* inData, size_t inLength);
-	bool parseStoredHeader(const qvCollectedBytes& inRequest);
 	bool startStoring();
 	void takePackageBytes(const un8* inData, size_t inLength);
 	// Hands the filled part of the current block to the thread and waits for a free one.
