@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <system_error>
 
 #include "common/yqPackageManager.h"
@@ -18,6 +20,13 @@ namespace
 constexpr size_t kHeaderLimit = 64 * 1024;
 // The hashing thread is woken for this many new bytes, or for the end.
 constexpr size_t kBatch = 1024 * 1024;
+// What a write past the page cache needs of its memory, offset and length.
+constexpr size_t kDirectAlignment = 4096;
+}
+
+void yqUploadCheck::freeMemory::operator()(un8* inMemory) const
+{
+	std::free(inMemory);
 }
 
 yqUploadCheck::yqUploadCheck() = default;
@@ -232,18 +241,22 @@ void yqUploadCheck::appendStored(qvCollectedBytes& ioRequest, const un8* inData,
 bool yqUploadCheck::startStoring()
 {
 	auto theCheck = std::make_unique<yqSignatureCheck>(itsSignature);
-	const int theFile = ::open(itsDirectory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+	int theFile = ::open(itsDirectory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC | O_DIRECT, 0600);
+	itsDirect = theFile >= 0;
+	if (theFile < 0 && errno == EINVAL)
+		theFile = ::open(itsDirectory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
 	if (theFile < 0)
 		return false;
 	// The blocks of the whole file at once, so that the writes only copy.
 	static_cast<void>(::fallocate(theFile, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(itsDeclared)));
+	static_assert(kBlockSize % kDirectAlignment == 0, "blocks of whole pages");
+	itsBlockMemory.reset(static_cast<un8*>(std::aligned_alloc(kDirectAlignment, kBlocks * kBlockSize)));
 	try
 	{
+		if (!itsBlockMemory)
+			throw std::bad_alloc();
 		for (size_t i = 0; i < kBlocks; ++i)
-		{
-			itsBlocks.emplace_back(new un8[kBlockSize]);
-			itsFreeBlocks.push_back(itsBlocks.back().get());
-		}
+			itsFreeBlocks.push_back(itsBlockMemory.get() + i * kBlockSize);
 		itsCheck = std::move(theCheck);
 		itsFile = theFile;
 		itsStorer = std::thread(&yqUploadCheck::storeLoop, this);
@@ -252,8 +265,8 @@ bool yqUploadCheck::startStoring()
 	{
 		// No memory or no thread to be had: collected as without storing.
 		itsCheck.reset();
-		itsBlocks.clear();
 		itsFreeBlocks.clear();
+		itsBlockMemory.reset();
 		itsFile = -1;
 		::close(theFile);
 		return false;
@@ -310,25 +323,44 @@ void yqUploadCheck::storeLoop()
 		const bool theWriting = !itsWriteFailed;
 		theLock.unlock();
 		itsCheck->update(theBlock.first, theBlock.second);
-		bool theWritten = true;
-		for (size_t theDone = 0; theWriting && theDone < theBlock.second;)
-		{
-			const ssize_t theCount = ::write(itsFile, theBlock.first + theDone, theBlock.second - theDone);
-			if (theCount < 0 && errno == EINTR)
-				continue;
-			if (theCount <= 0)
-			{
-				theWritten = false;
-				break;
-			}
-			theDone += static_cast<size_t>(theCount);
-		}
+		const bool theWritten = !theWriting || writeBlock(theBlock.first, theBlock.second);
 		theLock.lock();
 		if (!theWritten)
 			itsWriteFailed = true;
 		itsFreeBlocks.push_back(theBlock.first);
 		itsChanged.notify_all();
 	}
+}
+
+void yqUploadCheck::stopWritingDirect()
+{
+	const int theFlags = ::fcntl(itsFile, F_GETFL);
+	if (theFlags >= 0)
+		static_cast<void>(::fcntl(itsFile, F_SETFL, theFlags & ~O_DIRECT));
+	itsDirect = false;
+}
+
+bool yqUploadCheck::writeBlock(const un8* inBytes, size_t inLength)
+{
+	// The last block, of another length, goes through the page cache.
+	if (itsDirect && inLength % kDirectAlignment != 0)
+		stopWritingDirect();
+	for (size_t theDone = 0; theDone < inLength;)
+	{
+		const ssize_t theCount = ::write(itsFile, inBytes + theDone, inLength - theDone);
+		if (theCount < 0 && errno == EINTR)
+			continue;
+		if (theCount < 0 && errno == EINVAL && itsDirect)
+		{
+			// Not past the cache after all (another alignment, or an offset a short write left).
+			stopWritingDirect();
+			continue;
+		}
+		if (theCount <= 0)
+			return false;
+		theDone += static_cast<size_t>(theCount);
+	}
+	return true;
 }
 
 bool yqUploadCheck::holdsBytesOf(size_t inHeaderEnd, size_t inSize, const std::string& inSignature) const
@@ -359,8 +391,8 @@ yqUploadCheck::outcome yqUploadCheck::finishStoring()
 	}
 	itsChanged.notify_all();
 	itsStorer.join();
-	itsBlocks.clear();
 	itsFreeBlocks.clear();
+	itsBlockMemory.reset();
 	theOutcome.itsVerified = itsCheck->verify() && theOutcome.itsComplete && theOutcome.itsWritten;
 	itsCheck.reset();
 	return theOutcome;

@@ -7,7 +7,9 @@
 // With storeIn, the check stores the package bytes itself as they arrive, so that the request never
 // holds them: from the first package byte on they pass through a few blocks of fixed size to the
 // check's thread, which hashes them and writes them into an unnamed file of the temporary directory
-// (O_TMPFILE); the request keeps the header only. The file gets a name (linkTo) only after the package
+// (O_TMPFILE), past the page cache where the file system allows (O_DIRECT: a package is read once
+// more, when it is installed, and 75 MiB of new cache pages cost more than the disk's write); the
+// request keeps the header only. The file gets a name (linkTo) only after the package
 // code has seen that all declared bytes arrived, were written and verified; otherwise it vanishes with
 // the check. A declared size above the limit makes the check count the bytes and drop them. When the
 // file or the thread cannot be had, the check collects as without storeIn.
@@ -94,6 +96,15 @@ private:
 	// Hands the filled part of the current block to the thread and waits for a free one.
 	void passBlock();
 	void storeLoop();
+	// Writes a block at the file's end on the storing thread; false when the write failed.
+	bool writeBlock(const un8* inBytes, size_t inLength);
+	// Goes on without O_DIRECT (for a block of another length, or a file system that refuses it).
+	void stopWritingDirect();
+
+	struct freeMemory
+	{
+		void operator()(un8* inMemory) const;
+	};
 
 	bool itsGivenUp = false;
 	size_t itsHeaderEnd = 0;
@@ -120,7 +131,8 @@ private:
 	size_t itsDeclared = 0;
 	size_t itsArrived = 0;
 	int itsFile = -1;
-	std::vector<std::unique_ptr<un8[]>> itsBlocks;
+	std::unique_ptr<un8, freeMemory> itsBlockMemory;
+	bool itsDirect = false;
 	un8* itsCurrent = nullptr;
 	size_t itsFilled = 0;
 	std::vector<un8*> itsFreeBlocks;

@@ -864,6 +864,9 @@ un16 qvIPEndpoint::netRead(void* outData, un32& ioCount)
 		// The end of the connection or an error is taken as the wait would have taken it.
 		if (theCount == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
 			return readFailed(theCount);
+		// Nothing there, and no time to wait for it.
+		if (itsTimeout == 0 && errno != EINTR)
+			return qvNetStatus::kTimeout;
 	}
 	un16 theStatus = waitOnSocket(itsSocket, kReadable, 0);
 	if (theStatus == qvNetStatus::kUnblocked || theStatus == qvNetStatus::kSocketError)
