@@ -5,9 +5,12 @@
 // and for the compressed connection the deflate of each payload at the framing's level and the
 // inflate of what it gives), the ratio of the two (the aim: at most 1.3) and the time sha256sum
 // takes for the same file, for a connection with and without compression; the medians follow.
+// Beside each round: the processor time (user and system) this process (the sending side) and the
+// daemon spent in it.
 // First comes the time the daemon's own part (storing the bytes of the request and verifying the
 // file) takes in this process. Runs as root (the daemon refuses anything else). Argument: the
 // number of rounds (default 5).
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -113,6 +117,44 @@ double floorSeconds(const std::string& inBytes, bool inCompress)
 	return secondsSince(theStart);
 }
 
+struct cpuTimes
+{
+	double itsUser = 0;
+	double itsSystem = 0;
+};
+
+// This process's processor time.
+cpuTimes ownTimes()
+{
+	struct rusage theUsage;
+	::getrusage(RUSAGE_SELF, &theUsage);
+	return {theUsage.ru_utime.tv_sec + theUsage.ru_utime.tv_usec / 1e6,
+	        theUsage.ru_stime.tv_sec + theUsage.ru_stime.tv_usec / 1e6};
+}
+
+// Another process's processor time, from /proc/<pid>/stat (fields 14 and 15, in clock ticks).
+cpuTimes processTimes(pid_t inPid)
+{
+	std::ifstream theFile("/proc/" + std::to_string(inPid) + "/stat");
+	std::string theText((std::istreambuf_iterator<char>(theFile)), std::istreambuf_iterator<char>());
+	const size_t theEnd = theText.rfind(')');
+	if (theEnd == std::string::npos)
+		return {};
+	std::istringstream theFields(theText.substr(theEnd + 1));
+	std::string theField;
+	double theUser = 0, theSystem = 0;
+	// After the name: state (3) and on; user time is field 14, system time field 15.
+	for (int theNumber = 3; theNumber <= 15 && theFields >> theField; ++theNumber)
+	{
+		if (theNumber == 14)
+			theUser = std::atof(theField.c_str());
+		else if (theNumber == 15)
+			theSystem = std::atof(theField.c_str());
+	}
+	const double theTick = static_cast<double>(::sysconf(_SC_CLK_TCK));
+	return {theUser / theTick, theSystem / theTick};
+}
+
 double median(std::vector<double> inValues)
 {
 	std::sort(inValues.begin(), inValues.end());
@@ -198,7 +240,8 @@ int main(int argc, char** argv)
 		yqTestDaemon theDaemon(QV_TEST_UPDATER_DAEMON, theData, theBase + "/daemon.log");
 		if (!theDaemon.start({"-ll", "1"}))
 			throw qvException(0xFFFF, ("the daemon did not start: " + theDaemon.log()).c_str());
-		std::printf("\n%-34s %10s %10s %7s %10s\n", "", "seconds", "floor", "ratio", "sha256sum");
+		std::printf("\n%-34s %10s %10s %7s %10s %17s %17s\n", "", "seconds", "floor", "ratio", "sha256sum",
+		            "sender user+sys", "daemon user+sys");
 		for (const bool theCompress : {true, false})
 		{
 			std::vector<double> theUploads, theFloors;
@@ -211,18 +254,25 @@ int main(int argc, char** argv)
 				// The stored file of the last round goes, so that the package is accepted again.
 				::unlink((theDaemonTemp + "/bench.tgz").c_str());
 				const double theFloor = floorSeconds(theBytes, theCompress);
+				const cpuTimes theOwnBefore = ownTimes();
+				const cpuTimes theDaemonBefore = processTimes(theDaemon.pid());
 				const auto theStart = Clock::now();
 				yqNReqUpdate theRequest(yqNResUploadToServer::yqNResUploadToServer_type);
 				theRequest.doUpdate(1, thePackage, "", theSignature, yqPackageManager::kMaxPackageSize);
 				const un16 theCode = thePeer.send(theRequest, &theMessage);
 				const double theSeconds = secondsSince(theStart);
+				const cpuTimes theOwnAfter = ownTimes();
+				const cpuTimes theDaemonAfter = processTimes(theDaemon.pid());
 				if (theCode != 0)
 					throw qvException(theCode, ("upload failed: " + theMessage).c_str());
 				const double theHash = sha256sumSeconds(thePackage);
 				const std::string theLabel = std::string("upload, ") + (theCompress ? "compressed" : "uncompressed") +
 				                             ", round " + std::to_string(theRound);
-				std::printf("%-34s %9.3fs %9.3fs %7.2f %9.3fs\n", theLabel.c_str(), theSeconds, theFloor,
-				            theSeconds / theFloor, theHash);
+				std::printf("%-34s %9.3fs %9.3fs %7.2f %9.3fs %7.3f+%.3fs %7.3f+%.3fs\n", theLabel.c_str(), theSeconds,
+				            theFloor, theSeconds / theFloor, theHash, theOwnAfter.itsUser - theOwnBefore.itsUser,
+				            theOwnAfter.itsSystem - theOwnBefore.itsSystem,
+				            theDaemonAfter.itsUser - theDaemonBefore.itsUser,
+				            theDaemonAfter.itsSystem - theDaemonBefore.itsSystem);
 				qvbench::reportRatio(theLabel.c_str(), theSeconds / theFloor, 1.3);
 				theUploads.push_back(theSeconds);
 				theFloors.push_back(theFloor);

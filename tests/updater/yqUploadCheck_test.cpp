@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include <string>
 #include <vector>
@@ -11,8 +16,11 @@
 #include "common/yqVerify.h"
 #include "netobjects/qvCollectedBytes.h"
 #include "netobjects/qvDynamicNetWriter.h"
+#include "netobjects/qvNetReader.h"
 #include "support/qvTempDirectory.h"
+#include "support/qvTestThread.h"
 #include "yqTestSigner.h"
+#include "yqUpdaterFixture.h"
 
 namespace
 {
@@ -152,4 +160,225 @@ TEST(yqUploadCheck, WriteAndVerifyChecksTheBytesWritten)
 	EXPECT_FALSE(qvWriteAndVerify256(theReadOnly, theBytes.data(), theBytes.size(), theSignature, theWritten));
 	EXPECT_FALSE(theWritten);
 	::close(theReadOnly);
+}
+
+// Storing: the package bytes go through the check's few blocks into a file without a name, and the
+// request keeps the header only, however large the package is.
+TEST(yqUploadCheck, StoresThePackageBytesInAFileWithoutANameAsTheyArrive)
+{
+	qvTempDirectory theDirectory;
+	const std::string theBytes = packageBytes(3 * 1024 * 1024 + 17);
+	const std::string theSignature = yqTestSigner::sign(theBytes);
+	std::string theChanged = theBytes;
+	theChanged[2 * 1024 * 1024] ^= 1;
+	const un32 theSize = static_cast<un32>(theBytes.size());
+	struct Case
+	{
+		const char* itsName;
+		std::string itsRequest;
+		std::vector<size_t> itsPieces;
+		bool itsComplete;
+		bool itsVerified;
+	};
+	const Case kCases[] = {
+	    {"signed", uploadRequest(theSignature, theSize, theBytes), {3, 200, 30000}, true, true},
+	    {"header and package in one piece", uploadRequest(theSignature, theSize, theBytes), {size_t(1) << 30}, true,
+	     true},
+	    {"changed byte", uploadRequest(theSignature, theSize, theChanged), {30000}, true, false},
+	    {"cut short", uploadRequest(theSignature, theSize, theBytes.substr(0, theBytes.size() - 1)), {30000}, false,
+	     false},
+	    {"more than declared", uploadRequest(theSignature, theSize - 1, theBytes), {30000}, false, false},
+	    {"unusable signature", uploadRequest("ABCD", theSize, theBytes), {30000}, true, false},
+	};
+	for (const Case& theCase : kCases)
+	{
+		SCOPED_TRACE(theCase.itsName);
+		qvCollectedBytes theRequest;
+		yqUploadCheck theCheck;
+		theCheck.storeIn(theDirectory.path());
+		feed(theCheck, theRequest, theCase.itsRequest, theCase.itsPieces);
+		const std::string theText = theCase.itsRequest.substr(10, theCase.itsRequest.find('\0', 10) - 10);
+		const size_t theHeader = headerLength(theText);
+		ASSERT_EQ(theRequest.size(), theHeader);
+		EXPECT_EQ(std::string(reinterpret_cast<const char*>(theRequest.data()), theHeader),
+		          theCase.itsRequest.substr(0, theHeader));
+		if (theCase.itsPieces.back() == 30000)
+		{
+			EXPECT_LE(theRequest.capacity(), size_t(64 * 1024));
+		}
+		EXPECT_TRUE(theCheck.holdsBytesOf(theHeader, theHeader, theText));
+		EXPECT_FALSE(theCheck.holdsBytesOf(theHeader + 1, theHeader, theText));
+		EXPECT_FALSE(theCheck.holdsBytesOf(theHeader, theHeader + 1, theText));
+		EXPECT_FALSE(theCheck.holdsBytesOf(theHeader, theHeader, theText + "0"));
+		EXPECT_EQ(theCheck.arrivedCount(), theCase.itsRequest.size() - theHeader);
+		// Nothing has a name while the bytes arrive.
+		EXPECT_TRUE(yqListDirectory(theDirectory.path()).empty());
+
+		const yqUploadCheck::outcome theOutcome = theCheck.finishStoring();
+		EXPECT_EQ(theOutcome.itsComplete, theCase.itsComplete);
+		EXPECT_TRUE(theOutcome.itsWritten);
+		EXPECT_EQ(theOutcome.itsVerified, theCase.itsVerified);
+		EXPECT_TRUE(yqListDirectory(theDirectory.path()).empty());
+		if (theCase.itsComplete)
+		{
+			// The file holds exactly the bytes hashed, readable by its owner only.
+			const std::string thePath = theDirectory / "p.tgz";
+			ASSERT_TRUE(theCheck.linkTo(thePath)) << std::strerror(errno);
+			EXPECT_TRUE(yqReadFile(thePath) == theCase.itsRequest.substr(theHeader));
+			struct stat theStat;
+			ASSERT_EQ(::stat(thePath.c_str(), &theStat), 0);
+			EXPECT_EQ(theStat.st_mode & 0777, 0600u);
+			::unlink(thePath.c_str());
+		}
+	}
+}
+
+TEST(yqUploadCheck, StoringDropsAPackageAboveTheLimitAndLeavesALocalPackageAlone)
+{
+	qvTempDirectory theDirectory;
+	const std::string theBytes = packageBytes(2 * 1024 * 1024);
+	const std::string theSignature = yqTestSigner::sign(theBytes);
+	const size_t theHeader = headerLength(theSignature);
+	{
+		// Above the limit: counted, never kept.
+		qvCollectedBytes theRequest;
+		yqUploadCheck theCheck;
+		theCheck.storeIn(theDirectory.path());
+		feed(theCheck, theRequest, uploadRequest(theSignature, yqPackageManager::kMaxPackageSize + 1, theBytes),
+		     {30000});
+		EXPECT_EQ(theRequest.size(), theHeader);
+		EXPECT_LE(theRequest.capacity(), size_t(64 * 1024));
+		EXPECT_TRUE(theCheck.holdsBytesOf(theHeader, theHeader, theSignature));
+		EXPECT_EQ(theCheck.arrivedCount(), theBytes.size());
+		EXPECT_FALSE(theCheck.finishStoring().itsComplete);
+		EXPECT_FALSE(theCheck.linkTo(theDirectory / "p.tgz"));
+	}
+	{
+		// The header alone (a package on the appliance already): nothing is stored or held.
+		qvCollectedBytes theRequest;
+		yqUploadCheck theCheck;
+		theCheck.storeIn(theDirectory.path());
+		feed(theCheck, theRequest, uploadRequest(theSignature, 1234, ""), {7});
+		EXPECT_EQ(theRequest.size(), theHeader);
+		EXPECT_FALSE(theCheck.holdsBytesOf(theHeader, theHeader, theSignature));
+		EXPECT_EQ(theCheck.arrivedCount(), 0u);
+	}
+	{
+		// A directory where no file can be made: the request collects the bytes as without storing.
+		qvCollectedBytes theRequest;
+		yqUploadCheck theCheck;
+		theCheck.storeIn(theDirectory / "missing");
+		const std::string theWhole = uploadRequest(theSignature, static_cast<un32>(theBytes.size()), theBytes);
+		feed(theCheck, theRequest, theWhole, {30000});
+		EXPECT_TRUE(std::string(reinterpret_cast<const char*>(theRequest.data()), theRequest.size()) == theWhole);
+		EXPECT_FALSE(theCheck.holdsBytesOf(theHeader, theHeader, theSignature));
+	}
+	EXPECT_TRUE(yqListDirectory(theDirectory.path()).empty());
+}
+
+TEST(yqUploadCheck, AStoredFileIsNamedOnlyWhereNothingIs)
+{
+	qvTempDirectory theDirectory;
+	const std::string theBytes = packageBytes(100000);
+	const std::string theSignature = yqTestSigner::sign(theBytes);
+	qvCollectedBytes theRequest;
+	yqUploadCheck theCheck;
+	theCheck.storeIn(theDirectory.path());
+	feed(theCheck, theRequest, uploadRequest(theSignature, static_cast<un32>(theBytes.size()), theBytes), {30000});
+	ASSERT_TRUE(theCheck.finishStoring().itsVerified);
+
+	const std::string theTaken = theDirectory / "taken.tgz";
+	qvTempDirectory::write(theTaken, "other");
+	errno = 0;
+	EXPECT_FALSE(theCheck.linkTo(theTaken));
+	EXPECT_EQ(errno, EEXIST);
+	EXPECT_EQ(yqReadFile(theTaken), "other");
+	// A link there is not followed.
+	const std::string theLink = theDirectory / "link.tgz";
+	ASSERT_EQ(::symlink((theDirectory / "target").c_str(), theLink.c_str()), 0);
+	errno = 0;
+	EXPECT_FALSE(theCheck.linkTo(theLink));
+	EXPECT_EQ(errno, EEXIST);
+	EXPECT_FALSE(yqExists(theDirectory / "target"));
+	EXPECT_TRUE(theCheck.linkTo(theDirectory / "free.tgz"));
+	EXPECT_TRUE(yqReadFile(theDirectory / "free.tgz") == theBytes);
+}
+
+// The package code over a check that stored the bytes: the same outcomes, codes and files as for
+// bytes in the request, and no file at all for bytes that are not right.
+TEST(yqUploadCheck, ThePackageCodeNamesAStoredFileOnlyWhenItIsVerified)
+{
+	qvTestInitThreads();
+	yqUpdaterEnvironment theEnvironment;
+	yqPackageManager theManager;
+	const std::string theBytes = packageBytes(1024 * 1024 + 5);
+	const std::string theSignature = yqTestSigner::sign(theBytes);
+	std::string theChanged = theBytes;
+	theChanged[7] ^= 1;
+	const un32 theSize = static_cast<un32>(theBytes.size());
+	qvTempDirectory::write(theEnvironment.inTemp("taken.tgz"), "other");
+	struct Case
+	{
+		const char* itsName;
+		std::string itsFileName;
+		std::string itsRequestBytes;
+		un32 itsDeclared;
+		un16 itsCode;
+		const char* itsMessageStart;
+	};
+	const Case kCases[] = {
+	    {"signed", "p.tgz", theBytes, theSize, 0, ""},
+	    {"name taken", "taken.tgz", theBytes, theSize, 0, ""},
+	    {"changed byte", "c.tgz", theChanged, theSize, 1541, "Error updating file \""},
+	    {"cut short", "s.tgz", theBytes.substr(1), theSize, 772, "Got unexpected data"},
+	    {"more than declared", "m.tgz", theBytes, theSize - 1, 772, "Got unexpected data"},
+	};
+	for (const Case& theCase : kCases)
+	{
+		SCOPED_TRACE(theCase.itsName);
+		const std::vector<un8> thePayload =
+		    yqUploadPayload(1, theCase.itsFileName, "", theSignature, theCase.itsDeclared, theCase.itsRequestBytes);
+		qvCollectedBytes theRequest;
+		yqUploadCheck theCheck;
+		theCheck.storeIn(yqPackageManager::getTempDirectory());
+		feed(theCheck, theRequest, std::string(thePayload.begin(), thePayload.end()), {30000});
+		qvNetReader theReader(theRequest.data(), static_cast<un32>(theRequest.size()));
+		std::string theReturned = "unchanged";
+		qvErrorMessage theError;
+		theManager.recieveUpload(theReader, theReturned, theError, &theCheck);
+		EXPECT_EQ(theError.itsErrorCode, theCase.itsCode) << theError.buildMessage();
+		EXPECT_EQ(theError.buildMessage().rfind(theCase.itsMessageStart, 0), 0u) << theError.buildMessage();
+		qvUploadPackageInfo theInfo;
+		theManager.getUploadPackageInfo(theSignature, theInfo);
+		std::vector<std::string> theFiles = yqListDirectory(theEnvironment.temp());
+		if (theCase.itsCode == 0)
+		{
+			EXPECT_EQ(theReturned, theSignature);
+			EXPECT_EQ(theInfo.updateStatus, status_verified);
+			EXPECT_TRUE(yqReadFile(theInfo.tmpFileName) == theBytes);
+			if (theCase.itsFileName == "taken.tgz")
+			{
+				// A unique name before the file name; the file that had the name stays.
+				EXPECT_NE(theInfo.tmpFileName, theEnvironment.inTemp("taken.tgz"));
+				EXPECT_EQ(theInfo.tmpFileName.substr(theInfo.tmpFileName.size() - 9), "taken.tgz");
+				EXPECT_EQ(yqReadFile(theEnvironment.inTemp("taken.tgz")), "other");
+			}
+			else
+			{
+				EXPECT_EQ(theInfo.tmpFileName, theEnvironment.inTemp(theCase.itsFileName));
+			}
+			::unlink(theInfo.tmpFileName.c_str());
+		}
+		else
+		{
+			EXPECT_EQ(theReturned, "unchanged");
+			EXPECT_EQ(theInfo.updateStatus, status_none);
+			EXPECT_FALSE(yqExists(theEnvironment.inTemp(theCase.itsFileName)));
+		}
+		// Only the file that had a name before is left: nothing of this upload, nor a reserved name.
+		theFiles = yqListDirectory(theEnvironment.temp());
+		theFiles.erase(std::remove(theFiles.begin(), theFiles.end(), std::string(yqPackageManager::kUpdateInfoFileName)),
+		               theFiles.end());
+		EXPECT_EQ(theFiles, std::vector<std::string>{"taken.tgz"});
+	}
 }

@@ -414,66 +414,105 @@ void yqPackageManager::recieveUpload(qvNetReader& inReader, std::string& outSign
 		return;
 	}
 
-	// 5. and 6. The stored file.
+	// 5. and 6. The stored file. The bytes are in the request, or a check that saw them arrive has
+	// stored them already in a file without a name: that file is given the name once all of the
+	// declared bytes are in it and verified, so that no partial or unverified package ever has it.
+	const bool theHeld = inCheck && inCheck->holdsBytesOf(inReader.count(), inReader.size(), theSignature);
 	const std::string theTempDirectory = getTempDirectory();
 	std::string theStoredFile = qvStream::addPath(theTempDirectory, theFileName);
 	bool theStoredBytes = false;
 	bool theVerified = false;
-	if (inReader.remaining() > 0)
+	if (theHeld ? inCheck->arrivedCount() > 0 : inReader.remaining() > 0)
 	{
-		int theDescriptor = createNewFile(theStoredFile);
-		if (theDescriptor < 0 && errno == EEXIST)
+		yqUploadCheck::outcome theStored;
+		if (theHeld)
+			theStored = inCheck->finishStoring();
+		const bool theLinking = theHeld && theStored.itsVerified;
+		// Makes the stored file: links the verified file there, or creates a new one (which for
+		// held bytes that are not right only takes the name, as a file would that they fail in).
+		int theDescriptor = -1;
+		const auto theCreate = [&](const std::string& inPath) {
+			if (theLinking)
+				return inCheck->linkTo(inPath);
+			theDescriptor = createNewFile(inPath);
+			return theDescriptor >= 0;
+		};
+		bool theCreated = theCreate(theStoredFile);
+		if (!theCreated && errno == EEXIST)
 		{
 			// The name is taken: a unique name, reserved as an empty file, with the file name after it.
 			const std::string theReserved = qvStream::getTempFilename(theTempDirectory);
 			if (!theReserved.empty())
 			{
 				theStoredFile = theReserved + theFileName;
-				theDescriptor = createNewFile(theStoredFile);
+				theCreated = theCreate(theStoredFile);
 				const int theError = errno;
 				::unlink(theReserved.c_str());
 				errno = theError;
 			}
 		}
-		if (theDescriptor < 0)
+		if (!theCreated)
 		{
 			outError = qvErrorMessage(1538, "Error opening file \"$f\" error: $e.", 'f', theStoredFile, 'e',
 			                          errnoText(errno));
 			setUpdateStatus(theSignature, status_none);
 			return;
 		}
-		if (inReader.remaining() != theFileSize)
+		if (theHeld)
 		{
-			::close(theDescriptor);
-			::unlink(theStoredFile.c_str());
-			outError = qvErrorMessage(772, "Got unexpected data while handling the request. The server and the "
-			                               "client might be incompatible.");
-			setUpdateStatus(theSignature, status_none);
-			return;
-		}
-		// One write of all the bytes, straight from the request. Their signature is checked over
-		// exactly these bytes: by the check that saw them arrive, or on the way into the file.
-		bool theWritten = false;
-		const un8* const theBytes = static_cast<const un8*>(inReader.getCurrentPosition());
-		reserveBlocks(theDescriptor, theFileSize);
-		if (inCheck && inCheck->covers(theBytes - inReader.count(), inReader.count(), inReader.size(), theSignature))
-		{
-			theWritten = writeAll(theDescriptor, theBytes, theFileSize);
-			theVerified = inCheck->verify() && theWritten;
+			if (theDescriptor >= 0)
+				::close(theDescriptor);
+			if (!theStored.itsComplete || !theStored.itsWritten)
+			{
+				::unlink(theStoredFile.c_str());
+				if (!theStored.itsComplete)
+					outError = qvErrorMessage(772, "Got unexpected data while handling the request. The server and "
+					                               "the client might be incompatible.");
+				else
+					outError = qvErrorMessage(1541, "Error writing to file \"$f\".", 'f', theStoredFile);
+				setUpdateStatus(theSignature, status_none);
+				return;
+			}
+			// Bytes that fail their check leave the empty file, which step 8 deletes.
+			theVerified = theLinking;
+			theStoredBytes = true;
 		}
 		else
-			theVerified = qvWriteAndVerify256(theDescriptor, theBytes, theFileSize, theSignature, theWritten);
-		theStoredBytes = true;
-		inReader.getData(nullptr, theFileSize);
-		if (!theWritten)
 		{
+			if (inReader.remaining() != theFileSize)
+			{
+				::close(theDescriptor);
+				::unlink(theStoredFile.c_str());
+				outError = qvErrorMessage(772, "Got unexpected data while handling the request. The server and the "
+				                               "client might be incompatible.");
+				setUpdateStatus(theSignature, status_none);
+				return;
+			}
+			// One write of all the bytes, straight from the request. Their signature is checked over
+			// exactly these bytes: by the check that saw them arrive, or on the way into the file.
+			bool theWritten = false;
+			const un8* const theBytes = static_cast<const un8*>(inReader.getCurrentPosition());
+			reserveBlocks(theDescriptor, theFileSize);
+			if (inCheck &&
+			    inCheck->covers(theBytes - inReader.count(), inReader.count(), inReader.size(), theSignature))
+			{
+				theWritten = writeAll(theDescriptor, theBytes, theFileSize);
+				theVerified = inCheck->verify() && theWritten;
+			}
+			else
+				theVerified = qvWriteAndVerify256(theDescriptor, theBytes, theFileSize, theSignature, theWritten);
+			theStoredBytes = true;
+			inReader.getData(nullptr, theFileSize);
+			if (!theWritten)
+			{
+				::close(theDescriptor);
+				::unlink(theStoredFile.c_str());
+				outError = qvErrorMessage(1541, "Error writing to file \"$f\".", 'f', theStoredFile);
+				setUpdateStatus(theSignature, status_none);
+				return;
+			}
 			::close(theDescriptor);
-			::unlink(theStoredFile.c_str());
-			outError = qvErrorMessage(1541, "Error writing to file \"$f\".", 'f', theStoredFile);
-			setUpdateStatus(theSignature, status_none);
-			return;
 		}
-		::close(theDescriptor);
 	}
 
 	// 7.

@@ -51,7 +51,9 @@ public:
 	// stores the package in the temporary directory and checks its signature. On success outError
 	// has code 0 and outSignature the signature; otherwise outError says why.
 	// A check that saw the request arrive gives the verdict when it has hashed exactly the bytes
-	// that are stored; otherwise they are hashed while they are written.
+	// that are stored; otherwise they are hashed while they are written. A check that stored the
+	// bytes itself (the request then holds the header only) has its file named as the stored file
+	// once they are complete and verified.
 	void recieveUpload(qvNetReader& inReader, std::string& outSignature, qvErrorMessage& outError,
 	                   yqUploadCheck* inCheck = nullptr);
 

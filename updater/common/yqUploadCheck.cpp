@@ -1,7 +1,13 @@
 #include "common/yqUploadCheck.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <system_error>
 
 #include "common/yqPackageManager.h"
@@ -14,6 +20,13 @@ namespace
 constexpr size_t kHeaderLimit = 64 * 1024;
 // The hashing thread is woken for this many new bytes, or for the end.
 constexpr size_t kBatch = 1024 * 1024;
+// What a write past the page cache needs of its memory, offset and length.
+constexpr size_t kDirectAlignment = 4096;
+}
+
+void yqUploadCheck::freeMemory::operator()(un8* inMemory) const
+{
+	std::free(inMemory);
 }
 
 yqUploadCheck::yqUploadCheck() = default;
@@ -21,12 +34,24 @@ yqUploadCheck::yqUploadCheck() = default;
 yqUploadCheck::~yqUploadCheck()
 {
 	stopHashing();
+	if (itsStorer.joinable())
+	{
+		{
+			std::lock_guard<std::mutex> theLock(itsMutex);
+			itsStopping = true;
+		}
+		itsChanged.notify_all();
+		itsStorer.join();
+	}
+	// An unnamed file that was never linked goes with its descriptor.
+	if (itsFile >= 0)
+		::close(itsFile);
 }
 
-void yqUploadCheck::parseHeader(qvCollectedBytes& ioRequest)
+bool yqUploadCheck::readHeader(const qvCollectedBytes& inRequest)
 {
-	const un8* const theRequest = ioRequest.data();
-	const size_t theEnd = std::min(ioRequest.size(), kHeaderLimit);
+	const un8* const theRequest = inRequest.data();
+	const size_t theEnd = std::min(inRequest.size(), kHeaderLimit);
 	size_t thePosition = 1;
 	const char* theTexts[3] = {};
 	for (const char*& theText : theTexts)
@@ -40,17 +65,25 @@ void yqUploadCheck::parseHeader(qvCollectedBytes& ioRequest)
 		thePosition = static_cast<size_t>(static_cast<const un8*>(theZero) - theRequest) + 1;
 	}
 	if (!theTexts[2] || thePosition + 4 > theEnd)
+		return false;
+	const un8* const theSize = theRequest + thePosition;
+	itsDeclared = (static_cast<un32>(theSize[0]) << 24) | (static_cast<un32>(theSize[1]) << 16) |
+	              (static_cast<un32>(theSize[2]) << 8) | theSize[3];
+	itsSignature = theTexts[2];
+	itsHeaderEnd = thePosition + 4;
+	return true;
+}
+
+void yqUploadCheck::parseHeader(qvCollectedBytes& ioRequest)
+{
+	if (!readHeader(ioRequest))
 	{
 		// Not complete yet; one longer than the limit never will be.
 		if (ioRequest.size() >= kHeaderLimit)
 			itsGivenUp = true;
 		return;
 	}
-	const un8* const theSize = theRequest + thePosition;
-	const un32 theDeclared = (static_cast<un32>(theSize[0]) << 24) | (static_cast<un32>(theSize[1]) << 16) |
-	                         (static_cast<un32>(theSize[2]) << 8) | theSize[3];
-	itsSignature = theTexts[2];
-	itsHeaderEnd = thePosition + 4;
+	const size_t theDeclared = itsDeclared;
 	itsExpected = itsHeaderEnd + theDeclared;
 	auto theCheck = std::make_unique<yqSignatureCheck>(itsSignature);
 	if (theDeclared > yqPackageManager::kMaxPackageSize || !theCheck->isUsable() || ioRequest.size() > itsExpected)
@@ -111,6 +144,11 @@ void yqUploadCheck::append(qvCollectedBytes& ioRequest, const un8* inData, size_
 {
 	if (inLength == 0)
 		return;
+	if (!itsDirectory.empty() && !itsGivenUp)
+	{
+		appendStored(ioRequest, inData, inLength);
+		return;
+	}
 	if (itsCheck && ioRequest.size() + inLength > itsExpected)
 	{
 		// More than declared: the block may move, so the hashing ends before it grows.
@@ -158,4 +196,220 @@ bool yqUploadCheck::verify()
 	const bool theVerdict = itsCheck->verify();
 	itsCheck.reset();
 	return theVerdict;
+}
+
+// ---- storing
+
+void yqUploadCheck::storeIn(const std::string& inDirectory)
+{
+	itsDirectory = inDirectory;
+}
+
+void yqUploadCheck::appendStored(qvCollectedBytes& ioRequest, const un8* inData, size_t inLength)
+{
+	if (itsMode != mode::collecting)
+	{
+		takePackageBytes(inData, inLength);
+		return;
+	}
+	ioRequest.append(inData, inLength);
+	if (!itsHeaderRead)
+		itsHeaderRead = readHeader(ioRequest);
+	if (!itsHeaderRead)
+	{
+		// Not complete yet; one longer than the limit never will be: collected as it comes.
+		if (ioRequest.size() >= kHeaderLimit)
+			itsGivenUp = true;
+		return;
+	}
+	if (ioRequest.size() == itsHeaderEnd)
+		return;
+	// The first package bytes.
+	if (itsDeclared > yqPackageManager::kMaxPackageSize)
+		itsMode = mode::dropping;
+	else if (startStoring())
+		itsMode = mode::storing;
+	else
+	{
+		itsGivenUp = true;
+		return;
+	}
+	takePackageBytes(ioRequest.data() + itsHeaderEnd, ioRequest.size() - itsHeaderEnd);
+	ioRequest.truncate(itsHeaderEnd);
+}
+
+bool yqUploadCheck::startStoring()
+{
+	auto theCheck = std::make_unique<yqSignatureCheck>(itsSignature);
+	int theFile = ::open(itsDirectory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC | O_DIRECT, 0600);
+	itsDirect = theFile >= 0;
+	if (theFile < 0 && errno == EINVAL)
+		theFile = ::open(itsDirectory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+	if (theFile < 0)
+		return false;
+	// The blocks of the whole file at once, so that the writes only copy.
+	static_cast<void>(::fallocate(theFile, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(itsDeclared)));
+	static_assert(kBlockSize % kDirectAlignment == 0, "blocks of whole pages");
+	itsBlockMemory.reset(static_cast<un8*>(std::aligned_alloc(kDirectAlignment, kBlocks * kBlockSize)));
+	try
+	{
+		if (!itsBlockMemory)
+			throw std::bad_alloc();
+		for (size_t i = 0; i < kBlocks; ++i)
+			itsFreeBlocks.push_back(itsBlockMemory.get() + i * kBlockSize);
+		itsCheck = std::move(theCheck);
+		itsFile = theFile;
+		itsStorer = std::thread(&yqUploadCheck::storeLoop, this);
+	}
+	catch (const std::exception&)
+	{
+		// No memory or no thread to be had: collected as without storing.
+		itsCheck.reset();
+		itsFreeBlocks.clear();
+		itsBlockMemory.reset();
+		itsFile = -1;
+		::close(theFile);
+		return false;
+	}
+	itsStoring = true;
+	itsCurrent = itsFreeBlocks.back();
+	itsFreeBlocks.pop_back();
+	itsFilled = 0;
+	return true;
+}
+
+void yqUploadCheck::takePackageBytes(const un8* inData, size_t inLength)
+{
+	// Bytes above the declared size are counted only: the package code refuses such a request.
+	const size_t theWanted = itsArrived < itsDeclared ? std::min(inLength, itsDeclared - itsArrived) : 0;
+	itsArrived += inLength;
+	if (itsMode != mode::storing)
+		return;
+	size_t theDone = 0;
+	while (theDone < theWanted)
+	{
+		const size_t theCount = std::min(theWanted - theDone, kBlockSize - itsFilled);
+		std::memcpy(itsCurrent + itsFilled, inData + theDone, theCount);
+		itsFilled += theCount;
+		theDone += theCount;
+		if (itsFilled == kBlockSize)
+			passBlock();
+	}
+}
+
+void yqUploadCheck::passBlock()
+{
+	std::unique_lock<std::mutex> theLock(itsMutex);
+	if (itsFilled > 0)
+		itsFullBlocks.emplace_back(itsCurrent, itsFilled);
+	itsCurrent = nullptr;
+	itsFilled = 0;
+	itsChanged.notify_all();
+	itsChanged.wait(theLock, [this] { return !itsFreeBlocks.empty(); });
+	itsCurrent = itsFreeBlocks.back();
+	itsFreeBlocks.pop_back();
+}
+
+void yqUploadCheck::storeLoop()
+{
+	std::unique_lock<std::mutex> theLock(itsMutex);
+	for (;;)
+	{
+		itsChanged.wait(theLock, [this] { return itsStopping || !itsFullBlocks.empty(); });
+		if (itsStopping)
+			return;
+		const std::pair<un8*, size_t> theBlock = itsFullBlocks.front();
+		itsFullBlocks.erase(itsFullBlocks.begin());
+		const bool theWriting = !itsWriteFailed;
+		theLock.unlock();
+		itsCheck->update(theBlock.first, theBlock.second);
+		const bool theWritten = !theWriting || writeBlock(theBlock.first, theBlock.second);
+		theLock.lock();
+		if (!theWritten)
+			itsWriteFailed = true;
+		itsFreeBlocks.push_back(theBlock.first);
+		itsChanged.notify_all();
+	}
+}
+
+void yqUploadCheck::stopWritingDirect()
+{
+	const int theFlags = ::fcntl(itsFile, F_GETFL);
+	if (theFlags >= 0)
+		static_cast<void>(::fcntl(itsFile, F_SETFL, theFlags & ~O_DIRECT));
+	itsDirect = false;
+}
+
+bool yqUploadCheck::writeBlock(const un8* inBytes, size_t inLength)
+{
+	// The last block, of another length, goes through the page cache.
+	if (itsDirect && inLength % kDirectAlignment != 0)
+		stopWritingDirect();
+	for (size_t theDone = 0; theDone < inLength;)
+	{
+		const ssize_t theCount = ::write(itsFile, inBytes + theDone, inLength - theDone);
+		if (theCount < 0 && errno == EINTR)
+			continue;
+		if (theCount < 0 && errno == EINVAL && itsDirect)
+		{
+			// Not past the cache after all (another alignment, or an offset a short write left).
+			stopWritingDirect();
+			continue;
+		}
+		if (theCount <= 0)
+			return false;
+		theDone += static_cast<size_t>(theCount);
+	}
+	return true;
+}
+
+bool yqUploadCheck::holdsBytesOf(size_t inHeaderEnd, size_t inSize, const std::string& inSignature) const
+{
+	return itsMode != mode::collecting && itsHeaderEnd == inHeaderEnd && inSize == inHeaderEnd &&
+	       itsSignature == inSignature;
+}
+
+yqUploadCheck::outcome yqUploadCheck::finishStoring()
+{
+	outcome theOutcome;
+	theOutcome.itsComplete = itsArrived == itsDeclared;
+	if (!itsStoring)
+		return theOutcome;
+	itsStoring = false;
+	{
+		std::unique_lock<std::mutex> theLock(itsMutex);
+		if (itsFilled > 0)
+			itsFullBlocks.emplace_back(itsCurrent, itsFilled);
+		else
+			itsFreeBlocks.push_back(itsCurrent);
+		itsCurrent = nullptr;
+		itsFilled = 0;
+		itsChanged.notify_all();
+		itsChanged.wait(theLock, [this] { return itsFreeBlocks.size() == kBlocks; });
+		itsStopping = true;
+		theOutcome.itsWritten = !itsWriteFailed;
+	}
+	itsChanged.notify_all();
+	itsStorer.join();
+	itsFreeBlocks.clear();
+	itsBlockMemory.reset();
+	theOutcome.itsVerified = itsCheck->verify() && theOutcome.itsComplete && theOutcome.itsWritten;
+	itsCheck.reset();
+	return theOutcome;
+}
+
+bool yqUploadCheck::linkTo(const std::string& inPath)
+{
+	if (itsFile < 0)
+	{
+		errno = EBADF;
+		return false;
+	}
+	// Through /proc, which needs no privilege; without /proc mounted, by the descriptor itself.
+	const std::string theOwnPath = "/proc/self/fd/" + std::to_string(itsFile);
+	if (::linkat(AT_FDCWD, theOwnPath.c_str(), AT_FDCWD, inPath.c_str(), AT_SYMLINK_FOLLOW) == 0)
+		return true;
+	if (errno != ENOENT || ::access("/proc/self/fd", F_OK) == 0)
+		return false;
+	return ::linkat(itsFile, "", AT_FDCWD, inPath.c_str(), AT_EMPTY_PATH) == 0;
 }

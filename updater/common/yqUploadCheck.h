@@ -3,6 +3,16 @@
 // the block is made large enough for the declared bytes (so that it never moves again) and a thread
 // of the check's own hashes the package bytes behind the arriving ones. The package code takes the
 // verdict when the check has hashed exactly the bytes that it writes to the stored file.
+//
+// With storeIn, the check stores the package bytes itself as they arrive, so that the request never
+// holds them: from the first package byte on they pass through a few blocks of fixed size to the
+// check's thread, which hashes them and writes them into an unnamed file of the temporary directory
+// (O_TMPFILE), past the page cache where the file system allows (O_DIRECT: a package is read once
+// more, when it is installed, and 75 MiB of new cache pages cost more than the disk's write); the
+// request keeps the header only. The file gets a name (linkTo) only after the package
+// code has seen that all declared bytes arrived, were written and verified; otherwise it vanishes with
+// the check. A declared size above the limit makes the check count the bytes and drop them. When the
+// file or the thread cannot be had, the check collects as without storeIn.
 #pragma once
 
 #include <condition_variable>
@@ -11,6 +21,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "qvTypes.h"
 
@@ -38,10 +49,62 @@ public:
 	// check ended early). The check cannot be used afterwards.
 	bool verify();
 
+	// ---- Storing
+	// The bytes that one stored file holds at most in memory on their way: kBlocks of kBlockSize.
+	static constexpr size_t kBlockSize = 1024 * 1024;
+	static constexpr size_t kBlocks = 4;
+
+	// Stores the package bytes in an unnamed file of this directory; called before the first append.
+	void storeIn(const std::string& inDirectory);
+	// True when the package bytes went to the check and not into the request, which then holds the
+	// header only: inHeaderEnd bytes in all (inSize), with this signature.
+	bool holdsBytesOf(size_t inHeaderEnd, size_t inSize, const std::string& inSignature) const;
+	// The package bytes that arrived after the header (also those above the declared size).
+	size_t arrivedCount() const { return itsArrived; }
+
+	struct outcome
+	{
+		bool itsComplete = false;  // exactly the declared bytes arrived
+		bool itsWritten = false;   // and all of them were written to the file
+		bool itsVerified = false;  // and their signature is valid
+	};
+	// Waits until the stored bytes are hashed and written; the outcome. Afterwards only linkTo and
+	// the destructor may be called.
+	outcome finishStoring();
+	// Gives the stored file this name (never replacing anything there); false with errno set.
+	bool linkTo(const std::string& inPath);
+
 private:
+	enum class mode
+	{
+		collecting,
+		storing,
+		dropping
+	};
+
+	// Reads the header (update type, three C strings, the size) from the request's first bytes into
+	// itsSignature, itsHeaderEnd and itsDeclared; false while it is not complete within them.
+	bool readHeader(const qvCollectedBytes& inRequest);
 	void parseHeader(qvCollectedBytes& ioRequest);
 	void hashLoop();
 	void stopHashing();
+	// In storing mode: reads the header once it is in, then starts storing (or dropping) with the
+	// first package byte.
+	void appendStored(qvCollectedBytes& ioRequest, const un8* inData, size_t inLength);
+	bool startStoring();
+	void takePackageBytes(const un8* inData, size_t inLength);
+	// Hands the filled part of the current block to the thread and waits for a free one.
+	void passBlock();
+	void storeLoop();
+	// Writes a block at the file's end on the storing thread; false when the write failed.
+	bool writeBlock(const un8* inBytes, size_t inLength);
+	// Goes on without O_DIRECT (for a block of another length, or a file system that refuses it).
+	void stopWritingDirect();
+
+	struct freeMemory
+	{
+		void operator()(un8* inMemory) const;
+	};
 
 	bool itsGivenUp = false;
 	size_t itsHeaderEnd = 0;
@@ -59,4 +122,22 @@ private:
 	bool itsFinishing = false;
 	bool itsStopping = false;
 	std::thread itsHasher;
+
+	// Storing: set up by the connection's thread, then the blocks move between it and the storing
+	// thread under itsMutex.
+	mode itsMode = mode::collecting;
+	std::string itsDirectory;
+	bool itsHeaderRead = false;
+	size_t itsDeclared = 0;
+	size_t itsArrived = 0;
+	int itsFile = -1;
+	std::unique_ptr<un8, freeMemory> itsBlockMemory;
+	bool itsDirect = false;
+	un8* itsCurrent = nullptr;
+	size_t itsFilled = 0;
+	std::vector<un8*> itsFreeBlocks;
+	std::vector<std::pair<un8*, size_t>> itsFullBlocks;
+	bool itsStoring = false;
+	bool itsWriteFailed = false;
+	std::thread itsStorer;
 };

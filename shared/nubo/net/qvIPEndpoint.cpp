@@ -850,6 +850,24 @@ un16 qvIPEndpoint::netRead(void* outData, un32& ioCount)
 	ioCount = 0;
 	if (!isOpen())
 		return qvNetStatus::kNotOpen;
+	ssize_t theCount = 0;
+	// Bytes that are there already are taken without the wait and its bookkeeping (a frame's pieces
+	// come one read after the other); the wait follows only when there are none.
+	if (itsProtocol == protocol_stream && !isUnblocked())
+	{
+		theCount = ::recv(itsSocket, outData, theRoom, MSG_DONTWAIT);
+		if (theCount > 0)
+		{
+			ioCount = static_cast<un32>(theCount);
+			return qvNetStatus::kOK;
+		}
+		// The end of the connection or an error is taken as the wait would have taken it.
+		if (theCount == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+			return readFailed(theCount);
+		// Nothing there, and no time to wait for it.
+		if (itsTimeout == 0 && errno != EINTR)
+			return qvNetStatus::kTimeout;
+	}
 	un16 theStatus = waitOnSocket(itsSocket, kReadable, 0);
 	if (theStatus == qvNetStatus::kUnblocked || theStatus == qvNetStatus::kSocketError)
 		return theStatus;
@@ -864,7 +882,6 @@ un16 qvIPEndpoint::netRead(void* outData, un32& ioCount)
 	if ((itsSocketEvents.empty() ? 0 : itsSocketEvents[0] & kReadable) == 0)
 		return qvNetStatus::kTimeout;
 
-	ssize_t theCount = 0;
 	for (;;)
 	{
 		if (itsProtocol == protocol_stream)
@@ -895,6 +912,12 @@ un16 qvIPEndpoint::netRead(void* outData, un32& ioCount)
 		ioCount = static_cast<un32>(theCount);
 		return qvNetStatus::kOK;
 	}
+	return readFailed(theCount);
+}
+
+un16 qvIPEndpoint::readFailed(ssize_t inCount)
+{
+	const ssize_t theCount = inCount;
 	// The peer closed the connection (0 bytes), or the read failed.
 	const bool theMayBeUnblocked = theCount == 0 || errno == EAGAIN || errno == EINPROGRESS;
 	if (theCount == 0)

@@ -70,6 +70,10 @@ public:
 	static std::string getErrorString(int inError);
 	static bool isTeredoTuneling(const std::string& inInterfaceName);
 
+private:
+	// The status of a stream read that gave 0 bytes (the peer closed) or failed (errno set).
+	un16 readFailed(ssize_t inCount);
+
 protected:
 	un16 waitOnSockets(const std::vector<int>& inSocketVec, un16 inEvents, un32 inTimeout);
 	un16 waitOnSocket(int inSocket, un16 inEvents, un32 inTimeout);

@@ -23,6 +23,8 @@ public:
 	size_t capacity() const { return itsCapacity; }
 	// Drops the bytes and keeps the block.
 	void clear() { itsSize = 0; }
+	// Drops the bytes from inSize on (nothing when there are no more).
+	void truncate(size_t inSize) { itsSize = inSize < itsSize ? inSize : itsSize; }
 
 	const un8* data() const { return itsData; }
 	size_t size() const { return itsSize; }

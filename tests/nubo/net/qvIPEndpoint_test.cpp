@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -182,6 +183,32 @@ TEST_P(qvIPEndpointFamily, UnblockEventEndsWaitsAtOnce)
 		EXPECT_EQ(theServer.accept(), nullptr);
 	}
 	EXPECT_LT(msSince(theStart), 5000);
+}
+
+// Bytes already there are read without a wait, yet a raised unblock event still comes first.
+TEST_P(qvIPEndpointFamily, BytesThereComeAtOnceUnlessUnblocked)
+{
+	RawSocket theListener = RawSocket::listenLoopback(family());
+	qvSingleEvent theUnblock;
+	qvTCPEndpoint theClient(&theUnblock, 0);
+	ASSERT_EQ(theClient.connect(loopback(family()), theListener.port()), 0);
+	RawSocket thePeer = theListener.accept();
+	ASSERT_TRUE(thePeer.sendAll("abcdef"));
+	pollfd theWait{theClient.getSocket(), POLLIN, 0};
+	ASSERT_EQ(::poll(&theWait, 1, 5000), 1);
+
+	char theBytes[16];
+	un32 theCount = sizeof(theBytes);
+	theUnblock.raise();
+	EXPECT_EQ(theClient.netRead(theBytes, theCount), qvNetStatus::kUnblocked);
+	EXPECT_EQ(theCount, 0u);
+	theUnblock.lower();
+	theCount = sizeof(theBytes);
+	ASSERT_EQ(theClient.netRead(theBytes, theCount), qvNetStatus::kOK);
+	EXPECT_EQ(std::string(theBytes, theCount), "abcdef");
+	theCount = sizeof(theBytes);
+	EXPECT_EQ(theClient.netRead(theBytes, theCount), qvNetStatus::kTimeout);
+	EXPECT_EQ(theCount, 0u);
 }
 
 TEST_P(qvIPEndpointFamily, PeerThatCloses)

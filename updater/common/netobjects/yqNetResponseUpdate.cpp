@@ -80,6 +80,11 @@ bool readWhole(int inFile, un8* outTarget, un32 inCount)
 
 // ---- UploadToServer and Update
 
+yqUploadResponse::yqUploadResponse()
+{
+	itsUploadCheck.storeIn(yqPackageManager::getTempDirectory());
+}
+
 un16 yqUploadResponse::copyFromNet(const un8* inData, un32 inLength, bool inLast)
 {
 	// The bytes are collected here, through the check, before the last packet starts the

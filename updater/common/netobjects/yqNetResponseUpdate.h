@@ -11,11 +11,13 @@
 #include "netobjects/qvNetRequest.h"
 #include "netobjects/qvThreadedNetResponse.h"
 
-// The receiving side of an upload: the package's bytes are hashed for their signature check as the
-// packets arrive, so that little is left to do when the whole request is in.
+// The receiving side of an upload: the package's bytes are hashed for their signature check and
+// written to a file without a name as the packets arrive, so that little is left to do when the
+// whole request is in and the package never lies whole in memory.
 class yqUploadResponse : public qvThreadedNetResponse
 {
 public:
+	yqUploadResponse();
 	un16 copyFromNet(const un8* inData, un32 inLength, bool inLast) override;
 
 protected:
