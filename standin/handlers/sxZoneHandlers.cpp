@@ -13,6 +13,7 @@
 #include "netobjects/qvNetReader.h"
 #include "netobjects/qvNetWriter.h"
 #include "sxWire.h"
+#include "util/qvHugePages.h"
 #include "util/qvIPv6.h"
 
 namespace
@@ -509,6 +510,7 @@ un16 createZone(sxRequest& ioRequest)
 	const un32 theRecordCount = sxWire::getCount(theReader, sxWire::kMinRecordSize);
 	std::vector<sxRecord> theRecords;
 	theRecords.reserve(theRecordCount);
+	qvAdviseHugePages(theRecords.data(), theRecords.capacity() * sizeof(sxRecord));
 	for (un32 n = 0; n < theRecordCount; ++n)
 		theRecords.push_back(sxWire::getRecord(theReader));
 	const un8 theReplication = theReader.getUn8();

@@ -116,7 +116,7 @@ void qvRecordChangeList::append(const qvRecordChangeList& inOther)
 {
 	if (&inOther == this)
 	{
-		const std::vector<entry> theCopy = inOther.itsEntries;
+		const entryList theCopy = inOther.itsEntries;
 		itsEntries.insert(itsEntries.end(), theCopy.begin(), theCopy.end());
 		return;
 	}

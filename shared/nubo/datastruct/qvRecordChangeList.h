@@ -16,6 +16,7 @@
 #include "datastruct/qvResourceRecord.h"
 #include "debug/qvInfoLog.h"
 #include "qvTypes.h"
+#include "util/qvHugePages.h"
 #include "util/qvIPv6.h"
 
 class qvNetWriter;
@@ -54,8 +55,10 @@ public:
 		qvResourceRecord& ownAfter();
 	};
 
-	typedef std::vector<entry>::iterator iterator;
-	typedef std::vector<entry>::const_iterator const_iterator;
+	// A list of every record of a large zone is tens of megabytes, filled once in order.
+	typedef std::vector<entry, qvHugePageAllocator<entry>> entryList;
+	typedef entryList::iterator iterator;
+	typedef entryList::const_iterator const_iterator;
 	typedef std::function<bool(const entry&)> entryPredicate;
 
 	un32 size() const { return static_cast<un32>(itsEntries.size()); }
@@ -114,14 +117,14 @@ public:
 	// A create and a later delete of the same record (or the other way round) cancel out; when
 	// their comments or TTLs differ they merge into one modify at the create's place.
 	void dropOpposingEntries();
-	static void dropOpposingEntries(std::vector<entry>& ioEntries);
+	static void dropOpposingEntries(entryList& ioEntries);
 	// Of a create and a later delete of the same record only the later stays.
 	void dropRedundantEntries();
-	static void dropRedundantEntries(std::vector<entry>& ioEntries);
+	static void dropRedundantEntries(entryList& ioEntries);
 	// Of two creates (or two deletes) of the same record with no opposite between them only the
 	// later stays.
 	void dropDuplicateEntries();
-	static void dropDuplicateEntries(std::vector<entry>& ioEntries);
+	static void dropDuplicateEntries(entryList& ioEntries);
 	// Deletes, then records being disabled, then creates, then the rest; by row within each.
 	void sort();
 
@@ -140,7 +143,7 @@ public:
 private:
 	bool checkIndex(un32 inIndex) const;
 
-	std::vector<entry> itsEntries;
+	entryList itsEntries;
 };
 
 qvNetWriter& operator<<(qvNetWriter& ioWriter, const qvRecordChangeList& inList);
