@@ -16,7 +16,6 @@
 #include "datastruct/qvResourceRecord.h"
 #include "debug/qvInfoLog.h"
 #include "qvTypes.h"
-#include "util/qvHugePages.h"
 #include "util/qvIPv6.h"
 
 class qvNetWriter;
@@ -55,10 +54,8 @@ public:
 		qvResourceRecord& ownAfter();
 	};
 
-	// A list of every record of a large zone is tens of megabytes, filled once in order.
-	typedef std::vector<entry, qvHugePageAllocator<entry>> entryList;
-	typedef entryList::iterator iterator;
-	typedef entryList::const_iterator const_iterator;
+	typedef std::vector<entry>::iterator iterator;
+	typedef std::vector<entry>::const_iterator const_iterator;
 	typedef std::function<bool(const entry&)> entryPredicate;
 
 	un32 size() const { return static_cast<un32>(itsEntries.size()); }
@@ -68,8 +65,10 @@ public:
 	const_iterator begin() const { return itsEntries.begin(); }
 	const_iterator end() const { return itsEntries.end(); }
 	void clear() { itsEntries.clear(); }
-	// Room for the given number of entries in all, so that adding up to it moves none.
-	void reserve(un32 inCount) { itsEntries.reserve(inCount); }
+	// Room for the given number of entries in all, so that adding up to it moves none. A list of
+	// every record of a large zone is tens of megabytes filled once in order: its room is advised
+	// for large pages.
+	void reserve(un32 inCount);
 
 	// ---- Building and editing (appending at the end) ----
 	void addCreateEntry(const qvResourceRecord& inRecord, int32 inNewRecNo, un32 inPrevRecordID, un32 inListIndex);
@@ -117,14 +116,14 @@ public:
 	// A create and a later delete of the same record (or the other way round) cancel out; when
 	// their comments or TTLs differ they merge into one modify at the create's place.
 	void dropOpposingEntries();
-	static void dropOpposingEntries(entryList& ioEntries);
+	static void dropOpposingEntries(std::vector<entry>& ioEntries);
 	// Of a create and a later delete of the same record only the later stays.
 	void dropRedundantEntries();
-	static void dropRedundantEntries(entryList& ioEntries);
+	static void dropRedundantEntries(std::vector<entry>& ioEntries);
 	// Of two creates (or two deletes) of the same record with no opposite between them only the
 	// later stays.
 	void dropDuplicateEntries();
-	static void dropDuplicateEntries(entryList& ioEntries);
+	static void dropDuplicateEntries(std::vector<entry>& ioEntries);
 	// Deletes, then records being disabled, then creates, then the rest; by row within each.
 	void sort();
 
@@ -143,7 +142,7 @@ public:
 private:
 	bool checkIndex(un32 inIndex) const;
 
-	entryList itsEntries;
+	std::vector<entry> itsEntries;
 };
 
 qvNetWriter& operator<<(qvNetWriter& ioWriter, const qvRecordChangeList& inList);

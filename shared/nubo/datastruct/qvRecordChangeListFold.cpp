@@ -68,7 +68,7 @@ struct opposites
 	size_t usedDeletes = 0;
 };
 
-void eraseMarked(qvRecordChangeList::entryList& ioEntries, const std::vector<char>& inGone)
+void eraseMarked(std::vector<qvRecordChangeList::entry>& ioEntries, const std::vector<char>& inGone)
 {
 	size_t theKept = 0;
 	for (size_t i = 0; i < ioEntries.size(); ++i)
@@ -136,7 +136,7 @@ void qvRecordChangeList::dropOpposingEntries()
 // The walk from the front pairs each create or delete with the first later opposite still in the
 // list. The positions of the creates and deletes of each record are indexed once, so a pairing
 // costs a look at that record's next unused opposite, not a scan of the rest of the list.
-void qvRecordChangeList::dropOpposingEntries(entryList& ioEntries)
+void qvRecordChangeList::dropOpposingEntries(std::vector<entry>& ioEntries)
 {
 	const size_t theCount = ioEntries.size();
 	std::unordered_map<std::string, opposites> theIndex;
@@ -204,7 +204,7 @@ void qvRecordChangeList::dropRedundantEntries()
 // Entries are erased only as the walk reaches them, so an entry goes exactly when some later
 // entry is its opposite: a create before the last delete of its record, or a delete before the
 // last create.
-void qvRecordChangeList::dropRedundantEntries(entryList& ioEntries)
+void qvRecordChangeList::dropRedundantEntries(std::vector<entry>& ioEntries)
 {
 	const size_t theCount = ioEntries.size();
 	struct lastOpposites
@@ -264,7 +264,7 @@ void qvRecordChangeList::dropDuplicateEntries()
 // From the back: a create or delete goes when a later entry of the same kind for the same record
 // was met with no opposite between them. The records are matched by the equivalence of
 // compareResourceRecordOrder.
-void qvRecordChangeList::dropDuplicateEntries(entryList& ioEntries)
+void qvRecordChangeList::dropDuplicateEntries(std::vector<entry>& ioEntries)
 {
 	const size_t theCount = ioEntries.size();
 	std::unordered_map<std::string, entryType> theLater;
