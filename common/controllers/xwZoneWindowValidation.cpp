@@ -215,12 +215,19 @@ void xwZoneWindow::nameIndex::build(const xwZoneWindow& inWindow)
 	itsFacts.assign(theCount, 0);
 	itsBuilt = true;
 
+	// A record of the collection and its number there.
+	struct member
+	{
+		un32 itsRecordNo;
+		const qvResourceRecord* itsRecord;
+	};
 	// Within each run of one key, the records of each name (letter case ignored) apart; then within
 	// a name its records sorted by type and data, so that the facts come from counts and from
 	// neighbours in that order, not from every pair: a name of a thousand records costs no million
 	// comparisons.
-	std::vector<un32> theNames;  // a record number of each name of the run
-	std::vector<un32> theGroup;  // the record numbers of one name
+	std::vector<member> theRun;  // the records of one key
+	std::vector<const std::string*> theNames;  // each name of the run once
+	std::vector<member> theGroup;  // the records of one name
 	std::vector<std::string> theLines;  // the whole lines of a group's CAA records, by place in theGroup
 	std::vector<un32> theOrder;  // places in theGroup, sorted by type and data
 	for (size_t theFirst = 0; theFirst < theEntries.size();)
@@ -233,27 +240,33 @@ void xwZoneWindow::nameIndex::build(const xwZoneWindow& inWindow)
 			theFirst = theEnd;
 			continue;
 		}
+		theRun.clear();
 		theNames.clear();
 		for (size_t i = theFirst; i < theEnd; ++i)
 		{
-			const std::string& theName = theRecords.getNthRecord(theEntries[i].itsRecordNo)->name();
-			const bool theKnown = std::any_of(theNames.begin(), theNames.end(), [&](un32 inRecordNo) {
-				return sameName(theRecords.getNthRecord(inRecordNo)->name(), theName);
-			});
-			if (!theKnown)
-				theNames.push_back(theEntries[i].itsRecordNo);
+			const un32 theRecordNo = theEntries[i].itsRecordNo;
+			const qvResourceRecord* const theRecord = theRecords.getNthRecord(theRecordNo);
+			theRun.push_back({theRecordNo, theRecord});
+			const std::string& theName = theRecord->name();
+			if (std::none_of(theNames.begin(), theNames.end(),
+			                 [&](const std::string* inName) { return sameName(*inName, theName); }))
+				theNames.push_back(&theName);
 		}
-		for (const un32 theNameRecordNo : theNames)
+		for (const std::string* const theName : theNames)
 		{
-			const std::string& theName = theRecords.getNthRecord(theNameRecordNo)->name();
-			theGroup.clear();
-			for (size_t i = theFirst; i < theEnd; ++i)
-				if (theNames.size() == 1 || sameName(theRecords.getNthRecord(theEntries[i].itsRecordNo)->name(), theName))
-					theGroup.push_back(theEntries[i].itsRecordNo);
+			if (theNames.size() == 1)
+				theGroup.swap(theRun);
+			else
+			{
+				theGroup.clear();
+				for (const member& theMember : theRun)
+					if (sameName(theMember.itsRecord->name(), *theName))
+						theGroup.push_back(theMember);
+			}
 			if (theGroup.size() < 2)
 				continue;
 			const auto theRecordAt = [&](un32 inPlace) -> const qvResourceRecord& {
-				return *theRecords.getNthRecord(theGroup[inPlace]);
+				return *theGroup[inPlace].itsRecord;
 			};
 			// The records of a type that may not stand beside a CNAME record.
 			size_t theNotBeside = 0;
@@ -303,7 +316,7 @@ void xwZoneWindow::nameIndex::build(const xwZoneWindow& inWindow)
 							theFacts |= fact_twin;
 						if (theSharedAddress)
 							theFacts |= fact_addresses;
-						itsFacts[theGroup[theOrder[k]]] = theFacts;
+						itsFacts[theGroup[theOrder[k]].itsRecordNo] = theFacts;
 					}
 					theSame = theSameEnd;
 				}
