@@ -92,7 +92,7 @@ un32 getCount(qvNetReader& inReader, un32 inElementSize)
 }
 
 void addHistory(sxRequest& ioRequest, const std::string& inObjectName, un32 inObjectId, un32 inObjectType,
-                const std::string& inComment, const std::string& inData)
+                const std::string& inComment, std::string inData)
 {
 	sxHistoryEntry theEntry;
 	theEntry.itsObjectName = inObjectName;
@@ -101,7 +101,7 @@ void addHistory(sxRequest& ioRequest, const std::string& inObjectName, un32 inOb
 	theEntry.itsTime = static_cast<un32>(std::time(nullptr));
 	theEntry.itsUserName = ioRequest.itsConnection.itsSession.itsUserName;
 	theEntry.itsComment = inComment;
-	theEntry.itsData = inData;
+	theEntry.itsData = std::move(inData);
 	std::vector<sxHistoryEntry>& theHistory = ioRequest.itsData.itsHistory;
 	if (theHistory.size() >= kMaxHistory)
 		theHistory.erase(theHistory.begin(), theHistory.begin() + static_cast<long>(theHistory.size() - kMaxHistory + 1));

@@ -43,7 +43,7 @@ un32 getCount(qvNetReader& inReader, un32 inElementSize);
 constexpr size_t kMaxHistory = 100000;
 // Appends the history entry of a change made by the request's user now.
 void addHistory(sxRequest& ioRequest, const std::string& inObjectName, un32 inObjectId, un32 inObjectType,
-                const std::string& inComment, const std::string& inData);
+                const std::string& inComment, std::string inData);
 
 // Whether inText holds inPart, ASCII letter case ignored; an empty part is held by every text.
 bool containsIgnoringCase(const std::string& inText, const std::string& inPart);

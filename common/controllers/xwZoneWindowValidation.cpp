@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -161,6 +162,9 @@ bool xwZoneWindow::nameIndex::sameName(std::string_view inA, std::string_view in
 {
 	if (inA.size() != inB.size())
 		return false;
+	// Names written alike are the common case: one comparison of the bytes.
+	if (inA == inB)
+		return true;
 	for (size_t i = 0; i < inA.size(); ++i)
 		if (foldedChar(inA[i]) != foldedChar(inB[i]))
 			return false;
@@ -211,35 +215,113 @@ void xwZoneWindow::nameIndex::build(const xwZoneWindow& inWindow)
 	itsFacts.assign(theCount, 0);
 	itsBuilt = true;
 
-	// Within each run of one key, every pair of records of the same name.
+	// A record of the collection and its number there.
+	struct member
+	{
+		un32 itsRecordNo;
+		const qvResourceRecord* itsRecord;
+	};
+	// Within each run of one key, the records of each name (letter case ignored) apart; then within
+	// a name its records sorted by type and data, so that the facts come from counts and from
+	// neighbours in that order, not from every pair: a name of a thousand records costs no million
+	// comparisons.
+	std::vector<member> theRun;  // the records of one key
+	std::vector<const std::string*> theNames;  // each name of the run once
+	std::vector<member> theGroup;  // the records of one name
+	std::vector<std::string> theLines;  // the whole lines of a group's CAA records, by place in theGroup
+	std::vector<un32> theOrder;  // places in theGroup, sorted by type and data
 	for (size_t theFirst = 0; theFirst < theEntries.size();)
 	{
 		size_t theEnd = theFirst + 1;
 		while (theEnd < theEntries.size() && theEntries[theEnd].itsKey == theEntries[theFirst].itsKey)
 			++theEnd;
-		for (size_t i = theFirst; theEnd - theFirst > 1 && i < theEnd; ++i)
+		if (theEnd - theFirst < 2)
 		{
-			const qvResourceRecord& theRecord = *theRecords.getNthRecord(theEntries[i].itsRecordNo);
-			const bool theCAA = theRecord.type() == kCAARecordType;
-			const std::string theLine = theCAA ? inWindow.recordAsString(&theRecord, 0) : std::string();
-			un8 theFacts = 0;
-			for (size_t j = theFirst; j < theEnd; ++j)
+			theFirst = theEnd;
+			continue;
+		}
+		theRun.clear();
+		theNames.clear();
+		for (size_t i = theFirst; i < theEnd; ++i)
+		{
+			const un32 theRecordNo = theEntries[i].itsRecordNo;
+			const qvResourceRecord* const theRecord = theRecords.getNthRecord(theRecordNo);
+			theRun.push_back({theRecordNo, theRecord});
+			const std::string& theName = theRecord->name();
+			if (std::none_of(theNames.begin(), theNames.end(),
+			                 [&](const std::string* inName) { return sameName(*inName, theName); }))
+				theNames.push_back(&theName);
+		}
+		for (const std::string* const theName : theNames)
+		{
+			if (theNames.size() == 1)
+				theGroup.swap(theRun);
+			else
 			{
-				if (j == i)
-					continue;
-				const qvResourceRecord& theOther = *theRecords.getNthRecord(theEntries[j].itsRecordNo);
-				if (!sameName(theOther.name(), theRecord.name()))
-					continue;
-				if (!mayStandBesideCNAME(theOther.type()))
-					theFacts |= fact_cnameClash;
-				if (theOther.type() != theRecord.type())
-					continue;
-				if (theCAA ? inWindow.recordAsString(&theOther, 0) == theLine : theOther.data() == theRecord.data())
-					theFacts |= fact_twin;
-				if (theOther.isAddressRecord())
-					theFacts |= fact_addresses;
+				theGroup.clear();
+				for (const member& theMember : theRun)
+					if (sameName(theMember.itsRecord->name(), *theName))
+						theGroup.push_back(theMember);
 			}
-			itsFacts[theEntries[i].itsRecordNo] = theFacts;
+			if (theGroup.size() < 2)
+				continue;
+			const auto theRecordAt = [&](un32 inPlace) -> const qvResourceRecord& {
+				return *theGroup[inPlace].itsRecord;
+			};
+			// The records of a type that may not stand beside a CNAME record.
+			size_t theNotBeside = 0;
+			theLines.assign(theGroup.size(), std::string());
+			theOrder.resize(theGroup.size());
+			for (un32 k = 0; k < theGroup.size(); ++k)
+			{
+				const qvResourceRecord& theRecord = theRecordAt(k);
+				if (!mayStandBesideCNAME(theRecord.type()))
+					++theNotBeside;
+				if (theRecord.type() == kCAARecordType)
+					theLines[k] = inWindow.recordAsString(&theRecord, 0);
+				theOrder[k] = k;
+			}
+			// Of one type the CAA records compare by their lines, the others by their data.
+			const auto theKey = [&](un32 inPlace) -> const std::string& {
+				const qvResourceRecord& theRecord = theRecordAt(inPlace);
+				return theRecord.type() == kCAARecordType ? theLines[inPlace] : theRecord.data();
+			};
+			std::sort(theOrder.begin(), theOrder.end(), [&](un32 inA, un32 inB) {
+				const qvResRecType theTypeA = theRecordAt(inA).type();
+				const qvResRecType theTypeB = theRecordAt(inB).type();
+				if (theTypeA != theTypeB)
+					return theTypeA < theTypeB;
+				return theKey(inA) < theKey(inB);
+			});
+			for (size_t theTypeFirst = 0; theTypeFirst < theOrder.size();)
+			{
+				const qvResourceRecord& theTypeRecord = theRecordAt(theOrder[theTypeFirst]);
+				size_t theTypeEnd = theTypeFirst + 1;
+				while (theTypeEnd < theOrder.size() && theRecordAt(theOrder[theTypeEnd]).type() == theTypeRecord.type())
+					++theTypeEnd;
+				const bool theSharedAddress = theTypeEnd - theTypeFirst > 1 && theTypeRecord.isAddressRecord();
+				const bool theNotBesideType = !mayStandBesideCNAME(theTypeRecord.type());
+				for (size_t theSame = theTypeFirst; theSame < theTypeEnd;)
+				{
+					size_t theSameEnd = theSame + 1;
+					while (theSameEnd < theTypeEnd && theKey(theOrder[theSameEnd]) == theKey(theOrder[theSame]))
+						++theSameEnd;
+					for (size_t k = theSame; k < theSameEnd; ++k)
+					{
+						un8 theFacts = 0;
+						// Another record of the name, not this one, of a type that may not stand beside.
+						if (theNotBeside > (theNotBesideType ? 1u : 0u))
+							theFacts |= fact_cnameClash;
+						if (theSameEnd - theSame > 1)
+							theFacts |= fact_twin;
+						if (theSharedAddress)
+							theFacts |= fact_addresses;
+						itsFacts[theGroup[theOrder[k]].itsRecordNo] = theFacts;
+					}
+					theSame = theSameEnd;
+				}
+				theTypeFirst = theTypeEnd;
+			}
 		}
 		theFirst = theEnd;
 	}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <list>
 #include <map>
@@ -12,6 +13,7 @@
 #include "netobjects/qvNetReader.h"
 #include "netobjects/qvNetWriter.h"
 #include "sxWire.h"
+#include "util/qvHugePages.h"
 #include "util/qvIPv6.h"
 
 namespace
@@ -203,11 +205,14 @@ class AddressAssigner
 public:
 	AddressAssigner(const sxDataSet& inData, un32 inRangeId) : itsData(inData), itsRange(inData.findRange(inRangeId)) {}
 
-	// The records of a zone that a change list is applied to: they count as the zone's.
-	void setEdited(const sxZone* inZone, const RecordEditor* inRecords)
+	// Calls its argument with each record of the zone being changed, as the zone stands.
+	using recordVisit = std::function<void(const std::function<void(const sxRecord&)>&)>;
+	// The records of a zone that a change list is applied to, as they stand at the first
+	// assignment: they count as the zone's.
+	void setEdited(const sxZone* inZone, recordVisit inRecords)
 	{
 		itsEditedZone = inZone;
-		itsEditedRecords = inRecords;
+		itsEditedRecords = std::move(inRecords);
 	}
 
 	bool assign(sxRecord& ioRecord, qvIPv6& outAddress)
@@ -216,7 +221,7 @@ public:
 			return false;
 		if (!itsUsedKnown)
 		{
-			const auto theNote = [this](const sxRecord& inRecord) {
+			const std::function<void(const sxRecord&)> theNote = [this](const sxRecord& inRecord) {
 				qvIPv6 theAddress;
 				if (inRecord.itsType == kRecordTypeA && theAddress.set(inRecord.itsData) && theAddress.isIPv4())
 					itsUsed.insert(ipv4Of(theAddress));
@@ -224,7 +229,7 @@ public:
 			for (const sxZone& theZone : itsData.itsZones)
 			{
 				if (&theZone == itsEditedZone)
-					itsEditedRecords->forEach(theNote);
+					itsEditedRecords(theNote);
 				else
 					std::for_each(theZone.itsRecords.begin(), theZone.itsRecords.end(), theNote);
 			}
@@ -250,7 +255,7 @@ private:
 	const sxDataSet& itsData;
 	const sxIPRange* itsRange;
 	const sxZone* itsEditedZone = nullptr;
-	const RecordEditor* itsEditedRecords = nullptr;
+	recordVisit itsEditedRecords;
 	bool itsUsedKnown = false;
 	std::set<un32> itsUsed;
 };
@@ -289,6 +294,20 @@ void putSaveResult(qvNetWriter& outWriter, const SaveResult& inResult)
 	}
 }
 
+// A record a change list creates: its new ID, an address from the range when it is an A record
+// without one, and what the save answers and journals of it.
+void noteCreated(sxDataSet& ioData, AddressAssigner& ioAssigner, sxRecord& ioRecord, un32 inIndex,
+                 SaveResult& outResult)
+{
+	ioRecord.itsId = ioData.newRecordId();
+	qvIPv6 theAddress;
+	if (ioAssigner.assign(ioRecord, theAddress))
+		outResult.itsAddresses.emplace_back(inIndex, theAddress);
+	outResult.itsSOAChanged = outResult.itsSOAChanged || ioRecord.itsType == kRecordTypeSOA;
+	outResult.itsRecordIds.emplace_back(inIndex, ioRecord.itsId);
+	noteChange(outResult, "create", ioRecord);
+}
+
 // Applies a change list to a stored zone. A created record gets a new ID and goes after the
 // record named above it (after the records this list created there before it), or to the end
 // when that record is not stored; modified and deleted records are found by their ID, and an
@@ -307,7 +326,9 @@ void applyChanges(sxDataSet& ioData, sxZone& ioZone, std::vector<ChangeEntry>& i
 		    std::count_if(ioEntries.begin(), ioEntries.end(), [](const ChangeEntry& inEntry) {
 			    return inEntry.itsKind == entry_create && inEntry.itsPrevRecordId == kNoID;
 		    })));
-		theAssigner.setEdited(&ioZone, &theRecords);
+		theAssigner.setEdited(&ioZone, [&theRecords](const std::function<void(const sxRecord&)>& inVisit) {
+			theRecords.forEach(inVisit);
+		});
 		for (size_t i = 0; i < ioEntries.size(); ++i)
 		{
 			ChangeEntry& theEntry = ioEntries[i];
@@ -338,10 +359,7 @@ void applyChanges(sxDataSet& ioData, sxZone& ioZone, std::vector<ChangeEntry>& i
 			if (theEntry.itsKind == entry_create || theEntry.itsKind == entry_delete_and_add)
 			{
 				sxRecord& theRecord = theEntry.itsAfter;
-				theRecord.itsId = ioData.newRecordId();
-				qvIPv6 theAddress;
-				if (theAssigner.assign(theRecord, theAddress))
-					outResult.itsAddresses.emplace_back(theIndex, theAddress);
+				noteCreated(ioData, theAssigner, theRecord, theIndex, outResult);
 				const un32 thePrev = theEntry.itsPrevRecordId;
 				std::optional<RecordEditor::position> thePosition;
 				if (thePrev != kNoID)
@@ -352,9 +370,6 @@ void applyChanges(sxDataSet& ioData, sxZone& ioZone, std::vector<ChangeEntry>& i
 						++*thePosition;
 				}
 				theLastCreatedAfter[thePrev] = theRecord.itsId;
-				outResult.itsSOAChanged = outResult.itsSOAChanged || theRecord.itsType == kRecordTypeSOA;
-				outResult.itsRecordIds.emplace_back(theIndex, theRecord.itsId);
-				noteChange(outResult, "create", theRecord);
 				if (thePosition)
 					theRecords.insert(*thePosition, std::move(theRecord));
 				else
@@ -363,6 +378,25 @@ void applyChanges(sxDataSet& ioData, sxZone& ioZone, std::vector<ChangeEntry>& i
 		}
 	}
 	// A list that leaves the SOA as it was still makes a new version of the zone.
+	if (!outResult.itsSOAChanged)
+		raiseSerial(ioZone);
+}
+
+// Stores the records of a new, empty zone as a list of creates of them, each after the one before,
+// would: the records become the zone's as they are (no entry holds a copy of one), and each is
+// numbered, given an address and journalled in turn, the records before it counting as the zone's.
+void storeNewRecords(sxDataSet& ioData, sxZone& ioZone, std::vector<sxRecord>&& inRecords, un32 inRangeId,
+                     SaveResult& outResult)
+{
+	ioZone.itsRecords = std::move(inRecords);
+	size_t theStored = 0;
+	AddressAssigner theAssigner(ioData, inRangeId);
+	theAssigner.setEdited(&ioZone, [&ioZone, &theStored](const std::function<void(const sxRecord&)>& inVisit) {
+		std::for_each(ioZone.itsRecords.begin(), ioZone.itsRecords.begin() + static_cast<long>(theStored), inVisit);
+	});
+	outResult.itsHistory.reserve(outResult.itsHistory.size() + ioZone.itsRecords.size() * 48);
+	for (; theStored < ioZone.itsRecords.size(); ++theStored)
+		noteCreated(ioData, theAssigner, ioZone.itsRecords[theStored], static_cast<un32>(theStored), outResult);
 	if (!outResult.itsSOAChanged)
 		raiseSerial(ioZone);
 }
@@ -472,12 +506,13 @@ un16 createZone(sxRequest& ioRequest)
 		theField.itsValue = theReader.getConstStrPtr();
 	}
 	const un32 theFieldCount = static_cast<un32>(theFields.size());
-	// Each entry made once, in place, from the record read.
+	// The records are read once, into the list the new zone keeps.
 	const un32 theRecordCount = sxWire::getCount(theReader, sxWire::kMinRecordSize);
-	std::vector<ChangeEntry> theEntries;
-	theEntries.reserve(theRecordCount);
+	std::vector<sxRecord> theRecords;
+	theRecords.reserve(theRecordCount);
+	qvAdviseHugePages(theRecords.data(), theRecords.capacity() * sizeof(sxRecord));
 	for (un32 n = 0; n < theRecordCount; ++n)
-		theEntries.push_back({entry_create, kNoID, kNoID, sxWire::getRecord(theReader)});
+		theRecords.push_back(sxWire::getRecord(theReader));
 	const un8 theReplication = theReader.getUn8();
 	const std::string thePartition = theReader.getConstStrPtr();
 	if (const un16 theEnd = ioRequest.end())
@@ -488,13 +523,13 @@ un16 createZone(sxRequest& ioRequest)
 	                                                   {"adIntegrated", std::to_string(theIntegrated)},
 	                                                   {"range", std::to_string(theRangeId)},
 	                                                   {"fields", std::to_string(theFieldCount)},
-	                                                   {"records", std::to_string(theEntries.size())},
+	                                                   {"records", std::to_string(theRecords.size())},
 	                                                   {"replication", std::to_string(theReplication)},
 	                                                   {"partition", thePartition}}))
 		return theCheck;
 	ioRequest.itsNote = "server=" + std::to_string(theServerId) + " view=" + theView +
 	                    " replication=" + std::to_string(theReplication) + " partition=" + thePartition +
-	                    " fields=" + std::to_string(theFieldCount) + " records=" + std::to_string(theEntries.size());
+	                    " fields=" + std::to_string(theFieldCount) + " records=" + std::to_string(theRecords.size());
 
 	sxZone& theZone = addZone(ioRequest.itsData, theServerId, theView, theName);
 	// The next DNS data lists the zone with its custom-field values and, when directory-integrated,
@@ -504,9 +539,11 @@ un16 createZone(sxRequest& ioRequest)
 		theZone.itsCategory = 3;
 	theZone.itsCustomFieldValues = std::move(theFields);
 	SaveResult theResult;
-	applyChanges(ioRequest.itsData, theZone, theEntries, theRangeId, theResult);
+	// The history's text begins with the creation; each change adds its line after it.
+	theResult.itsHistory = "create zone";
+	storeNewRecords(ioRequest.itsData, theZone, std::move(theRecords), theRangeId, theResult);
 	sxWire::addHistory(ioRequest, theZone.itsName, theZone.itsId, kObjectTypeDNSZone, theComment,
-	                   "create zone" + std::string(theResult.itsHistory.empty() ? "" : "\n") + theResult.itsHistory);
+	                   std::move(theResult.itsHistory));
 	ioRequest.itsWriter.putUn32(theZone.itsId);
 	ioRequest.itsWriter.putString(serialOf(theZone));
 	putSaveResult(ioRequest.itsWriter, theResult);
@@ -548,7 +585,7 @@ un16 updateZone(sxRequest& ioRequest)
 	{
 		applyChanges(ioRequest.itsData, *theZone, theEntries, theRangeId, theResult);
 		sxWire::addHistory(ioRequest, theZone->itsName, theZone->itsId, kObjectTypeDNSZone, theComment,
-		                   theResult.itsHistory);
+		                   std::move(theResult.itsHistory));
 	}
 	qvNetWriter& theWriter = ioRequest.itsWriter;
 	theWriter.putUn32(theZone ? theZone->itsCategory : 0);

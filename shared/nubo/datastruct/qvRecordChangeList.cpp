@@ -8,6 +8,7 @@
 #include "datastruct/qvResourceRecordUtils.h"
 #include "netobjects/qvNetReader.h"
 #include "netobjects/qvNetWriter.h"
+#include "util/qvHugePages.h"
 #include "util/qvStringUtils.h"
 
 namespace
@@ -95,12 +96,20 @@ void qvRecordChangeList::addModifyEntry(const qvResourceRecord& inBefore, const 
 	theEntry.after = inAfter;
 }
 
+void qvRecordChangeList::reserve(un32 inCount)
+{
+	if (inCount <= itsEntries.capacity())
+		return;
+	itsEntries.reserve(inCount);
+	qvAdviseHugePages(itsEntries.data(), itsEntries.capacity() * sizeof(entry));
+}
+
 void qvRecordChangeList::add(const qvRecordCollection& inCollection, bool inSkipSOA)
 {
 	// Room for every row at once, still at least doubling when lists are added up.
 	const size_t theNeeded = itsEntries.size() + inCollection.size();
 	if (theNeeded > itsEntries.capacity())
-		itsEntries.reserve(std::max(theNeeded, itsEntries.capacity() * 2));
+		reserve(static_cast<un32>(std::max(theNeeded, itsEntries.capacity() * 2)));
 	for (un32 i = 0;; ++i)
 	{
 		const qvResourceRecord* theRecord = inCollection.getNthRecord(i);

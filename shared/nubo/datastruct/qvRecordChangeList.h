@@ -65,8 +65,10 @@ public:
 	const_iterator begin() const { return itsEntries.begin(); }
 	const_iterator end() const { return itsEntries.end(); }
 	void clear() { itsEntries.clear(); }
-	// Room for the given number of entries in all, so that adding up to it moves none.
-	void reserve(un32 inCount) { itsEntries.reserve(inCount); }
+	// Room for the given number of entries in all, so that adding up to it moves none. A list of
+	// every record of a large zone is tens of megabytes filled once in order: its room is advised
+	// for large pages.
+	void reserve(un32 inCount);
 
 	// ---- Building and editing (appending at the end) ----
 	void addCreateEntry(const qvResourceRecord& inRecord, int32 inNewRecNo, un32 inPrevRecordID, un32 inListIndex);
