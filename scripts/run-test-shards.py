@@ -2,7 +2,7 @@
 """Runs the tests CTest would run, each GoogleTest program in a few processes instead of one a test.
 
     scripts/run-test-shards.py [--jobs N] [--timeout S] [--tests-per-shard K] [--times FILE]
-                               [--record FILE] BUILD-DIR [CTEST-ARGS...]
+                               [--record FILE] [--cpu-report FILE] BUILD-DIR [CTEST-ARGS...]
 
 The tests are the ones `ctest -N CTEST-ARGS` selects in BUILD-DIR (-L, -R, -E ... as for ctest), so a
 selection means what it means to CTest. Those that CTest's GoogleTest discovery registered are run by
@@ -29,6 +29,11 @@ report from a destructor) has its tests run again one a process, as CTest runs t
 that fails. A sanitizer report anywhere in a process's output fails the test during which it
 appeared. The number of tests selected and the number run are printed; they must match. The exit
 status is non-zero when anything failed.
+
+Each process's line shows its CPU time (user and system, with the child processes it waited for:
+the qvcmd, qvstandin and qvupdaterd a test starts), and the end of the run their sum. --cpu-report
+FILE writes, for each program, the CPU and wall seconds of its processes and their largest resident
+size, the costliest first.
 """
 import argparse
 import json
@@ -112,6 +117,8 @@ class Runner:
         self.serial = 0
         self.took = {}         # (program name, test) -> seconds, as GoogleTest reports them
         self.own = {}          # program name -> [seconds of its processes beyond their tests' own]
+        self.cpu = [0.0, 0.0]  # user and system seconds of the processes and the children they waited for
+        self.cpu_of = {}       # program name -> [user, system, wall seconds of its processes, largest KiB]
 
     def add(self, job):
         with self.lock:
@@ -145,26 +152,17 @@ class Runner:
         limit = max(self.args.timeout, program.timeout)
         command = [program.exe, "--gtest_filter=" + ":".join(job.tests)]
         start = time.monotonic()
-        timed_out = False
         with open(log_path, "wb") as log:
             process = subprocess.Popen(command, cwd=program.cwd, stdin=subprocess.DEVNULL, stdout=log,
                                        stderr=subprocess.STDOUT, start_new_session=True)
-            try:
-                status = process.wait(timeout=limit)
-            except subprocess.TimeoutExpired:
-                timed_out = True
-                try:
-                    os.killpg(process.pid, signal.SIGKILL)
-                except ProcessLookupError:
-                    pass
-                status = process.wait()
+            status, timed_out, cpu = wait_bounded(process, limit)
         seconds = time.monotonic() - start
         with open(log_path, "rb") as log:
             lines = log.read().decode("utf-8", "replace").splitlines()
         os.unlink(log_path)
-        self.judge(job, lines, status, timed_out, limit, seconds)
+        self.judge(job, lines, status, timed_out, limit, seconds, cpu)
 
-    def judge(self, job, lines, status, timed_out, limit, seconds):
+    def judge(self, job, lines, status, timed_out, limit, seconds, cpu):
         program = job.program
         wanted = set(job.tests)
         result = {}            # test -> "OK" | "FAILED" | "SKIPPED"
@@ -217,6 +215,13 @@ class Runner:
         out = []
         with self.lock:
             self.processes += 1
+            self.cpu[0] += cpu[0]
+            self.cpu[1] += cpu[1]
+            mine = self.cpu_of.setdefault(program.name, [0.0, 0.0, 0.0, 0])
+            mine[0] += cpu[0]
+            mine[1] += cpu[1]
+            mine[2] += seconds
+            mine[3] = max(mine[3], cpu[2])
             for t, spent in took.items():
                 self.took[(program.name, t)] = spent
             if not ended and len(took) == len(job.tests):
@@ -276,11 +281,11 @@ class Runner:
             elif not_started:
                 state = "ended early"
             self.finished += 1
-            print("[%4d] %-32s %-10s %3d tests: %3d passed%s%s  %6.1f s  %s" % (
+            print("[%4d] %-32s %-10s %3d tests: %3d passed%s%s  %6.1f s (CPU %6.1f s)  %s" % (
                 self.finished, program.name, job.label, len(job.tests), len(passed),
                 ", %d skipped" % len(skipped) if skipped else "",
                 ", %d failed" % (len(failed) + len(running)) if failed or running else "",
-                seconds, state), flush=True)
+                seconds, cpu[0] + cpu[1], state), flush=True)
             if out:
                 print("\n".join(out), flush=True)
 
@@ -290,6 +295,39 @@ class Runner:
         elif at_exit and job.kind != "alone":
             for t in job.tests:
                 self.add(Job(program, [t], "alone", job.label + "~"))
+
+
+def wait_bounded(process, limit):
+    """Waits for the process for at most limit seconds, then kills its process group. (status as
+    Popen's returncode, whether it was killed, (user seconds, system seconds, largest resident KiB)
+    of the process and of the children it waited for)."""
+    lock = threading.Lock()
+    state = {"reaped": False, "killed": False}
+
+    def kill():
+        with lock:
+            if state["reaped"]:
+                return
+            state["killed"] = True
+            try:
+                os.killpg(process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+
+    timer = threading.Timer(limit, kill)
+    timer.daemon = True
+    timer.start()
+    while True:
+        try:
+            _, raw, usage = os.wait4(process.pid, 0)
+            break
+        except InterruptedError:
+            continue
+    with lock:
+        state["reaped"] = True
+    timer.cancel()
+    process.returncode = os.waitstatus_to_exitcode(raw)
+    return process.returncode, state["killed"], (usage.ru_utime, usage.ru_stime, usage.ru_maxrss)
 
 
 def read_times(path):
@@ -362,6 +400,7 @@ def main():
     parser.add_argument("--tests-per-shard", type=int, default=20)
     parser.add_argument("--times", help="seconds of each test in an earlier run, to plan the processes by")
     parser.add_argument("--record", help="where to write the seconds of each test of this run")
+    parser.add_argument("--cpu-report", help="where to write the CPU and wall seconds of each program's processes")
     parser.add_argument("build")
     parser.add_argument("ctest_args", nargs=argparse.REMAINDER)
     args = parser.parse_args()
@@ -442,6 +481,13 @@ def main():
     print("== %d of %d tests of the programs ran (%d programs, %d processes, %.0f s): %d passed, %d skipped, "
           "%d failed" % (ran, selected, len(programs), runner.processes, time.monotonic() - start,
                          counts["passed"], counts["skipped"], counts["failed"]), flush=True)
+    print("== CPU of the processes and their children: %.0f s user, %.0f s system" % tuple(runner.cpu),
+          flush=True)
+    if args.cpu_report:
+        with open(args.cpu_report, "w") as f:
+            f.write("# CPU s, user s, wall s of the processes, largest resident MiB, program\n")
+            for name, (user, system, wall, rss) in sorted(runner.cpu_of.items(), key=lambda i: -(i[1][0] + i[1][1])):
+                f.write("%8.1f %8.1f %8.1f %6d %s\n" % (user + system, user, wall, rss // 1024, name))
     print("== %d tests in all: %d of the programs and %d others (CTest: %d failed)%s" % (
         ran + len(others), ran, len(others), others_failed,
         "; %d disabled, not run" % disabled if disabled else ""), flush=True)

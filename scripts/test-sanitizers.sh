@@ -15,9 +15,10 @@
 # names every test that fails, prints its output and the count of tests run, and bounds each process
 # by the time limit of one test. Scripts and fuzz replays run through CTest as before.
 # QV_JOBS sets the parallelism of the build (default: one job a core), QV_TEST_JOBS how many test
-# processes run at a time (default: three a core with AddressSanitizer, two with ThreadSanitizer,
-# whose programs need more memory; most tests wait most of the time). The wall time of each build
-# and test run is printed.
+# processes run at a time (default: three a core with either sanitizer; most tests wait most of the
+# time, for their child processes, sockets and time-outs; the largest ThreadSanitizer process, an
+# updater shard with its 75 MiB packages, stays near 1.5 GB, most others under 400 MB). The wall
+# time of each build and test run is printed.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="${QV_JOBS:-$(nproc)}"
@@ -68,7 +69,7 @@ build_suite()
 test_suite()
 {
 	local build="$1" sanitize="$2" jobs
-	if [ "$sanitize" = address ]; then jobs="${QV_TEST_JOBS:-$((3 * cores))}"; else jobs="${QV_TEST_JOBS:-$((2 * cores))}"; fi
+	jobs="${QV_TEST_JOBS:-$((3 * cores))}"
 	cd "$build" || return
 	if [ "$sanitize" = address ]; then
 		run_tests "$build" "$jobs" "${chosen[@]}" -E "$no_leak_tests" || return

@@ -18,6 +18,7 @@
 #include "engine/xwConfiguration.h"
 #include "messages/qvMessage.h"
 #include "net/qvServerKeyStore.h"
+#include "threads/qvEvent.h"
 #include "threads/qvThread.h"
 #include "users/xwUserInfo.h"
 #include "util/qvMessageReporter.h"
@@ -284,7 +285,14 @@ void xwApplicationSkin::waitOnRunningThreads()
 	qvEvent* const theAbort = qvThread::getMainThread()->getAbortEvent();
 	while (gApp->countRegisteredThreads() != 0)
 	{
-		qvThread::sleep(qvApplicationSkin::kIdleInterval, theAbort);
+		// The next idle step comes after the interval, or as soon as a registered thread ends.
+		// A thread that has ended and is not finished yet (its pipe still holds data) is left
+		// out: its done event stays raised and would end every wait at once.
+		qvMultiEvent theWake(theAbort);
+		for (qvProgressThread* theThread : gApp->getAllThreads())
+			if (!theThread->getDoneEvent()->isRaised())
+				theWake.addEvent(theThread->getDoneEvent());
+		qvThread::sleep(qvApplicationSkin::kIdleInterval, &theWake, theWake.getRaiseCount(), true);
 		gApp->doIdle();
 	}
 }

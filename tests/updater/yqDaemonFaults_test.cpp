@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -53,16 +54,39 @@ std::string frameStart(char inMarker, un32 inLength)
 	return std::string(1, inMarker) + bigEndian32(inLength);
 }
 
-// A compressed frame whose payload inflates to inInflated zero bytes.
+// A compressed frame whose payload inflates to inInflated zero bytes. The zeros go into the
+// compressor a mebibyte at a time: the same stream as from one buffer of them, without filling (and,
+// under a sanitizer, shadowing) hundreds of mebibytes in the test.
 std::string zlibBomb(size_t inInflated)
 {
-	const std::string theZeros(inInflated, '\0');
-	uLongf theLength = compressBound(static_cast<uLong>(theZeros.size()));
-	std::string theCompressed(theLength, '\0');
-	if (compress2(reinterpret_cast<Bytef*>(theCompressed.data()), &theLength,
-	              reinterpret_cast<const Bytef*>(theZeros.data()), static_cast<uLong>(theZeros.size()), 9) != Z_OK)
+	const std::string theZeros(size_t{1} << 20, '\0');
+	z_stream theStream{};
+	if (deflateInit(&theStream, 9) != Z_OK)
 		return std::string();
-	theCompressed.resize(theLength);
+	std::string theCompressed;
+	char theOut[64 * 1024];
+	size_t theLeft = inInflated;
+	int theResult = Z_OK;
+	for (int theFlush = Z_NO_FLUSH; theFlush != Z_FINISH && theResult != Z_STREAM_ERROR;)
+	{
+		const size_t theChunk = std::min(theLeft, theZeros.size());
+		theLeft -= theChunk;
+		theFlush = theLeft == 0 ? Z_FINISH : Z_NO_FLUSH;
+		theStream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(theZeros.data()));
+		theStream.avail_in = static_cast<uInt>(theChunk);
+		// As zlib's own example: until the compressor leaves room in the output, all input taken.
+		do
+		{
+			theStream.next_out = reinterpret_cast<Bytef*>(theOut);
+			theStream.avail_out = sizeof(theOut);
+			theResult = deflate(&theStream, theFlush);
+			theCompressed.append(theOut, sizeof(theOut) - theStream.avail_out);
+		} while (theStream.avail_out == 0 && theResult != Z_STREAM_ERROR);
+	}
+	const bool theWhole = theResult == Z_STREAM_END && theStream.total_in == inInflated;
+	deflateEnd(&theStream);
+	if (!theWhole)
+		return std::string();
 	return frameStart('(', static_cast<un32>(theCompressed.size())) + theCompressed + ">";
 }
 

@@ -72,7 +72,9 @@ class FakeCache
 public:
 	FakeCache()
 	{
-		// What a logged-on suite of the same program may have left.
+		// What a logged-on suite of the same program may have left: its ranges, scopes and servers
+		// too, which the superscope list and the scope rules would otherwise read.
+		clearObjects();
 		gConfig.itsCloudNetworks.clear();
 		gConfig.itsADForests.clear();
 		gConfig.rebuildADSiteIndex();
@@ -88,12 +90,8 @@ public:
 	}
 	~FakeCache()
 	{
-		gConfig.setIPAMRanges({});
+		clearObjects();
 		gConfig.lock();
-		gConfig.itsScopes.clear();
-		gConfig.itsDHCPServers.clear();
-		gConfig.itsScopeFailoverRelationshipNames.clear();
-		gConfig.itsFailoverRelationships.clear();
 		gConfig.itsSystemSettings = itsSettings;
 		gConfig.unlock();
 		gConfig.itsADForests.clear();
@@ -106,6 +104,17 @@ public:
 	}
 	FakeCache(const FakeCache&) = delete;
 	FakeCache& operator=(const FakeCache&) = delete;
+
+	static void clearObjects()
+	{
+		gConfig.setIPAMRanges({});
+		gConfig.lock();
+		gConfig.itsScopes.clear();
+		gConfig.itsDHCPServers.clear();
+		gConfig.itsScopeFailoverRelationshipNames.clear();
+		gConfig.itsFailoverRelationships.clear();
+		gConfig.unlock();
+	}
 
 	void ranges(const std::vector<xwIPAMRange>& inRanges) { gConfig.setIPAMRanges(inRanges); }
 	void scopes(const std::vector<xwScope>& inScopes)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <random>
 #include <stdexcept>
 
@@ -406,52 +407,75 @@ bool plainOpposite(const changeEntry& inA, const changeEntry& inB)
 	return false;
 }
 
+// The entries at the positions left in inLive, in that order.
+void keepOnly(std::vector<changeEntry>& ioEntries, const std::vector<size_t>& inLive)
+{
+	std::vector<changeEntry> theKept;
+	theKept.reserve(inLive.size());
+	for (const size_t i : inLive)
+		theKept.push_back(std::move(ioEntries[i]));
+	ioEntries = std::move(theKept);
+}
+
+std::vector<size_t> allPositions(const std::vector<changeEntry>& inEntries)
+{
+	std::vector<size_t> thePositions(inEntries.size());
+	std::iota(thePositions.begin(), thePositions.end(), size_t{0});
+	return thePositions;
+}
+
 // The walk from the front, erasing as it goes, with a forward search for each entry's opposite.
+// It erases from a list of the entries' positions, so that the entries themselves stay in place
+// and are not moved along at every erase.
 void plainDropOpposing(std::vector<changeEntry>& ioEntries)
 {
+	std::vector<size_t> theLive = allPositions(ioEntries);
 	size_t p = 0;
-	while (p < ioEntries.size())
+	while (p < theLive.size())
 	{
 		size_t q = p + 1;
-		while (q < ioEntries.size() && !plainOpposite(ioEntries[p], ioEntries[q]))
+		while (q < theLive.size() && !plainOpposite(ioEntries[theLive[p]], ioEntries[theLive[q]]))
 			++q;
-		if (q == ioEntries.size())
+		if (q == theLive.size())
 		{
 			++p;
 			continue;
 		}
-		const bool theCurrentIsCreate = ioEntries[p].type == qvRecordChangeList::type_create;
-		changeEntry& theCreate = ioEntries[theCurrentIsCreate ? p : q];
-		changeEntry& theDelete = ioEntries[theCurrentIsCreate ? q : p];
+		const bool theCurrentIsCreate = ioEntries[theLive[p]].type == qvRecordChangeList::type_create;
+		changeEntry& theCreate = ioEntries[theLive[theCurrentIsCreate ? p : q]];
+		changeEntry& theDelete = ioEntries[theLive[theCurrentIsCreate ? q : p]];
 		if (theCreate.after.comment() != theDelete.before.comment() || theCreate.after.ttl() != theDelete.before.ttl())
 		{
 			theCreate.before = theDelete.before;
 			theCreate.type = qvRecordChangeList::type_modify;
-			ioEntries.erase(ioEntries.begin() + static_cast<long>(theCurrentIsCreate ? q : p));
+			theLive.erase(theLive.begin() + static_cast<long>(theCurrentIsCreate ? q : p));
 			if (theCurrentIsCreate)
 				++p;
 		}
 		else
 		{
-			ioEntries.erase(ioEntries.begin() + static_cast<long>(q));
-			ioEntries.erase(ioEntries.begin() + static_cast<long>(p));
+			theLive.erase(theLive.begin() + static_cast<long>(q));
+			theLive.erase(theLive.begin() + static_cast<long>(p));
 		}
 	}
+	keepOnly(ioEntries, theLive);
 }
 
 void plainDropRedundant(std::vector<changeEntry>& ioEntries)
 {
+	std::vector<size_t> theLive = allPositions(ioEntries);
 	size_t p = 0;
-	while (p < ioEntries.size())
+	while (p < theLive.size())
 	{
 		size_t q = p + 1;
-		while (q < ioEntries.size() && !plainOpposite(ioEntries[p], ioEntries[q]))
+		while (q < theLive.size() && !plainOpposite(ioEntries[theLive[p]], ioEntries[theLive[q]]))
 			++q;
-		if (q == ioEntries.size())
+		if (q == theLive.size())
 			++p;
 		else
-			ioEntries.erase(ioEntries.begin() + static_cast<long>(p));
+			theLive.erase(theLive.begin() + static_cast<long>(p));
 	}
+	keepOnly(ioEntries, theLive);
 }
 
 // Creates, deletes and a few modifies of a small pool of records, so that many pair up; names and

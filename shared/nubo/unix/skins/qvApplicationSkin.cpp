@@ -10,7 +10,8 @@ void qvApplicationSkin::waitOnThread(qvProgressThread* inThread, qvEvent* inEven
 		return;
 	// The idle step may finish and delete the thread; the watch tells, and then the wait is over.
 	qvProgressThread::waiter theWaiter(inThread);
-	qvMultiEvent theEvents(inThread->getAbortEvent(), inEvent);
+	// The thread's done event ends a wait at once: the state says stopped by then.
+	qvMultiEvent theEvents(inThread->getAbortEvent(), inEvent, inThread->getDoneEvent());
 	qvApplication* const theApp = qvApplication::qvApp();
 	for (;;)
 	{

@@ -1,5 +1,6 @@
 // The skin of the application controller: its wait runs the idle step every 100 ms while a worker
-// thread runs. It belongs to the process and is not deleted when the controller tree has closed.
+// thread runs, and ends as soon as the thread does. It belongs to the process and is not deleted
+// when the controller tree has closed.
 #pragma once
 
 #include "unix/skins/qvControllerSkin.h"
