@@ -70,6 +70,13 @@ test_suite()
 {
 	local build="$1" sanitize="$2" jobs
 	jobs="${QV_TEST_JOBS:-$((3 * cores))}"
+	# No more at a time than the memory holds at about 768 MiB a process (most take far less, a few
+	# near 1.5 GB): a machine with many cores and little memory would otherwise run out of it.
+	if [ -z "${QV_TEST_JOBS:-}" ]; then
+		local available
+		available="$(awk '/^MemAvailable:/ { print int($2 / 786432) }' /proc/meminfo 2>/dev/null || echo 0)"
+		if [ "${available:-0}" -ge 2 ] && [ "$available" -lt "$jobs" ]; then jobs="$available"; fi
+	fi
 	cd "$build" || return
 	if [ "$sanitize" = address ]; then
 		run_tests "$build" "$jobs" "${chosen[@]}" -E "$no_leak_tests" || return
