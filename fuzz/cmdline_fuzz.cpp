@@ -3,9 +3,12 @@
 // argument parser, the one-word readers, getNextWord and the converters of single arguments.
 // Only qvException may leave them (2049, 1793 for getNextWord); every reader must move on through
 // its input, and what the parser accepts must satisfy the counts and the item names it checked.
+// Each distinct line of an input is read once, each distinct word converted once: a repeat reads
+// the same way.
 #include <istream>
 #include <set>
 #include <sstream>
+#include <unordered_set>
 #include <vector>
 
 #include "messages/qvException.h"
@@ -50,9 +53,14 @@ void expectArgumentErrorsOnly(Call inCall, un16 inCode, const std::string& inLin
 	}
 }
 
-// The words one input has given the converters already, with the subnet reader's choice: a word
-// converts the same way on every line, and an error thrown costs more than the rest of the run.
-typedef std::set<std::pair<std::string, bool>> convertedWords;
+// The words one input has given the converters already: a word converts the same way on every
+// line, and an error thrown costs more than the rest of the run. The subnet reader also takes the
+// choice of IPv4 only, so its words are kept with that choice.
+struct convertedWords
+{
+	std::unordered_set<std::string> itsWords;
+	std::set<std::pair<std::string, bool>> itsSubnetWords;
+};
 
 void parseArguments(const std::string& inRest, const std::string& inLine, size_t inPick, convertedWords& ioConverted)
 {
@@ -80,19 +88,32 @@ void parseArguments(const std::string& inRest, const std::string& inLine, size_t
 			              inLine + " item " + theItem.first);
 	}
 
-	// The converters, on every word the line holds.
+	// The converters, on every word the line holds. A line the form accepted without items holds
+	// the words the form read: a second reading would give the same.
 	xwCmdlineParser::argVector theWords;
-	try
-	{
-		xwCmdlineParser::parse(inRest, 0, 0xFFFFFFFF, theWords);
-	}
-	catch (const qvException&)
-	{
-		theWords.clear();
-	}
+	if (theAccepted && theItems.empty())
+		theWords = theArgs;
+	else
+		try
+		{
+			xwCmdlineParser::parse(inRest, 0, 0xFFFFFFFF, theWords);
+		}
+		catch (const qvException&)
+		{
+			theWords.clear();
+		}
 	for (const std::string& theWord : theWords)
 	{
-		if (!ioConverted.emplace(theWord, (inPick & 1) != 0).second)
+		if (ioConverted.itsSubnetWords.emplace(theWord, (inPick & 1) != 0).second)
+			expectArgumentErrorsOnly(
+			    [&] {
+				    qvIPv6 theFirst;
+				    un16 theLength = 0;
+				    xwCmdlineParser::argAsSubnet(theWord, theFirst, theLength, (inPick & 1) != 0);
+				    QV_FUZZ_CHECK(theLength <= 129, theWord);
+			    },
+			    xwCmdlineParser::kArgumentError, inLine);
+		if (!ioConverted.itsWords.insert(theWord).second)
 			continue;
 		expectArgumentErrorsOnly(
 		    [&] {
@@ -104,24 +125,25 @@ void parseArguments(const std::string& inRest, const std::string& inLine, size_t
 		    },
 		    xwCmdlineParser::kArgumentError, inLine);
 		expectArgumentErrorsOnly([&] { xwCmdlineParser::argAsIP(theWord); }, xwCmdlineParser::kArgumentError, inLine);
-		expectArgumentErrorsOnly(
-		    [&] {
-			    qvIPv6 theFirst;
-			    un16 theLength = 0;
-			    xwCmdlineParser::argAsSubnet(theWord, theFirst, theLength, (inPick & 1) != 0);
-			    QV_FUZZ_CHECK(theLength <= 129, theWord);
-		    },
-		    xwCmdlineParser::kArgumentError, inLine);
 		expectArgumentErrorsOnly([&] { xwCmdlineParser::argAsDate(theWord, qvDate::format_auto); },
 		                         xwCmdlineParser::kArgumentError, inLine);
 	}
 	xwCmdlineParser::extractOption("-d", theWords);
 }
 
-void readOneWordReaders(const std::string& inRest, const std::string& inLine)
+// A stream over a new text, its state cleared: one stream serves every reader of an input, since
+// making a stream costs more than most lines take to read.
+std::istringstream& over(std::istringstream& ioStream, const std::string& inText)
+{
+	ioStream.str(inText);
+	ioStream.clear();
+	return ioStream;
+}
+
+void readOneWordReaders(const std::string& inRest, const std::string& inLine, std::istringstream& ioStream)
 {
 	// getNextWord moves on with every call until the line is used up.
-	std::istringstream theWords(inRest);
+	std::istringstream& theWords = over(ioStream, inRest);
 	for (size_t theCalls = 0;; ++theCalls)
 	{
 		QV_FUZZ_CHECK(theCalls <= inRest.size() + 1, inLine);
@@ -142,7 +164,7 @@ void readOneWordReaders(const std::string& inRest, const std::string& inLine)
 		QV_FUZZ_CHECK(theWords.tellg() > theBefore || !theWord.empty(), inLine);
 	}
 
-	std::istringstream theItems(inRest);
+	std::istringstream& theItems = over(ioStream, inRest);
 	for (size_t theCalls = 0; theItems.peek() != std::char_traits<char>::eof(); ++theCalls)
 	{
 		QV_FUZZ_CHECK(theCalls <= inRest.size() + 1, inLine);
@@ -155,7 +177,7 @@ void readOneWordReaders(const std::string& inRest, const std::string& inLine)
 			theItems.get();
 	}
 
-	std::istringstream theVector(inRest);
+	std::istringstream& theVector = over(ioStream, inRest);
 	std::string theName;
 	std::string theValue;
 	if (xwCmdlineParser::parseSaveCommentOrItemVector(theVector, theName, theValue))
@@ -188,11 +210,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
 	std::istringstream theSource(theLines);
 	char theBuffer[xwApplicationSkin::kLineBufferSize];
 	convertedWords theConverted;
+	// A line met before in the input reads as it read then: only new lines go through the readers.
+	std::unordered_set<std::string> theReadLines;
+	std::istringstream theStream;
 	for (size_t theLineNumber = 0; theLineNumber <= theLines.size(); ++theLineNumber)
 	{
 		theSource.getline(theBuffer, xwApplicationSkin::kLineBufferSize);
 		const std::string theLine = theBuffer;
 		QV_FUZZ_CHECK(theLine.size() < xwApplicationSkin::kLineBufferSize, theCommands);
+		if (!theReadLines.insert(theLine).second)
+		{
+			if (!theSource.good())
+				break;
+			continue;
+		}
 		size_t theStart = 0;
 		while (theStart < theLine.size() && (theLine[theStart] == ' ' || theLine[theStart] == '\t'))
 			++theStart;
@@ -202,7 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
 		const std::string theWord = theLine.substr(theStart, theEnd - theStart);
 		const std::string theRest = theLine.substr(theEnd);
 		parseArguments(theRest, theLine, theWord.size(), theConverted);
-		readOneWordReaders(theRest, theLine);
+		readOneWordReaders(theRest, theLine, theStream);
 		if (!theSource.good())
 			break;
 	}

@@ -10,8 +10,8 @@
 // Input: the option (one byte), the flags (one byte: bit 0 names a standard option without its
 // "::", bit 1 edits two objects whose values differ, bit 2 clears the option after setting it),
 // then the text, of which the first 1 KiB is used: the text of the longest value an option holds
-// on the wire (255 bytes: 63 addresses of a list) is shorter, and each member added to a list
-// looks through the members before it, so longer texts only make the runs slow.
+// on the wire (255 bytes: 63 addresses of a list) is shorter, so longer texts would only make
+// lists longer than any option holds.
 #include <algorithm>
 #include <map>
 

@@ -20,6 +20,40 @@ bool isAllDigits(const std::string& inText)
 	return !inText.empty() &&
 	       std::all_of(inText.begin(), inText.end(), [](char inChar) { return inChar >= '0' && inChar <= '9'; });
 }
+
+// The number of the array's member that an ID names (the member's own ID, or one below it): the
+// digits after the array's ID and '.', up to the next '.' or the end, read in place; false for an
+// ID outside the array, digits missing, anything else there, or a number beyond 32 bits.
+// outEnd is where the digits end.
+bool memberNumberOf(const std::string& inID, const std::string& inArrayID, un32& outNumber, size_t& outEnd)
+{
+	const size_t theStart = inArrayID.size() + 1;
+	if (inID.size() <= theStart || inID[inArrayID.size()] != '.' || inID.compare(0, inArrayID.size(), inArrayID) != 0)
+		return false;
+	un64 theNumber = 0;
+	size_t theEnd = theStart;
+	for (; theEnd < inID.size() && inID[theEnd] != '.'; ++theEnd)
+	{
+		const char theChar = inID[theEnd];
+		if (theChar < '0' || theChar > '9')
+			return false;
+		theNumber = theNumber * 10 + static_cast<un64>(theChar - '0');
+		if (theNumber > 0xFFFFFFFFu)
+			return false;
+	}
+	if (theEnd == theStart)
+		return false;
+	outNumber = static_cast<un32>(theNumber);
+	outEnd = theEnd;
+	return true;
+}
+
+// Whether the member number an ID names is written as the member IDs are made: no leading zero.
+bool hasPlainMemberNumber(const std::string& inID, const std::string& inArrayID, size_t inEnd)
+{
+	const size_t theStart = inArrayID.size() + 1;
+	return inEnd - theStart == 1 || inID[theStart] != '0';
+}
 }
 
 xwFieldListController::xwFieldListController()
@@ -351,17 +385,18 @@ bool xwFieldListController::getSubElementIDs(const std::string& inParentID, std:
 	return theAgree;
 }
 
-std::string xwFieldListController::getNextFreeSubElementID(const std::string& inParentID,
-                                                           const std::set<std::string>& inSubIDs)
+std::string xwFieldListController::getNextFreeSubElementID(const std::string& inParentID) const
 {
+	// The first object's direct members decide, as they decide the members shown.
 	un32 theHighest = 0;
-	for (const std::string& theID : inSubIDs)
-	{
-		std::string theParent;
-		un32 theNumber = 0;
-		if (splitIDStr(theID, theParent, theNumber))
-			theHighest = std::max(theHighest, theNumber);
-	}
+	if (!itsObjects.empty())
+		for (const qvFieldValue& thePair : *itsObjects.front())
+		{
+			un32 theNumber = 0;
+			size_t theEnd = 0;
+			if (memberNumberOf(thePair.getID(), inParentID, theNumber, theEnd) && theEnd == thePair.getID().size())
+				theHighest = std::max(theHighest, theNumber);
+		}
 	return getIDStr(inParentID, theHighest + 1);
 }
 
@@ -374,10 +409,8 @@ xwFieldListControllerElement* xwFieldListController::appendArrayElement(xwFieldL
 	const defTree::iterator parArrayDefIter = find(inParent->getFieldDef());
 	qvAssert(parArrayDefIter.countChildren() == 1);
 	const std::string& theName = inParent->getFieldDef()->getID();
-	std::set<std::string> theSubIDs;
-	getSubElementIDs(theName, theSubIDs);
 	const elementTree::iterator theMember =
-	    createElement(parArrayDefIter.firstChild(), getNextFreeSubElementID(theName, theSubIDs), theArray);
+	    createElement(parArrayDefIter.firstChild(), getNextFreeSubElementID(theName), theArray);
 	propagateDirty(&*theMember);
 	return &*theMember;
 }
@@ -425,13 +458,9 @@ void xwFieldListController::removeArrayElement(xwFieldListControllerElement* inE
 bool xwFieldListController::renumberedID(const std::string& inID, const std::string& inArrayID, un32 inRemoved,
                                          std::string& outID)
 {
-	const std::string thePrefix = inArrayID + ".";
-	if (!qvStringUtils::startsWith(inID, thePrefix, true))
-		return false;
-	const size_t theEnd = std::min(inID.find('.', thePrefix.size()), inID.size());
-	const std::string theDigits = inID.substr(thePrefix.size(), theEnd - thePrefix.size());
 	un32 theNumber = 0;
-	if (!isAllDigits(theDigits) || !qvStringUtils::strToUn32(theDigits.c_str(), theNumber) || theNumber <= inRemoved)
+	size_t theEnd = 0;
+	if (!memberNumberOf(inID, inArrayID, theNumber, theEnd) || theNumber <= inRemoved)
 		return false;
 	outID = getIDStr(inArrayID, theNumber - 1) + inID.substr(theEnd);
 	return true;
@@ -440,8 +469,67 @@ bool xwFieldListController::renumberedID(const std::string& inID, const std::str
 void xwFieldListController::clearArray(xwFieldListControllerElement* inArray)
 {
 	const elementTree::iterator theArray = find(inArray);
-	while (theArray.countChildren() > 0)
-		removeArrayElement(&*theArray.firstChild());
+	if (theArray.countChildren() == 0)
+		return;
+	if (!removeAllArrayElements(theArray))
+		while (theArray.countChildren() > 0)
+			removeArrayElement(&*theArray.firstChild());
+}
+
+bool xwFieldListController::removeAllArrayElements(const elementTree::iterator& inArray)
+{
+	// Removing the members one by one moves every later one down each time. Where every member
+	// number is written plainly and no two members share one, the outcome is known at once: a
+	// pair of a member goes, and any other pair in the array moves down by the count of members
+	// below it. Otherwise the caller removes them one by one.
+	const std::string theArrayID = inArray->getID();
+	std::vector<un32> theNumbers;
+	for (elementTree::iterator theMember = inArray.firstChild(); theMember.valid(); theMember = theMember.nextSibling())
+	{
+		un32 theNumber = 0;
+		size_t theEnd = 0;
+		if (theMember->isPlaceholder() || !memberNumberOf(theMember->getID(), theArrayID, theNumber, theEnd) ||
+		    theEnd != theMember->getID().size() || !hasPlainMemberNumber(theMember->getID(), theArrayID, theEnd))
+			return false;
+		theNumbers.push_back(theNumber);
+	}
+	std::sort(theNumbers.begin(), theNumbers.end());
+	if (std::adjacent_find(theNumbers.begin(), theNumbers.end()) != theNumbers.end())
+		return false;
+	for (const valueList* theObject : itsObjects)
+		for (const qvFieldValue& thePair : *theObject)
+		{
+			un32 theNumber = 0;
+			size_t theEnd = 0;
+			if (memberNumberOf(thePair.getID(), theArrayID, theNumber, theEnd) &&
+			    !hasPlainMemberNumber(thePair.getID(), theArrayID, theEnd))
+				return false;
+		}
+
+	propagateDirty(&*inArray.firstChild());
+	while (inArray.countChildren() > 0)
+		removeElement(inArray.firstChild());
+	for (valueList* theObject : itsObjects)
+	{
+		theObject->remove_if([&](const qvFieldValue& inPair) {
+			un32 theNumber = 0;
+			size_t theEnd = 0;
+			return memberNumberOf(inPair.getID(), theArrayID, theNumber, theEnd) &&
+			       std::binary_search(theNumbers.begin(), theNumbers.end(), theNumber);
+		});
+		for (qvFieldValue& thePair : *theObject)
+		{
+			un32 theNumber = 0;
+			size_t theEnd = 0;
+			if (!memberNumberOf(thePair.getID(), theArrayID, theNumber, theEnd))
+				continue;
+			const auto theBelow =
+			    static_cast<un32>(std::lower_bound(theNumbers.begin(), theNumbers.end(), theNumber) - theNumbers.begin());
+			if (theBelow > 0)
+				thePair.setID(getIDStr(theArrayID, theNumber - theBelow) + thePair.getID().substr(theEnd));
+		}
+	}
+	return true;
 }
 
 void xwFieldListController::clearValue(xwFieldListControllerElement* inElement)

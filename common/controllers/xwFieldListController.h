@@ -101,7 +101,12 @@ private:
 	static valueList::iterator findValue(valueList& inObject, const std::string& inID);
 	void setElementValue(const std::string& inID, const std::string& inText);
 	void setElementDirty(const xwFieldListControllerElement* inElement);
-	static std::string getNextFreeSubElementID(const std::string& inParentID, const std::set<std::string>& inSubIDs);
+	// The ID of a member appended to the array: one past the highest member number among the first
+	// object's pairs.
+	std::string getNextFreeSubElementID(const std::string& inParentID) const;
+	// Removes every member of the array at once, with the outcome of removing them one by one;
+	// false, having changed nothing, where that outcome is not known at once.
+	bool removeAllArrayElements(const elementTree::iterator& inArray);
 	// The ID after removing member inRemoved of the array: a later member's ID (or one below it)
 	// with its number one lower; false for IDs that keep theirs.
 	static bool renumberedID(const std::string& inID, const std::string& inArrayID, un32 inRemoved, std::string& outID);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <list>
 #include <string>
 #include <vector>
@@ -393,4 +394,68 @@ TEST(FieldListController, StructuresInAnArray)
 	          "p=* p.1=* p.1.1=c* p.1.2=d* p.2=* p.2.1=e* p.2.2=f* p.3=* p.3.1=g* p.3.2=h*");
 	theEditor.itsController.clearArray(theEditor["p"]);
 	EXPECT_EQ(pairs(theEditor.itsObjects[0]), "p=*");
+}
+
+TEST(FieldListController, ClearingAnArrayLeavesWhatRemovingEachMemberLeaves)
+{
+	// clearArray takes every member at once where it can; what it leaves (pairs, members, dirty
+	// marks) must be what removing the first member again and again leaves, pairs that belong to
+	// no member (moved down like the members) and numbers written with a leading zero included.
+	const std::list<qvFieldDef> theIPs{ipArrayDef("a"), textDef("ab", "Other", false)};
+	std::list<qvFieldDef> theStructs{structDef("p", "Pairs"), textDef("p.1", "Name", false),
+	                                 textDef("p.2", "Value", false)};
+	theStructs.front().setType(qvFieldDef::type_array | qvFieldDef::type_struct);
+	valueList theTwelve{{"a", ""}, {"ab", "x"}, {"a.x", "kept"}};
+	for (int i = 1; i <= 12; ++i)
+		theTwelve.push_back(qvFieldValue("a." + std::to_string(i), "10.0.0." + std::to_string(i)));
+	struct clearCase
+	{
+		const char* itsName;
+		const std::list<qvFieldDef>& itsDefs;
+		std::vector<valueList> itsObjects;
+		const char* itsArray;
+		const char* itsLeft;
+	};
+	const clearCase kCases[] = {
+	    {"twelve members, shown as a.1, a.10, ...", theIPs, {theTwelve, theTwelve}, "a", "a= ab=x a.x=kept"},
+	    {"structures and a pair above them", theStructs,
+	     {{{"p", ""}, {"p.1", ""}, {"p.1.1", "a"}, {"p.2", ""}, {"p.2.2", "b"}, {"p.7.1", "far"}}}, "p",
+	     "p= p.5.1=far"},
+	    {"a pair between members", theStructs,
+	     {{{"p", ""}, {"p.1", ""}, {"p.1.1", "a"}, {"p.2.1", "between"}, {"p.3", ""}, {"p.3.2", "c"}}}, "p",
+	     "p= p.1.1=between"},
+	    {"a number with a leading zero", theIPs,
+	     {{{"a", ""}, {"a.01", "10.0.0.1"}, {"a.2", "10.0.0.2"}, {"a.3", "10.0.0.3"}}}, "a", "a= ab="},
+	    {"no members", theIPs, {{{"a", ""}, {"ab", "y"}}}, "a", "a= ab=y"},
+	};
+	for (const clearCase& theCase : kCases)
+	{
+		Editor theAtOnce(theCase.itsDefs, theCase.itsObjects);
+		Editor theOneByOne(theCase.itsDefs, theCase.itsObjects);
+		theAtOnce.itsController.clearArray(theAtOnce[theCase.itsArray]);
+		element* const theArray = theOneByOne[theCase.itsArray];
+		std::vector<element*> theMembers;
+		while (theOneByOne.itsController.getChildren(theArray, theMembers))
+			theOneByOne.itsController.removeArrayElement(theMembers.front());
+
+		EXPECT_EQ(memberIDs(theAtOnce.itsController, theCase.itsArray), "") << theCase.itsName;
+		ASSERT_EQ(theAtOnce.itsObjects.size(), theOneByOne.itsObjects.size());
+		for (size_t i = 0; i < theAtOnce.itsObjects.size(); ++i)
+		{
+			EXPECT_EQ(pairs(theAtOnce.itsObjects[i]), pairs(theOneByOne.itsObjects[i])) << theCase.itsName;
+			EXPECT_EQ(pairs(theAtOnce.itsObjects[i]), theCase.itsLeft) << theCase.itsName;
+		}
+		EXPECT_EQ(theAtOnce[theCase.itsArray]->isDirty(), theArray->isDirty()) << theCase.itsName;
+		// The views were told of every member that went.
+		EXPECT_EQ(std::count_if(theAtOnce.itsView.itsEvents.begin(), theAtOnce.itsView.itsEvents.end(),
+		                        [](const std::string& inEvent) { return inEvent.compare(0, 7, "remove ") == 0; }),
+		          std::count_if(theOneByOne.itsView.itsEvents.begin(), theOneByOne.itsView.itsEvents.end(),
+		                        [](const std::string& inEvent) { return inEvent.compare(0, 7, "remove ") == 0; }))
+		    << theCase.itsName;
+		// A member appended afterwards starts the array again at 1.
+		if (theCase.itsArray == std::string("a"))
+		{
+			EXPECT_EQ(theAtOnce.itsController.appendArrayElement(theAtOnce["a"])->getID(), "a.1") << theCase.itsName;
+		}
+	}
 }
