@@ -157,7 +157,15 @@ bool StandinProcess::restart()
 	stop();
 	const un16 thePort = itsOptions.itsPort;
 	itsOptions.itsPort = itsPort;
-	const bool theStarted = launch();
+	// The same port again: while it was free, an outgoing loopback connection of another test process
+	// may have been given it as its local port for a while. A bounded number of tries, 200 ms apart.
+	bool theStarted = launch();
+	for (int theTry = 1; !theStarted && theTry < kRestartTries && log().find(kPortInUse, itsLogStart) != std::string::npos;
+	     ++theTry)
+	{
+		std::this_thread::sleep_for(std::chrono::milliseconds(200));
+		theStarted = launch();
+	}
 	itsOptions.itsPort = thePort;
 	return theStarted;
 }

@@ -81,6 +81,10 @@ class StandinProcess
 {
 public:
 	static constexpr int kReadyTimeout = 10000;
+	// How often a restart on the same port is tried while the port is taken, and the stand-in's
+	// line that says so.
+	static constexpr int kRestartTries = 25;
+	static constexpr const char* kPortInUse = "Unable to create endpoint. Port might be in use.";
 	static constexpr int kStopTimeout = 5000;
 	static constexpr int kPortTries = 5;
 	static constexpr const char* kLogName = "standin.log";
