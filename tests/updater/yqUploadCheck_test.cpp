@@ -49,6 +49,28 @@ size_t headerLength(const std::string& inSignature)
 	return 1 + 6 + 3 + inSignature.size() + 1 + 4;
 }
 
+// A signed package of three blocks and a bit, and the same bytes with one of them changed, made and
+// signed once for the tests that feed it in pieces.
+struct samplePackage
+{
+	std::string itsBytes;
+	std::string itsSignature;
+	std::string itsChanged;
+};
+
+const samplePackage& sample()
+{
+	static const samplePackage sSample = [] {
+		samplePackage thePackage;
+		thePackage.itsBytes = packageBytes(3 * 1024 * 1024 + 17);
+		thePackage.itsSignature = yqTestSigner::sign(thePackage.itsBytes);
+		thePackage.itsChanged = thePackage.itsBytes;
+		thePackage.itsChanged[2 * 1024 * 1024] ^= 1;
+		return thePackage;
+	}();
+	return sSample;
+}
+
 // Feeds the request in pieces of the given lengths (the last one repeated), as packets arrive.
 void feed(yqUploadCheck& ioCheck, qvCollectedBytes& ioRequest, const std::string& inRequest,
           const std::vector<size_t>& inPieces)
@@ -65,10 +87,9 @@ void feed(yqUploadCheck& ioCheck, qvCollectedBytes& ioRequest, const std::string
 
 TEST(yqUploadCheck, HashesTheBytesBehindTheHeaderAsTheyArrive)
 {
-	const std::string theBytes = packageBytes(3 * 1024 * 1024 + 17);
-	const std::string theSignature = yqTestSigner::sign(theBytes);
-	std::string theChanged = theBytes;
-	theChanged[2 * 1024 * 1024] ^= 1;
+	const std::string& theBytes = sample().itsBytes;
+	const std::string& theSignature = sample().itsSignature;
+	const std::string& theChanged = sample().itsChanged;
 	struct Case
 	{
 		const char* itsName;
@@ -167,10 +188,9 @@ TEST(yqUploadCheck, WriteAndVerifyChecksTheBytesWritten)
 TEST(yqUploadCheck, StoresThePackageBytesInAFileWithoutANameAsTheyArrive)
 {
 	qvTempDirectory theDirectory;
-	const std::string theBytes = packageBytes(3 * 1024 * 1024 + 17);
-	const std::string theSignature = yqTestSigner::sign(theBytes);
-	std::string theChanged = theBytes;
-	theChanged[2 * 1024 * 1024] ^= 1;
+	const std::string& theBytes = sample().itsBytes;
+	const std::string& theSignature = sample().itsSignature;
+	const std::string& theChanged = sample().itsChanged;
 	const un32 theSize = static_cast<un32>(theBytes.size());
 	struct Case
 	{

@@ -271,7 +271,6 @@ bool yqUploadCheck::startStoring()
 		::close(theFile);
 		return false;
 	}
-	itsStoring = true;
 	itsCurrent = itsFreeBlocks.back();
 	itsFreeBlocks.pop_back();
 	itsFilled = 0;
@@ -297,14 +296,21 @@ void yqUploadCheck::takePackageBytes(const un8* inData, size_t inLength)
 	}
 }
 
-void yqUploadCheck::passBlock()
+void yqUploadCheck::handOverCurrent()
 {
-	std::unique_lock<std::mutex> theLock(itsMutex);
 	if (itsFilled > 0)
 		itsFullBlocks.emplace_back(itsCurrent, itsFilled);
+	else
+		itsFreeBlocks.push_back(itsCurrent);
 	itsCurrent = nullptr;
 	itsFilled = 0;
 	itsChanged.notify_all();
+}
+
+void yqUploadCheck::passBlock()
+{
+	std::unique_lock<std::mutex> theLock(itsMutex);
+	handOverCurrent();
 	itsChanged.wait(theLock, [this] { return !itsFreeBlocks.empty(); });
 	itsCurrent = itsFreeBlocks.back();
 	itsFreeBlocks.pop_back();
@@ -319,7 +325,7 @@ void yqUploadCheck::storeLoop()
 		if (itsStopping)
 			return;
 		const std::pair<un8*, size_t> theBlock = itsFullBlocks.front();
-		itsFullBlocks.erase(itsFullBlocks.begin());
+		itsFullBlocks.pop_front();
 		const bool theWriting = !itsWriteFailed;
 		theLock.unlock();
 		itsCheck->update(theBlock.first, theBlock.second);
@@ -373,18 +379,11 @@ yqUploadCheck::outcome yqUploadCheck::finishStoring()
 {
 	outcome theOutcome;
 	theOutcome.itsComplete = itsArrived == itsDeclared;
-	if (!itsStoring)
+	if (!itsStorer.joinable())
 		return theOutcome;
-	itsStoring = false;
 	{
 		std::unique_lock<std::mutex> theLock(itsMutex);
-		if (itsFilled > 0)
-			itsFullBlocks.emplace_back(itsCurrent, itsFilled);
-		else
-			itsFreeBlocks.push_back(itsCurrent);
-		itsCurrent = nullptr;
-		itsFilled = 0;
-		itsChanged.notify_all();
+		handOverCurrent();
 		itsChanged.wait(theLock, [this] { return itsFreeBlocks.size() == kBlocks; });
 		itsStopping = true;
 		theOutcome.itsWritten = !itsWriteFailed;

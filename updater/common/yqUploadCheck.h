@@ -17,6 +17,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -93,6 +94,9 @@ private:
 	void appendStored(qvCollectedBytes& ioRequest, const un8* inData, size_t inLength);
 	bool startStoring();
 	void takePackageBytes(const un8* inData, size_t inLength);
+	// Under itsMutex: gives the current block to the thread when it holds bytes, back to the free
+	// ones otherwise, and wakes the thread.
+	void handOverCurrent();
 	// Hands the filled part of the current block to the thread and waits for a free one.
 	void passBlock();
 	void storeLoop();
@@ -136,8 +140,7 @@ private:
 	un8* itsCurrent = nullptr;
 	size_t itsFilled = 0;
 	std::vector<un8*> itsFreeBlocks;
-	std::vector<std::pair<un8*, size_t>> itsFullBlocks;
-	bool itsStoring = false;
+	std::deque<std::pair<un8*, size_t>> itsFullBlocks;
 	bool itsWriteFailed = false;
 	std::thread itsStorer;
 };

@@ -917,10 +917,9 @@ un16 qvIPEndpoint::netRead(void* outData, un32& ioCount)
 
 un16 qvIPEndpoint::readFailed(ssize_t inCount)
 {
-	const ssize_t theCount = inCount;
 	// The peer closed the connection (0 bytes), or the read failed.
-	const bool theMayBeUnblocked = theCount == 0 || errno == EAGAIN || errno == EINPROGRESS;
-	if (theCount == 0)
+	const bool theMayBeUnblocked = inCount == 0 || errno == EAGAIN || errno == EINPROGRESS;
+	if (inCount == 0)
 		itsLastError = 0;
 	else
 		storeLastError();
