@@ -106,6 +106,10 @@ bool qvMemMutex::safeToBlock(std::thread::id inThreadID, std::string* outChain) 
 
 bool qvMemMutex::doLock(std::thread::id inThreadID)
 {
+	// A free mutex is taken at once: a thread that does not wait closes no cycle, so only a
+	// thread that is to wait is entered among the blocked ones and walks the chain.
+	if (pthread_mutex_trylock(&itsMutex) == 0)
+		return true;
 	bool theInserted = false;
 	bool theDeadlock = false;
 	std::vector<ChainLink> theLinks;
