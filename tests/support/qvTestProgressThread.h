@@ -16,6 +16,7 @@ public:
 	}
 	~qvFunctionProgressThread() override
 	{
+		stopAndWait(stopReason_none);
 		if (itsDeleted)
 			*itsDeleted = true;
 	}

@@ -6,6 +6,7 @@ qvPipedThread::qvPipedThread() : itsPipe(new qvThreadedPipe()), itsPipeEndpoint(
 
 qvPipedThread::~qvPipedThread()
 {
+	stopAndWait(stopReason_none);
 	itsPipeEndpoint = nullptr;
 	delete itsPipe;
 	itsPipe = nullptr;

@@ -36,6 +36,7 @@ qvProgressThread::qvProgressThread() = default;
 
 qvProgressThread::~qvProgressThread()
 {
+	stopAndWait(stopReason_none);
 	qvAssert(itsPipeEndpoint);
 	stopListening();
 	for (waiter* theWaiter : itsWaiters)
@@ -159,6 +160,9 @@ void qvProgressThread::finish()
 	if (itsController)
 		itsController->removeThread(this);
 	itsFlags |= flag_isDone;
+	// The thread raised its done event before it left its object (it is still ending its last
+	// state change): it is joined before the object goes.
+	stopAndWait(stopReason_none);
 	delete this;
 }
 

@@ -1,7 +1,8 @@
 // A worker thread that belongs to a controller: a title, a progress counter, flags that say whether
 // it blocks its controller and whether it may be stopped, and a pipe to the main thread. Once its
 // done event has been seen and its pipe drained on the main thread, it is detached from its
-// controller and deletes itself.
+// controller, joins its thread (which raised the done event before it left the object) and
+// deletes itself.
 #pragma once
 
 #include <string>
