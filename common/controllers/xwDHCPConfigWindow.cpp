@@ -231,6 +231,8 @@ bool xwDHCPConfigWindow::isWorkingWith(objectType inType, unsigned inID) const
 
 void xwDHCPConfigWindow::doRefresh()
 {
+	// Rows handed over before the refresh are dropped with the entries they would have joined.
+	itsReceivedRows.clear();
 	itsEntries.clear();
 	itsAddressBlocks.clear();
 	xwThreadLauncher::launchThread(new xwDHCPGetDataThread(itsRangeID, itsSubrange.rangeId, itsScopes, this,
@@ -240,6 +242,8 @@ void xwDHCPConfigWindow::doRefresh()
 
 void xwDHCPConfigWindow::threadIsDone(qvProgressThread* inThread)
 {
+	// Every row of the ended thread has been handed over by now.
+	takeReceivedRows();
 	xwWindow::threadIsDone(inThread);
 	if (getState() >= state_closing)
 		return;
@@ -289,6 +293,7 @@ void xwDHCPConfigWindow::threadIsDone(qvProgressThread* inThread)
 
 void xwDHCPConfigWindow::setupThreadIsDone(xwDHCPGetDataThread* inThread)
 {
+	takeReceivedRows();
 	// The thread has ended: its lists move over rather than being copied.
 	inThread->takeLists(itsPools, itsExclusions, itsReservations, itsLeases, itsFailoverPeers);
 	itsShowLastSeen = inThread->getBlocksFlag();

@@ -8,9 +8,12 @@
 // address, so an address's entry and row are found by arithmetic on the address.
 //
 // Device-list and ping replies arrive on the connection thread through addIPAMEntry and
-// addPingReply, without a lock: the loading thread is launched with the window's blocking flags,
-// so the main thread leaves the entries and rows alone until that thread has ended
-// (threadIsDone). The node readers answer false or 0 while a blocking thread runs.
+// addPingReply, which only hand each row over to the main thread (xwIPAMRowHandOver). The entries
+// belong to the main thread alone: it takes the rows handed over at the end of every thread of the
+// window (threadIsDone) and before it reads or changes the entries outside of it, so the end of one
+// thread may rebuild the rows while another one still receives. The rows are built from the
+// entries once a thread has ended; the node readers answer false or 0 while a blocking thread
+// runs.
 #pragma once
 
 #include <set>
@@ -27,6 +30,7 @@
 #include "engine/xwIPAMRange.h"
 #include "engine/xwIPAMRangeAccessBits.h"
 #include "engine/xwIPAMRangeListInterface.h"
+#include "engine/xwIPAMRowHandOver.h"
 #include "engine/xwScope.h"
 #include "netrequests/vuzNReqPing.h"
 #include "util/qvIPv6.h"
@@ -124,7 +128,8 @@ public:
 	bool isWorkingWith(objectType inType, unsigned inID) const override;
 	void threadIsDone(qvProgressThread* inThread) override;
 
-	// ---- receiving (the connection thread while a blocking thread of the window runs)
+	// ---- receiving: on the connection thread the row is handed over to the main thread; on the
+	// main thread it is stored at once, after the rows handed over before it
 	void addPingReply(const qvIPv6& inAddress, bool inReplied) override;
 	void addIPAMEntry(const entry& inEntry) override;
 
@@ -242,7 +247,11 @@ public:
 	const std::vector<xwTree>& getTrees() const { return itsTrees; }
 	std::vector<xwTree>& getTrees() { return itsTrees; }
 	const xwTree& getStatisticsTree() const { return itsStatisticsTree; }
-	const std::vector<entry>& getEntries() const { return itsEntries; }
+	const std::vector<entry>& getEntries() const
+	{
+		const_cast<xwDHCPConfigWindow*>(this)->takeReceivedRows();
+		return itsEntries;
+	}
 	const std::vector<std::vector<xwAddressNode>>& getAddresses() const { return itsAddresses; }
 	const std::vector<xwAddrBlock>& getAddressBlocks() const { return itsAddressBlocks; }
 	const std::vector<std::vector<qdFailoverPeer>>& getFailoverPeers() const { return itsFailoverPeers; }
@@ -274,6 +283,12 @@ protected:
 		std::vector<std::vector<un32>> itsFirstPools;
 	};
 	un32 checkRow(un32 inRow, const checkContext& inContext) const;
+	// Stores the rows handed over by the connection thread, in their order of arrival.
+	void takeReceivedRows();
+	// The main thread's steps of a received row: the entry stored in address order (replacing
+	// the one at its address); a ping reply's state stored in its address's entry.
+	void storeEntry(entry&& inEntry);
+	void storePingReply(const qvIPv6& inAddress, bool inReplied);
 	static bool nameMismatch(const xwAddressNode& inRow, const entry& inEntry);
 	// Peer, relationship and expiry texts compare without regard to ASCII case.
 	static bool namesMatch(const std::string& inA, const std::string& inB);
@@ -341,4 +356,6 @@ protected:
 	// The Last Seen seconds of the entries in row order, taken with the nodes: the sort reads
 	// them without touching the entries.
 	std::vector<un32> itsLastSeenSeconds;
+	// The rows the connection thread hands over.
+	xwIPAMRowHandOver itsReceivedRows;
 };

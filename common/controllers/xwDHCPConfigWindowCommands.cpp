@@ -71,6 +71,7 @@ bool xwDHCPConfigWindow::getSelectedAddresses(std::vector<qvIPAddress>& outAddre
 
 bool xwDHCPConfigWindow::getAddressIDs(const std::vector<qvIPAddress>& inAddresses, std::vector<un32>& outIDs)
 {
+	takeReceivedRows();
 	outIDs.assign(inAddresses.size(), kNoObjectID);
 	bool theMissing = false;
 	for (size_t i = 0; i < inAddresses.size(); ++i)
@@ -95,7 +96,10 @@ bool xwDHCPConfigWindow::getAddressIDs(const std::vector<qvIPAddress>& inAddress
 		itsQuietThreads.erase(theThread);
 		return true;
 	}
-	if (waitOnThread(theLaunched, nullptr))
+	// Rows that arrived during the wait come first, as they did.
+	const bool theCreated = waitOnThread(theLaunched, nullptr);
+	takeReceivedRows();
+	if (theCreated)
 		for (size_t i = 0; i < inAddresses.size(); ++i)
 		{
 			const un32 theIndex = indexOf(inAddresses[i].asNumber());
@@ -295,6 +299,7 @@ void xwDHCPConfigWindow::doJumpTo(const qvIPv6& inAddress)
 	unsigned theRunning = countBlockingThreads();
 	if (itsEndingThread && ownsThread(itsEndingThread) && (itsEndingThread->getFlags() & qvProgressThread::flag_blocking))
 		--theRunning;
+	takeReceivedRows();
 	if (itsEntries.empty() || theRunning != 0)
 	{
 		itsPendingJumpAddress = theAddress;

@@ -2,6 +2,9 @@
 // from the instances' pools, exclusions, reservations and leases, and the tree nodes.
 #include <algorithm>
 #include <map>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "controllers/xwCustomFieldUtil.h"
 #include "controllers/xwDHCPConfigWindow.h"
@@ -242,21 +245,54 @@ bool xwDHCPConfigWindow::getSelectedNodes(xwTree::nodeVector& outNodes) const
 
 void xwDHCPConfigWindow::addIPAMEntry(const entry& inEntry)
 {
+	if (itsReceivedRows.handOver(inEntry))
+		return;
+	takeReceivedRows();
+	storeEntry(entry(inEntry));
+}
+
+void xwDHCPConfigWindow::addPingReply(const qvIPv6& inAddress, bool inReplied)
+{
+	if (itsReceivedRows.handOver(inAddress, inReplied))
+		return;
+	takeReceivedRows();
+	storePingReply(inAddress, inReplied);
+}
+
+void xwDHCPConfigWindow::takeReceivedRows()
+{
+	std::vector<xwIPAMRowHandOver::row> theRows;
+	if (!itsReceivedRows.take(theRows))
+		return;
+	for (xwIPAMRowHandOver::row& theRow : theRows)
+	{
+		if (entry* const theEntry = std::get_if<entry>(&theRow))
+			storeEntry(std::move(*theEntry));
+		else
+		{
+			const xwIPAMRowHandOver::pingReply& theReply = std::get<xwIPAMRowHandOver::pingReply>(theRow);
+			storePingReply(theReply.itsAddress, theReply.itsReplied);
+		}
+	}
+}
+
+void xwDHCPConfigWindow::storeEntry(entry&& inEntry)
+{
 	// Rows mostly arrive in address order: past the last one the place is known.
 	if (itsEntries.empty() || itsEntries.back().addr < inEntry.addr)
 	{
-		itsEntries.push_back(inEntry);
+		itsEntries.push_back(std::move(inEntry));
 		return;
 	}
 	const auto theFound = std::lower_bound(itsEntries.begin(), itsEntries.end(), inEntry.addr,
 	                                       [](const entry& inStored, const qvIPv6& inAddr) { return inStored.addr < inAddr; });
 	if (theFound != itsEntries.end() && theFound->addr == inEntry.addr)
-		*theFound = inEntry;
+		*theFound = std::move(inEntry);
 	else
-		itsEntries.insert(theFound, inEntry);
+		itsEntries.insert(theFound, std::move(inEntry));
 }
 
-void xwDHCPConfigWindow::addPingReply(const qvIPv6& inAddress, bool inReplied)
+void xwDHCPConfigWindow::storePingReply(const qvIPv6& inAddress, bool inReplied)
 {
 	const un32 theIndex = getAddressIndex(inAddress);
 	if (theIndex < itsEntries.size())
@@ -524,6 +560,7 @@ void xwDHCPConfigWindow::fillNode(un32 inRow, const xwAddressNode& inAddress, co
 
 void xwDHCPConfigWindow::buildAllTrees()
 {
+	takeReceivedRows();
 	const bool theFirstBuild = itsAddresses.empty() || itsAddresses.front().empty();
 	buildAddressNodes();
 	for (xwTree& theTree : itsTrees)

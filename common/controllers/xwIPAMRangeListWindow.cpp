@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "controllers/qvDialogManager.h"
 #include "controllers/qvProgressThread.h"
@@ -37,19 +40,32 @@ const xwTree::columnInfo xwIPAMRangeListWindow::kColumns[] = {
 
 // ---- entry storage
 
-xwIPAMRangeListInterface::entry& xwIPAMRangeListWindow::entryStorage::addIPAMEntry(const entry& inEntry)
+template <class E>
+xwIPAMRangeListInterface::entry& xwIPAMRangeListWindow::entryStorage::store(E&& inEntry)
 {
+	// A copy of the address: the entry's contents may be moved away below.
+	const qvIPv6 theAddress = inEntry.addr;
 	// Entries mostly arrive in address order: past the last one the place is known.
-	if (itsEntries.empty() || itsEntries.rbegin()->first < inEntry.addr)
-		return itsEntries.emplace_hint(itsEntries.end(), inEntry.addr, inEntry)->second;
-	const auto theFound = itsEntries.lower_bound(inEntry.addr);
-	if (theFound != itsEntries.end() && !(inEntry.addr < theFound->first))
+	if (itsEntries.empty() || itsEntries.rbegin()->first < theAddress)
+		return itsEntries.emplace_hint(itsEntries.end(), theAddress, std::forward<E>(inEntry))->second;
+	const auto theFound = itsEntries.lower_bound(theAddress);
+	if (theFound != itsEntries.end() && !(theAddress < theFound->first))
 	{
 		if (&theFound->second != &inEntry)
-			theFound->second = inEntry;
+			theFound->second = std::forward<E>(inEntry);
 		return theFound->second;
 	}
-	return itsEntries.emplace_hint(theFound, inEntry.addr, inEntry)->second;
+	return itsEntries.emplace_hint(theFound, theAddress, std::forward<E>(inEntry))->second;
+}
+
+xwIPAMRangeListInterface::entry& xwIPAMRangeListWindow::entryStorage::addIPAMEntry(const entry& inEntry)
+{
+	return store(inEntry);
+}
+
+xwIPAMRangeListInterface::entry& xwIPAMRangeListWindow::entryStorage::addIPAMEntry(entry&& inEntry)
+{
+	return store(std::move(inEntry));
 }
 
 xwIPAMRangeListInterface::entry* xwIPAMRangeListWindow::entryStorage::find(const qvIPv6& inAddress)
@@ -237,6 +253,7 @@ void xwIPAMRangeListWindow::resetCursor()
 
 void xwIPAMRangeListWindow::insertPendingRows()
 {
+	takeReceivedRows();
 	if (itsPendingRows.empty())
 		return;
 	std::vector<entry*> thePending;
@@ -428,6 +445,7 @@ xwIPAMRangeListInterface::entry* xwIPAMRangeListWindow::findNodeEntry(const xwTr
 
 bool xwIPAMRangeListWindow::hasDataOrIsClaimed(const qvIPv6& inAddress) const
 {
+	completeRows();
 	const entry* const theEntry = itsEntryStorage.find(inAddress);
 	return theEntry && !theEntry->empty();
 }
@@ -471,20 +489,75 @@ std::string xwIPAMRangeListWindow::getDefaultAddressPrefix() const
 
 // ---- receiving
 
+namespace
+{
+// Marks the main thread's storing of rows, so that the readers of the rows it calls do not take
+// further handed-over rows in the middle of it.
+class xwRangeRowsStoring
+{
+public:
+	explicit xwRangeRowsStoring(bool& ioFlag) : itsFlag(ioFlag), itsBefore(ioFlag) { itsFlag = true; }
+	~xwRangeRowsStoring() { itsFlag = itsBefore; }
+	xwRangeRowsStoring(const xwRangeRowsStoring&) = delete;
+	xwRangeRowsStoring& operator=(const xwRangeRowsStoring&) = delete;
+
+private:
+	bool& itsFlag;
+	const bool itsBefore;
+};
+}
+
 void xwIPAMRangeListWindow::addIPAMEntry(const entry& inEntry)
 {
-	entry& theStored = itsEntryStorage.addIPAMEntry(inEntry);
+	if (itsReceivedRows.handOver(inEntry))
+		return;
+	takeReceivedRows();
+	const xwRangeRowsStoring theStoring(itsStoringRows);
+	showStoredEntry(itsEntryStorage.addIPAMEntry(inEntry));
+}
+
+void xwIPAMRangeListWindow::addPingReply(const qvIPv6& inAddress, bool inReplied)
+{
+	if (itsReceivedRows.handOver(inAddress, inReplied))
+		return;
+	takeReceivedRows();
+	const xwRangeRowsStoring theStoring(itsStoringRows);
+	storePingReply(inAddress, inReplied);
+}
+
+void xwIPAMRangeListWindow::takeReceivedRows()
+{
+	if (itsStoringRows)
+		return;
+	std::vector<xwIPAMRowHandOver::row> theRows;
+	if (!itsReceivedRows.take(theRows))
+		return;
+	const xwRangeRowsStoring theStoring(itsStoringRows);
+	for (xwIPAMRowHandOver::row& theRow : theRows)
+	{
+		if (entry* const theEntry = std::get_if<entry>(&theRow))
+			showStoredEntry(itsEntryStorage.addIPAMEntry(std::move(*theEntry)));
+		else
+		{
+			const xwIPAMRowHandOver::pingReply& theReply = std::get<xwIPAMRowHandOver::pingReply>(theRow);
+			storePingReply(theReply.itsAddress, theReply.itsReplied);
+		}
+	}
+}
+
+void xwIPAMRangeListWindow::showStoredEntry(entry& inStored)
+{
 	const xwTree::nodeVector& theRows = itsTree.getRootNodes();
 	const entry* const theLast = theRows.empty() ? nullptr : findNodeEntry(theRows.back());
-	if (theLast && !(theLast->addr < theStored.addr))
+	if (theLast && !(theLast->addr < inStored.addr))
 	{
-		if (itsNextNode != kNoRow && itsNextNode < theRows.size() && theRows[itsNextNode]->userData == &theStored)
-			buildRow(theStored, theRows[itsNextNode]);
+		if (itsNextNode != kNoRow && itsNextNode < theRows.size() && theRows[itsNextNode]->userData == &inStored)
+			buildRow(inStored, theRows[itsNextNode]);
 		else if (!showsEveryAddress())
 		{
-			itsNextNode = static_cast<size_t>(rowLowerBound(theStored.addr) - theRows.begin());
-			const bool theShown = showInTree(theStored);
-			if (itsNextNode < theRows.size() && theRows[itsNextNode]->userData == &theStored)
+			itsNextNode = static_cast<size_t>(rowLowerBound(inStored.addr) - theRows.begin());
+			const bool theShown = showInTree(inStored);
+			if (itsNextNode < theRows.size() && theRows[itsNextNode]->userData == &inStored)
 			{
 				if (!theShown)
 				{
@@ -492,51 +565,53 @@ void xwIPAMRangeListWindow::addIPAMEntry(const entry& inEntry)
 					itsNextNode = kNoRow;
 					return;
 				}
-				buildRow(theStored, theRows[itsNextNode]);
+				buildRow(inStored, theRows[itsNextNode]);
 			}
 			else if (theShown)
 			{
 				// Its row comes with the others that arrive out of order (insertPendingRows): one
 				// insertion into the middle of the rows moves all the rows after it. The cursor
 				// stays on the row after its place.
-				itsPendingRows.push_back(&theStored);
+				itsPendingRows.push_back(&inStored);
 				return;
 			}
 		}
 		else
 		{
-			const auto theFound = find(theStored.addr);
+			const auto theFound = find(inStored.addr);
 			itsNextNode = static_cast<size_t>(theFound - theRows.begin());
 			if (theFound == theRows.end())
 				return;
-			buildRow(theStored, *theFound);
+			buildRow(inStored, *theFound);
 		}
 		if (itsNextNode != kNoRow && itsNextNode < theRows.size())
 			++itsNextNode;
 	}
-	else if (showInTree(theStored))
+	else if (showInTree(inStored))
 	{
-		buildRow(theStored, *itsTree.addNodes(nullptr, 1));
+		buildRow(inStored, *itsTree.addNodes(nullptr, 1));
 		itsNextNode = theRows.size() - 1;
 	}
 }
 
 void xwIPAMRangeListWindow::addIPAMEntry(un32 inID, const qvIPv6& inAddress)
 {
+	takeReceivedRows();
+	const xwRangeRowsStoring theStoring(itsStoringRows);
 	if (entry* const theStored = itsEntryStorage.find(inAddress))
 	{
 		theStored->id = inID;
-		addIPAMEntry(*theStored);
+		showStoredEntry(*theStored);
 		return;
 	}
 	entry theNew;
 	theNew.addr = inAddress;
 	theNew.id = inID;
 	qvAssertAs(theNew.empty(), "newEntry.empty()");
-	addIPAMEntry(theNew);
+	showStoredEntry(itsEntryStorage.addIPAMEntry(std::move(theNew)));
 }
 
-void xwIPAMRangeListWindow::addPingReply(const qvIPv6& inAddress, bool inReplied)
+void xwIPAMRangeListWindow::storePingReply(const qvIPv6& inAddress, bool inReplied)
 {
 	entry* const theStored = itsEntryStorage.find(inAddress);
 	if (!theStored)
@@ -615,6 +690,8 @@ std::string xwIPAMRangeListWindow::deleteCommandName(bool inEditAddressData, boo
 
 void xwIPAMRangeListWindow::doCommonSetup()
 {
+	// What arrived before the set-up is stored first, as it would have been at its arrival.
+	takeReceivedRows();
 	itsTree.setColumns(kColumns);
 	qvAssertAs(itsTree.countCols() == kIPAMRangeListLastSeenColumnPlace,
 	           "itsTree.countCols() == kIPAMRangeListLastSeenColumnPlace");
@@ -738,6 +815,7 @@ void xwIPAMRangeListWindow::doRefresh()
 	xwIPAMRange theRange(0);
 	if (!gConfig.getRangeByID(itsRangeID, theRange))
 		return;
+	takeReceivedRows();
 	itsPendingRows.clear();
 	itsTree.clear();
 	resetCursor();

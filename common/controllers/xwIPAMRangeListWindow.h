@@ -3,9 +3,11 @@
 // addresses; loading through worker threads. The manager window owns it.
 //
 // Device-list and ping replies arrive on the connection thread through addIPAMEntry and
-// addPingReply, without a lock: every thread that carries such a request is launched with the
-// window's blocking flags, so the main thread leaves the entries and rows alone until that thread
-// has ended (threadIsDone).
+// addPingReply, which only hand each row over to the main thread (xwIPAMRowHandOver). The entries
+// and rows belong to the main thread alone: it takes the rows handed over before it reads or
+// changes them (insertPendingRows, which every reader of the rows calls first, and the writers), so
+// the end of one thread of the window may count and show the rows while another one still
+// receives.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +23,7 @@
 #include "engine/xwIPAMRange.h"
 #include "engine/xwIPAMRangeAccessBits.h"
 #include "engine/xwIPAMRangeListInterface.h"
+#include "engine/xwIPAMRowHandOver.h"
 #include "netrequests/vuzNReqPing.h"
 #include "util/qvDate.h"
 #include "util/qvIPv6.h"
@@ -63,6 +66,8 @@ public:
 	public:
 		// Stores a copy under its address (replacing all fields of one there); the stored entry.
 		entry& addIPAMEntry(const entry& inEntry);
+		// The same with the entry's contents moved in.
+		entry& addIPAMEntry(entry&& inEntry);
 		entry* find(const qvIPv6& inAddress);
 		const entry* find(const qvIPv6& inAddress) const;
 		// With inCreate, a default entry for the address when none is stored.
@@ -72,6 +77,9 @@ public:
 		size_t size() const { return itsEntries.size(); }
 
 	private:
+		template <class E>
+		entry& store(E&& inEntry);
+
 		std::map<qvIPv6, entry> itsEntries;
 	};
 
@@ -123,7 +131,8 @@ public:
 	bool isWorkingWith(objectType inType, unsigned inID) const override;
 	void threadIsDone(qvProgressThread* inThread) override;
 
-	// ---- receiving (the connection thread while a blocking thread of the window runs)
+	// ---- receiving: on the connection thread the row is handed over to the main thread; on the
+	// main thread it is stored at once, after the rows handed over before it
 	void addIPAMEntry(const entry& inEntry) override;
 	void addPingReply(const qvIPv6& inAddress, bool inReplied) override;
 	// Records the ID of an address (main thread).
@@ -223,7 +232,11 @@ public:
 		completeRows();
 		return itsTree;
 	}
-	const entryStorage& getEntries() const { return itsEntryStorage; }
+	const entryStorage& getEntries() const
+	{
+		completeRows();
+		return itsEntryStorage;
+	}
 	const xwIPAMRange& getRange() const { return itsRange; }
 	bool isQueryMode() const { return itsQueryMode; }
 	un32 getRangeID() const { return itsRangeID; }
@@ -239,9 +252,16 @@ protected:
 	void reloadTreeInSkin();
 	// Points the cursor at the end of the rows.
 	void resetCursor();
-	// Inserts the rows of the entries that arrived out of address order, all in one pass over the
-	// rows; every reader of the rows calls it first.
+	// Takes the rows handed over so far, then inserts the rows of the entries that arrived out of
+	// address order, all in one pass over the rows; every reader of the rows calls it first.
 	void insertPendingRows();
+	// Stores and shows the rows handed over by the connection thread, in their order of arrival;
+	// nothing while rows are being stored already (the storing steps read the rows themselves).
+	void takeReceivedRows();
+	// The main thread's steps of a received row: the row of the entry just stored inserted,
+	// refreshed or removed; a ping reply's state stored and its row rebuilt.
+	void showStoredEntry(entry& inStored);
+	void storePingReply(const qvIPv6& inAddress, bool inReplied);
 	// insertPendingRows for the const readers: the rows they see are the window's whole rows.
 	void completeRows() const { const_cast<xwIPAMRangeListWindow*>(this)->insertPendingRows(); }
 	// lower_bound over the rows as they are, without the pending ones.
@@ -288,12 +308,15 @@ protected:
 	un32 itsUsedAddresses = kNoObjectID;
 	un32 itsTotalAddresses = 0;
 	qvIPv6 itsPendingJumpAddress;
-	// Set with the columns on the main thread; the receiving side reads it without the cache.
+	// Set with the columns on the main thread.
 	bool itsShowsEveryAddress = false;
 	xwUTCToday itsToday;
 	query itsQuery;
 	// The move into an address space that is under way; the rows are reloaded when it has ended.
 	const qvProgressThread* itsMoveThread = nullptr;
+	// The rows the connection thread hands over; set while the main thread stores rows.
+	xwIPAMRowHandOver itsReceivedRows;
+	bool itsStoringRows = false;
 
 	static constexpr size_t kNoRow = static_cast<size_t>(-1);
 };

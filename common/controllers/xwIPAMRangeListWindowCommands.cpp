@@ -58,6 +58,7 @@ bool xwIPAMRangeListWindow::getSelectedAddresses(std::vector<qvIPv6>& outAddress
 
 bool xwIPAMRangeListWindow::getAddressIDs(const std::vector<qvIPv6>& inAddresses, std::vector<un32>& outIDs)
 {
+	insertPendingRows();
 	outIDs.assign(inAddresses.size(), kNoObjectID);
 	bool theMissing = false;
 	for (size_t i = 0; i < inAddresses.size(); ++i)

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <memory>
 #include <random>
+#include <thread>
 
 #include "controllers/xwDHCPConfigWindow.h"
 #include "controllers/xwDHCPConfigWindowSkinBase.h"
@@ -33,13 +34,20 @@ public:
 		itsEntries.clear();
 		itsAddressBlocks.clear();
 	}
-	// The device rows arrive, then the thread ends with the lists and blocks.
+	// The device rows arrive (on this thread, or with itsRowsFromAnotherThread on a thread of its
+	// own, as the connection's thread hands them over), then the thread ends with the lists and blocks.
 	void load(const std::vector<pageData>& inPages, const std::vector<entry>& inDevices = {},
 	          const std::vector<xwAddrBlock>& inBlocks = {}, bool inShowLastSeen = false)
 	{
 		doRefresh();
-		for (const entry& theDevice : inDevices)
-			addIPAMEntry(theDevice);
+		const auto theFeed = [this, &inDevices] {
+			for (const entry& theDevice : inDevices)
+				addIPAMEntry(theDevice);
+		};
+		if (itsRowsFromAnotherThread)
+			std::thread(theFeed).join();
+		else
+			theFeed();
 		itsAddressBlocks = inBlocks;
 		qvtest::FilledDHCPDataThread theThread(itsRangeID, itsSubrange.rangeId, itsScopes, this, itsAccessBits, itsAddressBlocks, inPages,
 		                       inShowLastSeen);
@@ -47,6 +55,7 @@ public:
 		buildAllTrees();
 	}
 	int itsRefreshes = 0;
+	bool itsRowsFromAnotherThread = false;
 };
 
 class OfflineSkin : public xwDHCPConfigWindowSkinBase
@@ -424,10 +433,12 @@ TEST_F(ScopeRowsTest, DeviceRowsInAnyOrderGiveTheSameDenseEntries)
 	entry theStale = device("10.0.0.7", "stale");
 	theRepeated.insert(theRepeated.begin(), theStale);
 	const std::vector<std::vector<entry>> kOrders = {theDevices, theShuffled, theRepeated};
-	for (size_t i = 0; i < kOrders.size(); ++i)
+	for (size_t i = 0; i < 2 * kOrders.size(); ++i)
 	{
+		// Each order given on the window's thread, then handed over by another thread.
 		SCOPED_TRACE(i);
-		theWindow->load({pageData()}, kOrders[i]);
+		theWindow->itsRowsFromAnotherThread = i >= kOrders.size();
+		theWindow->load({pageData()}, kOrders[i % kOrders.size()]);
 		const std::vector<entry>& theEntries = theWindow->getEntries();
 		ASSERT_EQ(theEntries.size(), 254u);
 		for (size_t k = 0; k < theEntries.size(); ++k)

@@ -3,6 +3,7 @@
 // helpers and the enabled commands.
 #include <algorithm>
 #include <random>
+#include <thread>
 
 #include "engine/xwConfiguration.h"
 #include "engine/xwCustomFieldClipboard.h"
@@ -523,6 +524,41 @@ TEST_F(RowsTest, IDsAndPingRepliesRebuildTheirRows)
 	theWindow->addPingReply(qvIPv6("10.9.9.9"), true);
 	EXPECT_FALSE(theWindow->getEntries().find(qvIPv6("10.9.9.9")));
 	EXPECT_EQ(w::getOverlayIcon(rowOf(theWindow, "192.0.2.8"), theStored->pingState), 19);
+}
+
+// Rows that another thread (the connection's, reading a reply) hands over are stored by the main
+// thread, in their order of arrival and before a row the main thread then stores itself.
+TEST_F(RowsTest, RowsOfAnotherThreadAreStoredInOrderBeforeTheMainThreadsOwn)
+{
+	for (bool theSmall : {true, false})
+	{
+		SCOPED_TRACE(theSmall ? "every address shown" : "used addresses only");
+		xwIPAMRangeListWindow* const theWindow = openSmallOrLarge(theSmall);
+		std::thread theConnection([theWindow] {
+			theWindow->addIPAMEntry(makeEntry("10.30.0.7", {"old."}));
+			theWindow->addIPAMEntry(makeEntry("10.30.0.5", {"five."}));
+			theWindow->addIPAMEntry(makeEntry("10.30.0.7", {"new."}));
+			theWindow->addPingReply(qvIPv6("10.30.0.5"), true);
+		});
+		theConnection.join();
+		theWindow->addIPAMEntry(44, qvIPv6("10.30.0.7"));
+		const entry* const theSeven = theWindow->getEntries().find(qvIPv6("10.30.0.7"));
+		ASSERT_TRUE(theSeven);
+		EXPECT_EQ(theSeven->dnsNames, std::vector<std::string>{"new."});
+		EXPECT_EQ(theSeven->id, 44u);
+		const entry* const theFive = theWindow->getEntries().find(qvIPv6("10.30.0.5"));
+		ASSERT_TRUE(theFive);
+		EXPECT_EQ(theFive->pingState, xwIPAMRangeListInterface::ping_reply);
+		ASSERT_TRUE(rowOf(theWindow, "10.30.0.7"));
+		EXPECT_EQ(rowOf(theWindow, "10.30.0.7")->getCol(2), "new.");
+		ASSERT_TRUE(rowOf(theWindow, "10.30.0.5"));
+		EXPECT_EQ(rowOf(theWindow, "10.30.0.5")->getCol(2), "five.");
+		if (!theSmall)
+		{
+			EXPECT_EQ(rowAddresses(theWindow), (std::vector<std::string>{"10.30.0.5", "10.30.0.7"}));
+		}
+		closeWindow(theWindow);
+	}
 }
 
 TEST_F(RowsTest, EmptyAddressFilterHidesUnusedRows)
