@@ -16,9 +16,11 @@
 class qvNetReqStreamToNet : public qvNetRequest
 {
 public:
-	un32 copyToNet(un8* outDestination, un32 inRoom, un16& outError, bool& outLast) override;
 	// Every packet is filled up with the stream's bytes, the header's packet too, so the packets
 	// are those of one buffer holding the writer's content and the body.
+	un32 copyToNet(un8* outDestination, un32 inRoom, un16& outError, bool& outLast) override;
+	// Also starts a body of a given length from its first byte again (the stream is where the
+	// caller left it).
 	void prepareForWrite() override;
 	// The body is the stream's bytes up to its end.
 	void setInputStream(std::istream* inStream)

@@ -162,7 +162,7 @@ void yqNReqUpdate::prepareForWrite()
 	qvNetReqStreamToNet::prepareForWrite();
 }
 
-void yqNReqUpdate::failStream(int inError)
+void yqNReqUpdate::failStream(int)
 {
 	throw qvException(1540, "Error reading from file \"$f\", file size not as expected.", 'f', itsFilePath);
 }
