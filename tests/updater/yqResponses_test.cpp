@@ -201,7 +201,8 @@ TEST_F(yqResponsesTest, UploadRequestCarriesTheFileAfterTheHeader)
 	const std::string theExpected = uploadBytes(5, "dir.tar", "a b", "ABCD", theFile);
 	// The packets are those of one buffer of header and file, also where a packet ends inside the
 	// header or at its end; a request sent again sends the same.
-	for (const un32 theRoom : {qvNetObjectHandler::kDefaultMaxDataSize, 16u, 24u, 1u})
+	const un32 theHeader = static_cast<un32>(theExpected.size() - theFile.size());
+	for (const un32 theRoom : {qvNetObjectHandler::kDefaultMaxDataSize, 16u, theHeader, theHeader + 1, 1u})
 	{
 		SCOPED_TRACE(theRoom);
 		for (int theTime = 0; theTime < 2; ++theTime)
