@@ -252,6 +252,44 @@ TEST_F(yqDaemonTest, UploadsAreVerifiedAndBounded)
 	EXPECT_FALSE(yqExists(itsEnvironment.inTemp("toolarge.tar")));
 }
 
+// A package file cut short while it is sent: the sender fails with 1540 and the daemon gets that
+// error instead of a last packet. It keeps nothing of the package, and the same request sends the
+// file whole once it is whole again.
+TEST_F(yqDaemonTest, APackageCutShortWhileItIsSentIsNeverTaken)
+{
+	startDaemon();
+	auto thePeer = loggedOn();
+	std::string theBytes(3u * 1024u * 1024u, '\0');
+	for (size_t i = 0; i < theBytes.size(); ++i)
+		theBytes[i] = static_cast<char>((i * 7919) ^ (i >> 9));
+	const std::string theSignature = yqTestSigner::sign(theBytes);
+	const std::string thePackage = itsEnvironment.inWork("cut.tgz");
+	auto theWrite = [&](const std::string& inBytes) {
+		std::ofstream theFile(thePackage, std::ios::binary | std::ios::trunc);
+		theFile.write(inBytes.data(), static_cast<std::streamsize>(inBytes.size()));
+		ASSERT_TRUE(theFile.good());
+	};
+	theWrite(theBytes);
+	yqNReqUpdate theRequest(yqNResUploadToServer::yqNResUploadToServer_type);
+	theRequest.doUpdate(1, thePackage, "", theSignature, static_cast<un32>(theBytes.size()));
+	// Cut after the size was taken: about 40 packets go before the bytes run out.
+	theWrite(theBytes.substr(0, 1234567));
+	std::string theMessage;
+	EXPECT_EQ(thePeer->send(theRequest, &theMessage), 1540);
+	EXPECT_EQ(theMessage, "Error reading from file \"" + thePackage + "\", file size not as expected.");
+	EXPECT_EQ(thePeer->packageState(theSignature), 0);
+	EXPECT_FALSE(yqExists(itsEnvironment.inTemp("cut.tgz")));
+	// The daemon logged the error before it answered the state request after it.
+	EXPECT_NE(itsDaemon->log().find("UploadToServer: Error (value 1540) from the requester: " + theMessage),
+	          std::string::npos)
+	    << itsDaemon->log();
+
+	theWrite(theBytes);
+	ASSERT_EQ(thePeer->send(theRequest, &theMessage), 0) << theMessage;
+	EXPECT_EQ(thePeer->packageState(theSignature), 2);
+	EXPECT_TRUE(yqReadFile(itsEnvironment.inTemp("cut.tgz")) == theBytes);
+}
+
 TEST_F(yqDaemonTest, PackagesAreInstalledWithoutAShell)
 {
 	startDaemon();

@@ -1,6 +1,7 @@
 // The daemon's responses as classes: each is given a request body and its reply is read back.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <tinyxml.h>
 
 #include "common/netobjects/yqNetResConfigBackup.h"
@@ -9,6 +10,7 @@
 #include "common/yqPackageManager.h"
 #include "messages/qvException.h"
 #include "netobjects/qvDynamicNetWriter.h"
+#include "netobjects/qvNetObjectHandler.h"
 #include "support/qvTestThread.h"
 #include "util/qvXMLNetWriter.h"
 #include "util/qvXMLTinyWriter.h"
@@ -18,6 +20,60 @@
 
 namespace
 {
+// What the request hands to the connection, packet by packet, as the handler asks for it with room
+// for inRoom bytes, until the packet it marks as the last. The bytes of the packets handed over so
+// far are also in outSent, for a request that throws on the way.
+std::vector<std::string> sentPackets(qvNetRequest& ioRequest, un32 inRoom, std::string* outSent = nullptr)
+{
+	ioRequest.prepareForWrite();
+	std::vector<std::string> thePackets;
+	std::vector<un8> thePacket(inRoom);
+	// Far more than any request of the tests needs.
+	for (int thePacketNumber = 0; thePacketNumber < 10000000; ++thePacketNumber)
+	{
+		un16 theError = 0;
+		bool theLast = false;
+		const un32 theCount = ioRequest.copyToNet(thePacket.data(), inRoom, theError, theLast);
+		EXPECT_EQ(theError, 0);
+		EXPECT_LE(theCount, inRoom);
+		thePackets.emplace_back(reinterpret_cast<const char*>(thePacket.data()), theCount);
+		if (outSent)
+			outSent->append(thePackets.back());
+		if (theLast)
+			return thePackets;
+	}
+	ADD_FAILURE() << "no last packet";
+	return thePackets;
+}
+
+// The packets of one buffer that holds the bytes: full ones of inRoom bytes, the last with the rest.
+std::vector<std::string> chunked(const std::string& inBytes, un32 inRoom)
+{
+	std::vector<std::string> thePackets;
+	for (size_t thePos = 0; thePos < inBytes.size(); thePos += inRoom)
+		thePackets.push_back(inBytes.substr(thePos, inRoom));
+	if (thePackets.empty())
+		thePackets.emplace_back();
+	return thePackets;
+}
+
+std::string joined(const std::vector<std::string>& inPackets)
+{
+	std::string theBytes;
+	for (const std::string& thePacket : inPackets)
+		theBytes += thePacket;
+	return theBytes;
+}
+
+// The header of an upload with the file's length, and the file's bytes.
+std::string uploadBytes(un8 inType, const std::string& inName, const std::string& inArguments,
+                        const std::string& inSignature, const std::string& inFile)
+{
+	const std::vector<un8> theBytes =
+	    yqUploadPayload(inType, inName, inArguments, inSignature, static_cast<un32>(inFile.size()), inFile);
+	return std::string(theBytes.begin(), theBytes.end());
+}
+
 class yqResponsesTest : public ::testing::Test
 {
 protected:
@@ -137,45 +193,78 @@ TEST_F(yqResponsesTest, UploadInstallAndStateThroughTheResponses)
 TEST_F(yqResponsesTest, UploadRequestCarriesTheFileAfterTheHeader)
 {
 	const std::string thePackage = itsEnvironment.inWork("dir.tar");
-	qvTempDirectory::write(thePackage, std::string("tar\0bytes", 9));
+	const std::string theFile("tar\0bytes", 9);
+	qvTempDirectory::write(thePackage, theFile);
 	yqNReqUpdate theRequest(yqNResUploadToServer::yqNResUploadToServer_type);
 	EXPECT_EQ(theRequest.getType(), 0x8012);
 	theRequest.doUpdate(5, thePackage, "a b", "ABCD", 9);
-	const qvDynamicNetWriter& theWriter = theRequest.getWriter();
-	qvNetReader theReader(theWriter.getBuffer(), theWriter.count());
+	const std::string theExpected = uploadBytes(5, "dir.tar", "a b", "ABCD", theFile);
+	// The packets are those of one buffer of header and file, also where a packet ends inside the
+	// header or at its end; a request sent again sends the same.
+	const un32 theHeader = static_cast<un32>(theExpected.size() - theFile.size());
+	for (const un32 theRoom : {qvNetObjectHandler::kDefaultMaxDataSize, 16u, theHeader, theHeader + 1, 1u})
+	{
+		SCOPED_TRACE(theRoom);
+		for (int theTime = 0; theTime < 2; ++theTime)
+		{
+			const std::vector<std::string> thePackets = sentPackets(theRequest, theRoom);
+			EXPECT_EQ(thePackets, chunked(theExpected, theRoom));
+		}
+	}
+	const std::string theSent = joined(sentPackets(theRequest, qvNetObjectHandler::kDefaultMaxDataSize));
+	qvNetReader theReader(reinterpret_cast<const un8*>(theSent.data()), static_cast<un32>(theSent.size()));
 	EXPECT_EQ(theReader.getUn8(), 5);
 	EXPECT_STREQ(theReader.getConstStrPtr(), "dir.tar");
 	EXPECT_STREQ(theReader.getConstStrPtr(), "a b");
 	EXPECT_STREQ(theReader.getConstStrPtr(), "ABCD");
 	EXPECT_EQ(theReader.getUn32(), 9u);
 	ASSERT_EQ(theReader.remaining(), 9u);
-	EXPECT_EQ(std::string(static_cast<const char*>(theReader.getCurrentPosition()), 9), std::string("tar\0bytes", 9));
+	EXPECT_EQ(std::string(static_cast<const char*>(theReader.getCurrentPosition()), 9), theFile);
 
-	try
+	// A wrong size, a missing file, and a file that is there but cannot be read (a directory, with
+	// its own length) all fail before anything is sent, and the request then carries nothing.
+	const std::string theDirectory = itsEnvironment.inWork("adir");
+	ASSERT_EQ(::mkdir(theDirectory.c_str(), 0700), 0);
+	struct stat theDirectoryStat;
+	ASSERT_EQ(::stat(theDirectory.c_str(), &theDirectoryStat), 0);
+	struct Case
 	{
-		theRequest.doUpdate(5, thePackage, "", "ABCD", 10);
-		ADD_FAILURE();
-	}
-	catch (const qvException& inException)
+		std::string itsPath;
+		un32 itsSize;
+		un16 itsCode;
+		std::string itsMessage;
+	};
+	const Case kCases[] = {
+	    {thePackage, 10, 1540, "Error reading from file \"" + thePackage + "\", file size not as expected."},
+	    {thePackage + ".none", 9, 1538, "Error opening file \"" + thePackage + ".none\"."},
+	    {theDirectory, static_cast<un32>(theDirectoryStat.st_size), 1540,
+	     "Error reading from file \"" + theDirectory + "\", file size not as expected."},
+	};
+	for (const Case& theCase : kCases)
 	{
-		EXPECT_EQ(inException.code(), 1540);
-		EXPECT_EQ(std::string(inException.what()),
-		          "Error reading from file \"" + thePackage + "\", file size not as expected.");
-	}
-	try
-	{
-		theRequest.doUpdate(5, thePackage + ".none", "", "ABCD", 9);
-		ADD_FAILURE();
-	}
-	catch (const qvException& inException)
-	{
-		EXPECT_EQ(inException.code(), 1538);
+		SCOPED_TRACE(theCase.itsPath);
+		theRequest.doUpdate(5, thePackage, "a b", "ABCD", 9);
+		try
+		{
+			theRequest.doUpdate(5, theCase.itsPath, "", "ABCD", theCase.itsSize);
+			ADD_FAILURE();
+		}
+		catch (const qvException& inException)
+		{
+			EXPECT_EQ(inException.code(), theCase.itsCode);
+			EXPECT_EQ(std::string(inException.what()), theCase.itsMessage);
+		}
+		EXPECT_EQ(sentPackets(theRequest, qvNetObjectHandler::kDefaultMaxDataSize), std::vector<std::string>{""});
 	}
 
+	// A local package: the header alone, with the path as given, also after a file was set up.
 	yqNReqUpdate theLocal;
 	EXPECT_EQ(theLocal.getType(), 3);
+	theLocal.doUpdate(5, thePackage, "a b", "ABCD", 9);
 	theLocal.doLocalUpdate(1, "/some/where/x.tgz", "", "EF", 100);
-	qvNetReader theLocalReader(theLocal.getWriter().getBuffer(), theLocal.getWriter().count());
+	const std::string theLocalSent = joined(sentPackets(theLocal, qvNetObjectHandler::kDefaultMaxDataSize));
+	qvNetReader theLocalReader(reinterpret_cast<const un8*>(theLocalSent.data()),
+	                           static_cast<un32>(theLocalSent.size()));
 	theLocalReader.getUn8();
 	EXPECT_STREQ(theLocalReader.getConstStrPtr(), "/some/where/x.tgz");
 	theLocalReader.getConstStrPtr();
@@ -184,8 +273,9 @@ TEST_F(yqResponsesTest, UploadRequestCarriesTheFileAfterTheHeader)
 	EXPECT_EQ(theLocalReader.remaining(), 0u);
 }
 
-// A large file is read in two parts at once: the request still carries it byte for byte, and a size
-// that does not match is still refused before anything is read.
+// A large file goes from the file into the packets: the request still hands over every byte of it in
+// order, in full packets but the last, and a size that does not match is still refused before
+// anything is sent.
 TEST_F(yqResponsesTest, UploadRequestCarriesALargeFileWhole)
 {
 	const std::string thePackage = itsEnvironment.inWork("large.tgz");
@@ -196,15 +286,23 @@ TEST_F(yqResponsesTest, UploadRequestCarriesALargeFileWhole)
 	const un32 theSize = static_cast<un32>(theBytes.size());
 	yqNReqUpdate theRequest(yqNResUploadToServer::yqNResUploadToServer_type);
 	theRequest.doUpdate(1, thePackage, "", "ABCD", theSize);
-	const qvDynamicNetWriter& theWriter = theRequest.getWriter();
-	qvNetReader theReader(theWriter.getBuffer(), theWriter.count());
-	EXPECT_EQ(theReader.getUn8(), 1);
-	EXPECT_STREQ(theReader.getConstStrPtr(), "large.tgz");
-	EXPECT_STREQ(theReader.getConstStrPtr(), "");
-	EXPECT_STREQ(theReader.getConstStrPtr(), "ABCD");
-	EXPECT_EQ(theReader.getUn32(), theSize);
-	ASSERT_EQ(theReader.remaining(), theSize);
-	EXPECT_TRUE(std::string(static_cast<const char*>(theReader.getCurrentPosition()), theSize) == theBytes);
+	const std::string theExpected = uploadBytes(1, "large.tgz", "", "ABCD", theBytes);
+	for (int theTime = 0; theTime < 2; ++theTime)
+	{
+		const std::vector<std::string> thePackets = sentPackets(theRequest, qvNetObjectHandler::kDefaultMaxDataSize);
+		EXPECT_EQ(thePackets.size(), (theExpected.size() + qvNetObjectHandler::kDefaultMaxDataSize - 1) /
+		                                 qvNetObjectHandler::kDefaultMaxDataSize);
+		EXPECT_TRUE(thePackets == chunked(theExpected, qvNetObjectHandler::kDefaultMaxDataSize)) << theTime;
+		const std::string theSent = joined(thePackets);
+		qvNetReader theReader(reinterpret_cast<const un8*>(theSent.data()), static_cast<un32>(theSent.size()));
+		EXPECT_EQ(theReader.getUn8(), 1);
+		EXPECT_STREQ(theReader.getConstStrPtr(), "large.tgz");
+		EXPECT_STREQ(theReader.getConstStrPtr(), "");
+		EXPECT_STREQ(theReader.getConstStrPtr(), "ABCD");
+		EXPECT_EQ(theReader.getUn32(), theSize);
+		ASSERT_EQ(theReader.remaining(), theSize);
+		EXPECT_TRUE(std::string(static_cast<const char*>(theReader.getCurrentPosition()), theSize) == theBytes);
+	}
 
 	for (const un32 theWrongSize : {theSize - 1, theSize + 1})
 	{
@@ -220,6 +318,57 @@ TEST_F(yqResponsesTest, UploadRequestCarriesALargeFileWhole)
 			EXPECT_EQ(std::string(inException.what()),
 			          "Error reading from file \"" + thePackage + "\", file size not as expected.");
 		}
+	}
+}
+
+// The file changes after doUpdate measured it: one that is cut short fails the send with 1540 once
+// its bytes run out, and one that grew still gives the declared bytes only.
+TEST_F(yqResponsesTest, UploadRequestOfAFileThatChangesWhileItIsSent)
+{
+	const std::string thePackage = itsEnvironment.inWork("changing.tgz");
+	const std::string theBytes(200000, 'p');
+	struct Case
+	{
+		const char* itsName;
+		size_t itsNewLength;
+	};
+	const std::string theExpected = uploadBytes(1, "changing.tgz", "", "AB", theBytes);
+	const size_t theHeader = theExpected.size() - theBytes.size();
+	const Case kCases[] = {{"cut inside a packet", 100000},
+	                       {"cut at the end of a packet", 2 * qvNetObjectHandler::kDefaultMaxDataSize - theHeader},
+	                       {"emptied", 0},
+	                       {"one byte short", theBytes.size() - 1},
+	                       {"grown", theBytes.size() + 100}};
+	for (const Case& theCase : kCases)
+	{
+		SCOPED_TRACE(theCase.itsName);
+		qvTempDirectory::write(thePackage, theBytes);
+		yqNReqUpdate theRequest(yqNResUploadToServer::yqNResUploadToServer_type);
+		theRequest.doUpdate(1, thePackage, "", "AB", static_cast<un32>(theBytes.size()));
+		qvTempDirectory::write(thePackage, theCase.itsNewLength <= theBytes.size()
+		                                       ? theBytes.substr(0, theCase.itsNewLength)
+		                                       : theBytes + std::string(theCase.itsNewLength - theBytes.size(), 'g'));
+		if (theCase.itsNewLength >= theBytes.size())
+		{
+			EXPECT_TRUE(sentPackets(theRequest, qvNetObjectHandler::kDefaultMaxDataSize) ==
+			            chunked(theExpected, qvNetObjectHandler::kDefaultMaxDataSize));
+			continue;
+		}
+		std::string theSent;
+		try
+		{
+			sentPackets(theRequest, qvNetObjectHandler::kDefaultMaxDataSize, &theSent);
+			ADD_FAILURE() << "no error";
+		}
+		catch (const qvException& inException)
+		{
+			EXPECT_EQ(inException.code(), 1540);
+			EXPECT_EQ(std::string(inException.what()),
+			          "Error reading from file \"" + thePackage + "\", file size not as expected.");
+		}
+		// No packet was handed over as the last, and what went is the start of the request.
+		EXPECT_LT(theSent.size(), theExpected.size());
+		EXPECT_TRUE(theExpected.compare(0, theSent.size(), theSent) == 0);
 	}
 }
 

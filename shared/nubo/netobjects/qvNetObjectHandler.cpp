@@ -636,6 +636,11 @@ void qvNetObjectHandler::checkReading(un32 inWait)
 				qvInfoLog::log(6, "qvNetObjectHandler::CheckReading error message cut short");
 			}
 		}
+		// A requester that fails part-way through its data (its source failed) ends the response
+		// with its error, which is logged as a failure of the response itself would be.
+		if (theIsResponse)
+			qvInfoLog::slog(0, "%s: Error (value %u) from the requester: %s", theObject->getName().c_str(),
+			                static_cast<unsigned>(theError), theObject->getErrorMessage().buildMessage().c_str());
 		setObjectError(theObject, theError);
 		return;
 	}

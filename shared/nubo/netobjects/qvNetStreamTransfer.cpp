@@ -75,9 +75,36 @@ un32 qvNetReqStreamToNet::copyToNet(un8* outDestination, un32 inRoom, un16& outE
 		setNextState(state_write);
 		return theCount;
 	}
-	outLast = fillFromStream(itsStream, getStreamName(), outDestination, inRoom, theCount);
+	if (itsBodyLength == kToTheEnd || !itsStream)
+		outLast = fillFromStream(itsStream, getStreamName(), outDestination, inRoom, theCount);
+	else
+	{
+		const un32 theWanted = static_cast<un32>(std::min<un64>(itsBodyLeft, inRoom > theCount ? inRoom - theCount : 0));
+		if (theWanted > 0)
+		{
+			errno = 0;
+			itsStream->read(reinterpret_cast<char*>(outDestination + theCount), static_cast<std::streamsize>(theWanted));
+			const int theError = errno;
+			if (itsStream->gcount() != static_cast<std::streamsize>(theWanted))
+				failStream(theError);
+			theCount += theWanted;
+			itsBodyLeft -= theWanted;
+		}
+		outLast = itsBodyLeft == 0;
+	}
 	setNextState(outLast ? state_idle : state_write);
 	return theCount;
+}
+
+void qvNetReqStreamToNet::prepareForWrite()
+{
+	qvNetRequest::prepareForWrite();
+	itsBodyLeft = itsBodyLength == kToTheEnd ? 0 : itsBodyLength;
+}
+
+void qvNetReqStreamToNet::failStream(int inError)
+{
+	throwStreamError(false, getStreamName(), inError);
 }
 
 un16 qvNetReqNetToStream::copyFromNet(const un8* inData, un32 inLength, bool inLast)

@@ -16,13 +16,43 @@
 class qvNetReqStreamToNet : public qvNetRequest
 {
 public:
+	// Every packet is filled up with the stream's bytes, the header's packet too, so the packets
+	// are those of one buffer holding the writer's content and the body.
 	un32 copyToNet(un8* outDestination, un32 inRoom, un16& outError, bool& outLast) override;
-	void setInputStream(std::istream* inStream) { itsStream = inStream; }
+	// Also starts a body of a given length from its first byte again (the stream is where the
+	// caller left it).
+	void prepareForWrite() override;
+	// The body is the stream's bytes up to its end.
+	void setInputStream(std::istream* inStream)
+	{
+		itsStream = inStream;
+		itsBodyLength = kToTheEnd;
+	}
+	// The body is exactly the next inLength bytes of the stream, read as the packets go out; the
+	// last of them is the last packet. A stream that fails or ends before fails the request
+	// (failStream).
+	void setInputStream(std::istream* inStream, un32 inLength)
+	{
+		itsStream = inStream;
+		itsBodyLength = inLength;
+	}
 	// The name that an error of the stream gives (empty: no name).
 	virtual std::string getStreamName() const { return std::string(); }
 
 protected:
+	// Throws the error of a body of a given length whose stream failed or ended before it was
+	// whole; inError is the system's error number of the last read (0 when none). By default
+	// 1538 with the stream's name.
+	[[noreturn]] virtual void failStream(int inError);
+
 	std::istream* itsStream = nullptr;
+
+private:
+	static constexpr un64 kToTheEnd = ~static_cast<un64>(0);
+
+	un64 itsBodyLength = kToTheEnd;
+	// The bytes of a body of a given length that are still to go.
+	un64 itsBodyLeft = 0;
 };
 
 // A request whose reply body goes into an output stream.

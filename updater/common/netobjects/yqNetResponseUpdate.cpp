@@ -1,13 +1,6 @@
 #include "common/netobjects/yqNetResponseUpdate.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <sstream>
-#include <system_error>
-#include <thread>
 
 #include "common/yqBuildSettings.h"
 #include "common/yqCommand.h"
@@ -34,48 +27,6 @@ void throwIfFailed(const qvErrorMessage& inError)
 		throw qvException(inError);
 }
 
-// From this size on a package file is read in two halves at once: most of the time goes into the
-// first touch of the request's fresh memory, which two threads share out.
-constexpr un32 kSplitReadFrom = 8u * 1024u * 1024u;
-
-// Reads inCount bytes from inOffset on; false at an error or when the file ends before.
-bool readAt(int inFile, un8* outTarget, size_t inCount, off_t inOffset)
-{
-	while (inCount > 0)
-	{
-		const ssize_t theRead = ::pread(inFile, outTarget, inCount, inOffset);
-		if (theRead < 0 && errno == EINTR)
-			continue;
-		if (theRead <= 0)
-			return false;
-		outTarget += theRead;
-		inCount -= static_cast<size_t>(theRead);
-		inOffset += theRead;
-	}
-	return true;
-}
-
-// Reads the first inCount bytes of the file into outTarget.
-bool readWhole(int inFile, un8* outTarget, un32 inCount)
-{
-	if (inCount < kSplitReadFrom)
-		return readAt(inFile, outTarget, inCount, 0);
-	const un32 theHalf = inCount / 2;
-	bool theFirstRead = false;
-	std::thread theReader;
-	try
-	{
-		theReader = std::thread([&] { theFirstRead = readAt(inFile, outTarget, theHalf, 0); });
-	}
-	catch (const std::system_error&)
-	{
-		// No thread to be had: one after the other.
-		return readAt(inFile, outTarget, inCount, 0);
-	}
-	const bool theSecondRead = readAt(inFile, outTarget + theHalf, inCount - theHalf, theHalf);
-	theReader.join();
-	return theFirstRead && theSecondRead;
-}
 }
 
 // ---- UploadToServer and Update
@@ -201,10 +152,34 @@ std::string yqNReqUpdate::getName() const
 	return itsType == yqNResUploadToServer::yqNResUploadToServer_type ? "UploadToServer" : "Update";
 }
 
+void yqNReqUpdate::prepareForWrite()
+{
+	if (itsFile.is_open())
+	{
+		itsFile.clear();
+		itsFile.seekg(0);
+	}
+	qvNetReqStreamToNet::prepareForWrite();
+}
+
+void yqNReqUpdate::failStream(int)
+{
+	throw qvException(1540, "Error reading from file \"$f\", file size not as expected.", 'f', itsFilePath);
+}
+
+void yqNReqUpdate::forgetPackage()
+{
+	itsWriter.clear();
+	setInputStream(nullptr);
+	if (itsFile.is_open())
+		itsFile.close();
+	itsFile.clear();
+	itsFilePath.clear();
+}
+
 void yqNReqUpdate::writeHeader(qvUpdateType inUpdateType, const std::string& inFileName,
                                const std::string& inAdditionalArgs, const std::string& inSignature, un32 inSize)
 {
-	itsWriter.clear();
 	itsWriter.putUn8(inUpdateType);
 	itsWriter.putString(inFileName);
 	itsWriter.putString(inAdditionalArgs);
@@ -215,33 +190,34 @@ void yqNReqUpdate::writeHeader(qvUpdateType inUpdateType, const std::string& inF
 void yqNReqUpdate::doUpdate(qvUpdateType inUpdateType, const std::string& inFilePath,
                             const std::string& inAdditionalArgs, const std::string& inSignature, un32 inSize)
 {
-	const int theFile = ::open(inFilePath.c_str(), O_RDONLY | O_CLOEXEC);
-	if (theFile < 0)
-		throw qvException(1538, "Error opening file \"$f\".", 'f', inFilePath);
-	struct stat theStat;
-	if (::fstat(theFile, &theStat) != 0 || static_cast<un64>(theStat.st_size) != inSize)
+	forgetPackage();
+	itsFile.open(inFilePath, std::ios::in | std::ios::binary);
+	if (!itsFile.is_open())
 	{
-		::close(theFile);
+		forgetPackage();
+		throw qvException(1538, "Error opening file \"$f\".", 'f', inFilePath);
+	}
+	itsFilePath = inFilePath;
+	// The length, and a first read: a file that cannot be read at all fails here, before anything
+	// is sent.
+	itsFile.seekg(0, std::ios::end);
+	const std::streamoff theLength = itsFile.tellg();
+	itsFile.seekg(0);
+	if (!itsFile || theLength != static_cast<std::streamoff>(inSize) ||
+	    (inSize > 0 && itsFile.peek() == std::ifstream::traits_type::eof()))
+	{
+		forgetPackage();
 		throw qvException(1540, "Error reading from file \"$f\", file size not as expected.", 'f', inFilePath);
 	}
 	const size_t theSlash = inFilePath.rfind('/');
 	writeHeader(inUpdateType, theSlash == std::string::npos ? inFilePath : inFilePath.substr(theSlash + 1),
 	            inAdditionalArgs, inSignature, inSize);
-	// The bytes are read straight into the request's buffer, after the header.
-	const un32 theOffset = itsWriter.count();
-	itsWriter.advance(inSize);
-	un8* const theTarget = const_cast<un8*>(itsWriter.getBuffer()) + theOffset;
-	const bool theRead = readWhole(theFile, theTarget, inSize);
-	::close(theFile);
-	if (!theRead)
-	{
-		itsWriter.clear();
-		throw qvException(1540, "Error reading from file \"$f\", file size not as expected.", 'f', inFilePath);
-	}
+	setInputStream(&itsFile, inSize);
 }
 
 void yqNReqUpdate::doLocalUpdate(qvUpdateType inUpdateType, const std::string& inFilePath,
                                  const std::string& inAdditionalArgs, const std::string& inSignature, un32 inSize)
 {
+	forgetPackage();
 	writeHeader(inUpdateType, inFilePath, inAdditionalArgs, inSignature, inSize);
 }

@@ -4,11 +4,12 @@
 // the sending side of an upload, yqNReqUpdate.
 #pragma once
 
+#include <fstream>
 #include <string>
 
 #include "common/yqPackageInfo.h"
 #include "common/yqUploadCheck.h"
-#include "netobjects/qvNetRequest.h"
+#include "netobjects/qvNetStreamTransfer.h"
 #include "netobjects/qvThreadedNetResponse.h"
 
 // The receiving side of an upload: the package's bytes are hashed for their signature check and
@@ -100,8 +101,10 @@ public:
 };
 
 // The sending side of an upload: the header (update type, file name, installer arguments,
-// signature, size) and the package's bytes. Sent as Update (3) or as UploadToServer (0x8012).
-class yqNReqUpdate : public qvNetRequest
+// signature, size) and the package's bytes. Sent as Update (3) or as UploadToServer (0x8012). The
+// bytes go from the open file straight into the packets as they are sent: the first packet leaves
+// at once and the package never lies whole in memory.
+class yqNReqUpdate : public qvNetReqStreamToNet
 {
 public:
 	explicit yqNReqUpdate(un16 inType = yqNResUpdate::yqNResUpdate_type) : itsType(inType) {}
@@ -109,9 +112,15 @@ public:
 	un16 getType() const override { return itsType; }
 	std::string getTypeAsString() const override;
 	std::string getName() const override;
+	std::string getStreamName() const override { return itsFilePath; }
+	// A request sent again sends the file from its start again.
+	void prepareForWrite() override;
 
-	// Writes the header with the file's last path component and the file's bytes after it. Throws
-	// 1538 when the file cannot be opened and 1540 when its length is not the given size.
+	// Writes the header with the file's last path component and keeps the file open, so that its
+	// bytes follow the header when the request is sent. Throws 1538 when the file cannot be opened
+	// and 1540 when its length is not the given size or it cannot be read; the request then holds
+	// nothing. A file that fails or ends before the given size while it is sent fails the request
+	// with the same 1540, and the peer gets that error instead of a last packet.
 	void doUpdate(qvUpdateType inUpdateType, const std::string& inFilePath, const std::string& inAdditionalArgs,
 	              const std::string& inSignature, un32 inSize);
 	// Writes the header with the path as given and no bytes: the package is already in the peer's
@@ -119,9 +128,16 @@ public:
 	void doLocalUpdate(qvUpdateType inUpdateType, const std::string& inFilePath, const std::string& inAdditionalArgs,
 	                   const std::string& inSignature, un32 inSize);
 
+protected:
+	[[noreturn]] void failStream(int inError) override;
+
 private:
 	void writeHeader(qvUpdateType inUpdateType, const std::string& inFileName, const std::string& inAdditionalArgs,
 	                 const std::string& inSignature, un32 inSize);
+	// Forgets the header and the file.
+	void forgetPackage();
 
 	un16 itsType;
+	std::ifstream itsFile;
+	std::string itsFilePath;
 };
