@@ -89,11 +89,14 @@ void parseArguments(const std::string& inRest, const std::string& inLine, size_t
 	}
 
 	// The converters, on every word the line holds. A line the form accepted without items holds
-	// the words the form read: a second reading would give the same.
+	// the words the form read: a second reading would give the same. The form without item names
+	// or counts is that reading itself, so what it refused holds no words.
+	const bool theWordsForm =
+	    theForm.required == 0 && theForm.maximum == 0xFFFFFFFF && *theForm.names == '\0';
 	xwCmdlineParser::argVector theWords;
 	if (theAccepted && theItems.empty())
 		theWords = theArgs;
-	else
+	else if (!theWordsForm)
 		try
 		{
 			xwCmdlineParser::parse(inRest, 0, 0xFFFFFFFF, theWords);
