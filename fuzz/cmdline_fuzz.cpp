@@ -8,6 +8,7 @@
 #include <istream>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -55,11 +56,37 @@ void expectArgumentErrorsOnly(Call inCall, un16 inCode, const std::string& inLin
 
 // The words one input has given the converters already: a word converts the same way on every
 // line, and an error thrown costs more than the rest of the run. The subnet reader also takes the
-// choice of IPv4 only, so its words are kept with that choice.
+// choice of IPv4 only, so its words are kept with what each choice gave: a range refused without
+// that choice is refused with it, and one taken with it is taken without it, the same way.
 struct convertedWords
 {
+	enum : un8
+	{
+		kTriedAny = 1,
+		kTriedIPv4Only = 2,
+		kRefusedAny = 4,
+		kTakenIPv4Only = 8
+	};
 	std::unordered_set<std::string> itsWords;
-	std::set<std::pair<std::string, bool>> itsSubnetWords;
+	std::unordered_map<std::string, un8> itsSubnetWords;
+
+	bool subnetToTry(const std::string& inWord, bool inIPv4Only)
+	{
+		const un8 theSeen = itsSubnetWords[inWord];
+		const auto theHas = [theSeen](un8 inBits) { return (theSeen & inBits) == inBits; };
+		if (inIPv4Only)
+			return !theHas(kTriedIPv4Only) && !theHas(kTriedAny | kRefusedAny);
+		return !theHas(kTriedAny) && !theHas(kTriedIPv4Only | kTakenIPv4Only);
+	}
+
+	void subnetTried(const std::string& inWord, bool inIPv4Only, bool inTaken)
+	{
+		un8& theSeen = itsSubnetWords[inWord];
+		if (inIPv4Only)
+			theSeen |= kTriedIPv4Only | (inTaken ? kTakenIPv4Only : 0);
+		else
+			theSeen |= kTriedAny | (inTaken ? 0 : kRefusedAny);
+	}
 };
 
 void parseArguments(const std::string& inRest, const std::string& inLine, size_t inPick, convertedWords& ioConverted)
@@ -89,11 +116,15 @@ void parseArguments(const std::string& inRest, const std::string& inLine, size_t
 	}
 
 	// The converters, on every word the line holds. A line the form accepted without items holds
-	// the words the form read: a second reading would give the same.
+	// the words the form read: a second reading would give the same. One it accepted with items
+	// holds an item, which the reading of words (no item names) refuses. The form without item
+	// names or counts is that reading itself, so what it refused holds no words either.
+	const bool theWordsForm =
+	    theForm.required == 0 && theForm.maximum == 0xFFFFFFFF && *theForm.names == '\0';
 	xwCmdlineParser::argVector theWords;
 	if (theAccepted && theItems.empty())
 		theWords = theArgs;
-	else
+	else if (!theAccepted && !theWordsForm)
 		try
 		{
 			xwCmdlineParser::parse(inRest, 0, 0xFFFFFFFF, theWords);
@@ -104,15 +135,21 @@ void parseArguments(const std::string& inRest, const std::string& inLine, size_t
 		}
 	for (const std::string& theWord : theWords)
 	{
-		if (ioConverted.itsSubnetWords.emplace(theWord, (inPick & 1) != 0).second)
+		const bool theIPv4Only = (inPick & 1) != 0;
+		if (ioConverted.subnetToTry(theWord, theIPv4Only))
+		{
+			bool theTaken = false;
 			expectArgumentErrorsOnly(
 			    [&] {
 				    qvIPv6 theFirst;
 				    un16 theLength = 0;
-				    xwCmdlineParser::argAsSubnet(theWord, theFirst, theLength, (inPick & 1) != 0);
+				    xwCmdlineParser::argAsSubnet(theWord, theFirst, theLength, theIPv4Only);
 				    QV_FUZZ_CHECK(theLength <= 129, theWord);
+				    theTaken = true;
 			    },
 			    xwCmdlineParser::kArgumentError, inLine);
+			ioConverted.subnetTried(theWord, theIPv4Only, theTaken);
+		}
 		if (!ioConverted.itsWords.insert(theWord).second)
 			continue;
 		expectArgumentErrorsOnly(

@@ -50,8 +50,20 @@ run)
 	# run reports, hiding what an input makes the code hold, and its recycling costs every run page
 	# faults; 16 MiB still keeps the blocks of several inputs from reuse. Options given win.
 	export ASAN_OPTIONS="quarantine_size_mb=16${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+	# A target's own limits come before the options given, which win (libFuzzer takes the last).
+	limits=()
+	case "$kind" in
+	cmdline)
+		# Script text of at most 4 KiB: several times the longest line a user types or a script
+		# holds (a TXT record with a 2,048-bit key is about 420 characters). Without a limit the
+		# over-long-line seed (10 KiB, past the loop's line buffer) lets the inputs grow to its size
+		# and the rate falls to a half. The over-long-line path stays with the replay of the seed
+		# corpus (scripts/fuzz.sh test and CTest), which reads every input whole.
+		limits+=(-max_len=4096)
+		;;
+	esac
 	exec "$program" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
-		-print_final_stats=1 -artifact_prefix="$work/artifacts/" "$@" "${inputs[@]}"
+		-print_final_stats=1 -artifact_prefix="$work/artifacts/" "${limits[@]}" "$@" "${inputs[@]}"
 	;;
 test)
 	[ -d "$build/fuzz" ] || configure_and_build
