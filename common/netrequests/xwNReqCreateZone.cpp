@@ -27,8 +27,15 @@ void xwNReqCreateZone::createZone(un32 inServerID, const std::string& inViewName
 	vuzWriteList(itsWriter, inCustomFieldValues);
 	itsWriter.putUn32(inChangeList ? inChangeList->size() : 0);
 	if (inChangeList)
+	{
+		// The request of a large zone is megabytes: its room is made once, not doubled into.
+		un64 theRoom = 1 + inPartition.size() + 1;
+		for (const qvRecordChangeList::entry& theEntry : *inChangeList)
+			theRoom += qvNetWriter::resourceRecordRoom(theEntry.afterRecord());
+		itsWriter.reserve(theRoom);
 		for (const qvRecordChangeList::entry& theEntry : *inChangeList)
 			itsWriter.putResourceRecord(theEntry.afterRecord());
+	}
 	itsWriter.putUn8(inReplication);
 	itsWriter.putString(inPartition);
 }

@@ -19,6 +19,19 @@ qvDynamicNetWriter::~qvDynamicNetWriter()
 	delete[] itsOwnedBuffer;
 }
 
+void qvDynamicNetWriter::reserve(un64 inMore)
+{
+	const un64 theRequired = static_cast<un64>(count()) + inMore;
+	if (itsBufferSize >= theRequired)
+		return;
+	if (theRequired > 0xFFFFFFFFu)
+	{
+		itsGood = false;
+		throw std::length_error("qvDynamicNetWriter::reserve");
+	}
+	moveToBuffer(theRequired);
+}
+
 void qvDynamicNetWriter::resizeIfNeeded(un64 inRequired)
 {
 	if (itsBufferSize >= inRequired)
@@ -33,12 +46,16 @@ void qvDynamicNetWriter::resizeIfNeeded(un64 inRequired)
 		theCapacity *= 2;
 	if (theCapacity > 0xFFFFFFFFu)
 		theCapacity = 0xFFFFFFFFu;
+	moveToBuffer(theCapacity);
+}
 
+void qvDynamicNetWriter::moveToBuffer(un64 inCapacity)
+{
 	itsGood = false;
 	// Only the bytes written are ever read: the room beyond them stays as the allocator gives it.
-	un8* theNew = new un8[theCapacity];
+	un8* theNew = new un8[inCapacity];
 	itsGood = true;
-	qvAdviseHugePages(theNew, theCapacity);
+	qvAdviseHugePages(theNew, inCapacity);
 	const un32 theCount = count();
 	if (theCount != 0)
 		std::memcpy(theNew, itsBuffer, theCount);
@@ -46,5 +63,5 @@ void qvDynamicNetWriter::resizeIfNeeded(un64 inRequired)
 	itsOwnedBuffer = theNew;
 	itsBuffer = theNew;
 	itsCurPos = theNew + theCount;
-	itsBufferSize = static_cast<un32>(theCapacity);
+	itsBufferSize = static_cast<un32>(inCapacity);
 }

@@ -256,6 +256,14 @@ void qvNetWriter::putResourceRecord(const qvResourceRecord& inRecord)
 	putUn32(inRecord.recordID());
 }
 
+un64 qvNetWriter::resourceRecordRoom(const qvResourceRecord& inRecord)
+{
+	// Each text with its end byte (a text cut at an inner zero byte is shorter), then the fixed
+	// fields: type, aging, enabled, record id.
+	return inRecord.name().size() + inRecord.ttl().size() + inRecord.data().size() + inRecord.comment().size() + 4 +
+	       2 + 4 + 1 + 4;
+}
+
 void qvNetWriter::clear()
 {
 	itsCurPos = itsBuffer;

@@ -68,6 +68,8 @@ public:
 	// Name, TTL, type u16, data, comment, aging u32, enabled u8, record id u32 (the id last; the
 	// record's own operator<< puts the id first).
 	void putResourceRecord(const qvResourceRecord& inRecord);
+	// At least the bytes putResourceRecord writes for the record.
+	static un64 resourceRecordRoom(const qvResourceRecord& inRecord);
 
 	// Back to the start of the buffer, state good.
 	void clear();

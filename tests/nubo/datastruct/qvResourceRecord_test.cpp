@@ -500,6 +500,8 @@ TEST(qvResourceRecord, ValueEncodingOrderPutsTheIdLast)
 	const RR theRecord(nullptr, 0x01020304, "www", "1h", kMXRecord, "10\tmail", "c", 0x0A0B0C0D, false);
 	qvDynamicNetWriter theWriter(16);
 	theWriter.putResourceRecord(theRecord);
+	// The room the request of a new zone reserves for it is what the record takes.
+	EXPECT_EQ(qvNetWriter::resourceRecordRoom(theRecord), theWriter.count());
 	Expect theExpect;
 	theExpect.text("www").text("1h").u16(15).text("10\tmail").text("c").u32(0x0A0B0C0D).u8(0).u32(0x01020304);
 	EXPECT_EQ(written(theWriter), theExpect.itsBytes);
@@ -516,6 +518,7 @@ TEST(qvResourceRecord, ValueEncodingOrderPutsTheIdLast)
 	const RR theAbsolute(nullptr, 9, "www.example.", "", kMXRecord, "10\tmail.example.", "", 0, true);
 	qvDynamicNetWriter theAbsoluteWriter(16);
 	theAbsoluteWriter.putResourceRecord(theAbsolute);
+	EXPECT_EQ(qvNetWriter::resourceRecordRoom(theAbsolute), theAbsoluteWriter.count());
 	qvNetReader theReader(theAbsoluteWriter.getBuffer(), theAbsoluteWriter.count());
 	theReader.getResourceRecord(theTarget);
 	EXPECT_EQ(theTarget.name(), "www");

@@ -332,6 +332,28 @@ TEST(qvDynamicNetWriter, GrowsByDoubling)
 	EXPECT_EQ(std::string(reinterpret_cast<const char*>(theOther.getBuffer()), theOther.count()), kBlock);
 }
 
+TEST(qvDynamicNetWriter, ReserveMakesJustTheRoomAskedForOnce)
+{
+	const std::string kBlock(30000, 'x');
+	qvDynamicNetWriter theWriter(10240);
+	theWriter.putUn32(0x01020304);
+	theWriter.reserve(30000);
+	EXPECT_EQ(theWriter.capacity(), 30004u);
+	const un8* const theBuffer = theWriter.getBuffer();
+	theWriter.putData(kBlock.data(), static_cast<un32>(kBlock.size()));
+	EXPECT_EQ(theWriter.getBuffer(), theBuffer);
+	EXPECT_EQ(theWriter.capacity(), 30004u);
+	EXPECT_EQ(written(theWriter), concat({Bytes{1, 2, 3, 4}, Bytes(kBlock.begin(), kBlock.end())}));
+	// Room that is there already is kept; beyond the reserved room the writer doubles as before.
+	theWriter.reserve(0);
+	EXPECT_EQ(theWriter.capacity(), 30004u);
+	theWriter.putUn8(5);
+	EXPECT_EQ(theWriter.capacity(), 60008u);
+	EXPECT_EQ(theWriter.getBuffer()[30004], 5);
+	EXPECT_THROW(theWriter.reserve(0xFFFFFFFFull), std::length_error);
+	EXPECT_FALSE(theWriter.good());
+}
+
 TEST(qvDynamicNetWriter, CopyFromTakesBytesAndState)
 {
 	qvDynamicNetWriter theSource(4);
