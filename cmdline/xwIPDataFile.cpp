@@ -88,7 +88,12 @@ void xwIPDataFile::writeRanges(std::ostream& outStream, const std::vector<vuzCus
 		else
 		{
 			// No single IPv4 block: the range text keeps every address, the mask stays empty.
-			theLine += qvStringParser::ipRangeToSubnetMaskFormat(theRange.from, theRange.to);
+			const std::string theText = qvStringParser::ipRangeToSubnetMaskFormat(theRange.from, theRange.to);
+			// A range side is read as the zero address only in the form 0::0; the compressed
+			// form ::0 would make the line unreadable on import.
+			if (theText.compare(0, 4, "::0-") == 0)
+				theLine += '0';
+			theLine += theText;
 			theLine += ',';
 		}
 		for (const bool theFlag : {theRange.subnet, theRange.locked, theRange.autoAssign})

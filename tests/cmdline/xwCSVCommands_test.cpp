@@ -4,9 +4,12 @@
 // export into an empty stand-in, and the gates and file errors.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/xwIPAMRange.h"
+#include "xwIPDataFile.h"
 #include "xwStandinRun.h"
 
 using xwcmdtest::QvcmdResult;
@@ -242,6 +245,49 @@ TEST(xwCSVCommands, AnExportImportsIntoAnEmptyServerAsTheSameRanges)
 	    theTarget.run("importdata subnets " + theCopy + ";exportdata subnets " + theBack + ";quit 0");
 	EXPECT_EQ(theResult.itsOutput, "\nSuccessfully imported 3 items of 3.\n");
 	EXPECT_EQ(qvTempDirectory::read(theBack), kExportedRanges);
+}
+
+// Every range the file can hold reads back from the line the export writes for it, with the same
+// bounds; a range from the zero address is written in the one zero form the reader takes.
+TEST(xwCSVCommands, EveryWrittenRangeReadsBack)
+{
+	struct Case
+	{
+		const char* itsFrom;
+		const char* itsTo;
+		const char* itsLine;
+	};
+	const Case kCases[] = {
+	    {"::", "::ffff:10.0.0.8", "0::0-10.0.0.8,,N,N,N"},
+	    {"::", "::5", "0::0-::5,,N,N,N"},
+	    {"::", "::7", "::/125,,N,N,N"},
+	    {"::1", "::5", "::1-::5,,N,N,N"},
+	    {"::ffff:0.0.0.0", "::ffff:0.0.0.9", "0.0.0.0-0.0.0.9,,N,N,N"},
+	    {"::ffff:10.0.0.5", "::ffff:10.0.0.9", "10.0.0.5-10.0.0.9,,N,N,N"},
+	    {"2001:db8::1", "2001:db8::9", "2001:db8::1-2001:db8::9,,N,N,N"},
+	};
+	for (const Case& theCase : kCases)
+	{
+		ipamRange theBounds;
+		ASSERT_TRUE(theBounds.from.set(theCase.itsFrom)) << theCase.itsFrom;
+		ASSERT_TRUE(theBounds.to.set(theCase.itsTo)) << theCase.itsTo;
+		xwIPAMRange theRange(0);
+		theRange.setRange(theBounds);
+		std::ostringstream theFile;
+		xwIPDataFile::writeRanges(theFile, {}, {theRange});
+		EXPECT_EQ(theFile.str(), "network_address, subnet_mask, is_subnet, locked, can_auto_assign\n" +
+		                             std::string(theCase.itsLine) + "\n\n");
+
+		std::istringstream theBackFile(theFile.str());
+		std::ostringstream theProblems;
+		xwIPDataFile::reader theReader(theBackFile, ',', "back", {}, false, theProblems);
+		std::vector<vuzIpamRangeWithCustomFieldValues> theBack;
+		ASSERT_TRUE(theReader.readRanges(theBack)) << theCase.itsLine;
+		EXPECT_EQ(theProblems.str(), "") << theCase.itsLine;
+		ASSERT_EQ(theBack.size(), 1u) << theCase.itsLine;
+		EXPECT_TRUE(theBack[0].range.from == theBounds.from && theBack[0].range.to == theBounds.to)
+		    << theCase.itsLine;
+	}
 }
 
 TEST(xwCSVCommands, ImportNeedsTheIPAMModule)
