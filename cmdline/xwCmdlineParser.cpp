@@ -1,7 +1,7 @@
 #include "xwCmdlineParser.h"
 
 #include <istream>
-#include <set>
+#include <string_view>
 #include <sstream>
 
 #include "debug/qvInfoLog.h"
@@ -28,15 +28,27 @@ bool isParserBlank(int inChar)
 
 // The names of one part of the item names (required or optional), lower-cased; empty names are
 // no names.
-std::set<std::string> itemNamesOf(const std::string& inPart)
+// Calls inCall with every non-empty name of a comma-separated list.
+template <typename Call>
+void forEachName(std::string_view inList, Call inCall)
 {
-	std::set<std::string> theNames;
-	std::vector<std::string> thePieces;
-	qvStringUtils::strToStrVector(inPart, thePieces, ',', false, 0xFFFFFFFF);
-	for (const std::string& thePiece : thePieces)
-		if (!thePiece.empty())
-			theNames.insert(thePiece);
-	return theNames;
+	while (!inList.empty())
+	{
+		const size_t theComma = inList.find(',');
+		const std::string_view theName = inList.substr(0, theComma);
+		if (!theName.empty())
+			inCall(theName);
+		if (theComma == std::string_view::npos)
+			break;
+		inList.remove_prefix(theComma + 1);
+	}
+}
+
+bool namesInclude(std::string_view inList, const std::string& inName)
+{
+	bool theFound = false;
+	forEachName(inList, [&](std::string_view inListed) { theFound = theFound || inListed == inName; });
+	return theFound;
 }
 
 bool isDottedQuadHost(const std::string& inHost)
@@ -205,23 +217,31 @@ void xwCmdlineParser::validateArgs(un32 inRequired, un32 inMaximum, const std::s
 	if (inArgs.size() > inMaximum)
 		throw qvException(kArgumentError, kParserUnknownArgument, 'x', inArgs[inMaximum]);
 
-	std::vector<std::string> theParts;
-	qvStringUtils::strToStrVector(qvStringUtils::lowercase(inItemNames), theParts, '|', false, 0xFFFFFFFF);
-	if (qvInfoLog::checksEnabled() && theParts.size() >= 3)
-		qvInfoLog::assertionFailed(__FILE__, __LINE__, "reqAndOptArg.size() < 3");
-	std::set<std::string> theRequired = theParts.empty() ? std::set<std::string>() : itemNamesOf(theParts[0]);
-	std::set<std::string> theOptional = theParts.size() < 2 ? std::set<std::string>() : itemNamesOf(theParts[1]);
+	// The item names: "required|optional", each a comma-separated list; read in place.
+	const std::string theNames = qvStringUtils::lowercase(inItemNames);
+	const std::string_view theAll(theNames);
+	const size_t theBar = theAll.find('|');
+	const std::string_view theRequired = theAll.substr(0, theBar);
+	std::string_view theOptional;
+	if (theBar != std::string_view::npos)
+	{
+		theOptional = theAll.substr(theBar + 1);
+		theOptional = theOptional.substr(0, theOptional.find('|'));
+		if (qvInfoLog::checksEnabled() && theAll.find('|', theBar + 1) != std::string_view::npos)
+			qvInfoLog::assertionFailed(__FILE__, __LINE__, "reqAndOptArg.size() < 3");
+	}
 
 	for (const auto& theItem : inItems)
-	{
-		if (theRequired.erase(theItem.first))
-			continue;
-		if (theOptional.erase(theItem.first))
-			continue;
-		throw qvException(kArgumentError, kParserUnknownArgument, 'x', theItem.first);
-	}
-	if (!theRequired.empty())
-		throw qvException(kArgumentError, kMissingNamedArgumentText, 'x', *theRequired.begin());
+		if (!namesInclude(theRequired, theItem.first) && !namesInclude(theOptional, theItem.first))
+			throw qvException(kArgumentError, kParserUnknownArgument, 'x', theItem.first);
+	// The missing required name reported is the lowest in byte order.
+	std::string_view theMissing;
+	forEachName(theRequired, [&](std::string_view inName) {
+		if ((theMissing.empty() || inName < theMissing) && inItems.find(std::string(inName)) == inItems.end())
+			theMissing = inName;
+	});
+	if (!theMissing.empty())
+		throw qvException(kArgumentError, kMissingNamedArgumentText, 'x', std::string(theMissing));
 
 	if (inObjectType == objectType_unknown)
 		return;
