@@ -116,6 +116,81 @@ const char* withEscapedLineBreaks(const char* inText, std::string& outText)
 	return outText.c_str();
 }
 
+// Whether the character ends a word where it stands outside quotes: a blank or TAB, a comment, a group
+// parenthesis or a line break.
+bool endsOwnerWord(char inChar)
+{
+	return inChar == ' ' || inChar == '\t' || inChar == ';' || inChar == '(' || inChar == ')' || inChar == '\n' ||
+	       inChar == '\r';
+}
+
+// Whether the backslash at the position escapes the character after it: a backslash at the end, or one
+// before a line break, would escape what follows the owner or break the line.
+bool escapesNext(const char* inPos)
+{
+	return inPos[1] != '\0' && inPos[1] != '\n' && inPos[1] != '\r';
+}
+
+// The owner as the reader takes it back. Names are held as zone-file text, escapes and quoted stretches
+// as they were written, so most are written as held; a name that did not come from such a word (an owner
+// made of an $ORIGIN beginning with '$', an edit, a reply) may hold what the reader takes otherwise: a
+// leading '$' starts a control statement, a character of endsOwnerWord outside quotes ends the name, a
+// quote left open runs on to the next line, a backslash at the end escapes the separator. Each of them
+// gets a backslash (a line break its escape \010 or \013); other names are returned as they are.
+const char* readableOwner(const char* inOwner, std::string& outText)
+{
+	if (isEmptyText(inOwner))
+		return inOwner;
+	// Whether the quotes pair up, and whether anything needs a backslash when they do.
+	bool theInQuotes = false;
+	bool theReadable = *inOwner != '$';
+	for (const char* thePos = inOwner; *thePos; ++thePos)
+	{
+		if (*thePos == '\\')
+		{
+			if (!escapesNext(thePos))
+				theReadable = false;
+			else
+				++thePos;
+		}
+		else if (*thePos == '"')
+			theInQuotes = !theInQuotes;
+		else if (!theInQuotes && endsOwnerWord(*thePos))
+			theReadable = false;
+	}
+	if (theReadable && !theInQuotes)
+		return inOwner;
+	// Quotes that do not pair up are plain characters of the name.
+	const bool theQuotesPair = !theInQuotes;
+	theInQuotes = false;
+	for (const char* thePos = inOwner; *thePos; ++thePos)
+	{
+		const char theChar = *thePos;
+		if (theChar == '\\' && escapesNext(thePos))
+		{
+			outText += theChar;
+			outText += *++thePos;
+			continue;
+		}
+		if (theChar == '\\')
+			outText += '\\';
+		else if (theChar == '"' && theQuotesPair)
+			theInQuotes = !theInQuotes;
+		else if (!theInQuotes)
+		{
+			if (theChar == '\n' || theChar == '\r')
+			{
+				outText += theChar == '\n' ? "\\010" : "\\013";
+				continue;
+			}
+			if (theChar == '"' || endsOwnerWord(theChar) || (theChar == '$' && thePos == inOwner))
+				outText += '\\';
+		}
+		outText += theChar;
+	}
+	return outText.c_str();
+}
+
 template <typename Out>
 void writeCommentPart(Out& ioStream, const char* inComment, char inSeparator)
 {
@@ -230,7 +305,9 @@ void writeRecordText(Out& ioStream, const char* inOwner, const char* inTTL, qvRe
 	if ((inType == kARecord || inType == kA6Record) && inAligned)
 	{
 		// The aligned layout names the type it was given: an A6 record stays A6.
-		const std::string theOwnerAndTTL = fmt::format("{}  {}", orEmpty(inOwner), orEmpty(inTTL));
+		std::string theReadable;
+		const std::string theOwnerAndTTL =
+		    fmt::format("{}  {}", orEmpty(readableOwner(inOwner, theReadable)), orEmpty(inTTL));
 		ioStream << fmt::format("{}{: <22} IN    {}    {}", inEnabled ? "" : ";", theOwnerAndTTL,
 		                        inType == kA6Record ? "A6" : "A", orEmpty(inData));
 		writeCommentPart(ioStream, inComment, inSeparator);
@@ -239,10 +316,14 @@ void writeRecordText(Out& ioStream, const char* inOwner, const char* inTTL, qvRe
 
 	if (!inEnabled)
 		ioStream.put(';');
+	std::string theReadable;
 	if (inOrigin)
-		ioStream << qvStringUtils::qualifyName(orEmpty(inOwner), inOrigin);
+	{
+		const std::string theName = qvStringUtils::qualifyName(orEmpty(inOwner), inOrigin);
+		ioStream << readableOwner(theName.c_str(), theReadable);
+	}
 	else if (!isEmptyText(inOwner))
-		ioStream << inOwner;
+		ioStream << readableOwner(inOwner, theReadable);
 	else if (!inNoApexSign)
 		ioStream.put('@');
 	if (inAging != 0)

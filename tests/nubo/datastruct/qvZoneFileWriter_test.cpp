@@ -59,6 +59,20 @@ TEST(qvZoneFileWriter, RecordLines)
 	    {RR(nullptr, "\"a\nb\"", "", kARecord, "192.0.2.1", "", 0, true), '\t', "\"a\nb\"\t\tIN\tA\t192.0.2.1"},
 	    {RR(nullptr, "\"a\nb\"", "", kCNAMERecord, "\"c\rd\"", "", 0, false), '\t',
 	     ";\"a\\010b\"\t\tIN\tCNAME\t\"c\\013d\""},
+	    // An owner the reader would take otherwise gets a backslash: a leading '$' (the apex of a zone whose
+	    // origin begins with one) would start a control statement, a blank, ';' or parenthesis outside quotes
+	    // would end the name, a lone quote would run on, a backslash at the end would escape the separator.
+	    {RR(nullptr, "$example.com.", "", kNSRecord, "ns1.$example.com.", "", 0, true), '\t',
+	     "\\$example.com.\t\tIN\tNS\tns1.$example.com."},
+	    {RR(nullptr, "$host", "", kARecord, "192.0.2.1", "", 0, false), '\t', ";\\$host\t\tIN\tA\t192.0.2.1"},
+	    {RR(nullptr, "a b;c(d)e\tf", "", kARecord, "192.0.2.1", "", 0, true), '\t',
+	     "a\\ b\\;c\\(d\\)e\\\tf\t\tIN\tA\t192.0.2.1"},
+	    {RR(nullptr, "a\"b", "", kARecord, "192.0.2.1", "", 0, true), '\t', "a\\\"b\t\tIN\tA\t192.0.2.1"},
+	    {RR(nullptr, "end\\", "", kARecord, "192.0.2.1", "", 0, true), '\t', "end\\\\\t\tIN\tA\t192.0.2.1"},
+	    {RR(nullptr, "x\ny", "", kARecord, "192.0.2.1", "", 0, true), '\t', "x\\010y\t\tIN\tA\t192.0.2.1"},
+	    // Escapes, quoted stretches and a '$' inside the name are written as held.
+	    {RR(nullptr, "\\$a\\ b.\"c d;\".e$", "", kARecord, "192.0.2.1", "", 0, true), '\t',
+	     "\\$a\\ b.\"c d;\".e$\t\tIN\tA\t192.0.2.1"},
 	    {RR(nullptr, "", "", kUnknownRecord, "", " spaced comment", 0, false), '\t', "; spaced comment"},
 	    {RR(nullptr, "", "", kEmptyLineRecord, "", "", 0, false), '\t', ""},
 	    {RR(nullptr, "", "", kControlTTL, "", "", 0, true), '\t', "$TTL 86400"},
@@ -76,6 +90,8 @@ TEST(qvZoneFileWriter, WriterParameters)
 	          "www.example.com.  IN CNAME web.example.com.");
 	EXPECT_EQ(RR::asString("", "60", kMXRecord, "10\t", "c", true, "example.com.", false, '\t', false),
 	          "example.com.\t60\tMX\t10\texample.com.\t;c");
+	EXPECT_EQ(RR::asString("@", "", kNSRecord, "ns1", "", 0u, true, "$example.com.", true, '\t', false),
+	          "\\$example.com.\t\tIN\tNS\tns1.$example.com.");
 
 	std::ostringstream theStream;
 	RR::write(theStream, "", "", kARecord, "192.0.2.1", "", 0, true, true, false, nullptr, false, ' ', false);
@@ -113,6 +129,9 @@ TEST(qvZoneFileWriter, AlignedLayout)
 	RR::write(theStream, "a-very-long-owner-name-here", "60", kARecord, "192.0.2.1", "", 0, true, false, true,
 	          nullptr, true, '\t', true);
 	EXPECT_EQ(theStream.str(), "a-very-long-owner-name-here  60 IN    A    192.0.2.1");
+	theStream.str("");
+	RR::write(theStream, "$host", "", kARecord, "192.0.2.1", "", 0, true, false, true, nullptr, true, '\t', true);
+	EXPECT_EQ(theStream.str(), "\\$host                 IN    A    192.0.2.1");
 
 	RR theRecord(nullptr, "host", "", kARecord, "192.0.2.1", "", 0, true);
 	theRecord.setAlignedLayout(true);

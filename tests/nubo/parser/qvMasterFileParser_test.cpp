@@ -251,6 +251,30 @@ TEST(qvMasterFileParser, WriterOutputAndRoundTrip)
 		// Written again, the text is the same.
 		EXPECT_EQ(zoneText(theSecond), theText) << theFixture;
 	}
+
+	// Owners the reader holds, or an edit gives, with what the reader would take otherwise: written with
+	// their backslashes they read back as one name each, in the escaped form, which is written as it is.
+	const qvRecordCollection theDollarZone =
+	    parseZone("$ORIGIN $example.com.\n@ NS ns1\n");
+	qvRecordCollection theEdited("example.com.");
+	for (const char* theOwner : {"a b", "c;d", "e(f)", "g\"h", "i\\", "j\tk"})
+		theEdited.addRecord(qvResourceRecord(nullptr, theOwner, "", kARecord, "192.0.2.1", "", 0, true));
+	const std::vector<std::vector<Rec>> kReadBack = {
+	    {{"\\$example.com.", "", kNSRecord, "ns1.$example.com."}},
+	    {{"a\\ b", "", kARecord, "192.0.2.1"},
+	     {"c\\;d", "", kARecord, "192.0.2.1"},
+	     {"e\\(f\\)", "", kARecord, "192.0.2.1"},
+	     {"g\\\"h", "", kARecord, "192.0.2.1"},
+	     {"i\\\\", "", kARecord, "192.0.2.1"},
+	     {"j\\\tk", "", kARecord, "192.0.2.1"}}};
+	const qvRecordCollection* const theZones[] = {&theDollarZone, &theEdited};
+	for (size_t i = 0; i < 2; ++i)
+	{
+		const std::string theText = zoneText(*theZones[i]);
+		const qvRecordCollection theRead = parseZone(theText);
+		EXPECT_EQ(recordsOf(theRead), kReadBack[i]) << theText;
+		EXPECT_EQ(zoneText(theRead), theText);
+	}
 }
 
 TEST(qvMasterFileParser, DisabledRecordForms)
