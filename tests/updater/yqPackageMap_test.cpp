@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include <tinyxml.h>
+
 #include "common/yqPackageManager.h"
 #include "support/qvTestThread.h"
 #include "yqUpdaterFixture.h"
@@ -143,6 +145,69 @@ TEST_F(yqPackageMapTest, FileRoundTripMapsStatesUnderWay)
 	EXPECT_EQ(theVerified.fileSize, 1234u);
 	EXPECT_EQ(theVerified.tmpFileName, itsEnvironment.inTemp("verified.tgz"));
 	EXPECT_EQ(theVerified.tmpDirName, "");
+}
+
+// The printer writes a value's spaces as they are; the reader must not condense them.
+TEST_F(yqPackageMapTest, TextValuesReadBackAsTheyWereStored)
+{
+	const char* const kValues[] = {
+	    "two  spaces.tgz", " leading.tgz", "trailing.tgz ", "a \t\n\r b", "&#x41;", "x &amp; y", "\xdf\xdf( \xdf",
+	};
+	for (const char* theValue : kValues)
+	{
+		SCOPED_TRACE(theValue);
+		{
+			yqPackageManager theManager;
+			qvUploadPackageInfo theInfo = record(theValue, "S1", status_verified);
+			theInfo.additionalArgs = theValue;
+			theInfo.tmpFileName = theValue;
+			theInfo.tmpDirName = theValue;
+			theManager.setUploadPackageInfo(theInfo);
+		}
+		yqPackageManager theRestarted;
+		const qvUploadPackageInfoMap theMap = theRestarted.getUpdateInfoMap();
+		ASSERT_EQ(theMap.size(), 1u);
+		const qvUploadPackageInfo& theRead = theMap.at("S1");
+		EXPECT_EQ(theRead.originalFileName, theValue);
+		EXPECT_EQ(theRead.additionalArgs, theValue);
+		EXPECT_EQ(theRead.tmpFileName, theValue);
+		EXPECT_EQ(theRead.tmpDirName, theValue);
+	}
+	// The switch is TinyXML's own and global: every other reader still condenses.
+	EXPECT_TRUE(TiXmlBase::IsWhiteSpaceCondensed());
+}
+
+// A file that an earlier daemon wrote, with its printer's indentation, reads as it always did, and a
+// stray ampersand, which the reader drops, leaves the two spaces around it to the value.
+TEST_F(yqPackageMapTest, IndentedFileReadsAsBefore)
+{
+	qvTempDirectory::write(mapFile(), "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<updates>\n    <update>\n"
+	                                  "        <updateType>1</updateType>\n"
+	                                  "        <originalFileName>a &amp; b.tgz</originalFileName>\n"
+	                                  "        <additionalArgs>-v -x</additionalArgs>\n"
+	                                  "        <signature>AB</signature>\n"
+	                                  "        <fileSize>3</fileSize>\n"
+	                                  "        <updateStatus>2</updateStatus>\n"
+	                                  "        <tmpFileName>/tmp/p.tgz</tmpFileName>\n"
+	                                  "        <tmpDirName />\n    </update>\n    <update>\n"
+	                                  "        <updateType>1</updateType>\n"
+	                                  "        <originalFileName>c & d.tgz</originalFileName>\n"
+	                                  "        <signature>CD</signature>\n"
+	                                  "        <fileSize>3</fileSize>\n"
+	                                  "        <updateStatus>4</updateStatus>\n    </update>\n</updates>\n");
+	::chmod(mapFile().c_str(), 0600);
+	yqPackageManager theManager;
+	const qvUploadPackageInfoMap theMap = theManager.getUpdateInfoMap();
+	ASSERT_EQ(theMap.size(), 2u);
+	const qvUploadPackageInfo& theFirst = theMap.at("AB");
+	EXPECT_EQ(theFirst.originalFileName, "a & b.tgz");
+	EXPECT_EQ(theFirst.additionalArgs, "-v -x");
+	EXPECT_EQ(theFirst.fileSize, 3u);
+	EXPECT_EQ(theFirst.updateStatus, status_verified);
+	EXPECT_EQ(theFirst.tmpFileName, "/tmp/p.tgz");
+	EXPECT_EQ(theFirst.tmpDirName, "");
+	EXPECT_EQ(theMap.at("CD").originalFileName, "c  d.tgz");
+	EXPECT_EQ(theMap.at("CD").additionalArgs, "");
 }
 
 TEST_F(yqPackageMapTest, EmptyMapLeavesNoFile)

@@ -134,6 +134,22 @@ private:
 	bool itsArmed = true;
 };
 
+// Reads text as it stands while it lives. TinyXML condenses white space in text by default: it drops
+// the spaces at both ends of a value and reads a run of them as one, while its printer writes a
+// value's spaces as they are. The switch is global: the package map is read only while the daemon
+// starts, before any other thread runs, and the reader puts the switch back as it found it.
+class keptWhiteSpace
+{
+public:
+	keptWhiteSpace() : itsCondensed(TiXmlBase::IsWhiteSpaceCondensed()) { TiXmlBase::SetCondenseWhiteSpace(false); }
+	keptWhiteSpace(const keptWhiteSpace&) = delete;
+	keptWhiteSpace& operator=(const keptWhiteSpace&) = delete;
+	~keptWhiteSpace() { TiXmlBase::SetCondenseWhiteSpace(itsCondensed); }
+
+private:
+	const bool itsCondensed;
+};
+
 const char* const kVerificationFailed = "Error updating file \"$f\". Verification failed.";
 }
 
@@ -311,9 +327,13 @@ void yqPackageManager::getPersistedUpdateInfoMap()
 	if (!readTrustedFile(getUpdateInfoFilePath(), theText))
 		return;
 	// Byte for byte, as TinyXML wrote it: read as UTF-8, a byte from 0x80 up that does not start a
-	// valid sequence would take the markup after it along, and entries after it would be lost.
+	// valid sequence would take the markup after it along, and entries after it would be lost. With
+	// its white space kept, so that a value with spaces at its ends or two in a row reads back whole.
 	TiXmlDocument theDocument;
-	qvXMLUtil::parse(theDocument, theText, TIXML_ENCODING_LEGACY);
+	{
+		const keptWhiteSpace theKept;
+		qvXMLUtil::parse(theDocument, theText, TIXML_ENCODING_LEGACY);
+	}
 	if (theDocument.Error())
 		return;
 	const TiXmlElement* const theUpdates = theDocument.FirstChildElement("updates");
