@@ -24,6 +24,7 @@
 #include "threads/xwGetIPAMRangeDataThread.h"
 #include "users/xwUserInfo.h"
 #include "util/qvMessageReporter.h"
+#include "util/qvScopedFlag.h"
 
 namespace
 {
@@ -489,30 +490,14 @@ std::string xwIPAMRangeListWindow::getDefaultAddressPrefix() const
 
 // ---- receiving
 
-namespace
-{
-// Marks the main thread's storing of rows, so that the readers of the rows it calls do not take
-// further handed-over rows in the middle of it.
-class xwRangeRowsStoring
-{
-public:
-	explicit xwRangeRowsStoring(bool& ioFlag) : itsFlag(ioFlag), itsBefore(ioFlag) { itsFlag = true; }
-	~xwRangeRowsStoring() { itsFlag = itsBefore; }
-	xwRangeRowsStoring(const xwRangeRowsStoring&) = delete;
-	xwRangeRowsStoring& operator=(const xwRangeRowsStoring&) = delete;
-
-private:
-	bool& itsFlag;
-	const bool itsBefore;
-};
-}
-
+// The storing of rows on the main thread is marked (itsStoringRows), so that the readers of the
+// rows it calls do not take further handed-over rows in the middle of it.
 void xwIPAMRangeListWindow::addIPAMEntry(const entry& inEntry)
 {
 	if (itsReceivedRows.handOver(inEntry))
 		return;
 	takeReceivedRows();
-	const xwRangeRowsStoring theStoring(itsStoringRows);
+	const qvScopedFlag theStoring(itsStoringRows);
 	showStoredEntry(itsEntryStorage.addIPAMEntry(inEntry));
 }
 
@@ -521,7 +506,7 @@ void xwIPAMRangeListWindow::addPingReply(const qvIPv6& inAddress, bool inReplied
 	if (itsReceivedRows.handOver(inAddress, inReplied))
 		return;
 	takeReceivedRows();
-	const xwRangeRowsStoring theStoring(itsStoringRows);
+	const qvScopedFlag theStoring(itsStoringRows);
 	storePingReply(inAddress, inReplied);
 }
 
@@ -532,7 +517,7 @@ void xwIPAMRangeListWindow::takeReceivedRows()
 	std::vector<xwIPAMRowHandOver::row> theRows;
 	if (!itsReceivedRows.take(theRows))
 		return;
-	const xwRangeRowsStoring theStoring(itsStoringRows);
+	const qvScopedFlag theStoring(itsStoringRows);
 	for (xwIPAMRowHandOver::row& theRow : theRows)
 	{
 		if (entry* const theEntry = std::get_if<entry>(&theRow))
@@ -597,7 +582,7 @@ void xwIPAMRangeListWindow::showStoredEntry(entry& inStored)
 void xwIPAMRangeListWindow::addIPAMEntry(un32 inID, const qvIPv6& inAddress)
 {
 	takeReceivedRows();
-	const xwRangeRowsStoring theStoring(itsStoringRows);
+	const qvScopedFlag theStoring(itsStoringRows);
 	if (entry* const theStored = itsEntryStorage.find(inAddress))
 	{
 		theStored->id = inID;

@@ -8,6 +8,7 @@
 
 #include "debug/qvInfoLog.h"
 #include "messages/qvException.h"
+#include "util/qvScopedFlag.h"
 
 namespace
 {
@@ -21,20 +22,6 @@ constexpr un16 kErrorUnterminatedComment = 1794;
 constexpr un16 kErrorUnexpectedToken = 1795;
 constexpr un16 kErrorExpectedInteger = 1810;
 constexpr un16 kErrorIncorrectFormat = 1812;
-
-// Keeps end-of-line tokens on while it lives and restores the setting, also when an error propagates.
-class ForcedEOL
-{
-public:
-	explicit ForcedEOL(bool& ioSetting) : itsSetting(ioSetting), itsSaved(ioSetting) { itsSetting = true; }
-	~ForcedEOL() { itsSetting = itsSaved; }
-	ForcedEOL(const ForcedEOL&) = delete;
-	ForcedEOL& operator=(const ForcedEOL&) = delete;
-
-private:
-	bool& itsSetting;
-	bool itsSaved;
-};
 
 // The get area of any stream buffer, read in place: a line is searched and copied in blocks instead of
 // a call per character. Taking the members through a class of its own is what the language allows
@@ -614,7 +601,7 @@ bool qvCustomStreamLexer::onlyWhiteSpacesLeftInCurrentLine() const
 
 void qvCustomStreamLexer::skipLine()
 {
-	ForcedEOL theForced(itsReturnEOL);
+	const qvScopedFlag theForced(itsReturnEOL); // end-of-line tokens on, also when an error propagates
 	while (itsToken != kTokenEOL && itsToken != kTokenEOF)
 		nextToken();
 }
@@ -627,7 +614,7 @@ void qvCustomStreamLexer::skipLine(std::string& outRest)
 	else
 		outRest.clear();
 	itsCurrentPos = itsLineEnd;
-	ForcedEOL theForced(itsReturnEOL);
+	const qvScopedFlag theForced(itsReturnEOL); // end-of-line tokens on, also when an error propagates
 	nextToken();
 }
 
