@@ -11,7 +11,9 @@
 #include "messages/qvException.h"
 #include "netobjects/qvDynamicNetWriter.h"
 #include "netobjects/qvNetObjectHandler.h"
+#include "netobjects/qvNetPacketLayer.h"
 #include "support/qvTestThread.h"
+#include "support/qvWireEndpoint.h"
 #include "util/qvXMLNetWriter.h"
 #include "util/qvXMLTinyWriter.h"
 #include "util/qvXMLUtil.h"
@@ -55,6 +57,49 @@ std::vector<std::string> chunked(const std::string& inBytes, un32 inRoom)
 	if (thePackets.empty())
 		thePackets.emplace_back();
 	return thePackets;
+}
+
+// The frames of the request on a compressing connection, as the connection sends them: each packet
+// behind its object header, handed to the layer with or without the look-ahead, and the error frame
+// in place of the rest when the request fails on the way.
+std::string sentFrames(qvNetRequest& ioRequest, un32 inRoom, bool inAhead)
+{
+	auto* const theEndpoint = new qvtest::WireEndpoint;
+	qvNetPacketLayer theLayer(theEndpoint, true);
+	qvNetPacket thePacket(inRoom + qvNetObjectHandler::kMaxHeaderSize);
+	ioRequest.prepareForWrite();
+	tagqvNetObjectHandlerHeader theHeader;
+	theHeader.refId = 7;
+	theHeader.type = ioRequest.getType();
+	// Far more than any request of the tests needs.
+	for (int thePacketNumber = 1; thePacketNumber < 10000000; ++thePacketNumber)
+	{
+		const unsigned theHeaderLength = qvNetPacketLayer::writeFlatHeader(theHeader, thePacket.data());
+		un16 theError = 0;
+		bool theLast = false;
+		un32 theCount = 0;
+		try
+		{
+			theCount = ioRequest.copyToNet(thePacket.data() + theHeaderLength, inRoom, theError, theLast);
+		}
+		catch (const qvException& inException)
+		{
+			theHeader.flags = tagqvNetObjectHandlerHeader::flag_fromRequester | tagqvNetObjectHandlerHeader::flag_lastPacket;
+			theHeader.error = inException.code();
+			EXPECT_EQ(theLayer.sendPacket(thePacket, qvNetPacketLayer::writeFlatHeader(theHeader, thePacket.data())), 0u);
+			break;
+		}
+		EXPECT_EQ(theError, 0);
+		theHeader.flags = tagqvNetObjectHandlerHeader::flag_fromRequester |
+		                  (thePacketNumber == 1 ? tagqvNetObjectHandlerHeader::flag_firstPacket : 0) |
+		                  (theLast ? tagqvNetObjectHandlerHeader::flag_lastPacket : 0);
+		qvNetPacketLayer::writeFlatHeader(theHeader, thePacket.data());
+		EXPECT_EQ(theLayer.sendPacket(thePacket, theHeaderLength + theCount, inAhead), 0u);
+		if (theLast)
+			break;
+	}
+	EXPECT_EQ(theLayer.flushAhead(), 0u);
+	return theEndpoint->itsWire;
 }
 
 std::string joined(const std::vector<std::string>& inPackets)
@@ -369,6 +414,33 @@ TEST_F(yqResponsesTest, UploadRequestOfAFileThatChangesWhileItIsSent)
 		// No packet was handed over as the last, and what went is the start of the request.
 		EXPECT_LT(theSent.size(), theExpected.size());
 		EXPECT_TRUE(theExpected.compare(0, theSent.size(), theSent) == 0);
+	}
+}
+
+// On a compressing connection the frames of an upload are deflated ahead of the send: the bytes on
+// the wire are those of the plain path for several packet sizes, also when the file is cut short
+// while it is sent and the error frame follows the frames that went.
+TEST_F(yqResponsesTest, UploadFramesCompressedAheadAreThoseOfThePlainPath)
+{
+	const std::string thePackage = itsEnvironment.inWork("ahead.tgz");
+	std::string theBytes(1300000, '\0');
+	for (size_t i = 0; i < theBytes.size(); ++i)
+		theBytes[i] = static_cast<char>((i * 7919) ^ (i >> 9));
+	for (const size_t theCut : {theBytes.size(), size_t{654321}})
+	{
+		SCOPED_TRACE(theCut);
+		qvTempDirectory::write(thePackage, theBytes);
+		yqNReqUpdate theRequest(yqNResUploadToServer::yqNResUploadToServer_type);
+		theRequest.doUpdate(1, thePackage, "", "AB", static_cast<un32>(theBytes.size()));
+		qvTempDirectory::write(thePackage, theBytes.substr(0, theCut));
+		for (const un32 theRoom : {qvNetObjectHandler::kDefaultMaxDataSize, 1000u, 4096u, 65536u})
+		{
+			SCOPED_TRACE(theRoom);
+			const std::string thePlain = sentFrames(theRequest, theRoom, false);
+			// Many frames went, whatever their compression.
+			EXPECT_GT(thePlain.size(), theCut / 8);
+			EXPECT_TRUE(sentFrames(theRequest, theRoom, true) == thePlain);
+		}
 	}
 }
 

@@ -62,6 +62,9 @@ public:
 	// The display name used in log lines.
 	virtual std::string getName() const;
 	virtual bool needsAuthenticatedConnection() const { return true; }
+	// True for an object of many large packets, whose frames the connection may compress on helper
+	// threads while the ones before them are written (the bytes sent are the same).
+	virtual bool compressesFramesAhead() const { return false; }
 	virtual bool isRequest() const = 0;
 	// Clears the error message and sets both states to 0.
 	virtual void clear();

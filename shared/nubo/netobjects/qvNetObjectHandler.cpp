@@ -441,6 +441,13 @@ void qvNetObjectHandler::run()
 			break;
 		keepAlive();
 		const un32 theWait = computeWait();
+		// Nothing of the frames compressed ahead may wait while this side waits for the peer.
+		if (theWait != 0)
+		{
+			const unsigned theStatus = itsPacketLayer->flushAhead();
+			if (theStatus != qvNetStatus::kOK && theStatus != qvNetStatus::kUnblocked)
+				throw qvException(static_cast<un16>(theStatus), kNetworkError, 'e', std::to_string(theStatus));
+		}
 		{
 			qvUnblockEventScope theScope(itsEndpoint, &theEvents, getAbortEvent());
 			checkReading(theWait);
@@ -798,7 +805,8 @@ void qvNetObjectHandler::checkWriting()
 		theHeader.error = theObject->getErrorCode();
 		if (qvNetPacketLayer::writeFlatHeader(theHeader, thePayload) != theHeaderLength)
 			throw qvException(261, "Message header mismatch. Please contact Corvane services.");
-		const unsigned theStatus = itsPacketLayer->sendPacket(itsSendPacket, theHeaderLength + theCount);
+		const unsigned theStatus = itsPacketLayer->sendPacket(itsSendPacket, theHeaderLength + theCount,
+		                                                      theObject->compressesFramesAhead());
 		if (theStatus != qvNetStatus::kOK && theStatus != qvNetStatus::kUnblocked)
 			throw qvException(static_cast<un16>(theStatus), kNetworkError, 'e', std::to_string(theStatus));
 	}

@@ -3,8 +3,13 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "debug/qvInfoLog.h"
@@ -150,6 +155,104 @@ struct qvNetPacketLayer::Zlib
 	}
 };
 
+// The look-ahead of the frames of a long object: each payload handed over is copied into a frame of
+// its own, deflated by one of the threads (each with its own stream, reset for every payload, so a
+// payload gives the same bytes whichever thread takes it) and written by the layer's thread in the
+// order of handing over. The frames move between the free list and the queue under itsMutex; a
+// frame in the queue belongs to a thread from its taking until it is marked done, and to the
+// layer's thread otherwise.
+struct qvNetPacketLayer::Ahead
+{
+	struct Frame
+	{
+		qvNetPacket itsPacket{0};
+		un32 itsLength = 0;
+		// The length of the deflated payload now in the packet; 0 when it goes as it was.
+		size_t itsCompressedLength = 0;
+		bool itsTaken = false;
+		bool itsDone = false;
+	};
+
+	std::mutex itsMutex;
+	std::condition_variable itsWork;
+	std::condition_variable itsDone;
+	Frame itsFrames[kAheadFrames];
+	std::vector<Frame*> itsFree;
+	std::deque<Frame*> itsQueue;
+	bool itsStopping = false;
+	std::vector<std::thread> itsThreads;
+
+	Ahead()
+	{
+		for (Frame& theFrame : itsFrames)
+			itsFree.push_back(&theFrame);
+	}
+	Ahead(const Ahead&) = delete;
+	Ahead& operator=(const Ahead&) = delete;
+	~Ahead() { stop(); }
+
+	// Throws std::system_error when a thread cannot be had (the ones started are stopped again).
+	void start()
+	{
+		try
+		{
+			for (unsigned i = 0; i < kAheadThreads; ++i)
+				itsThreads.emplace_back(&Ahead::compressLoop, this);
+		}
+		catch (const std::system_error&)
+		{
+			stop();
+			throw;
+		}
+	}
+
+	void stop()
+	{
+		{
+			std::lock_guard<std::mutex> theLock(itsMutex);
+			itsStopping = true;
+		}
+		itsWork.notify_all();
+		for (std::thread& theThread : itsThreads)
+			theThread.join();
+		itsThreads.clear();
+	}
+
+	void compressLoop()
+	{
+		Zlib theZlib;
+		std::unique_lock<std::mutex> theLock(itsMutex);
+		for (;;)
+		{
+			Frame* theFrame = nullptr;
+			itsWork.wait(theLock, [&] {
+				if (itsStopping)
+					return true;
+				for (Frame* const theWaiting : itsQueue)
+					if (!theWaiting->itsTaken)
+					{
+						theFrame = theWaiting;
+						return true;
+					}
+				return false;
+			});
+			if (itsStopping)
+				return;
+			theFrame->itsTaken = true;
+			theLock.unlock();
+			un8* const thePayload = theFrame->itsPacket.data();
+			const size_t theCompressedLength = theZlib.compress(thePayload, theFrame->itsLength);
+			if (theCompressedLength > 0)
+				std::memcpy(thePayload, theZlib.itsCompressed.get(), theCompressedLength);
+			Zlib::release(theZlib.itsCompressed, theZlib.itsCompressedRoom, kKeptRoom);
+			theLock.lock();
+			theFrame->itsCompressedLength = theCompressedLength;
+			theFrame->itsDone = true;
+			itsDone.notify_all();
+		}
+	}
+};
+
 qvNetPacketLayer::qvNetPacketLayer(qvNetEndpoint* inNetEndpoint, bool inCompress)
     : itsLastReceived(qvTimer::init_start),
       itsLastSent(qvTimer::init_start),
@@ -162,6 +265,8 @@ qvNetPacketLayer::qvNetPacketLayer(qvNetEndpoint* inNetEndpoint, bool inCompress
 
 qvNetPacketLayer::~qvNetPacketLayer()
 {
+	// Frames still waiting are dropped with the threads; close writes them.
+	itsAhead.reset();
 	itsZlib.reset();
 	delete itsNetEndpoint;
 }
@@ -170,6 +275,9 @@ void qvNetPacketLayer::close()
 {
 	if (itsNetEndpoint == nullptr)
 		return;
+	// What waits in the look-ahead goes before the end, as the endpoint's buffered bytes do; a failure
+	// there changes nothing about closing.
+	static_cast<void>(flushAhead());
 	itsNetEndpoint->setUnblockEvent(nullptr);
 	itsNetEndpoint->close();
 }
@@ -191,7 +299,7 @@ unsigned qvNetPacketLayer::writeFlatHeader(const tagqvNetObjectHandlerHeader& in
 	return 10;
 }
 
-unsigned qvNetPacketLayer::sendPacket(qvNetPacket& ioPacket, unsigned inLength)
+unsigned qvNetPacketLayer::sendPacket(qvNetPacket& ioPacket, unsigned inLength, bool inAhead)
 {
 	if (itsNetEndpoint == nullptr)
 	{
@@ -206,7 +314,14 @@ unsigned qvNetPacketLayer::sendPacket(qvNetPacket& ioPacket, unsigned inLength)
 	itsNetEndpoint->setTimeout(kNoTimeout);
 	itsLastSent.markTime();
 
-	un8* const theFrame = ioPacket.frame();
+	unsigned theStatus = qvNetStatus::kOK;
+	if (inAhead && itsCompress && inLength >= kCompressFrom && sendAhead(ioPacket.data(), inLength, theStatus))
+		return theStatus;
+	// The frames handed over before go first.
+	theStatus = flushAhead();
+	if (theStatus != qvNetStatus::kOK)
+		return theStatus;
+
 	un8 theMarker = kPlainMarker;
 	un32 theLength = inLength;
 	if (itsCompress && inLength >= kCompressFrom)
@@ -225,13 +340,134 @@ unsigned qvNetPacketLayer::sendPacket(qvNetPacket& ioPacket, unsigned inLength)
 	}
 	if (itsZlib)
 		Zlib::release(itsZlib->itsCompressed, itsZlib->itsCompressedRoom, kKeptRoom);
-	theFrame[0] = theMarker;
-	putBigEndian32(theFrame + 1, theLength);
-	theFrame[qvNetPacket::kPayloadOffset + theLength] = kTrailer;
-	const un16 theStatus = itsNetEndpoint->putData(theFrame, theLength + qvNetPacket::kFrameOverhead);
+	return writeFrame(ioPacket.frame(), theMarker, theLength);
+}
+
+unsigned qvNetPacketLayer::writeFrame(un8* inFrame, un8 inMarker, un32 inLength)
+{
+	inFrame[0] = inMarker;
+	putBigEndian32(inFrame + 1, inLength);
+	inFrame[qvNetPacket::kPayloadOffset + inLength] = kTrailer;
+	const un16 theStatus = itsNetEndpoint->putData(inFrame, inLength + qvNetPacket::kFrameOverhead);
 	if (theStatus != qvNetStatus::kOK)
 		return theStatus;
 	return itsNetEndpoint->flush();
+}
+
+bool qvNetPacketLayer::sendAhead(const un8* inPayload, unsigned inLength, unsigned& outStatus)
+{
+	outStatus = qvNetStatus::kOK;
+	if (itsAheadFailure != 0)
+	{
+		outStatus = itsAheadFailure;
+		return true;
+	}
+	if (!itsAhead)
+	{
+		if (itsAheadUnavailable)
+			return false;
+		auto theAhead = std::make_unique<Ahead>();
+		try
+		{
+			theAhead->start();
+		}
+		catch (const std::system_error& inError)
+		{
+			qvInfoLog::slog(6, "qvNetPacketLayer: frames are compressed as they are sent (%s)", inError.what());
+			itsAheadUnavailable = true;
+			return false;
+		}
+		itsAhead = std::move(theAhead);
+	}
+	// A free frame: the oldest one leaves first when there is none.
+	Ahead::Frame* theFrame = nullptr;
+	for (;;)
+	{
+		{
+			std::lock_guard<std::mutex> theLock(itsAhead->itsMutex);
+			if (!itsAhead->itsFree.empty())
+			{
+				theFrame = itsAhead->itsFree.back();
+				itsAhead->itsFree.pop_back();
+				break;
+			}
+		}
+		bool theWritten = false;
+		outStatus = writeOldestAhead(true, theWritten);
+		if (outStatus != qvNetStatus::kOK)
+			return true;
+	}
+	// The free frame is this thread's alone until it is queued.
+	theFrame->itsPacket.grow(inLength);
+	std::memcpy(theFrame->itsPacket.data(), inPayload, inLength);
+	theFrame->itsLength = inLength;
+	theFrame->itsCompressedLength = 0;
+	theFrame->itsTaken = false;
+	theFrame->itsDone = false;
+	{
+		std::lock_guard<std::mutex> theLock(itsAhead->itsMutex);
+		itsAhead->itsQueue.push_back(theFrame);
+	}
+	itsAhead->itsWork.notify_one();
+	// What is compressed already goes now, while the threads go on with the rest.
+	for (bool theWritten = true; theWritten && outStatus == qvNetStatus::kOK;)
+		outStatus = writeOldestAhead(false, theWritten);
+	return true;
+}
+
+unsigned qvNetPacketLayer::writeOldestAhead(bool inWait, bool& outWritten)
+{
+	outWritten = false;
+	if (!itsAhead)
+		return qvNetStatus::kOK;
+	Ahead::Frame* theFrame = nullptr;
+	{
+		std::unique_lock<std::mutex> theLock(itsAhead->itsMutex);
+		if (itsAhead->itsQueue.empty())
+			return itsAheadFailure;
+		theFrame = itsAhead->itsQueue.front();
+		if (!theFrame->itsDone)
+		{
+			if (!inWait)
+				return itsAheadFailure;
+			itsAhead->itsDone.wait(theLock, [theFrame] { return theFrame->itsDone; });
+		}
+		itsAhead->itsQueue.pop_front();
+	}
+	outWritten = true;
+	if (itsAheadFailure == 0)
+	{
+		un8 theMarker = kPlainMarker;
+		un32 theLength = theFrame->itsLength;
+		if (theFrame->itsCompressedLength > 0)
+		{
+			itsBytesSavedSending += static_cast<un32>(theFrame->itsLength - theFrame->itsCompressedLength);
+			theMarker = kCompressedMarker;
+			theLength = static_cast<un32>(theFrame->itsCompressedLength);
+		}
+		itsAheadFailure = writeFrame(theFrame->itsPacket.frame(), theMarker, theLength);
+	}
+	// A frame that grew beyond the kept room for one large payload does not keep it.
+	if (theFrame->itsPacket.size() > kKeptRoom)
+		theFrame->itsPacket.release(0);
+	std::lock_guard<std::mutex> theLock(itsAhead->itsMutex);
+	itsAhead->itsFree.push_back(theFrame);
+	return itsAheadFailure;
+}
+
+unsigned qvNetPacketLayer::flushAhead()
+{
+	for (bool theWritten = true; theWritten;)
+		writeOldestAhead(true, theWritten);
+	return itsAheadFailure;
+}
+
+size_t qvNetPacketLayer::getFramesAhead() const
+{
+	if (!itsAhead)
+		return 0;
+	std::lock_guard<std::mutex> theLock(itsAhead->itsMutex);
+	return itsAhead->itsQueue.size();
 }
 
 unsigned qvNetPacketLayer::breakWith(unsigned inStatus)
@@ -259,6 +495,12 @@ size_t qvNetPacketLayer::getHeldRoom() const
 	size_t theRoom = itsReceiveBuffer.size();
 	if (itsZlib)
 		theRoom += itsZlib->itsInflatedRoom + itsZlib->itsCompressedRoom;
+	if (itsAhead)
+	{
+		std::lock_guard<std::mutex> theLock(itsAhead->itsMutex);
+		for (const Ahead::Frame& theFrame : itsAhead->itsFrames)
+			theRoom += theFrame.itsPacket.size();
+	}
 	return theRoom;
 }
 

@@ -2,7 +2,9 @@
 // plain, "(" zlib-compressed), the payload length (u32 big-endian, as transmitted), the payload
 // and the trailer ">". Inside each payload the connection handler puts an object header
 // (writeFlatHeader) and a chunk of the object's data. The layer owns its endpoint; only the
-// owning handler's thread calls it.
+// owning handler's thread calls it. The frames of a long object may be compressed ahead of the send
+// on threads of the layer's own (sendPacket with inAhead); those threads only ever touch the copies
+// of the payloads they compress, never the endpoint.
 #pragma once
 
 #include <memory>
@@ -67,8 +69,25 @@ public:
 	qvNetPacketLayer(const qvNetPacketLayer&) = delete;
 	qvNetPacketLayer& operator=(const qvNetPacketLayer&) = delete;
 
-	// Sends the inLength payload bytes already at ioPacket.data() as one frame.
-	unsigned sendPacket(qvNetPacket& ioPacket, unsigned inLength);
+	// The frames that wait in the look-ahead at most (being compressed or compressed and not yet
+	// written), and the threads that compress them.
+	static constexpr unsigned kAheadFrames = 4;
+	static constexpr unsigned kAheadThreads = 2;
+
+	// Sends the inLength payload bytes already at ioPacket.data() as one frame. With inAhead (one of
+	// the many frames of a long object) a payload to be compressed is copied and deflated on the
+	// layer's threads while the frames before it are written, at most kAheadFrames of them at a
+	// time; the call then returns without waiting for its own frame. Frames always leave in the order
+	// they were handed over and with the bytes this call without inAhead would give them. Those
+	// still waiting are written before any frame sent without inAhead, by flushAhead and by close;
+	// the status is then that of the frames written in this call. Once a waiting frame failed to
+	// go, the later ones are dropped and every send returns that status.
+	unsigned sendPacket(qvNetPacket& ioPacket, unsigned inLength, bool inAhead = false);
+	// Writes every frame still waiting in the look-ahead; what the handler calls before it waits
+	// for the peer. The status of the first failure (0 when all went or none waited).
+	unsigned flushAhead();
+	// Frames handed over with inAhead that are not written yet.
+	size_t getFramesAhead() const;
 	// Receives one frame into ioPacket (grown as needed); resumable after 257 or 258.
 	unsigned recvPacket(qvNetPacket& ioPacket, unsigned& outLength, unsigned inTimeout);
 	// The same, but the payload stays where the layer received or inflated it: outPayload points to
@@ -99,7 +118,17 @@ public:
 
 private:
 	struct Zlib;
+	struct Ahead;
 
+	// Puts the marker, length and trailer around the inLength bytes at inFrame's payload and writes
+	// the frame.
+	unsigned writeFrame(un8* inFrame, un8 inMarker, un32 inLength);
+	// Hands the payload to the look-ahead (started on first use); false when its threads cannot be
+	// had, and the frame goes the plain way.
+	bool sendAhead(const un8* inPayload, unsigned inLength, unsigned& outStatus);
+	// Writes the oldest frame of the look-ahead once it is compressed; without inWait only when it is
+	// already. outWritten: a frame left the look-ahead.
+	unsigned writeOldestAhead(bool inWait, bool& outWritten);
 	unsigned finishBody(const un8*& outPayload, unsigned& outLength);
 	unsigned breakWith(unsigned inStatus);
 	// Gives back what grew beyond kKeptRoom: the inflate and deflate room always (no payload is in
@@ -119,4 +148,8 @@ private:
 	un32 itsPayloadLimit = kMaxPayload;
 	// The deflate and inflate streams, made on first use and reset for each payload.
 	std::unique_ptr<Zlib> itsZlib;
+	// The look-ahead, made on the first frame sent with it; its threads end with the layer.
+	std::unique_ptr<Ahead> itsAhead;
+	bool itsAheadUnavailable = false;
+	unsigned itsAheadFailure = 0;
 };

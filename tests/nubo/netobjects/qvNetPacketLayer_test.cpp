@@ -10,71 +10,11 @@
 
 #include "net/qvMemEndpoint.h"
 #include "netobjects/qvNetPacketLayer.h"
+#include "support/qvWireEndpoint.h"
 
 namespace
 {
-// An endpoint that records every raw write and hands out reads from a script: a chunk is
-// delivered (at most the room asked for), an empty chunk answers "no data yet" (258).
-class WireEndpoint : public qvNetEndpoint
-{
-public:
-	WireEndpoint() : qvNetEndpoint(nullptr, kNoTimeout) {}
-
-	un16 connect(const qvIPv6&, un16) override { return 0; }
-	un16 connectByName(const char*, un16) override { return 0; }
-	un16 startListen(un16, const qvIPv6&) override { return 0; }
-	qvNetEndpoint* accept() override { return nullptr; }
-	un16 close() override
-	{
-		itsClosed = true;
-		return 0;
-	}
-	bool isOpen() const override { return !itsClosed; }
-	qvNetEndpoint* createEndpoint(qvEvent*, un32) override { return new WireEndpoint; }
-	un16 netWrite(const void* inData, un32 inCount) override
-	{
-		itsWire.append(static_cast<const char*>(inData), inCount);
-		++itsWrites;
-		return 0;
-	}
-	un16 netRead(void* outData, un32& ioCount) override
-	{
-		++itsReads;
-		itsTimeouts.push_back(getTimeout());
-		if (itsScript.empty() || itsScript.front().empty())
-		{
-			if (!itsScript.empty())
-				itsScript.pop_front();
-			ioCount = 0;
-			return qvNetStatus::kTimeout;
-		}
-		std::string& theChunk = itsScript.front();
-		const un32 theCount = std::min<un32>(ioCount, static_cast<un32>(theChunk.size()));
-		std::memcpy(outData, theChunk.data(), theCount);
-		theChunk.erase(0, theCount);
-		if (theChunk.empty())
-			itsScript.pop_front();
-		ioCount = theCount;
-		return 0;
-	}
-
-	// Feeds the bytes one at a time with "no data" between them.
-	void feedBytewise(const std::string& inBytes)
-	{
-		for (const char theByte : inBytes)
-		{
-			itsScript.emplace_back(1, theByte);
-			itsScript.emplace_back();
-		}
-	}
-
-	std::string itsWire;
-	std::deque<std::string> itsScript;
-	std::vector<un32> itsTimeouts;
-	int itsWrites = 0;
-	int itsReads = 0;
-	bool itsClosed = false;
-};
+using qvtest::WireEndpoint;
 
 std::string frame(char inMarker, const std::string& inPayload, char inTrailer = '>')
 {
@@ -502,4 +442,117 @@ TEST(qvNetPacketLayer, GivesBackTheRoomOfALargeFrame)
 	EXPECT_LE(theLayer.getHeldRoom(), qvNetPacketLayer::kKeptRoom);
 	ASSERT_EQ(theEndpoint->itsWire[0], '(');
 	EXPECT_EQ(zlibInflate(theEndpoint->itsWire.substr(5, theEndpoint->itsWire.size() - 6), theSent.size()), theSent);
+}
+
+// The frames of a long object compressed ahead of the send leave with the bytes, in the order and
+// with the counters of the plain path: for payloads of several sizes (below the compression limit,
+// random ones that stay as they are, compressible ones), more of them than the look-ahead holds,
+// and frames sent without it in between (as an error frame after a body cut short). The caller's
+// packet is overwritten after every send, as the handler's one packet is. What waits never exceeds
+// the look-ahead, what is written is always the start of the plain wire, and flushAhead or close
+// writes the rest.
+TEST(qvNetPacketLayer, FramesCompressedAheadAreThoseOfThePlainPath)
+{
+	struct Send
+	{
+		std::string itsPayload;
+		bool itsAhead;
+	};
+	auto theLong = [](size_t inPayloadSize, size_t inCount) {
+		std::vector<Send> theSends;
+		for (size_t i = 0; i < inCount; ++i)
+		{
+			std::string thePayload = randomBytes(inPayloadSize);
+			// Every other payload compresses, partly.
+			if (i % 2 == 1)
+				thePayload.replace(0, inPayloadSize / 2, std::string(inPayloadSize / 2, static_cast<char>('a' + i % 26)));
+			theSends.push_back({thePayload, true});
+		}
+		return theSends;
+	};
+	std::vector<Send> theCut = theLong(30006, 9);
+	theCut.push_back({"error frame after a body cut short", false});
+	std::vector<Send> theMixed = theLong(1000, 3);
+	theMixed.push_back({std::string(999, 'x'), true});
+	theMixed.push_back({std::string(5000, 'y'), true});
+	theMixed.push_back({randomBytes(1000), true});
+	theMixed.push_back({std::string(40000, 'z'), false});
+	theMixed.push_back({std::string(200000, 'w') + randomBytes(100), true});
+	struct Case
+	{
+		const char* itsName;
+		bool itsCompress;
+		std::vector<Send> itsSends;
+		bool itsClose;
+	};
+	const Case kCases[] = {
+	    {"packets of the default size", true, theLong(30006, 3 * qvNetPacketLayer::kAheadFrames + 1), false},
+	    {"packets of 1,000 bytes", true, theLong(1000, 2 * qvNetPacketLayer::kAheadFrames), false},
+	    {"packets of 4,096 bytes, closed at the end", true, theLong(4096, qvNetPacketLayer::kAheadFrames + 2), true},
+	    {"a body cut short, then the error frame", true, theCut, false},
+	    {"sizes below and above the limit, one sent plainly", true, theMixed, false},
+	    {"a connection that does not compress", false, theLong(30006, qvNetPacketLayer::kAheadFrames + 1), false},
+	};
+	for (const Case& theCase : kCases)
+	{
+		SCOPED_TRACE(theCase.itsName);
+		WireEndpoint* const thePlainEndpoint = new WireEndpoint;
+		qvNetPacketLayer thePlain(thePlainEndpoint, theCase.itsCompress);
+		WireEndpoint* const theAheadEndpoint = new WireEndpoint;
+		qvNetPacketLayer theAhead(theAheadEndpoint, theCase.itsCompress);
+		qvNetPacket thePacket(0);
+		for (const Send& theSend : theCase.itsSends)
+		{
+			ASSERT_EQ(send(thePlain, theSend.itsPayload), 0u);
+			const unsigned theLength = static_cast<unsigned>(theSend.itsPayload.size());
+			thePacket.grow(theLength);
+			std::memcpy(thePacket.data(), theSend.itsPayload.data(), theLength);
+			ASSERT_EQ(theAhead.sendPacket(thePacket, theLength, theSend.itsAhead), 0u);
+			std::memset(thePacket.frame(), 0x5A, thePacket.size() + qvNetPacket::kFrameOverhead);
+			EXPECT_LE(theAhead.getFramesAhead(), qvNetPacketLayer::kAheadFrames);
+			if (!theSend.itsAhead || !theCase.itsCompress)
+				EXPECT_EQ(theAhead.getFramesAhead(), 0u);
+			ASSERT_LE(theAheadEndpoint->itsWire.size(), thePlainEndpoint->itsWire.size());
+			ASSERT_TRUE(thePlainEndpoint->itsWire.compare(0, theAheadEndpoint->itsWire.size(),
+			                                              theAheadEndpoint->itsWire) == 0);
+		}
+		if (theCase.itsClose)
+			theAhead.close();
+		else
+			EXPECT_EQ(theAhead.flushAhead(), 0u);
+		EXPECT_EQ(theAhead.getFramesAhead(), 0u);
+		EXPECT_TRUE(theAheadEndpoint->itsWire == thePlainEndpoint->itsWire);
+		EXPECT_EQ(theAhead.getBytesSavedSending(), thePlain.getBytesSavedSending());
+		// Each frame went in one write, as on the plain path.
+		EXPECT_EQ(theAheadEndpoint->itsWrites, thePlainEndpoint->itsWrites);
+	}
+}
+
+// A frame of the look-ahead that cannot be written fails the send that wrote it and every one
+// after it (plain or ahead, and flushAhead): the frames behind it are dropped, so the peer never
+// gets a stream with a hole.
+TEST(qvNetPacketLayer, AFrameAheadThatFailsDropsTheOnesBehindIt)
+{
+	WireEndpoint* const theEndpoint = new WireEndpoint;
+	theEndpoint->itsWritesBeforeBreak = 2;
+	qvNetPacketLayer theLayer(theEndpoint, true);
+	qvNetPacket thePacket(30000);
+	unsigned theStatus = 0;
+	int theSends = 0;
+	for (; theSends < 100 && theStatus == 0; ++theSends)
+	{
+		std::memset(thePacket.data(), 'a' + theSends, 30000);
+		theStatus = theLayer.sendPacket(thePacket, 30000, true);
+	}
+	EXPECT_EQ(theStatus, qvNetStatus::kBroken);
+	EXPECT_LE(theSends, static_cast<int>(qvNetPacketLayer::kAheadFrames + 3));
+	EXPECT_EQ(theLayer.flushAhead(), qvNetStatus::kBroken);
+	EXPECT_EQ(theLayer.getFramesAhead(), 0u);
+	EXPECT_EQ(theLayer.sendPacket(thePacket, 30000, true), qvNetStatus::kBroken);
+	EXPECT_EQ(theLayer.sendPacket(thePacket, 10, false), qvNetStatus::kBroken);
+	EXPECT_EQ(theLayer.getFramesAhead(), 0u);
+	// Only the two frames that went are on the wire, whole.
+	const std::string theCompressed = zlibCompress(std::string(30000, 'a'));
+	EXPECT_EQ(theEndpoint->itsWrites, 2);
+	EXPECT_EQ(theEndpoint->itsWire, frame('(', theCompressed) + frame('(', zlibCompress(std::string(30000, 'b'))));
 }
