@@ -34,14 +34,17 @@ yqUploadCheck::yqUploadCheck() = default;
 yqUploadCheck::~yqUploadCheck()
 {
 	stopHashing();
-	if (itsStorer.joinable())
+	if (itsStorer.joinable() || itsWriter.joinable())
 	{
 		{
 			std::lock_guard<std::mutex> theLock(itsMutex);
 			itsStopping = true;
 		}
 		itsChanged.notify_all();
-		itsStorer.join();
+		if (itsStorer.joinable())
+			itsStorer.join();
+		if (itsWriter.joinable())
+			itsWriter.join();
 	}
 	// An unnamed file that was never linked goes with its descriptor.
 	if (itsFile >= 0)
@@ -259,11 +262,22 @@ bool yqUploadCheck::startStoring()
 			itsFreeBlocks.push_back(itsBlockMemory.get() + i * kBlockSize);
 		itsCheck = std::move(theCheck);
 		itsFile = theFile;
-		itsStorer = std::thread(&yqUploadCheck::storeLoop, this);
+		itsWriter = std::thread(&yqUploadCheck::storeWriteLoop, this);
+		itsStorer = std::thread(&yqUploadCheck::storeHashLoop, this);
 	}
 	catch (const std::exception&)
 	{
 		// No memory or no thread to be had: collected as without storing.
+		if (itsWriter.joinable())
+		{
+			{
+				std::lock_guard<std::mutex> theLock(itsMutex);
+				itsStopping = true;
+			}
+			itsChanged.notify_all();
+			itsWriter.join();
+			itsStopping = false;
+		}
 		itsCheck.reset();
 		itsFreeBlocks.clear();
 		itsBlockMemory.reset();
@@ -316,24 +330,51 @@ void yqUploadCheck::passBlock()
 	itsFreeBlocks.pop_back();
 }
 
-void yqUploadCheck::storeLoop()
+void yqUploadCheck::freeStoredBlocks()
+{
+	while (!itsFullBlocks.empty() && itsBlocksHashed > itsFirstFull && itsBlocksWritten > itsFirstFull)
+	{
+		itsFreeBlocks.push_back(itsFullBlocks.front().first);
+		itsFullBlocks.pop_front();
+		++itsFirstFull;
+	}
+}
+
+void yqUploadCheck::storeHashLoop()
 {
 	std::unique_lock<std::mutex> theLock(itsMutex);
 	for (;;)
 	{
-		itsChanged.wait(theLock, [this] { return itsStopping || !itsFullBlocks.empty(); });
+		itsChanged.wait(theLock, [this] { return itsStopping || itsBlocksHashed < itsFirstFull + itsFullBlocks.size(); });
 		if (itsStopping)
 			return;
-		const std::pair<un8*, size_t> theBlock = itsFullBlocks.front();
-		itsFullBlocks.pop_front();
-		const bool theWriting = !itsWriteFailed;
+		const std::pair<un8*, size_t> theBlock = itsFullBlocks[itsBlocksHashed - itsFirstFull];
 		theLock.unlock();
 		itsCheck->update(theBlock.first, theBlock.second);
+		theLock.lock();
+		++itsBlocksHashed;
+		freeStoredBlocks();
+		itsChanged.notify_all();
+	}
+}
+
+void yqUploadCheck::storeWriteLoop()
+{
+	std::unique_lock<std::mutex> theLock(itsMutex);
+	for (;;)
+	{
+		itsChanged.wait(theLock, [this] { return itsStopping || itsBlocksWritten < itsFirstFull + itsFullBlocks.size(); });
+		if (itsStopping)
+			return;
+		const std::pair<un8*, size_t> theBlock = itsFullBlocks[itsBlocksWritten - itsFirstFull];
+		const bool theWriting = !itsWriteFailed;
+		theLock.unlock();
 		const bool theWritten = !theWriting || writeBlock(theBlock.first, theBlock.second);
 		theLock.lock();
 		if (!theWritten)
 			itsWriteFailed = true;
-		itsFreeBlocks.push_back(theBlock.first);
+		++itsBlocksWritten;
+		freeStoredBlocks();
 		itsChanged.notify_all();
 	}
 }
@@ -379,7 +420,7 @@ yqUploadCheck::outcome yqUploadCheck::finishStoring()
 {
 	outcome theOutcome;
 	theOutcome.itsComplete = itsArrived == itsDeclared;
-	if (!itsStorer.joinable())
+	if (!itsStorer.joinable() || !itsWriter.joinable())
 		return theOutcome;
 	{
 		std::unique_lock<std::mutex> theLock(itsMutex);
@@ -390,6 +431,7 @@ yqUploadCheck::outcome yqUploadCheck::finishStoring()
 	}
 	itsChanged.notify_all();
 	itsStorer.join();
+	itsWriter.join();
 	itsFreeBlocks.clear();
 	itsBlockMemory.reset();
 	theOutcome.itsVerified = itsCheck->verify() && theOutcome.itsComplete && theOutcome.itsWritten;

@@ -5,8 +5,9 @@
 // verdict when the check has hashed exactly the bytes that it writes to the stored file.
 //
 // With storeIn, the check stores the package bytes itself as they arrive, so that the request never
-// holds them: from the first package byte on they pass through a few blocks of fixed size to the
-// check's thread, which hashes them and writes them into an unnamed file of the temporary directory
+// holds them: from the first package byte on they pass through a few blocks of fixed size to two
+// threads of the check, one that hashes them and one that writes them, each block side by side and
+// in order (a block is free again once both are done with it), into an unnamed file of the temporary directory
 // (O_TMPFILE), past the page cache where the file system allows (O_DIRECT: a package is read once
 // more, when it is installed, and 75 MiB of new cache pages cost more than the disk's write); the
 // request keeps the header only. The file gets a name (linkTo) only after the package
@@ -97,10 +98,14 @@ private:
 	// Under itsMutex: gives the current block to the thread when it holds bytes, back to the free
 	// ones otherwise, and wakes the thread.
 	void handOverCurrent();
-	// Hands the filled part of the current block to the thread and waits for a free one.
+	// Hands the filled part of the current block to the threads and waits for a free one.
 	void passBlock();
-	void storeLoop();
-	// Writes a block at the file's end on the storing thread; false when the write failed.
+	// The hashing and the writing thread of storing: each takes the full blocks in order.
+	void storeHashLoop();
+	void storeWriteLoop();
+	// Under itsMutex: frees the blocks at the front that both threads are done with.
+	void freeStoredBlocks();
+	// Writes a block at the file's end on the writing thread; false when the write failed.
 	bool writeBlock(const un8* inBytes, size_t inLength);
 	// Goes on without O_DIRECT (for a block of another length, or a file system that refuses it).
 	void stopWritingDirect();
@@ -140,7 +145,13 @@ private:
 	un8* itsCurrent = nullptr;
 	size_t itsFilled = 0;
 	std::vector<un8*> itsFreeBlocks;
+	// The full blocks in the order of the bytes; the first is block number itsFirstFull of the file.
 	std::deque<std::pair<un8*, size_t>> itsFullBlocks;
+	size_t itsFirstFull = 0;
+	// The blocks hashed and written so far.
+	size_t itsBlocksHashed = 0;
+	size_t itsBlocksWritten = 0;
 	bool itsWriteFailed = false;
 	std::thread itsStorer;
+	std::thread itsWriter;
 };

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -171,6 +172,9 @@ struct qvNetPacketLayer::Ahead
 		size_t itsCompressedLength = 0;
 		bool itsTaken = false;
 		bool itsDone = false;
+		// No memory for the deflate room: the layer's thread throws std::bad_alloc for the frame, as
+		// the plain path would.
+		bool itsOutOfMemory = false;
 	};
 
 	std::mutex itsMutex;
@@ -241,12 +245,22 @@ struct qvNetPacketLayer::Ahead
 			theFrame->itsTaken = true;
 			theLock.unlock();
 			un8* const thePayload = theFrame->itsPacket.data();
-			const size_t theCompressedLength = theZlib.compress(thePayload, theFrame->itsLength);
+			size_t theCompressedLength = 0;
+			bool theOutOfMemory = false;
+			try
+			{
+				theCompressedLength = theZlib.compress(thePayload, theFrame->itsLength);
+			}
+			catch (const std::bad_alloc&)
+			{
+				theOutOfMemory = true;
+			}
 			if (theCompressedLength > 0)
 				std::memcpy(thePayload, theZlib.itsCompressed.get(), theCompressedLength);
 			Zlib::release(theZlib.itsCompressed, theZlib.itsCompressedRoom, kKeptRoom);
 			theLock.lock();
 			theFrame->itsCompressedLength = theCompressedLength;
+			theFrame->itsOutOfMemory = theOutOfMemory;
 			theFrame->itsDone = true;
 			itsDone.notify_all();
 		}
@@ -277,7 +291,14 @@ void qvNetPacketLayer::close()
 		return;
 	// What waits in the look-ahead goes before the end, as the endpoint's buffered bytes do; a failure
 	// there changes nothing about closing.
-	static_cast<void>(flushAhead());
+	try
+	{
+		static_cast<void>(flushAhead());
+	}
+	catch (const std::bad_alloc&)
+	{
+		qvInfoLog::slog(6, "qvNetPacketLayer: frames compressed ahead dropped at the close (no memory)");
+	}
 	itsNetEndpoint->setUnblockEvent(nullptr);
 	itsNetEndpoint->close();
 }
@@ -404,6 +425,7 @@ bool qvNetPacketLayer::sendAhead(const un8* inPayload, unsigned inLength, unsign
 	theFrame->itsCompressedLength = 0;
 	theFrame->itsTaken = false;
 	theFrame->itsDone = false;
+	theFrame->itsOutOfMemory = false;
 	{
 		std::lock_guard<std::mutex> theLock(itsAhead->itsMutex);
 		itsAhead->itsQueue.push_back(theFrame);
@@ -435,6 +457,14 @@ unsigned qvNetPacketLayer::writeOldestAhead(bool inWait, bool& outWritten)
 		itsAhead->itsQueue.pop_front();
 	}
 	outWritten = true;
+	if (theFrame->itsOutOfMemory)
+	{
+		// The frame cannot go, so none behind it may.
+		itsAheadFailure = qvNetStatus::kSocketError;
+		std::lock_guard<std::mutex> theLock(itsAhead->itsMutex);
+		itsAhead->itsFree.push_back(theFrame);
+		throw std::bad_alloc();
+	}
 	if (itsAheadFailure == 0)
 	{
 		un8 theMarker = kPlainMarker;

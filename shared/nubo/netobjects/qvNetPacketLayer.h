@@ -81,7 +81,8 @@ public:
 	// they were handed over and with the bytes this call without inAhead would give them. Those
 	// still waiting are written before any frame sent without inAhead, by flushAhead and by close;
 	// the status is then that of the frames written in this call. Once a waiting frame failed to
-	// go, the later ones are dropped and every send returns that status.
+	// go, the later ones are dropped and every send returns that status (a frame that found no
+	// memory for its compression throws std::bad_alloc where it would have been written).
 	unsigned sendPacket(qvNetPacket& ioPacket, unsigned inLength, bool inAhead = false);
 	// Writes every frame still waiting in the look-ahead; what the handler calls before it waits
 	// for the peer. The status of the first failure (0 when all went or none waited).
