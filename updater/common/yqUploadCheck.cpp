@@ -262,8 +262,8 @@ bool yqUploadCheck::startStoring()
 			itsFreeBlocks.push_back(itsBlockMemory.get() + i * kBlockSize);
 		itsCheck = std::move(theCheck);
 		itsFile = theFile;
-		itsWriter = std::thread(&yqUploadCheck::storeWriteLoop, this);
-		itsStorer = std::thread(&yqUploadCheck::storeHashLoop, this);
+		itsWriter = std::thread(&yqUploadCheck::storeLoop, this, true);
+		itsStorer = std::thread(&yqUploadCheck::storeLoop, this, false);
 	}
 	catch (const std::exception&)
 	{
@@ -340,40 +340,27 @@ void yqUploadCheck::freeStoredBlocks()
 	}
 }
 
-void yqUploadCheck::storeHashLoop()
+void yqUploadCheck::storeLoop(bool inWriting)
 {
+	size_t& theDone = inWriting ? itsBlocksWritten : itsBlocksHashed;
 	std::unique_lock<std::mutex> theLock(itsMutex);
 	for (;;)
 	{
-		itsChanged.wait(theLock, [this] { return itsStopping || itsBlocksHashed < itsFirstFull + itsFullBlocks.size(); });
+		itsChanged.wait(theLock, [&] { return itsStopping || theDone < itsFirstFull + itsFullBlocks.size(); });
 		if (itsStopping)
 			return;
-		const std::pair<un8*, size_t> theBlock = itsFullBlocks[itsBlocksHashed - itsFirstFull];
+		const std::pair<un8*, size_t> theBlock = itsFullBlocks[theDone - itsFirstFull];
+		const bool theWriting = inWriting && !itsWriteFailed;
 		theLock.unlock();
-		itsCheck->update(theBlock.first, theBlock.second);
-		theLock.lock();
-		++itsBlocksHashed;
-		freeStoredBlocks();
-		itsChanged.notify_all();
-	}
-}
-
-void yqUploadCheck::storeWriteLoop()
-{
-	std::unique_lock<std::mutex> theLock(itsMutex);
-	for (;;)
-	{
-		itsChanged.wait(theLock, [this] { return itsStopping || itsBlocksWritten < itsFirstFull + itsFullBlocks.size(); });
-		if (itsStopping)
-			return;
-		const std::pair<un8*, size_t> theBlock = itsFullBlocks[itsBlocksWritten - itsFirstFull];
-		const bool theWriting = !itsWriteFailed;
-		theLock.unlock();
-		const bool theWritten = !theWriting || writeBlock(theBlock.first, theBlock.second);
+		bool theWritten = true;
+		if (!inWriting)
+			itsCheck->update(theBlock.first, theBlock.second);
+		else if (theWriting)
+			theWritten = writeBlock(theBlock.first, theBlock.second);
 		theLock.lock();
 		if (!theWritten)
 			itsWriteFailed = true;
-		++itsBlocksWritten;
+		++theDone;
 		freeStoredBlocks();
 		itsChanged.notify_all();
 	}

@@ -100,9 +100,8 @@ private:
 	void handOverCurrent();
 	// Hands the filled part of the current block to the threads and waits for a free one.
 	void passBlock();
-	// The hashing and the writing thread of storing: each takes the full blocks in order.
-	void storeHashLoop();
-	void storeWriteLoop();
+	// The hashing and (inWriting) the writing thread of storing: each takes the full blocks in order.
+	void storeLoop(bool inWriting);
 	// Under itsMutex: frees the blocks at the front that both threads are done with.
 	void freeStoredBlocks();
 	// Writes a block at the file's end on the writing thread; false when the write failed.
