@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include <string>
@@ -251,6 +253,41 @@ TEST(yqUploadCheck, StoresThePackageBytesInAFileWithoutANameAsTheyArrive)
 			::unlink(thePath.c_str());
 		}
 	}
+}
+
+// A stored file whose writes start failing part-way (here at a file size limit of two blocks) still
+// has every block hashed and the storing ends: the bytes count as not written and not verified,
+// also with more blocks behind the failure than the check holds.
+TEST(yqUploadCheck, StoringEndsWithAWriteThatFailsPartWay)
+{
+	qvTempDirectory theDirectory;
+	const std::string theBytes = packageBytes(3 * yqUploadCheck::kBlocks * yqUploadCheck::kBlockSize + 5);
+	const std::string theSignature = yqTestSigner::sign(theBytes);
+	const std::string theRequest = uploadRequest(theSignature, static_cast<un32>(theBytes.size()), theBytes);
+	// Writes past the limit fail with EFBIG instead of raising SIGXFSZ.
+	struct sigaction theIgnore = {}, theOld = {};
+	theIgnore.sa_handler = SIG_IGN;
+	ASSERT_EQ(::sigaction(SIGXFSZ, &theIgnore, &theOld), 0);
+	struct rlimit theLimit, theOldLimit;
+	ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &theOldLimit), 0);
+	theLimit = theOldLimit;
+	theLimit.rlim_cur = 2 * yqUploadCheck::kBlockSize;
+	ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &theLimit), 0);
+	yqUploadCheck::outcome theOutcome;
+	{
+		qvCollectedBytes theCollected;
+		yqUploadCheck theCheck;
+		theCheck.storeIn(theDirectory.path());
+		feed(theCheck, theCollected, theRequest, {30000});
+		EXPECT_EQ(theCheck.arrivedCount(), theBytes.size());
+		theOutcome = theCheck.finishStoring();
+	}
+	::setrlimit(RLIMIT_FSIZE, &theOldLimit);
+	::sigaction(SIGXFSZ, &theOld, nullptr);
+	EXPECT_TRUE(theOutcome.itsComplete);
+	EXPECT_FALSE(theOutcome.itsWritten);
+	EXPECT_FALSE(theOutcome.itsVerified);
+	EXPECT_TRUE(yqListDirectory(theDirectory.path()).empty());
 }
 
 TEST(yqUploadCheck, StoringDropsAPackageAboveTheLimitAndLeavesALocalPackageAlone)
