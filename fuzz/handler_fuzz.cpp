@@ -10,8 +10,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <memory>
 
 #include "net/qvIPEndpoint.h"
@@ -35,12 +37,43 @@ public:
 	}
 };
 
+// One input is served at most this many threaded responses: the handler's default bound on the
+// response threads one connection may run at a time. The target lets one or three run at once, so
+// this many already fills every slot, is refused beyond them and takes freed slots again several
+// times over. A request of a threaded type past the bound is one the factory does not know (771),
+// the path of an unknown type. Without the bound an input of a few KiB starts a hundred threads and
+// more (one per threaded request, as the handler is built), each a thread start and end under ASan,
+// and the replay of a grown corpus covers no more edges than with it.
+constexpr un32 kMaxThreadedResponses = qvNetObjectHandler::kDefaultMaxResponseThreads;
+// The threaded responses made for the current input (on the handler's thread).
+std::atomic<un32> gThreadedResponses{0};
+
+// The test factory's makers of the threaded responses.
+const qvNetObjectHandler::responseFactoryMap& threadedMakers()
+{
+	static const qvNetObjectHandler::responseFactoryMap sMakers = [] {
+		const qvNetObjectHandler::responseFactoryMap theAll = qvnettest::testFactory();
+		return qvNetObjectHandler::responseFactoryMap{{qvnettest::kThreadedEcho, theAll.at(qvnettest::kThreadedEcho)},
+		                                              {qvnettest::kThrow, theAll.at(qvnettest::kThrow)}};
+	}();
+	return sMakers;
+}
+
+qvNetResponse* makeBoundedThreaded(un16 inType)
+{
+	if (gThreadedResponses.fetch_add(1) >= kMaxThreadedResponses)
+		return nullptr;
+	return threadedMakers().at(inType)(inType);
+}
+
 // Every test response except the one that blocks until a test releases it.
 const qvNetObjectHandler::responseFactoryMap& factory()
 {
 	static const qvNetObjectHandler::responseFactoryMap sFactory = [] {
 		qvNetObjectHandler::responseFactoryMap theFactory = qvnettest::testFactory();
 		theFactory.erase(qvnettest::kBlocker);
+		for (const auto& theEntry : threadedMakers())
+			theFactory[theEntry.first] = &makeBoundedThreaded;
 		return theFactory;
 	}();
 	return sFactory;
@@ -84,6 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
 	};
 	sendMore();
 
+	gThreadedResponses.store(0);
 	auto* const theEndpoint = new qvFuzzEndpoint();
 	theEndpoint->adopt(thePair[0]);
 	const un32 theMaxDataSize = 64u + (theFlags >> 2) * 512u;
