@@ -26,6 +26,10 @@ public:
 	void setCurrentState(State inState) override;
 	un32 copyToNet(un8* outDestination, un32 inRoom, un16& outError, bool& outLast) override;
 	un16 copyFromNet(const un8* inData, un32 inLength, bool inLast) override;
+	// A payload of many frames (a new zone's records, a long change list) is compressed ahead of
+	// the send, from kAheadFrom bytes on.
+	bool compressesFramesAhead() const override { return itsWriter.count() >= kAheadFrom; }
+	static constexpr un32 kAheadFrom = 256u * 1024u;
 
 	// Hands the request to the handler: the writer's content becomes the payload and the handler
 	// gives it a reference id and queues it. Throws qvException 773 (state 5) when the handler is

@@ -113,6 +113,53 @@ TEST_F(qvNetObjectHandlerTest, RequestsAndRepliesAcrossSeveralPackets)
 	}
 }
 
+// A request of many frames has them compressed ahead of the send on a compressing connection;
+// frames of other requests sent meanwhile go between them. Every request gets its own bytes back,
+// and the serving side sees the large one in full frames, in order.
+TEST_F(qvNetObjectHandlerTest, ALargeRequestArrivesWholeBesideSmallOnes)
+{
+	// Lines like a zone's, with a stretch of bytes that does not compress in the middle, so that
+	// frames of both kinds follow one another.
+	std::string theLarge;
+	for (un32 n = 0; theLarge.size() < 600000; ++n)
+		theLarge += "host" + std::to_string(n) + "\t3600\tIN\tA\t10." + std::to_string(n % 251) + ".0.1\n";
+	theLarge += pattern(100000);
+	while (theLarge.size() < 1200007)
+		theLarge += "mail" + std::to_string(theLarge.size()) + "\tIN\tMX\t10 mx.example.\n";
+	theLarge.resize(1200007);
+	std::string theLog;
+	for (size_t theLeft = theLarge.size(); theLeft > 0;)
+	{
+		const size_t theCount = std::min<size_t>(theLeft, 30000);
+		theLeft -= theCount;
+		theLog += std::to_string(theCount) + (theLeft == 0 ? "L " : " ");
+	}
+	theLog += '\0';
+
+	for (const bool theCompress : {false, true})
+	{
+		HandlerPair thePair(theCompress);
+		thePair.start();
+		TestRequest theEcho(kEcho, theLarge);
+		TestRequest theLogged(kPacketLog, theLarge);
+		theEcho.execute(thePair.itsClient.get());
+		theLogged.execute(thePair.itsClient.get());
+		// Small requests while the large ones are being sent.
+		for (int i = 0; i < 5; ++i)
+		{
+			TestRequest theSmall(kThreadedEcho, "abc" + std::to_string(i));
+			EXPECT_EQ(run(*thePair.itsClient, theSmall), 0) << theCompress;
+			EXPECT_EQ(theSmall.itsReply, std::to_string(i) + "cba") << theCompress;
+		}
+		ASSERT_TRUE(theEcho.waitFor(20000)) << theCompress;
+		ASSERT_TRUE(theLogged.waitFor(20000)) << theCompress;
+		EXPECT_TRUE(theEcho.successful()) << theCompress;
+		EXPECT_TRUE(theEcho.itsReply == theLarge) << theCompress;
+		EXPECT_EQ(theLogged.itsReply, theLog) << theCompress;
+		EXPECT_TRUE(eventually([] { return gResponsesAlive.load() == 0; }));
+	}
+}
+
 TEST_F(qvNetObjectHandlerTest, PacketsOnTheWire)
 {
 	RawPair thePair;
