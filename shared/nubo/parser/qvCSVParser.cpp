@@ -1,8 +1,10 @@
 #include "parser/qvCSVParser.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "messages/qvException.h"
+#include "parser/qvStreamGetArea.h"
 
 namespace
 {
@@ -35,6 +37,36 @@ int qvCSVParser::lineBreakOrEnd(std::streambuf* inBuffer, int inChar)
 	itsColumn = 0;
 	itsCurrentChar = '\n';
 	return itsCurrentChar;
+}
+
+size_t qvCSVParser::takeRun(std::string& ioItem, bool inQuoted)
+{
+	// What the stream buffer holds is taken up to the first character that ends the run: a line break
+	// (CR and LF need nextChar's joining and the line count), a quote, or outside quotes the separator.
+	// The next character after the run is read by nextChar as before, refilling the buffer when the
+	// run reached its end.
+	if (!itsStream->good())
+		return 0;
+	std::streambuf& theBuffer = *itsStream->rdbuf();
+	const char* const theFirst = qvStreamGetArea::next(theBuffer);
+	const char* const theEnd = qvStreamGetArea::end(theBuffer);
+	const char* theChar = theFirst;
+	if (inQuoted)
+		while (theChar != theEnd && *theChar != '"' && *theChar != '\n' && *theChar != '\r')
+			++theChar;
+	else
+		while (theChar != theEnd && *theChar != '"' && *theChar != '\n' && *theChar != '\r' &&
+		       static_cast<unsigned char>(*theChar) != itsSeparator)
+			++theChar;
+	// At most what the column and the buffer's position can be moved by at once.
+	const size_t theCount = std::min(static_cast<size_t>(theChar - theFirst), static_cast<size_t>(1) << 30);
+	if (theCount == 0)
+		return 0;
+	ioItem.append(theFirst, theCount);
+	qvStreamGetArea::advance(theBuffer, theCount);
+	itsColumn += static_cast<un32>(theCount);
+	itsCurrentChar = static_cast<unsigned char>(theFirst[theCount - 1]);
+	return theCount;
 }
 
 bool qvCSVParser::readNextItem()
@@ -93,11 +125,20 @@ bool qvCSVParser::readItem(std::string& outItem)
 						break;
 				}
 				outItem += static_cast<char>(theChar);
+				takeRun(outItem, true);
 			}
 			continue;
 		}
 		outItem += static_cast<char>(theChar);
 		theTrailingBlanks = isBlank(theChar) ? theTrailingBlanks + 1 : 0;
+		if (const size_t theRun = takeRun(outItem, false); theRun > 0)
+		{
+			// The blanks at the run's end; a run of blanks only adds to those before it.
+			size_t theBlanks = 0;
+			while (theBlanks < theRun && isBlank(static_cast<unsigned char>(outItem[outItem.size() - 1 - theBlanks])))
+				++theBlanks;
+			theTrailingBlanks = theBlanks == theRun ? theTrailingBlanks + theRun : theBlanks;
+		}
 		theChar = nextChar();
 	}
 	outItem.resize(outItem.size() - theTrailingBlanks);

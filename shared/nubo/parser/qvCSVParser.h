@@ -56,6 +56,9 @@ private:
 	int lineBreakOrEnd(std::streambuf* inBuffer, int inChar);
 	// readNextItem into outItem.
 	bool readItem(std::string& outItem);
+	// Appends the characters that follow in the stream buffer up to a line break, a quote or (outside
+	// quotes, inQuoted false) the separator, as nextChar would give them one by one; their number.
+	size_t takeRun(std::string& ioItem, bool inQuoted);
 
 	std::istream* itsStream;
 	int itsSeparator;

@@ -179,16 +179,18 @@ bool qvStringUtils::strToBool(const char* inText, bool& outValue)
 	char theWord[8];
 	if (!lowerWord(inText, theWord, sizeof(theWord)))
 		return false;
+	// A word is compared in full only with the words of its first letter (flag columns of a file read
+	// one word per line).
 	static const char* const kTrueWords[] = {"y", "yes", "t", "true"};
 	static const char* const kFalseWords[] = {"n", "no", "f", "false"};
 	for (const char* theTrue : kTrueWords)
-		if (std::strcmp(theWord, theTrue) == 0)
+		if (theWord[0] == theTrue[0] && std::strcmp(theWord, theTrue) == 0)
 		{
 			outValue = true;
 			return true;
 		}
 	for (const char* theFalse : kFalseWords)
-		if (std::strcmp(theWord, theFalse) == 0)
+		if (theWord[0] == theFalse[0] && std::strcmp(theWord, theFalse) == 0)
 		{
 			outValue = false;
 			return true;
