@@ -1,6 +1,7 @@
 #include "parser/qvCSVParser.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <sstream>
 
 #include "messages/qvException.h"
@@ -19,6 +20,10 @@ bool isBlank(int inChar)
 qvCSVParser::qvCSVParser(std::istream& inStream, int inSeparator)
     : itsStream(&inStream), itsSeparator(inSeparator >= -128 && inSeparator < 0 ? inSeparator & 0xFF : inSeparator)
 {
+	for (const unsigned char theChar : {'"', '\n', '\r'})
+		itsEndsRun[theChar] = true;
+	if (itsSeparator >= 0 && itsSeparator <= 0xFF)
+		itsEndsRun[itsSeparator] = true;
 }
 
 int qvCSVParser::lineBreakOrEnd(std::streambuf* inBuffer, int inChar)
@@ -55,8 +60,7 @@ size_t qvCSVParser::takeRun(std::string& ioItem, bool inQuoted)
 		while (theChar != theEnd && *theChar != '"' && *theChar != '\n' && *theChar != '\r')
 			++theChar;
 	else
-		while (theChar != theEnd && *theChar != '"' && *theChar != '\n' && *theChar != '\r' &&
-		       static_cast<unsigned char>(*theChar) != itsSeparator)
+		while (theChar != theEnd && !itsEndsRun[static_cast<unsigned char>(*theChar)])
 			++theChar;
 	// At most what the column and the buffer's position can be moved by at once.
 	const size_t theCount = std::min(static_cast<size_t>(theChar - theFirst), static_cast<size_t>(1) << 30);
@@ -69,6 +73,38 @@ size_t qvCSVParser::takeRun(std::string& ioItem, bool inQuoted)
 	return theCount;
 }
 
+bool qvCSVParser::takeSimpleItem(std::string& outItem)
+{
+	// An item that the stream buffer holds whole, up to its separator, with no quote, no line break
+	// and no blank at its start: taken in one step as readItem would take it character by character.
+	// Anything else is left to readItem, with nothing taken.
+	if (!itsStream->good())
+		return false;
+	std::streambuf& theBuffer = *itsStream->rdbuf();
+	const char* const theFirst = qvStreamGetArea::next(theBuffer);
+	const char* const theEnd = qvStreamGetArea::end(theBuffer);
+	if (theFirst == theEnd || isBlank(static_cast<unsigned char>(*theFirst)) ||
+	    itsEndsRun[static_cast<unsigned char>(*theFirst)])
+		return false;
+	const char* theChar = theFirst + 1;
+	while (theChar != theEnd && !itsEndsRun[static_cast<unsigned char>(*theChar)])
+		++theChar;
+	// A line break given as the separator is left to nextChar, which counts the lines.
+	if (theChar == theEnd || static_cast<unsigned char>(*theChar) != itsSeparator || *theChar == '\n' ||
+	    *theChar == '\r' || theChar - theFirst >= (static_cast<std::ptrdiff_t>(1) << 30))
+		return false;
+	const char* theLast = theChar;
+	while (isBlank(static_cast<unsigned char>(theLast[-1])))
+		--theLast;
+	outItem.assign(theFirst, theLast);
+	const size_t theCount = static_cast<size_t>(theChar - theFirst) + 1;
+	qvStreamGetArea::advance(theBuffer, theCount);
+	itsColumn += static_cast<un32>(theCount);
+	itsCurrentChar = static_cast<unsigned char>(*theChar);
+	++itsItemCount;
+	return true;
+}
+
 bool qvCSVParser::readNextItem()
 {
 	return readItem(itsItem);
@@ -76,6 +112,8 @@ bool qvCSVParser::readNextItem()
 
 bool qvCSVParser::readItem(std::string& outItem)
 {
+	if (takeSimpleItem(outItem))
+		return true;
 	outItem.clear();
 	int theChar = nextChar();
 	for (;;)

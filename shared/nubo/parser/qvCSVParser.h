@@ -59,6 +59,9 @@ private:
 	// Appends the characters that follow in the stream buffer up to a line break, a quote or (outside
 	// quotes, inQuoted false) the separator, as nextChar would give them one by one; their number.
 	size_t takeRun(std::string& ioItem, bool inQuoted);
+	// readItem's quick way for an item held whole by the stream buffer and ended by the separator;
+	// false, with nothing read, for any other.
+	bool takeSimpleItem(std::string& outItem);
 
 	std::istream* itsStream;
 	int itsSeparator;
@@ -68,4 +71,6 @@ private:
 	un32 itsRowCount = 0;
 	un32 itsItemCount = 0;
 	std::string itsItem;
+	// Per character: whether it ends a run outside quotes (a quote, CR, LF, the separator).
+	bool itsEndsRun[256] = {};
 };
