@@ -73,36 +73,43 @@ size_t qvCSVParser::takeRun(std::string& ioItem, bool inQuoted)
 	return theCount;
 }
 
-bool qvCSVParser::takeSimpleItem(std::string& outItem)
+qvCSVParser::Start qvCSVParser::takeStart(std::string& outItem, size_t& outTrailingBlanks)
 {
-	// An item that the stream buffer holds whole, up to its separator, with no quote, no line break
-	// and no blank at its start: taken in one step as readItem would take it character by character.
-	// Anything else is left to readItem, with nothing taken.
+	// An item that begins in the stream buffer with no blank, quote or line break: its first run is
+	// taken in one step, as readItem would take it character by character; when the buffer holds the
+	// separator right after the run, that is the whole item. Anything else is left to readItem, with
+	// nothing taken.
 	if (!itsStream->good())
-		return false;
+		return Start::nothing;
 	std::streambuf& theBuffer = *itsStream->rdbuf();
 	const char* const theFirst = qvStreamGetArea::next(theBuffer);
 	const char* const theEnd = qvStreamGetArea::end(theBuffer);
 	if (theFirst == theEnd || isBlank(static_cast<unsigned char>(*theFirst)) ||
 	    itsEndsRun[static_cast<unsigned char>(*theFirst)])
-		return false;
+		return Start::nothing;
 	const char* theChar = theFirst + 1;
 	while (theChar != theEnd && !itsEndsRun[static_cast<unsigned char>(*theChar)])
 		++theChar;
-	// A line break given as the separator is left to nextChar, which counts the lines.
-	if (theChar == theEnd || static_cast<unsigned char>(*theChar) != itsSeparator || *theChar == '\n' ||
-	    *theChar == '\r' || theChar - theFirst >= (static_cast<std::ptrdiff_t>(1) << 30))
-		return false;
+	// At most what the column and the buffer's position can be moved by at once.
+	if (theChar - theFirst >= (static_cast<std::ptrdiff_t>(1) << 30))
+		return Start::nothing;
 	const char* theLast = theChar;
 	while (isBlank(static_cast<unsigned char>(theLast[-1])))
 		--theLast;
-	outItem.assign(theFirst, theLast);
-	const size_t theCount = static_cast<size_t>(theChar - theFirst) + 1;
+	// The separator ends the item here; a line break given as the separator is left to nextChar,
+	// which counts the lines.
+	const bool theWhole = theChar != theEnd && static_cast<unsigned char>(*theChar) == itsSeparator &&
+	                      *theChar != '\n' && *theChar != '\r';
+	const size_t theCount = static_cast<size_t>(theChar - theFirst) + (theWhole ? 1 : 0);
+	outItem.assign(theFirst, theWhole ? theLast : theChar);
+	outTrailingBlanks = static_cast<size_t>(theChar - theLast);
 	qvStreamGetArea::advance(theBuffer, theCount);
 	itsColumn += static_cast<un32>(theCount);
-	itsCurrentChar = static_cast<unsigned char>(*theChar);
+	itsCurrentChar = static_cast<unsigned char>(theWhole ? *theChar : theChar[-1]);
+	if (!theWhole)
+		return Start::run;
 	++itsItemCount;
-	return true;
+	return Start::item;
 }
 
 bool qvCSVParser::readNextItem()
@@ -112,25 +119,29 @@ bool qvCSVParser::readNextItem()
 
 bool qvCSVParser::readItem(std::string& outItem)
 {
-	if (takeSimpleItem(outItem))
-		return true;
-	outItem.clear();
-	int theChar = nextChar();
-	for (;;)
-	{
-		while (isBlank(theChar))
-			theChar = nextChar();
-		if (theChar == '\n' && itsItemCount == 0)
-		{
-			theChar = nextChar();
-			continue;
-		}
-		break;
-	}
-	if (theChar == kEndOfInput)
-		return false;
-
 	size_t theTrailingBlanks = 0;
+	const Start theStart = takeStart(outItem, theTrailingBlanks);
+	if (theStart == Start::item)
+		return true;
+	int theChar = nextChar();
+	if (theStart == Start::nothing)
+	{
+		outItem.clear();
+		for (;;)
+		{
+			while (isBlank(theChar))
+				theChar = nextChar();
+			if (theChar == '\n' && itsItemCount == 0)
+			{
+				theChar = nextChar();
+				continue;
+			}
+			break;
+		}
+		if (theChar == kEndOfInput)
+			return false;
+	}
+
 	for (;;)
 	{
 		if (theChar == itsSeparator)

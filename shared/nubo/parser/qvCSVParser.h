@@ -59,9 +59,16 @@ private:
 	// Appends the characters that follow in the stream buffer up to a line break, a quote or (outside
 	// quotes, inQuoted false) the separator, as nextChar would give them one by one; their number.
 	size_t takeRun(std::string& ioItem, bool inQuoted);
-	// readItem's quick way for an item held whole by the stream buffer and ended by the separator;
-	// false, with nothing read, for any other.
-	bool takeSimpleItem(std::string& outItem);
+	// What readItem's quick start took: nothing, the item's first run (its blanks at the end counted,
+	// not yet removed), or the whole item up to and with its separator.
+	enum class Start
+	{
+		nothing,
+		run,
+		item
+	};
+	// readItem's quick start, from what the stream buffer holds.
+	Start takeStart(std::string& outItem, size_t& outTrailingBlanks);
 
 	std::istream* itsStream;
 	int itsSeparator;
