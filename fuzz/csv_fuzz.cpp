@@ -1,13 +1,13 @@
 // CSV texts read row by row and item by item with any separator. An unclosed quote is qvException
 // 1795; rows written back in the quoted form must read back as the same rows; a text handed out a few
 // characters at a time reads as the whole text does.
-#include <algorithm>
 #include <sstream>
 #include <vector>
 
 #include "messages/qvException.h"
 #include "parser/qvCSVParser.h"
 #include "qvFuzz.h"
+#include "support/qvBlockStreamBuffer.h"
 
 namespace
 {
@@ -66,30 +66,6 @@ void checkRows(const std::string& inText, char inSeparator)
 	QV_FUZZ_CHECK(theBack == theExpected, inText + "\n-> " + theText);
 }
 
-// A stream buffer that hands its text out inBlock characters at a time.
-class BlockText : public std::streambuf
-{
-public:
-	BlockText(const std::string& inText, size_t inBlock) : itsText(inText), itsBlock(inBlock) {}
-
-protected:
-	int_type underflow() override
-	{
-		if (itsNext >= itsText.size())
-			return traits_type::eof();
-		const size_t theCount = std::min(itsBlock, itsText.size() - itsNext);
-		char* const theStart = &itsText[itsNext];
-		setg(theStart, theStart, theStart + theCount);
-		itsNext += theCount;
-		return traits_type::to_int_type(*theStart);
-	}
-
-private:
-	std::string itsText;
-	size_t itsBlock;
-	size_t itsNext = 0;
-};
-
 // The rows, the positions after each and the error that ends the reading, as one text.
 std::string readTrace(std::istream& ioStream, char inSeparator, size_t inLimit)
 {
@@ -116,7 +92,7 @@ std::string readTrace(std::istream& ioStream, char inSeparator, size_t inLimit)
 void checkBlocks(const std::string& inText, char inSeparator, size_t inBlock)
 {
 	std::istringstream theWhole(inText);
-	BlockText theBuffer(inText, inBlock);
+	qvtest::BlockStreamBuffer theBuffer(inText, inBlock);
 	std::istream theBlocks(&theBuffer);
 	QV_FUZZ_CHECK(readTrace(theBlocks, inSeparator, inText.size()) == readTrace(theWhole, inSeparator, inText.size()),
 	              "read in blocks of " + std::to_string(inBlock) + " differs: " + inText);

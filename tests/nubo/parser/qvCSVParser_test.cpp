@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <sstream>
 
 #include "messages/qvException.h"
 #include "parser/qvCSVParser.h"
+#include "support/qvBlockStreamBuffer.h"
 
 namespace
 {
@@ -20,31 +20,6 @@ std::vector<Row> readRows(const std::string& inText, char inSeparator = ',')
 		theRows.push_back(theRow);
 	return theRows;
 }
-
-// A stream buffer that hands its text out inBlock characters at a time, so that a run of characters
-// ends at the end of the buffer wherever the case puts it.
-class BlockBuffer : public std::streambuf
-{
-public:
-	BlockBuffer(const std::string& inText, size_t inBlock) : itsText(inText), itsBlock(inBlock) {}
-
-protected:
-	int_type underflow() override
-	{
-		if (itsNext >= itsText.size())
-			return traits_type::eof();
-		const size_t theCount = std::min(itsBlock, itsText.size() - itsNext);
-		char* const theStart = &itsText[itsNext];
-		setg(theStart, theStart, theStart + theCount);
-		itsNext += theCount;
-		return traits_type::to_int_type(*theStart);
-	}
-
-private:
-	std::string itsText;
-	size_t itsBlock;
-	size_t itsNext = 0;
-};
 
 // The rows with the line, column and row count after each, as the parser reports them.
 std::string readTrace(std::istream& ioStream, char inSeparator)
@@ -187,7 +162,7 @@ TEST(qvCSVParser, RunsAcrossTheStreamBuffer)
 		EXPECT_EQ(readRows(theCase.itsInput, theCase.itsSeparator), theCase.itsRows) << theCase.itsInput;
 		for (size_t theBlock = 1; theBlock <= 9; ++theBlock)
 		{
-			BlockBuffer theBuffer(theCase.itsInput, theBlock);
+			qvtest::BlockStreamBuffer theBuffer(theCase.itsInput, theBlock);
 			std::istream theStream(&theBuffer);
 			EXPECT_EQ(readTrace(theStream, theCase.itsSeparator), theExpected)
 			    << theCase.itsInput << " in blocks of " << theBlock;
@@ -197,7 +172,7 @@ TEST(qvCSVParser, RunsAcrossTheStreamBuffer)
 	// An open quote names its line wherever the buffer ends.
 	for (size_t theBlock = 1; theBlock <= 9; ++theBlock)
 	{
-		BlockBuffer theBuffer("ab,cd\nef,\"ghij\nklmn", theBlock);
+		qvtest::BlockStreamBuffer theBuffer("ab,cd\nef,\"ghij\nklmn", theBlock);
 		std::istream theStream(&theBuffer);
 		qvCSVParser theParser(theStream, ',');
 		Row theRow;
