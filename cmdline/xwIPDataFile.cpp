@@ -202,9 +202,14 @@ std::vector<vuzCustomFieldValue> xwIPDataFile::reader::customValues() const
 {
 	std::vector<vuzCustomFieldValue> theValues;
 	theValues.reserve(itsValueCount);
+	// Each value is copied once, into its place.
 	for (size_t i = 0; i < itsColumnFields.size(); ++i)
 		for (const un32 theID : itsColumnFields[i])
-			theValues.push_back({theID, itsRow[itsFixedColumns + i]});
+		{
+			vuzCustomFieldValue& theValue = theValues.emplace_back();
+			theValue.fieldId = theID;
+			theValue.value = itsRow[itsFixedColumns + i];
+		}
 	return theValues;
 }
 

@@ -1,11 +1,13 @@
 // CSV texts read row by row and item by item with any separator. An unclosed quote is qvException
-// 1795; rows written back in the quoted form must read back as the same rows.
+// 1795; rows written back in the quoted form must read back as the same rows; a text handed out a few
+// characters at a time reads as the whole text does.
 #include <sstream>
 #include <vector>
 
 #include "messages/qvException.h"
 #include "parser/qvCSVParser.h"
 #include "qvFuzz.h"
+#include "support/qvBlockStreamBuffer.h"
 
 namespace
 {
@@ -64,6 +66,38 @@ void checkRows(const std::string& inText, char inSeparator)
 	QV_FUZZ_CHECK(theBack == theExpected, inText + "\n-> " + theText);
 }
 
+// The rows, the positions after each and the error that ends the reading, as one text.
+std::string readTrace(std::istream& ioStream, char inSeparator, size_t inLimit)
+{
+	qvCSVParser theParser(ioStream, static_cast<un8>(inSeparator));
+	std::string theTrace;
+	std::vector<std::string> theRow;
+	try
+	{
+		for (size_t i = 0; i <= inLimit && theParser.getNextRow(theRow); ++i)
+		{
+			for (const std::string& theItem : theRow)
+				theTrace += "[" + theItem + "]";
+			theTrace += " " + std::to_string(theParser.lineNumber()) + ":" + std::to_string(theParser.column()) +
+			            ":" + std::to_string(theParser.rowCount()) + "\n";
+		}
+	}
+	catch (const qvException& theError)
+	{
+		theTrace += std::string("error ") + theError.what() + " item [" + theParser.currentItem() + "]";
+	}
+	return theTrace;
+}
+
+void checkBlocks(const std::string& inText, char inSeparator, size_t inBlock)
+{
+	std::istringstream theWhole(inText);
+	qvtest::BlockStreamBuffer theBuffer(inText, inBlock);
+	std::istream theBlocks(&theBuffer);
+	QV_FUZZ_CHECK(readTrace(theBlocks, inSeparator, inText.size()) == readTrace(theWhole, inSeparator, inText.size()),
+	              "read in blocks of " + std::to_string(inBlock) + " differs: " + inText);
+}
+
 void checkItems(const std::string& inText, char inSeparator)
 {
 	std::istringstream theStream(inText);
@@ -94,5 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
 		checkRows(theText, theSeparator);
 	else
 		checkItems(theText, theSeparator);
+	if (const size_t theBlock = (theWhich >> 1) & 7; theBlock != 0)
+		checkBlocks(theText, theSeparator, theBlock);
 	return 0;
 }

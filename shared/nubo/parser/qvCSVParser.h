@@ -56,6 +56,19 @@ private:
 	int lineBreakOrEnd(std::streambuf* inBuffer, int inChar);
 	// readNextItem into outItem.
 	bool readItem(std::string& outItem);
+	// Appends the characters that follow in the stream buffer up to a line break, a quote or (outside
+	// quotes, inQuoted false) the separator, as nextChar would give them one by one; their number.
+	size_t takeRun(std::string& ioItem, bool inQuoted);
+	// What readItem's quick start took: nothing, the item's first run (its blanks at the end counted,
+	// not yet removed), or the whole item up to and with its separator.
+	enum class Start
+	{
+		nothing,
+		run,
+		item
+	};
+	// readItem's quick start, from what the stream buffer holds.
+	Start takeStart(std::string& outItem, size_t& outTrailingBlanks);
 
 	std::istream* itsStream;
 	int itsSeparator;
@@ -65,4 +78,6 @@ private:
 	un32 itsRowCount = 0;
 	un32 itsItemCount = 0;
 	std::string itsItem;
+	// Per character: whether it ends a run outside quotes (a quote, CR, LF, the separator).
+	bool itsEndsRun[256] = {};
 };

@@ -8,6 +8,7 @@
 
 #include "debug/qvInfoLog.h"
 #include "messages/qvException.h"
+#include "parser/qvStreamGetArea.h"
 #include "util/qvScopedFlag.h"
 
 namespace
@@ -22,19 +23,6 @@ constexpr un16 kErrorUnterminatedComment = 1794;
 constexpr un16 kErrorUnexpectedToken = 1795;
 constexpr un16 kErrorExpectedInteger = 1810;
 constexpr un16 kErrorIncorrectFormat = 1812;
-
-// The get area of any stream buffer, read in place: a line is searched and copied in blocks instead of
-// a call per character. Taking the members through a class of its own is what the language allows
-// for protected members; the buffer's position moves exactly as the characters are taken.
-struct GetArea : std::streambuf
-{
-	static char* next(std::streambuf& inBuffer) { return (inBuffer.*&GetArea::gptr)(); }
-	static char* end(std::streambuf& inBuffer) { return (inBuffer.*&GetArea::egptr)(); }
-	static void advance(std::streambuf& inBuffer, size_t inCount)
-	{
-		(inBuffer.*&GetArea::gbump)(static_cast<int>(inCount));
-	}
-};
 
 inline bool isDecimal(char inChar)
 {
@@ -192,10 +180,10 @@ bool qvCustomStreamLexer::getNextLine(bool inRestart)
 	for (;;)
 	{
 		// The characters the stream buffer holds are searched for the line's end and copied at once.
-		char* const theFirst = GetArea::next(*theBuffer);
+		char* const theFirst = qvStreamGetArea::next(*theBuffer);
 		// At most what the buffer's position can be moved by at once.
 		const size_t theAvailable =
-		    std::min(static_cast<size_t>(GetArea::end(*theBuffer) - theFirst), static_cast<size_t>(1) << 30);
+		    std::min(static_cast<size_t>(qvStreamGetArea::end(*theBuffer) - theFirst), static_cast<size_t>(1) << 30);
 		if (theAvailable > 0)
 		{
 			const char* theBreak = static_cast<const char*>(std::memchr(theFirst, '\n', theAvailable));
@@ -214,7 +202,7 @@ bool qvCustomStreamLexer::getNextLine(bool inRestart)
 			if (!itsBufferHoldsNul && std::memchr(theLineEnd, '\0', theCount))
 				itsBufferHoldsNul = true;
 			theLineEnd += theCount;
-			GetArea::advance(*theBuffer, theCount);
+			qvStreamGetArea::advance(*theBuffer, theCount);
 			theConsumed += static_cast<std::streamoff>(theCount);
 			if (!theBreak)
 				continue;

@@ -26,6 +26,39 @@ constexpr un32 kNumClasses = 18;
 
 std::atomic<bool> sSetUp{false};
 
+// The common form, read without the state machine: four parts of one to three digits between three
+// dots, each 0 or without a leading zero, each at most 255 (which the state machine takes the same way).
+// False for any other text, which is then left to the state machine.
+bool readPlainDottedDecimal(const char* inText, size_t inLength, un8 (&outOctets)[4])
+{
+	size_t thePart = 0;
+	un32 theValue = 0;
+	size_t theDigits = 0;
+	for (size_t i = 0; i < inLength; ++i)
+	{
+		const char theChar = inText[i];
+		if (theChar >= '0' && theChar <= '9')
+		{
+			if (theDigits == 3 || (theDigits == 1 && theValue == 0))
+				return false;
+			theValue = theValue * 10 + static_cast<un32>(theChar - '0');
+			++theDigits;
+		}
+		else if (theChar == '.' && theDigits > 0 && theValue <= 255 && thePart < 3)
+		{
+			outOctets[thePart++] = static_cast<un8>(theValue);
+			theValue = 0;
+			theDigits = 0;
+		}
+		else
+			return false;
+	}
+	if (thePart != 3 || theDigits == 0 || theValue > 255)
+		return false;
+	outOctets[3] = static_cast<un8>(theValue);
+	return true;
+}
+
 un32 maskOfLength(un16 inLength)
 {
 	if (inLength == 0)
@@ -170,6 +203,11 @@ bool qvIPAddress::parseString(const char* inText, size_t inLength)
 	itsAddress = 0;
 	if (inLength == 0)
 		return false;
+	if (un8 thePlain[4]; readPlainDottedDecimal(inText, inLength, thePlain))
+	{
+		setParts(thePlain[0], thePlain[1], thePlain[2], thePlain[3]);
+		return true;
+	}
 	un32 theState = 1;
 	un32 theDots = 0;
 	un32 theValue = 0;

@@ -1,6 +1,7 @@
 #include "util/qvIPv6.h"
 
 #include <cstdio>
+#include <cstring>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -147,7 +148,9 @@ qvIPv6 qvIPv6::from_string(const std::string& inText)
 
 bool qvIPv6::isIPv4() const
 {
-	return isZero(itsAddress, 10) && itsAddress[10] == 0xFF && itsAddress[11] == 0xFF;
+	// Compared as one block of fixed size, which the compiler does in a few words.
+	static constexpr un8 kMappedPrefix[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+	return std::memcmp(itsAddress, kMappedPrefix, sizeof(kMappedPrefix)) == 0;
 }
 
 qvIPAddress qvIPv6::asIPAddress() const

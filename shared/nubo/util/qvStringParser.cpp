@@ -404,10 +404,22 @@ bool qvStringParser::parseIPRangeClient(const std::string& inText, qvIPv6& outFi
 		return true;
 	}
 
-	std::string theAddressText = trimmedSpaces(inText.substr(0, theSlash));
 	un16 theLength = 32;
-	if (theSlash != std::string::npos)
+	qvIPAddress theAddress;
+	if (theSlash == std::string::npos)
 	{
+		// One address (the common case of a file of ranges): read in place between the spaces at its
+		// ends; only a zero address needs its text.
+		const size_t theFirst = inText.find_first_not_of(' ');
+		const size_t theStart = theFirst == std::string::npos ? 0 : theFirst;
+		const size_t theCount = theFirst == std::string::npos ? 0 : inText.find_last_not_of(' ') + 1 - theStart;
+		theAddress.parseString(inText.data() + theStart, theCount);
+		if (theAddress.isZero() && !qvIPAddress::namesZeroAddress(inText.substr(theStart, theCount)))
+			return false;
+	}
+	else
+	{
+		std::string theAddressText = trimmedSpaces(inText.substr(0, theSlash));
 		const std::string theLengthText = trimmedSpaces(inText.substr(theSlash + 1));
 		if (qvStringUtils::strToUn16(theLengthText.c_str(), theLength))
 		{
@@ -425,10 +437,10 @@ bool qvStringParser::parseIPRangeClient(const std::string& inText, qvIPv6& outFi
 		}
 		for (size_t theDots = countDots(theAddressText); theDots < 3; ++theDots)
 			theAddressText += ".0";
+		theAddress.set(theAddressText);
+		if (theAddress.isZero() && !qvIPAddress::namesZeroAddress(theAddressText))
+			return false;
 	}
-	const qvIPAddress theAddress(theAddressText);
-	if (theAddress.isZero() && !qvIPAddress::namesZeroAddress(theAddressText))
-		return false;
 	outFirst = qvIPv6(qvIPAddress::getNetworkAddress(theAddress, theLength));
 	outLast = qvIPv6(qvIPAddress::getBroadcastAddress(theAddress, theLength));
 	outPrefixLength = static_cast<un16>(theLength + 96);

@@ -74,6 +74,17 @@ bool lowerWord(const char* inText, char* outBuffer, size_t inSize)
 	return true;
 }
 
+// Whether two texts ending in NUL are the same.
+bool sameWord(const char* inLeft, const char* inRight)
+{
+	while (*inLeft != '\0' && *inLeft == *inRight)
+	{
+		++inLeft;
+		++inRight;
+	}
+	return *inLeft == *inRight;
+}
+
 // Writes the decimal digits of the value backwards ending at outEnd; returns the first digit.
 char* writeDecimal(un64 inValue, char* outEnd)
 {
@@ -179,16 +190,18 @@ bool qvStringUtils::strToBool(const char* inText, bool& outValue)
 	char theWord[8];
 	if (!lowerWord(inText, theWord, sizeof(theWord)))
 		return false;
+	// The words are compared in place: the flag columns of an imported file read one word per line,
+	// and a library call per word costs more than its few letters.
 	static const char* const kTrueWords[] = {"y", "yes", "t", "true"};
 	static const char* const kFalseWords[] = {"n", "no", "f", "false"};
 	for (const char* theTrue : kTrueWords)
-		if (std::strcmp(theWord, theTrue) == 0)
+		if (sameWord(theWord, theTrue))
 		{
 			outValue = true;
 			return true;
 		}
 	for (const char* theFalse : kFalseWords)
-		if (std::strcmp(theWord, theFalse) == 0)
+		if (sameWord(theWord, theFalse))
 		{
 			outValue = false;
 			return true;

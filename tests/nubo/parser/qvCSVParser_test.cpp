@@ -4,6 +4,7 @@
 
 #include "messages/qvException.h"
 #include "parser/qvCSVParser.h"
+#include "support/qvBlockStreamBuffer.h"
 
 namespace
 {
@@ -18,6 +19,22 @@ std::vector<Row> readRows(const std::string& inText, char inSeparator = ',')
 	for (int i = 0; i < 100 && theParser.getNextRow(theRow); ++i)
 		theRows.push_back(theRow);
 	return theRows;
+}
+
+// The rows with the line, column and row count after each, as the parser reports them.
+std::string readTrace(std::istream& ioStream, char inSeparator)
+{
+	qvCSVParser theParser(ioStream, static_cast<unsigned char>(inSeparator));
+	std::string theTrace;
+	Row theRow;
+	for (int i = 0; i < 100 && theParser.getNextRow(theRow); ++i)
+	{
+		for (const std::string& theItem : theRow)
+			theTrace += "[" + theItem + "]";
+		theTrace += " " + std::to_string(theParser.lineNumber()) + ":" + std::to_string(theParser.column()) + ":" +
+		            std::to_string(theParser.rowCount()) + "|" + theParser.currentItem() + "\n";
+	}
+	return theTrace;
 }
 }
 
@@ -115,4 +132,60 @@ TEST(qvCSVParser, QuotingAndSplittingLines)
 	EXPECT_TRUE(theBack.empty());
 	EXPECT_TRUE(qvCSVParser::strToStrVector("one \"two three\"", theBack, ' '));
 	EXPECT_EQ(theBack, (Row{"one", "two three"}));
+}
+
+TEST(qvCSVParser, RunsAcrossTheStreamBuffer)
+{
+	struct Case
+	{
+		const char* itsInput;
+		char itsSeparator;
+		std::vector<Row> itsRows;
+	};
+	const Case kCases[] = {
+	    {"abcdefgh,ijklmnop\nqrstuvwx", ',', {{"abcdefgh", "ijklmnop"}, {"qrstuvwx"}}},
+	    {"abc\"d,e\"fg,h", ',', {{"abcd,efg", "h"}}},
+	    {"\"abcdef\"\"ghij\"\"\",klm", ',', {{"abcdef\"ghij\"", "klm"}}},
+	    {"ab  cd   ,  \t ef \t\n", ',', {{"ab  cd", "ef"}}},
+	    {"abcd    \"  x  \"   ,y", ',', {{"abcd      x  ", "y"}}},
+	    {"\"line one\r\nline two\"\r\nnext", ',', {{"line one\nline two"}, {"next"}}},
+	    {"abc;def,ghi;\"j;k\"", ';', {{"abc", "def,ghi", "j;k"}}},
+	    {"abc\tdef ghi\t\t\"j\tk\"", '\t', {{"abc", "def ghi", "j\tk"}}},
+	    {"abc  def   \"g h\"", ' ', {{"abc", "def", "g h"}}},
+	    {"a|bb|ccc|dddd|\r\reeeee|", '|', {{"a", "bb", "ccc", "dddd", ""}, {"eeeee"}}},
+	    {"caf\xe9\xff\xe9,x", '\xff', {{"caf\xe9", "\xe9,x"}}},
+	};
+	for (const auto& theCase : kCases)
+	{
+		std::istringstream theWhole(theCase.itsInput);
+		const std::string theExpected = readTrace(theWhole, theCase.itsSeparator);
+		EXPECT_EQ(readRows(theCase.itsInput, theCase.itsSeparator), theCase.itsRows) << theCase.itsInput;
+		for (size_t theBlock = 1; theBlock <= 9; ++theBlock)
+		{
+			qvtest::BlockStreamBuffer theBuffer(theCase.itsInput, theBlock);
+			std::istream theStream(&theBuffer);
+			EXPECT_EQ(readTrace(theStream, theCase.itsSeparator), theExpected)
+			    << theCase.itsInput << " in blocks of " << theBlock;
+		}
+	}
+
+	// An open quote names its line wherever the buffer ends.
+	for (size_t theBlock = 1; theBlock <= 9; ++theBlock)
+	{
+		qvtest::BlockStreamBuffer theBuffer("ab,cd\nef,\"ghij\nklmn", theBlock);
+		std::istream theStream(&theBuffer);
+		qvCSVParser theParser(theStream, ',');
+		Row theRow;
+		ASSERT_TRUE(theParser.getNextRow(theRow));
+		try
+		{
+			theParser.getNextRow(theRow);
+			FAIL() << "no error for an open quote in blocks of " << theBlock;
+		}
+		catch (const qvException& theError)
+		{
+			EXPECT_STREQ(theError.what(), "Error in line 2. The quoted item that begins there is not closed.");
+			EXPECT_EQ(theParser.currentItem(), "ghij\nklmn") << "in blocks of " << theBlock;
+		}
+	}
 }
