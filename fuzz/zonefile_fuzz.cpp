@@ -132,8 +132,7 @@ void checkZone(const std::string& inText, un8 inFlags)
 	const std::string theText = zoneText(theZone);
 	qvRecordCollection theSecond(kOrigin);
 	readWritten(theText, (inFlags & 1) != 0, theSecond);
-	const std::vector<std::string> theSecondRecords = recordsOf(theSecond);
-	QV_FUZZ_CHECK(theSecondRecords.size() == comparedCount(theZone), inText + "\n-> " + theText);
+	QV_FUZZ_CHECK(comparedCount(theSecond) == comparedCount(theZone), inText + "\n-> " + theText);
 	const std::string theSecondText = zoneText(theSecond);
 	// The reader makes the same records of the same text under the same settings: a second text equal
 	// to the first reads back to the second zone, as that zone was read from it.
@@ -141,7 +140,7 @@ void checkZone(const std::string& inText, un8 inFlags)
 		return;
 	qvRecordCollection theThird(kOrigin);
 	readWritten(theSecondText, (inFlags & 1) != 0, theThird);
-	QV_FUZZ_CHECK(recordsOf(theThird) == theSecondRecords, theText + "\n-> " + theSecondText);
+	QV_FUZZ_CHECK(recordsOf(theThird) == recordsOf(theSecond), theText + "\n-> " + theSecondText);
 }
 
 void checkFields(const std::string& inText, un8 inFlags)
