@@ -29,19 +29,32 @@ std::string zoneText(const qvRecordCollection& inZone)
 // Each enabled record as one line of its fields, in the collection's order. Comment lines and
 // disabled records are left out: a comment whose text reads as a record is a disabled record by the
 // format's own rule, so they may trade places when a zone is written and read again.
+bool isCompared(const qvResourceRecord& inRecord)
+{
+	return inRecord.isEnabled() && inRecord.type() != kUnknownRecord;
+}
+
 std::vector<std::string> recordsOf(const qvRecordCollection& inZone)
 {
 	std::vector<std::string> theRecords;
 	for (un32 i = 0; i < inZone.size(); ++i)
 	{
 		const qvResourceRecord& theRecord = *inZone.getNthRecord(i);
-		if (!theRecord.isEnabled() || theRecord.type() == kUnknownRecord)
+		if (!isCompared(theRecord))
 			continue;
 		theRecords.push_back(theRecord.name() + '|' + theRecord.ttl() + '|' + std::to_string(theRecord.type()) + '|' +
 		                     theRecord.data() + '|' + theRecord.comment() + '|' + (theRecord.isEnabled() ? "1" : "0") +
 		                     '|' + std::to_string(theRecord.aging()));
 	}
 	return theRecords;
+}
+
+size_t comparedCount(const qvRecordCollection& inZone)
+{
+	size_t theCount = 0;
+	for (un32 i = 0; i < inZone.size(); ++i)
+		theCount += isCompared(*inZone.getNthRecord(i)) ? 1 : 0;
+	return theCount;
 }
 
 // The written zone, read back with the qualification the zone was first read with: a reader that
@@ -119,8 +132,12 @@ void checkZone(const std::string& inText, un8 inFlags)
 	const std::string theText = zoneText(theZone);
 	qvRecordCollection theSecond(kOrigin);
 	readWritten(theText, (inFlags & 1) != 0, theSecond);
-	QV_FUZZ_CHECK(recordsOf(theSecond).size() == recordsOf(theZone).size(), inText + "\n-> " + theText);
+	QV_FUZZ_CHECK(comparedCount(theSecond) == comparedCount(theZone), inText + "\n-> " + theText);
 	const std::string theSecondText = zoneText(theSecond);
+	// The reader makes the same records of the same text under the same settings: a second text equal
+	// to the first reads back to the second zone, as that zone was read from it.
+	if (theSecondText == theText)
+		return;
 	qvRecordCollection theThird(kOrigin);
 	readWritten(theSecondText, (inFlags & 1) != 0, theThird);
 	QV_FUZZ_CHECK(recordsOf(theThird) == recordsOf(theSecond), theText + "\n-> " + theSecondText);

@@ -497,35 +497,42 @@ bool qvResourceRecord::addDomainDataSuffix(const std::string& inZone, qvResRecTy
 		return false;
 	const bool theKeepRelative = inZone == "@";
 	const bool theRoot = inZone[0] == '.';
-	std::vector<std::string> theFields = splitFields(ioData);
+	// The fields are changed where they stand: a data text without a field to change is left as it is.
 	bool theChanged = false;
-	for (size_t n = 0; n < theFields.size(); ++n)
+	size_t theStart = 0;
+	for (un32 n = 0;; ++n)
 	{
-		std::string& theField = theFields[n];
-		if (isDomainNameDataField(inType, static_cast<un32>(n)))
+		size_t theEnd = std::min(ioData.find(kDataSeperator, theStart), ioData.size());
+		if (isDomainNameDataField(inType, n))
 		{
-			if (theField.empty())
+			if (theEnd == theStart)
 			{
-				theField = inZone;
+				ioData.insert(theStart, inZone);
+				theEnd += inZone.size();
 				theChanged = true;
 			}
-			else if (theField.back() != '.' && !theKeepRelative)
+			else if (ioData[theEnd - 1] != '.' && !theKeepRelative)
 			{
 				// In the root zone the name is followed directly by the zone's ".".
 				if (!theRoot)
-					theField += '.';
-				theField += inZone;
+					ioData.insert(theEnd++, 1, '.');
+				ioData.insert(theEnd, inZone);
+				theEnd += inZone.size();
 				theChanged = true;
 			}
 		}
 		else if (inType == kNAPTRRecord && n >= 2 && n <= 4)
 		{
-			theField = qvStringUtils::quoteString(theField);
+			const std::string theQuoted = qvStringUtils::quoteString(ioData.substr(theStart, theEnd - theStart));
+			ioData.replace(theStart, theEnd - theStart, theQuoted);
+			theEnd = theStart + theQuoted.size();
 			theChanged = true;
 		}
+		// The end of the field is its separator, or the end of the data after the last field.
+		if (theEnd >= ioData.size())
+			return theChanged;
+		theStart = theEnd + 1;
 	}
-	ioData = joinFields(theFields);
-	return theChanged;
 }
 
 std::string qvResourceRecord::fullyQualifiedString(const std::string& inText) const

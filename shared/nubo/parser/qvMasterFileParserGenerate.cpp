@@ -2,6 +2,8 @@
 // run of records it describes.
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "datastruct/qvResourceRecord.h"
 #include "parser/qvMasterFileParser.h"
 #include "util/qvStringUtils.h"
@@ -184,7 +186,10 @@ std::string qvMasterFileParser::expandGenerateStr(const std::string& inTemplate,
 		}
 		if (theChar != '$')
 		{
-			theResult += theChar;
+			// The plain text up to the next escape or substitution, in one piece.
+			const size_t theRunEnd = std::min(inTemplate.find_first_of("\\$", i), theSize);
+			theResult.append(inTemplate, i, theRunEnd - i);
+			i = theRunEnd - 1;
 			continue;
 		}
 		const char theNext = i + 1 < theSize ? inTemplate[i + 1] : '\0';

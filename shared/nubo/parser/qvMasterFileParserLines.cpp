@@ -69,11 +69,33 @@ inline bool isQuickType(qvResRecType inType)
 }
 }
 
+namespace
+{
+// The classes last made on this thread, with the flags and quote they were made from: every parser
+// starts without classes, and a zone file makes one for each comment it tries as a record, nearly
+// always under the same flags.
+struct QuickClassCache
+{
+	un8 itsFlags[256];
+	int itsQuote;
+	un8 itsClasses[256];
+	bool itsUsable;
+};
+thread_local QuickClassCache gQuickClassCache = {{}, -2, {}, false};
+}
+
 void qvMasterFileParser::makeQuickClasses()
 {
 	const qvMasterFileFormatLexer& theLexer = itsLexer;
 	std::memcpy(itsQuickFlags, theLexer.itsCharFlags, sizeof(itsQuickFlags));
 	itsQuickQuote = theLexer.itsQuoteChar;
+	QuickClassCache& theCache = gQuickClassCache;
+	if (theCache.itsQuote == itsQuickQuote && std::memcmp(theCache.itsFlags, itsQuickFlags, sizeof(itsQuickFlags)) == 0)
+	{
+		std::memcpy(itsQuickClasses, theCache.itsClasses, sizeof(itsQuickClasses));
+		itsQuickUsable = theCache.itsUsable;
+		return;
+	}
 	// As the lexer tells them apart: blanks are passed over before anything else, then a comment
 	// starts, any other flag ends a word or makes a token of its own; an unflagged quote opens and
 	// closes a quoted part, an unflagged backslash escapes.
@@ -97,6 +119,10 @@ void qvMasterFileParser::makeQuickClasses()
 	}
 	// A backslash that is the quote, or a quote that is a NUL, is left to the token-by-token reading.
 	itsQuickUsable = itsQuickQuote != '\\' && itsQuickQuote != 0;
+	std::memcpy(theCache.itsFlags, itsQuickFlags, sizeof(itsQuickFlags));
+	theCache.itsQuote = itsQuickQuote;
+	std::memcpy(theCache.itsClasses, itsQuickClasses, sizeof(itsQuickClasses));
+	theCache.itsUsable = itsQuickUsable;
 }
 
 bool qvMasterFileParser::readQuickLine(RecordFields& outFields)
