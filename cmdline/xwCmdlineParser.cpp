@@ -26,8 +26,6 @@ bool isParserBlank(int inChar)
 	throw qvException(xwCmdlineParser::kArgumentError, xwCmdlineParser::kMissingArgumentText);
 }
 
-// The names of one part of the item names (required or optional), lower-cased; empty names are
-// no names.
 // Calls inCall with every non-empty name of a comma-separated list.
 template <typename Call>
 void forEachName(std::string_view inList, Call inCall)

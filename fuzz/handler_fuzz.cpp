@@ -37,14 +37,15 @@ public:
 	}
 };
 
-// One input is served at most this many threaded responses: the handler's default bound on the
-// response threads one connection may run at a time. The target lets one or three run at once, so
+// One input is served at most this many threaded responses, as many as the handler's default bound
+// on the response threads one connection may run at a time (16, measured for this budget; it stays
+// when that bound changes). The target lets one or three run at once, so
 // this many already fills every slot, is refused beyond them and takes freed slots again several
 // times over. A request of a threaded type past the bound is one the factory does not know (771),
 // the path of an unknown type. Without the bound an input of a few KiB starts a hundred threads and
 // more (one per threaded request, as the handler is built), each a thread start and end under ASan,
 // and the replay of a grown corpus covers no more edges than with it.
-constexpr un32 kMaxThreadedResponses = qvNetObjectHandler::kDefaultMaxResponseThreads;
+constexpr un32 kMaxThreadedResponses = 16;
 // The threaded responses made for the current input (on the handler's thread).
 std::atomic<un32> gThreadedResponses{0};
 

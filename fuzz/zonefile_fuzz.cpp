@@ -26,14 +26,15 @@ std::string zoneText(const qvRecordCollection& inZone)
 	return theStream.str();
 }
 
-// Each enabled record as one line of its fields, in the collection's order. Comment lines and
-// disabled records are left out: a comment whose text reads as a record is a disabled record by the
-// format's own rule, so they may trade places when a zone is written and read again.
+// Whether a record is compared (see recordsOf).
 bool isCompared(const qvResourceRecord& inRecord)
 {
 	return inRecord.isEnabled() && inRecord.type() != kUnknownRecord;
 }
 
+// Each enabled record as one line of its fields, in the collection's order. Comment lines and
+// disabled records are left out: a comment whose text reads as a record is a disabled record by the
+// format's own rule, so they may trade places when a zone is written and read again.
 std::vector<std::string> recordsOf(const qvRecordCollection& inZone)
 {
 	std::vector<std::string> theRecords;

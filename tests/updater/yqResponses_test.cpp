@@ -266,8 +266,9 @@ TEST_F(yqResponsesTest, UploadRequestCarriesTheFileAfterTheHeader)
 	ASSERT_EQ(theReader.remaining(), 9u);
 	EXPECT_EQ(std::string(static_cast<const char*>(theReader.getCurrentPosition()), 9), theFile);
 
-	// A wrong size, a missing file, and a file that is there but cannot be read (a directory, with
-	// its own length) all fail before anything is sent, and the request then carries nothing.
+	// A wrong size, a missing file, and a directory given its own length (the length its stream
+	// gives is not that one on every file system, and on some its stream cannot seek at all) all fail
+	// before anything is sent, and the request then carries nothing.
 	const std::string theDirectory = itsEnvironment.inWork("adir");
 	ASSERT_EQ(::mkdir(theDirectory.c_str(), 0700), 0);
 	struct stat theDirectoryStat;

@@ -33,19 +33,7 @@ yqUploadCheck::yqUploadCheck() = default;
 
 yqUploadCheck::~yqUploadCheck()
 {
-	stopHashing();
-	if (itsStorer.joinable() || itsWriter.joinable())
-	{
-		{
-			std::lock_guard<std::mutex> theLock(itsMutex);
-			itsStopping = true;
-		}
-		itsChanged.notify_all();
-		if (itsStorer.joinable())
-			itsStorer.join();
-		if (itsWriter.joinable())
-			itsWriter.join();
-	}
+	stopThreads({&itsHasher, &itsStorer, &itsWriter});
 	// An unnamed file that was never linked goes with its descriptor.
 	if (itsFile >= 0)
 		::close(itsFile);
@@ -134,13 +122,19 @@ void yqUploadCheck::hashLoop()
 
 void yqUploadCheck::stopHashing()
 {
+	stopThreads({&itsHasher});
+}
+
+void yqUploadCheck::stopThreads(std::initializer_list<std::thread*> inThreads)
+{
 	{
 		std::lock_guard<std::mutex> theLock(itsMutex);
 		itsStopping = true;
 	}
 	itsChanged.notify_all();
-	if (itsHasher.joinable())
-		itsHasher.join();
+	for (std::thread* const theThread : inThreads)
+		if (theThread->joinable())
+			theThread->join();
 }
 
 void yqUploadCheck::append(qvCollectedBytes& ioRequest, const un8* inData, size_t inLength)
@@ -270,12 +264,7 @@ bool yqUploadCheck::startStoring()
 		// No memory or no thread to be had: collected as without storing.
 		if (itsWriter.joinable())
 		{
-			{
-				std::lock_guard<std::mutex> theLock(itsMutex);
-				itsStopping = true;
-			}
-			itsChanged.notify_all();
-			itsWriter.join();
+			stopThreads({&itsWriter});
 			itsStopping = false;
 		}
 		itsCheck.reset();
@@ -407,7 +396,8 @@ yqUploadCheck::outcome yqUploadCheck::finishStoring()
 {
 	outcome theOutcome;
 	theOutcome.itsComplete = itsArrived == itsDeclared;
-	if (!itsStorer.joinable() || !itsWriter.joinable())
+	// The two storing threads start together or not at all.
+	if (!itsStorer.joinable())
 		return theOutcome;
 	{
 		std::unique_lock<std::mutex> theLock(itsMutex);

@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -90,6 +91,8 @@ private:
 	void parseHeader(qvCollectedBytes& ioRequest);
 	void hashLoop();
 	void stopHashing();
+	// Asks every thread of the check to stop and joins the given ones that run.
+	void stopThreads(std::initializer_list<std::thread*> inThreads);
 	// In storing mode: reads the header once it is in, then starts storing (or dropping) with the
 	// first package byte.
 	void appendStored(qvCollectedBytes& ioRequest, const un8* inData, size_t inLength);

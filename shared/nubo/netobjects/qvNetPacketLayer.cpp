@@ -93,6 +93,17 @@ struct qvNetPacketLayer::Zlib
 		return theRoom - itsDeflate.avail_out;
 	}
 
+	// Compresses the payload over itself when that makes it shorter: the compressed length, or 0
+	// when the payload stays as it is. The deflate room beyond the kept one is given back.
+	size_t compressInPlace(un8* ioPayload, un32 inLength)
+	{
+		const size_t theLength = compress(ioPayload, inLength);
+		if (theLength > 0)
+			std::memcpy(ioPayload, itsCompressed.get(), theLength);
+		release(itsCompressed, itsCompressedRoom, kKeptRoom);
+		return theLength;
+	}
+
 	// Inflates one complete zlib stream into itsInflated; the inflated length. Returns false when the
 	// result would exceed inLimit; throws std::runtime_error for data that is not one valid zlib
 	// stream.
@@ -249,15 +260,12 @@ struct qvNetPacketLayer::Ahead
 			bool theOutOfMemory = false;
 			try
 			{
-				theCompressedLength = theZlib.compress(thePayload, theFrame->itsLength);
+				theCompressedLength = theZlib.compressInPlace(thePayload, theFrame->itsLength);
 			}
 			catch (const std::bad_alloc&)
 			{
 				theOutOfMemory = true;
 			}
-			if (theCompressedLength > 0)
-				std::memcpy(thePayload, theZlib.itsCompressed.get(), theCompressedLength);
-			Zlib::release(theZlib.itsCompressed, theZlib.itsCompressedRoom, kKeptRoom);
 			theLock.lock();
 			theFrame->itsCompressedLength = theCompressedLength;
 			theFrame->itsOutOfMemory = theOutOfMemory;
@@ -343,33 +351,30 @@ unsigned qvNetPacketLayer::sendPacket(qvNetPacket& ioPacket, unsigned inLength, 
 	if (theStatus != qvNetStatus::kOK)
 		return theStatus;
 
-	un8 theMarker = kPlainMarker;
-	un32 theLength = inLength;
+	size_t theCompressedLength = 0;
 	if (itsCompress && inLength >= kCompressFrom)
 	{
 		if (!itsZlib)
 			itsZlib = std::make_unique<Zlib>();
-		// A payload whose compressed form is no shorter goes as it is.
-		const size_t theCompressedLength = itsZlib->compress(ioPacket.data(), inLength);
-		if (theCompressedLength > 0)
-		{
-			std::memcpy(ioPacket.data(), itsZlib->itsCompressed.get(), theCompressedLength);
-			itsBytesSavedSending += static_cast<un32>(inLength - theCompressedLength);
-			theMarker = kCompressedMarker;
-			theLength = static_cast<un32>(theCompressedLength);
-		}
+		theCompressedLength = itsZlib->compressInPlace(ioPacket.data(), inLength);
 	}
-	if (itsZlib)
-		Zlib::release(itsZlib->itsCompressed, itsZlib->itsCompressedRoom, kKeptRoom);
-	return writeFrame(ioPacket.frame(), theMarker, theLength);
+	return writeFrame(ioPacket.frame(), inLength, theCompressedLength);
 }
 
-unsigned qvNetPacketLayer::writeFrame(un8* inFrame, un8 inMarker, un32 inLength)
+unsigned qvNetPacketLayer::writeFrame(un8* inFrame, un32 inLength, size_t inCompressedLength)
 {
-	inFrame[0] = inMarker;
-	putBigEndian32(inFrame + 1, inLength);
-	inFrame[qvNetPacket::kPayloadOffset + inLength] = kTrailer;
-	const un16 theStatus = itsNetEndpoint->putData(inFrame, inLength + qvNetPacket::kFrameOverhead);
+	un8 theMarker = kPlainMarker;
+	un32 theLength = inLength;
+	if (inCompressedLength > 0)
+	{
+		itsBytesSavedSending += static_cast<un32>(inLength - inCompressedLength);
+		theMarker = kCompressedMarker;
+		theLength = static_cast<un32>(inCompressedLength);
+	}
+	inFrame[0] = theMarker;
+	putBigEndian32(inFrame + 1, theLength);
+	inFrame[qvNetPacket::kPayloadOffset + theLength] = kTrailer;
+	const un16 theStatus = itsNetEndpoint->putData(inFrame, theLength + qvNetPacket::kFrameOverhead);
 	if (theStatus != qvNetStatus::kOK)
 		return theStatus;
 	return itsNetEndpoint->flush();
@@ -466,17 +471,7 @@ unsigned qvNetPacketLayer::writeOldestAhead(bool inWait, bool& outWritten)
 		throw std::bad_alloc();
 	}
 	if (itsAheadFailure == 0)
-	{
-		un8 theMarker = kPlainMarker;
-		un32 theLength = theFrame->itsLength;
-		if (theFrame->itsCompressedLength > 0)
-		{
-			itsBytesSavedSending += static_cast<un32>(theFrame->itsLength - theFrame->itsCompressedLength);
-			theMarker = kCompressedMarker;
-			theLength = static_cast<un32>(theFrame->itsCompressedLength);
-		}
-		itsAheadFailure = writeFrame(theFrame->itsPacket.frame(), theMarker, theLength);
-	}
+		itsAheadFailure = writeFrame(theFrame->itsPacket.frame(), theFrame->itsLength, theFrame->itsCompressedLength);
 	// A frame that grew beyond the kept room for one large payload does not keep it.
 	if (theFrame->itsPacket.size() > kKeptRoom)
 		theFrame->itsPacket.release(0);

@@ -121,9 +121,10 @@ private:
 	struct Zlib;
 	struct Ahead;
 
-	// Puts the marker, length and trailer around the inLength bytes at inFrame's payload and writes
-	// the frame.
-	unsigned writeFrame(un8* inFrame, un8 inMarker, un32 inLength);
+	// Writes the frame of the inLength payload bytes at inFrame's payload, or of the first
+	// inCompressedLength of them when the payload was compressed over itself (0: it was not): puts the
+	// marker, length and trailer around them and counts the bytes saved.
+	unsigned writeFrame(un8* inFrame, un32 inLength, size_t inCompressedLength);
 	// Hands the payload to the look-ahead (started on first use); false when its threads cannot be
 	// had, and the frame goes the plain way.
 	bool sendAhead(const un8* inPayload, unsigned inLength, unsigned& outStatus);

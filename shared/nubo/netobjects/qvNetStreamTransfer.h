@@ -38,6 +38,12 @@ public:
 	}
 	// The name that an error of the stream gives (empty: no name).
 	virtual std::string getStreamName() const { return std::string(); }
+	// The header and a body of a given length count as the payload; a body to the stream's end is
+	// not known beforehand and does not.
+	bool compressesFramesAhead() const override
+	{
+		return itsWriter.count() + (itsBodyLength == kToTheEnd ? 0 : itsBodyLength) >= kAheadFrom;
+	}
 
 protected:
 	// Throws the error of a body of a given length whose stream failed or ended before it was

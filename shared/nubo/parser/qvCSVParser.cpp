@@ -32,16 +32,14 @@ int qvCSVParser::lineBreakOrEnd(std::streambuf* inBuffer, int inChar)
 	{
 		if (inBuffer)
 			itsStream->setstate(std::ios::eofbit);
-		itsCurrentChar = kEndOfInput;
-		return itsCurrentChar;
+		return kEndOfInput;
 	}
 	const int theNext = inBuffer->sgetc();
 	if ((inChar == '\r' && theNext == '\n') || (inChar == '\n' && theNext == '\r'))
 		inBuffer->sbumpc();
 	++itsLineNumber;
 	itsColumn = 0;
-	itsCurrentChar = '\n';
-	return itsCurrentChar;
+	return '\n';
 }
 
 size_t qvCSVParser::takeRun(std::string& ioItem, bool inQuoted)
@@ -69,7 +67,6 @@ size_t qvCSVParser::takeRun(std::string& ioItem, bool inQuoted)
 	ioItem.append(theFirst, theCount);
 	qvStreamGetArea::advance(theBuffer, theCount);
 	itsColumn += static_cast<un32>(theCount);
-	itsCurrentChar = static_cast<unsigned char>(theFirst[theCount - 1]);
 	return theCount;
 }
 
@@ -105,7 +102,6 @@ qvCSVParser::Start qvCSVParser::takeStart(std::string& outItem, size_t& outTrail
 	outTrailingBlanks = static_cast<size_t>(theChar - theLast);
 	qvStreamGetArea::advance(theBuffer, theCount);
 	itsColumn += static_cast<un32>(theCount);
-	itsCurrentChar = static_cast<unsigned char>(theWhole ? *theChar : theChar[-1]);
 	if (!theWhole)
 		return Start::run;
 	++itsItemCount;

@@ -25,8 +25,7 @@ public:
 		if (theChar == '\r' || theChar == '\n' || theChar == std::char_traits<char>::eof())
 			return lineBreakOrEnd(theBuffer, theChar);
 		++itsColumn;
-		itsCurrentChar = static_cast<unsigned char>(theChar);
-		return itsCurrentChar;
+		return static_cast<unsigned char>(theChar);
 	}
 	// Reads the next item into the current item; false when the input holds no further item.
 	// Throws qvException 1795 when the input ends inside a quoted part.
@@ -72,7 +71,6 @@ private:
 
 	std::istream* itsStream;
 	int itsSeparator;
-	int itsCurrentChar = 0;
 	un32 itsLineNumber = 1;
 	un32 itsColumn = 0;
 	un32 itsRowCount = 0;

@@ -511,7 +511,9 @@ TEST(qvNetPacketLayer, FramesCompressedAheadAreThoseOfThePlainPath)
 			std::memset(thePacket.frame(), 0x5A, thePacket.size() + qvNetPacket::kFrameOverhead);
 			EXPECT_LE(theAhead.getFramesAhead(), qvNetPacketLayer::kAheadFrames);
 			if (!theSend.itsAhead || !theCase.itsCompress)
+			{
 				EXPECT_EQ(theAhead.getFramesAhead(), 0u);
+			}
 			ASSERT_LE(theAheadEndpoint->itsWire.size(), thePlainEndpoint->itsWire.size());
 			ASSERT_TRUE(thePlainEndpoint->itsWire.compare(0, theAheadEndpoint->itsWire.size(),
 			                                              theAheadEndpoint->itsWire) == 0);

@@ -13,6 +13,8 @@
 
 namespace
 {
+constexpr const char* kSizeNotAsExpected = "Error reading from file \"$f\", file size not as expected.";
+
 yqPackageManager& packageManager()
 {
 	yqPackageManager* const theManager = yqPackageManager::getCurrent();
@@ -164,7 +166,7 @@ void yqNReqUpdate::prepareForWrite()
 
 void yqNReqUpdate::failStream(int)
 {
-	throw qvException(1540, "Error reading from file \"$f\", file size not as expected.", 'f', itsFilePath);
+	throw qvException(1540, kSizeNotAsExpected, 'f', itsFilePath);
 }
 
 void yqNReqUpdate::forgetPackage()
@@ -193,10 +195,7 @@ void yqNReqUpdate::doUpdate(qvUpdateType inUpdateType, const std::string& inFile
 	forgetPackage();
 	itsFile.open(inFilePath, std::ios::in | std::ios::binary);
 	if (!itsFile.is_open())
-	{
-		forgetPackage();
 		throw qvException(1538, "Error opening file \"$f\".", 'f', inFilePath);
-	}
 	itsFilePath = inFilePath;
 	// The length, and a first read: a file that cannot be read at all fails here, before anything
 	// is sent.
@@ -207,7 +206,7 @@ void yqNReqUpdate::doUpdate(qvUpdateType inUpdateType, const std::string& inFile
 	    (inSize > 0 && itsFile.peek() == std::ifstream::traits_type::eof()))
 	{
 		forgetPackage();
-		throw qvException(1540, "Error reading from file \"$f\", file size not as expected.", 'f', inFilePath);
+		throw qvException(1540, kSizeNotAsExpected, 'f', inFilePath);
 	}
 	const size_t theSlash = inFilePath.rfind('/');
 	writeHeader(inUpdateType, theSlash == std::string::npos ? inFilePath : inFilePath.substr(theSlash + 1),

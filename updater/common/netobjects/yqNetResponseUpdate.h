@@ -113,9 +113,6 @@ public:
 	std::string getTypeAsString() const override;
 	std::string getName() const override;
 	std::string getStreamName() const override { return itsFilePath; }
-	// A package is up to 75 MiB: on a compressing connection its frames are deflated ahead of the
-	// send.
-	bool compressesFramesAhead() const override { return true; }
 	// A request sent again sends the file from its start again.
 	void prepareForWrite() override;
 
