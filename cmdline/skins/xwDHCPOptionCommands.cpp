@@ -67,6 +67,13 @@ public:
 		xwFieldViewDialogSkin* const theSkin = skin();
 		return theSkin ? theSkin->getCustomFieldTableView() : nullptr;
 	}
+	// Whether the dialog's setup thread succeeded and delivered its fields to the views. A dialog
+	// whose load failed has nothing to show or change: its step fails (the thread's error is shown).
+	bool loaded() const
+	{
+		xwFieldViewDialogSkin* const theSkin = skin();
+		return theSkin && theSkin->wasLoaded();
+	}
 
 	void print(bool inPrintEmpty) const
 	{
@@ -108,7 +115,7 @@ private:
 bool setPropertyItems(std::istream& inArguments, const openDialog& inDialog, std::string& outComment)
 {
 	xwFieldListTableView* const theView = inDialog.view();
-	if (!theView)
+	if (!theView || !inDialog.loaded())
 		return false;
 	return theView->setPropertyItems(inArguments, inDialog.customView(), outComment);
 }
@@ -118,7 +125,7 @@ bool setPropertyItems(std::istream& inArguments, const openDialog& inDialog, std
 bool setOptionItem(std::istream& inArguments, const openDialog& inDialog, std::string& outComment)
 {
 	xwFieldListTableView* const theView = inDialog.view();
-	if (!theView)
+	if (!theView || !inDialog.loaded())
 		return false;
 	return theView->setOptionItem(inArguments, outComment);
 }
@@ -128,7 +135,7 @@ bool setOptionItem(std::istream& inArguments, const openDialog& inDialog, std::s
 bool clearOption(const std::string& inOption, const openDialog& inDialog)
 {
 	xwFieldListTableView* const theView = inDialog.view();
-	if (!theView)
+	if (!theView || !inDialog.loaded())
 		return false;
 	if (!theView->clearElement(inOption))
 		return reportIncorrect();
@@ -188,14 +195,14 @@ bool xwApplicationSkin::doShowScopeOptions(const std::vector<xwScope>& inScopes)
 {
 	const openDialog theDialog(createScopeOptionsDialog(inScopes));
 	theDialog.print(true);
-	return true;
+	return theDialog.loaded();
 }
 
 bool xwApplicationSkin::doShowProperties(const std::vector<xwScope>& inScopes)
 {
 	const openDialog theDialog(createScopePropertiesDialog(inScopes));
 	theDialog.print(true);
-	return true;
+	return theDialog.loaded();
 }
 
 bool xwApplicationSkin::doShowScopeReservationOptions(std::istream& inArguments, const std::vector<xwScope>& inScopes)
@@ -205,7 +212,7 @@ bool xwApplicationSkin::doShowScopeReservationOptions(std::istream& inArguments,
 		return reportMissing();
 	const openDialog theDialog(createResOrHostOptionsDialog(inScopes, theAddress));
 	theDialog.print(true);
-	return true;
+	return theDialog.loaded();
 }
 
 bool xwApplicationSkin::doSetScopeOption(std::istream& inArguments, const std::string& inWord,
@@ -263,8 +270,9 @@ bool xwApplicationSkin::doShowDHCPServer(std::istream& inArguments, un32 inServe
 		theDialog = createServerPropertiesDialog(theServer);
 	else
 		return reportIncorrect();
-	openDialog(theDialog).print(thePrintEmpty);
-	return true;
+	const openDialog theOpen(theDialog);
+	theOpen.print(thePrintEmpty);
+	return theOpen.loaded();
 }
 
 bool xwApplicationSkin::doSetDHCPServer(std::istream& inArguments, un32 inServerID)

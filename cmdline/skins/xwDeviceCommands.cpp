@@ -50,10 +50,11 @@ bool deviceIPAMAccess()
 	return false;
 }
 
-// Runs a device request on a command thread of its own (the request stays the caller's) and waits.
-void runDeviceRequest(qvNetRequest& ioRequest)
+// Runs a device request on a command thread of its own (the request stays the caller's) and waits;
+// whether the thread succeeded.
+bool runDeviceRequest(qvNetRequest& ioRequest)
 {
-	xwApplicationSkin::startAndWaitForThread(new xwCommandThread(&ioRequest, false, false, std::string(), 0),
+	return xwApplicationSkin::startAndWaitForThread(new xwCommandThread(&ioRequest, false, false, std::string(), 0),
 	                                         qvMessage(kDeviceProgressText), gApp, xwThreadLauncher::flags_window);
 }
 
@@ -259,14 +260,10 @@ bool xwApplicationSkin::doCmdAddModifyDevice(std::istream& inArguments)
 	if (itsCurrentCommand && itsCurrentCommand->commandID == kAddDeviceCommandID)
 	{
 		vuzNReqIPAMAddDevice theRequest(theAddress, theValues);
-		runDeviceRequest(theRequest);
+		return runDeviceRequest(theRequest);
 	}
-	else
-	{
-		vuzNReqIPAMModifyDevice theRequest(theAddress, theValues);
-		runDeviceRequest(theRequest);
-	}
-	return true;
+	vuzNReqIPAMModifyDevice theRequest(theAddress, theValues);
+	return runDeviceRequest(theRequest);
 }
 
 bool xwApplicationSkin::doCmdRemoveDevice(std::istream& inArguments)
@@ -277,6 +274,5 @@ bool xwApplicationSkin::doCmdRemoveDevice(std::istream& inArguments)
 	if (!readDeviceAddress(inArguments, theAddress))
 		return false;
 	vuzNReqIPAMRemoveDevice theRequest(theAddress);
-	runDeviceRequest(theRequest);
-	return true;
+	return runDeviceRequest(theRequest);
 }

@@ -23,6 +23,8 @@ public:
 	// Shows nothing; remembers a close after an OK, which a save thread that succeeded asks for.
 	void closeDialog(bool inOK) override { itsClosedWithOK = itsClosedWithOK || inOK; }
 	bool wasClosedWithOK() const { return itsClosedWithOK; }
+	// Whether the dialog's setup thread succeeded: the dialog then handed its data to the views.
+	bool wasLoaded() const { return itsIsBound; }
 
 protected:
 	std::unique_ptr<xwFieldListTableView> itsTableView;

@@ -282,8 +282,10 @@ bool xwApplicationSkin::doCmdAddModifyIPRange(std::istream& inArguments)
 	    qvIPAddress::getSubnetMask(theRange.from.asIPAddress(), theRange.to.asIPAddress()) >= 31)
 		theRange.subnet = false;
 
-	xwThreadLauncher::launchThread(new xwIPAMSaveRangesThread(theBefore, {theRange}, kNoObjectID, theComment),
-	                               qvMessage(""), gApp, xwThreadLauncher::flags_commandHandler);
+	// The loop waits for the save; a save that failed fails the command.
+	watchLoopThread(xwThreadLauncher::launchThread(
+	    new xwIPAMSaveRangesThread(theBefore, {theRange}, kNoObjectID, theComment), qvMessage(""), gApp,
+	    xwThreadLauncher::flags_commandHandler));
 	return true;
 }
 
@@ -298,10 +300,8 @@ bool xwApplicationSkin::doCmdRemoveIPRange(std::istream& inArguments)
 	if (theRange.rangeType == 1)
 		throw qvException(kRangeIsScope, kRangeIsScopeText);
 	const auto theComment = theItems.find("sc");
-	xwThreadLauncher::launchThread(
+	return startAndWaitForThread(
 	    new xwDeleteIPAMRangeThread({theRange.rangeId}, {}, {}, false, false,
 	                                theComment == theItems.end() ? std::string() : theComment->second),
 	    qvMessage(""), gApp, xwThreadLauncher::flags_commandHandler);
-	waitOnRunningThreads();
-	return true;
 }

@@ -411,3 +411,62 @@ TEST(xwHostTable, LastSeenTextsAndNameCut)
 	}
 }
 }
+
+// Each change of a range or a device, and each option or property listing, on a line of a script
+// whose request the stand-in refuses: its message once, and the run fails.
+TEST(xwIPRangeCommands, ARefusedRequestFailsItsCommand)
+{
+	struct row
+	{
+		const char* itsFixture;
+		const char* itsCommand;
+		const char* itsMessage;
+	};
+	const std::string theFaults =
+	    "\"faults\": ["
+	    "{\"type\": \"IPAMCreateRange\", \"error\": {\"code\": 4731, \"message\": \"No range can be created.\"}},"
+	    "{\"type\": \"IPAMModifyRanges\", \"error\": {\"code\": 4732, \"message\": \"No range can be changed.\"}},"
+	    "{\"type\": \"IPAMRemoveRanges\", \"error\": {\"code\": 4733, \"message\": \"No range can be removed.\"}},"
+	    "{\"type\": \"IPAMAddDevice\", \"error\": {\"code\": 4734, \"message\": \"No device can be added.\"}},"
+	    "{\"type\": \"IPAMModifyDevice\", \"error\": {\"code\": 4735, \"message\": \"No device can be changed.\"}},"
+	    "{\"type\": \"IPAMRemoveDevice\", \"error\": {\"code\": 4736, \"message\": \"No device can be removed.\"}},"
+	    "{\"type\": \"GetOptions\", \"error\": {\"code\": 4737, \"message\": \"No options today.\"}},"
+	    "{\"type\": \"GetScopeProperties\", \"error\": {\"code\": 4738, \"message\": \"No scope properties today.\"}},"
+	    "{\"type\": \"GetServerProperties\", \"error\": {\"code\": 4739, \"message\": \"No server properties today.\"}}"
+	    "]";
+	const std::vector<row> theRows = {
+	    {kFixture, "addIPRange 10.30.0.0/24", "No range can be created."},
+	    {kFixture, "modifyIPRange 10.1.4.0/24 locked=t", "No range can be changed."},
+	    {kFixture, "removeIPRange 10.1.5.0/24", "No range can be removed."},
+	    {kFixture, "addDevice 10.1.2.11 Owner=x", "No device can be added."},
+	    {kFixture, "modifyDevice 10.1.2.7 Owner=x", "No device can be changed."},
+	    {kFixture, "removeDevice 10.1.2.7", "No device can be removed."},
+	    {"qvcmd-dhcp.json", "scope 10.0.0.0 show optionvalue", "No options today."},
+	    {"qvcmd-dhcp.json", "scope 10.0.0.0 show properties", "No scope properties today."},
+	    {"qvcmd-dhcp.json", "scope 10.0.0.0 show reservedoptionvalue 10.0.0.20", "No options today."},
+	    {"qvcmd-dhcp.json", "DHCPServer dhcp1.a.b show optionvalue all", "No options today."},
+	    {"qvcmd-dhcp.json", "DHCPServer dhcp1.a.b show properties", "No server properties today."},
+	    {"qvcmd-dhcp.json", "scope 10.0.0.0 set property", "No scope properties today."},
+	};
+	StandinRun theRanges(kFixture, theFaults);
+	ASSERT_TRUE(theRanges.started());
+	StandinRun theDHCP("qvcmd-dhcp.json", theFaults);
+	ASSERT_TRUE(theDHCP.started());
+	for (const row& theRow : theRows)
+	{
+		const StandinRun& theStandin = theRow.itsFixture == kFixture ? theRanges : theDHCP;
+		const std::string theScript =
+		    theStandin.runner().writeFile("refused.qvcmd", std::string("rem first line\n") + theRow.itsCommand + "\n");
+		std::vector<std::string> theArguments = theStandin.logonArguments();
+		theArguments.insert(theArguments.begin(), "-q");
+		theArguments.insert(theArguments.end(), {"-f", theScript});
+		const QvcmdResult theResult = theStandin.runner().run(theArguments);
+		EXPECT_EQ(theResult.itsExitCode, 255) << theRow.itsCommand << "\n" << theResult.itsOutput;
+		// The thread's error is shown while the loop waits for it, once.
+		EXPECT_EQ(messageLines(theResult.itsOutput), std::vector<std::string>{theRow.itsMessage})
+		    << theRow.itsCommand << "\n" << theResult.itsOutput;
+	}
+	for (const char* theName : {"IPAMCreateRange", "IPAMModifyRanges", "IPAMRemoveRanges", "IPAMAddDevice",
+	                            "IPAMModifyDevice", "IPAMRemoveDevice"})
+		EXPECT_EQ(theRanges.requests(theName).size(), 1u) << theName;
+}
