@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "engine/xwIPAMRange.h"
+#include "messages/qvException.h"
 #include "util/qvIPAddress.h"
 #include "util/qvStringParser.h"
 #include "util/qvStringUtils.h"
@@ -16,6 +17,7 @@ namespace
 const char* const kRangeColumns[] = {"network_address", "subnet_mask", "is_subnet", "locked", "can_auto_assign"};
 const char* const kDeviceColumns[] = {"address"};
 constexpr const char* kEmptyValue = "\"\"";
+constexpr const char* kUnclosedQuoteText = "The quoted item that begins there is not closed.";
 
 const char* yesNo(bool inValue)
 {
@@ -128,8 +130,24 @@ xwIPDataFile::reader::reader(std::istream& inStream, char inSeparator, const std
 
 bool xwIPDataFile::reader::nextRow()
 {
-	if (!itsParser.getNextRow(itsRow))
+	try
+	{
+		if (!itsParser.getNextRow(itsRow))
+			return false;
+	}
+	catch (const qvException& theException)
+	{
+		if (theException.code() != qvCSVParser::kUnterminatedQuoteError)
+			throw;
+		// Nothing after the quote can be read: the problem is the file's, at the line where the
+		// quoted item begins.
+		un32 theLine = 0;
+		itsLine = qvStringUtils::strToUn32(theException.message().getParam('l').c_str(), theLine) ? theLine
+		                                                                                          : itsParser.lineNumber();
+		problem(kUnclosedQuoteText);
+		itsUnreadable = true;
 		return false;
+	}
 	// A row ended by a line break has moved the parser to the next line.
 	itsLine = itsParser.column() == 0 ? itsParser.lineNumber() - 1 : itsParser.lineNumber();
 	return true;
@@ -143,6 +161,8 @@ void xwIPDataFile::reader::problem(const std::string& inText)
 bool xwIPDataFile::reader::readHeader(const std::vector<const char*>& inColumns)
 {
 	bool theFits = nextRow() && itsRow.size() >= inColumns.size();
+	if (itsUnreadable)
+		return false;
 	for (size_t i = 0; theFits && i < inColumns.size(); ++i)
 		theFits = qvStringUtils::stringCompare(itsRow[i].c_str(), inColumns[i], false) == 0;
 	if (!theFits)
@@ -237,7 +257,13 @@ bool xwIPDataFile::reader::rangeOfRow(ipamRange& outRange)
 			problem("Item \"subnet_mask\" cannot be used with IPv6 subnets.");
 			return false;
 		}
+		// A mask is its leading one bits and nothing after them.
 		const un16 theLength = leadingOnes(theMaskAddress);
+		if (qvIPAddress::getSubnetMask(theLength).asNumber() != theMaskAddress.asNumber())
+		{
+			problem(itemText("subnet_mask", theMask, "is invalid."));
+			return false;
+		}
 		theFrom = qvIPv6(qvIPAddress::getNetworkAddress(theFrom.asIPAddress(), theLength));
 		theTo = qvIPv6(qvIPAddress::getBroadcastAddress(theFrom.asIPAddress(), theLength));
 	}
@@ -299,7 +325,7 @@ bool xwIPDataFile::reader::readRanges(std::vector<vuzIpamRangeWithCustomFieldVal
 		outItems.push_back(std::move(theItem));
 	}
 	itsProblems.flush();
-	return true;
+	return !itsUnreadable;
 }
 
 bool xwIPDataFile::reader::readDevices(std::vector<vuzIpamDeviceWithCustomFieldValues>& outItems)
@@ -317,13 +343,20 @@ bool xwIPDataFile::reader::readDevices(std::vector<vuzIpamDeviceWithCustomFieldV
 		}
 		const std::string& theText = itsRow[0];
 		qvIPAddress theAddress;
-		if (!theAddress.set(theText) && !qvStringParser::isIPAddress(theText.c_str(), theText.size()))
+		if (!theAddress.set(theText))
 		{
-			problem(itemText("address", theText, "is invalid."));
-			continue;
+			// A dotted quad that only the validator takes (an octet with leading zeros): its
+			// octets read as decimal numbers.
+			std::string theQuad;
+			if (!qvStringParser::isIPAddress(theText.c_str(), theText.size()) ||
+			    !qvStringParser::stripIPAddressWithSubnetMaskSuffix(theText, theQuad) || !theAddress.set(theQuad))
+			{
+				problem(itemText("address", theText, "is invalid."));
+				continue;
+			}
 		}
 		outItems.push_back({qvIPv6(theAddress), customValues()});
 	}
 	itsProblems.flush();
-	return true;
+	return !itsUnreadable;
 }

@@ -34,13 +34,15 @@ public:
 		reader(std::istream& inStream, char inSeparator, const std::string& inPath,
 		       const std::vector<vuzCustomField>& inFields, bool inEcho, std::ostream& outProblems);
 
-		// The items of the valid lines; false after a header problem (then nothing is collected).
-		// A quote that is never closed throws the parser's qvException.
+		// The items of the valid lines; false after a header problem (then nothing is collected)
+		// and after a quote that is never closed (reported at the line where it opens; nothing
+		// after it can be read).
 		bool readRanges(std::vector<vuzIpamRangeWithCustomFieldValues>& outItems);
 		bool readDevices(std::vector<vuzIpamDeviceWithCustomFieldValues>& outItems);
 
 	private:
-		// The next row and the number of its last line; false at the end.
+		// The next row and the number of its last line; false at the end, and when the row's
+		// quoted item is not closed (reported, the reader is then unreadable).
 		bool nextRow();
 		void problem(const std::string& inText);
 		// The header's fixed columns, then its custom columns resolved to field IDs; false (reported)
@@ -61,6 +63,8 @@ public:
 		std::ostream& itsProblems;
 		std::vector<std::string> itsRow;
 		un32 itsLine = 0;
+		// A quoted item was not closed: nothing after it could be read.
+		bool itsUnreadable = false;
 		size_t itsHeaderSize = 0;
 		// The header line's bytes, the unit of the estimate of the lines that follow.
 		size_t itsHeaderBytes = 0;

@@ -139,8 +139,27 @@ TEST(xwCSVCommands, ImportProblemsLineByLine)
 	     "Error in file \"@\". Incorrect header, custom property \"owner\" does not exist.\n"},
 	    {"devices", "address,Owner\n10.1.2.9,x\n",
 	     "Error in file \"@\". Incorrect header, custom property \"Owner\" does not exist.\n"},
+	    // A mask whose one bits are not all in front.
+	    {"-c subnets",
+	     "network_address,subnet_mask,is_subnet,locked,can_auto_assign\n"
+	     "10.79.0.0,255.0.255.0,Y,N,N\n"
+	     "10.79.0.0,255.255.255.1,Y,N,N\n"
+	     "10.80.0.0,255.255.254.0,Y,N,N\n"
+	     "10.81.0.0,255.255.255.255,Y,N,N\n"
+	     "10.82.0.0,0.255.255.255,Y,N,N\n",
+	     "Error in file \"@\", line 2. Item \"subnet_mask\" with value \"255.0.255.0\" is invalid.\n"
+	     "Error in file \"@\", line 3. Item \"subnet_mask\" with value \"255.255.255.1\" is invalid.\n"
+	     "Error in file \"@\", line 6. Item \"subnet_mask\" with value \"0.255.255.255\" is invalid.\n"
+	     "Syntax check complete.\n"},
+	    // A quote that is never closed: the file's line where it opens, and nothing after it (no
+	    // check complete, nothing sent).
 	    {"subnets", "network_address,subnet_mask,is_subnet,locked,can_auto_assign\n10.6.0.0,\"255.255.0.0,Y,N,N\n",
-	     "65535 Error in line 2. The quoted item that begins there is not closed.\n"},
+	     "Error in file \"@\", line 2. The quoted item that begins there is not closed.\n"},
+	    {"-c subnets",
+	     "network_address,subnet_mask,is_subnet,locked,can_auto_assign\n10.6.0.0,,Y,N,N\n"
+	     "10.6.1.0,,Y,\"N\"\"\nN\",\"Y\n10.6.2.0,,Y,N,N\n",
+	     "Error in file \"@\", line 4. The quoted item that begins there is not closed.\n"},
+	    {"-c devices", "address,\"Tag\n10.1.2.9,x\n", "Error in file \"@\", line 1. The quoted item that begins there is not closed.\n"},
 	    {"addresses", "address\n", "65535 Unknown command \"import addresses\".\n"},
 	    {"ranges", "address\n", "65535 Command missing an argument.\n"},
 	    {"-d subnets", "address\n", "65535 Missing separator for argument -d\n"},
@@ -166,6 +185,18 @@ TEST(xwCSVCommands, ImportProblemsLineByLine)
 	// Checks, header problems and an open quote send nothing.
 	EXPECT_TRUE(theStandin.requests("IPAMBulkCreateRange").empty());
 	EXPECT_TRUE(theStandin.requests("IPAMBulkAddDevice").empty());
+	// An open quote fails the import, also from a script: the problem names the CSV file alone.
+	const std::string theOpen = theStandin.runner().writeFile(
+	    "open.csv", std::string(kRangeHeader) + "10.6.0.0,,Y,N,N\n10.6.1.0,,Y,N,\"N\n");
+	const std::string theScript = theStandin.runner().writeFile("open.qvcmd", "importdata subnets " + theOpen + "\n");
+	std::vector<std::string> theArguments = theStandin.logonArguments();
+	theArguments.insert(theArguments.begin(), "-q");
+	theArguments.insert(theArguments.end(), {"-f", theScript});
+	const QvcmdResult theOpenResult = theStandin.runner().run(theArguments);
+	EXPECT_EQ(theOpenResult.itsExitCode, 255);
+	EXPECT_EQ(theOpenResult.itsOutput,
+	          "Error in file \"" + theOpen + "\", line 3. The quoted item that begins there is not closed.\n");
+	EXPECT_TRUE(theStandin.requests("IPAMBulkCreateRange").empty());
 }
 
 TEST(xwCSVCommands, ASeparatorOfAScriptLine)
@@ -228,6 +259,35 @@ TEST(xwCSVCommands, BulkOutcomeAndWhatTheStandinKept)
 	              "10.9.0.0,255.255.255.0,N,Y,Y,\"Ann\",\"\"\n"
 	              "2001:db8:1::/64,,N,N,N,\"\",\"\"\n"
 	              "\n");
+}
+
+// A device address that only the address validator takes (octets with leading zeros) is sent as
+// the address its decimal octets give, never as the zero address a failed read leaves.
+TEST(xwCSVCommands, ADeviceAddressWithLeadingZerosIsSentAsTheAddressItMeans)
+{
+	// The last one is in no range of the stand-in, which names the address it received.
+	const char* const kTexts[] = {"10.1.2.05", "010.001.002.009", "10.1.2.010", "01.2.3.4"};
+	StandinRun theStandin(kCSVFixture);
+	ASSERT_TRUE(theStandin.started());
+	std::string theFile = "address,Tag\n";
+	for (const char* const theText : kTexts)
+		theFile += std::string(theText) + ",from " + theText + "\n";
+	const std::string thePath = theStandin.runner().writeFile("devices.csv", theFile);
+	const QvcmdResult theResult =
+	    theStandin.run("importdata -c devices " + thePath + ";importdata devices " + thePath + ";quit 0");
+	EXPECT_EQ(theResult.itsExitCode, 0) << theResult.itsOutput;
+	EXPECT_EQ(theResult.itsOutput, "Syntax check complete.\n"
+	                               "\n"
+	                               "Successfully imported 3 items of 4.\n"
+	                               "Failed to import the following devices(s), failure(s) need to be resolved manually:\n"
+	                               "address, device_name, error_message\n"
+	                               "1.2.3.4, \"The address 1.2.3.4 is in no range.\"\n");
+	const QvcmdResult theList = theStandin.run("listHosts 10.1.2.0/24");
+	EXPECT_NE(theList.itsOutput.find("10.1.2.5                                       from 10.1.2.05      \n"
+	                                 "10.1.2.9                                       from 010.001.002.009 \n"
+	                                 "10.1.2.10                                      from 10.1.2.010     \n"),
+	          std::string::npos)
+	    << theList.itsOutput;
 }
 
 TEST(xwCSVCommands, AnExportImportsIntoAnEmptyServerAsTheSameRanges)
