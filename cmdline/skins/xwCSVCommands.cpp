@@ -118,7 +118,11 @@ bool importItems(const std::vector<Item>& inItems, bool inCheckOnly, const char*
 	if (!runCSVThread(new xwCommandThread(new Request(inItems, theFailures), true, false, std::string(), 0)))
 		return false;
 	printImportOutcome(inItems, theFailures, inFailedText, inFailedHeader, inNameOf);
-	return true;
+	// What the import made is not in the cache: the configuration is reloaded, so that the next
+	// command finds the new ranges (and the ranges as the new devices left them).
+	if (theFailures.size() >= inItems.size())
+		return true;
+	return runCSVThread(new xwCommandThread(nullptr, true, true, std::string(), 0));
 }
 
 bool importSubnets(xwIPDataFile::reader& ioReader, bool inCheckOnly)

@@ -290,6 +290,39 @@ TEST(xwCSVCommands, ADeviceAddressWithLeadingZerosIsSentAsTheAddressItMeans)
 	    << theList.itsOutput;
 }
 
+// The ranges an import created are the session's at once: listed, and found by the range commands.
+TEST(xwCSVCommands, TheRangesAnImportCreatedAreListedAndFound)
+{
+	StandinRun theStandin(kCSVFixture);
+	ASSERT_TRUE(theStandin.started());
+	const std::string theRanges = theStandin.runner().writeFile(
+	    "ranges.csv", std::string(kRangeHeader) + "10.70.0.0,255.255.255.0,Y,N,N\n10.71.0.0/24,,Y,N,N\n");
+	const std::string theDevices = theStandin.runner().writeFile("devices.csv", "address,Tag\n10.70.0.9,nine\n");
+	const QvcmdResult theResult = theStandin.run(
+	    "importdata subnets " + theRanges + ";ipRanges;modifyIPRange 10.70.0.0/24 locked=t;"
+	    "importdata devices " + theDevices + ";listHosts 10.70.0.0/24;removeIPRange 10.71.0.0/24;ipRanges");
+	EXPECT_EQ(theResult.itsExitCode, 0) << theResult.itsOutput;
+	EXPECT_TRUE(messageLines(theResult.itsOutput).empty()) << theResult.itsOutput;
+	EXPECT_NE(theResult.itsOutput.find("\nSuccessfully imported 2 items of 2.\n"
+	                                   "10.0.0.5-10.0.0.9\n10.1.2.0/24\n10.70.0.0/24\n10.71.0.0/24\n2001:db8::/64\n"),
+	          std::string::npos)
+	    << theResult.itsOutput;
+	EXPECT_EQ(theStandin.requests("IPAMModifyRanges").size(), 1u);
+	EXPECT_EQ(theStandin.requests("IPAMRemoveRanges").size(), 1u);
+	EXPECT_NE(theResult.itsOutput.find("10.70.0.9                                      nine"), std::string::npos)
+	    << theResult.itsOutput;
+	EXPECT_NE(theResult.itsOutput.find("10.1.2.0/24\n10.70.0.0/24\n2001:db8::/64\n"), std::string::npos)
+	    << theResult.itsOutput;
+	// An import that created nothing reloads nothing: the log-on's reload asks for the ranges, no
+	// other step.
+	const size_t theAsked = theStandin.requests("GetIPAMRanges").size();
+	const std::string theAgain = theStandin.runner().writeFile(
+	    "again.csv", std::string(kRangeHeader) + "10.70.0.0,255.255.255.0,Y,N,N\n");
+	const QvcmdResult theNothing = theStandin.run("importdata subnets " + theAgain);
+	EXPECT_NE(theNothing.itsOutput.find("Successfully imported 0 items of 1."), std::string::npos) << theNothing.itsOutput;
+	EXPECT_EQ(theStandin.requests("GetIPAMRanges").size(), theAsked + 1);
+}
+
 TEST(xwCSVCommands, AnExportImportsIntoAnEmptyServerAsTheSameRanges)
 {
 	StandinRun theSource(kCSVFixture);
