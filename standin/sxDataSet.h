@@ -31,8 +31,10 @@ struct sxServerSettings
 	std::array<un32, 2> itsSessionNumbers{0, 0};
 	// The log-on time of every session that logs on, in seconds since 1970; 0: the clock's.
 	un32 itsLoginTime = 0;
-	// The log lines that adding or changing a DHCP server answers.
+	// The log lines that adding a DHCP server answers, and those that changing one answers (the
+	// former when the fixture gives none of their own).
 	std::vector<std::string> itsDHCPServerLines;
+	std::vector<std::string> itsDHCPServerChangeLines;
 };
 
 // A session of another console that the fixture gives: listed before the live sessions.

@@ -213,7 +213,7 @@ private:
 		expectObject(inValue, inPath);
 		expectKeys(inValue, inPath,
 		           {"protocolVersion", "build", "initialState", "loginText", "loginFlag", "sessionNumbers",
-		            "loginTime", "dhcpServerLines"});
+		            "loginTime", "dhcpServerLines", "dhcpServerChangeLines"});
 		outServer.itsProtocolVersion = static_cast<un16>(getNumber(inValue, inPath, "protocolVersion", 4128, 0xFFFF));
 		outServer.itsBuild = getText(inValue, inPath, "build");
 		outServer.itsInitialState = getFlag(inValue, inPath, "initialState", false);
@@ -225,6 +225,10 @@ private:
 		           });
 		outServer.itsLoginTime = getNumber(inValue, inPath, "loginTime", 0);
 		outServer.itsDHCPServerLines = texts(inValue, inPath, "dhcpServerLines");
+		// Without lines of their own, changes answer the lines of an addition.
+		outServer.itsDHCPServerChangeLines = inValue.isMember("dhcpServerChangeLines")
+		                                         ? texts(inValue, inPath, "dhcpServerChangeLines")
+		                                         : outServer.itsDHCPServerLines;
 	}
 
 	sxConsoleSession readConsoleSession(const Json::Value& inValue, const std::string& inPath) const

@@ -439,6 +439,9 @@ void xwApplicationSkin::run()
 		if (itsEndOfInput || needsToStop())
 			tryToClose();
 		waitOnRunningThreads();
+		// The console lines the command's threads left (a DHCP server's log lines, say) come after
+		// it, once.
+		printConsoleToStdout();
 		showMessages();
 		// A worker thread of the command that the loop waited for and that failed fails it too.
 		if (!loopThreadsSucceeded())

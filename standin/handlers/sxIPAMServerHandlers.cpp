@@ -183,8 +183,8 @@ un16 addDHCPServer(sxRequest& ioRequest)
 }
 
 // ModifyDHCPServer (0x20E1). Payload: server ID, name, proxy name, address. The server takes
-// them as AddDHCPServer keeps them. Reply: the fixture's DHCP server log lines (counted); none for
-// an unknown ID.
+// them as AddDHCPServer keeps them. Reply: the fixture's log lines of a changed DHCP server
+// (counted; those of an added one when it gives none of their own); none for an unknown ID.
 un16 modifyDHCPServer(sxRequest& ioRequest)
 {
 	qvNetReader& theReader = ioRequest.itsReader;
@@ -209,7 +209,7 @@ un16 modifyDHCPServer(sxRequest& ioRequest)
 		theManaged->itsName = theName;
 		theManaged->itsAddress = serverAddressText(theAddress);
 	}
-	putLines(ioRequest.itsWriter, theData.itsServer.itsDHCPServerLines);
+	putLines(ioRequest.itsWriter, theData.itsServer.itsDHCPServerChangeLines);
 	return 0;
 }
 

@@ -207,6 +207,24 @@ TEST(xwDHCPServerCommands, EditDHCPServerName)
 	EXPECT_EQ(theStandin.requests("ModifyDHCPServer").size(), 3u);
 }
 
+// The DHCP server's log lines of each command come right after that command, once: two additions,
+// then a rename, whose lines are the change's.
+TEST(xwDHCPServerCommands, EachCommandsServerLinesFollowIt)
+{
+	StandinRun theStandin(kDHCPFixture);
+	ASSERT_TRUE(theStandin.started());
+	const QvcmdResult theResult = theStandin.run("addDHCPServer dhcp5.a.b type=isc;addDHCPServer dhcp6.a.b type=ms;"
+	                                             "echo renaming;editDHCPServerName dhcp1.a.b name=dhcp9.a.b;quit 0");
+	EXPECT_EQ(theResult.itsExitCode, 0) << theResult.itsOutput;
+	EXPECT_EQ(theResult.itsOutput, "Connecting to the DHCP server.\n"
+	                               "The DHCP server was added.\n"
+	                               "Connecting to the DHCP server.\n"
+	                               "The DHCP server was added.\n"
+	                               "renaming\n"
+	                               "Connecting to the DHCP server.\n"
+	                               "The DHCP server was changed.\n");
+}
+
 TEST(xwDHCPServerCommands, ARefusedRenameFailsTheCommand)
 {
 	StandinRun theStandin(kDHCPFixture,

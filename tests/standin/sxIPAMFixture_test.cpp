@@ -91,6 +91,7 @@ TEST(sxIPAMFixture, RefusesWithTheKeyPath)
 	    {R"({"ipam": {"ranges": [{"id": 1, "first": "10.0.0.0", "last": "10.0.0.9", "accessBits": [true]}]}})",
 	     "ipam.ranges[0].accessBits: an array of 5"},
 	    {R"({"server": {"dhcpServerLines": [1]}})", "server.dhcpServerLines[0]: a text expected"},
+	    {R"({"server": {"dhcpServerChangeLines": "x"}})", "server.dhcpServerChangeLines"},
 	};
 	for (const Case& theCase : theCases)
 	{
