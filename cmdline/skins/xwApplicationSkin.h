@@ -166,8 +166,6 @@ public:
 	bool doCmdUsers(std::istream& inArguments);
 	bool doCmdWho(std::istream& inArguments);
 	bool doCmdTest(std::istream& inArguments);
-	// The rows whose commands this program does not carry yet: reports so and fails.
-	bool doCmdNotAvailable(std::istream& inArguments);
 	// ---- DNS servers, zone lists, zone options and whole zones
 	bool doCmdServers(std::istream& inArguments);
 	bool doCmdAddServer(std::istream& inArguments);

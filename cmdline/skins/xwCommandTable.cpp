@@ -5,9 +5,7 @@
 #include "skins/xwApplicationSkin.h"
 #include "util/qvMessageReporter.h"
 
-// One row per command, in ascending commandID (the order help lists them). The rows whose
-// commands this program does not carry yet report so through doCmdNotAvailable; their gates
-// apply all the same.
+// One row per command, in ascending commandID (the order help lists them).
 const xwApplicationSkin::commandEntry gCommands[xwApplicationSkin::kCommandCount] = {
 	{"", 0, false, 0, nullptr,
 	    nullptr,
@@ -516,13 +514,4 @@ bool xwApplicationSkin::doCmdHelp(std::istream& inArguments)
 	std::cout << '\n' << kDeprecationNote << std::endl;
 	std::cout.flags(theFlags);
 	return true;
-}
-
-bool xwApplicationSkin::doCmdNotAvailable(std::istream& inArguments)
-{
-	const std::string theNames = itsCurrentCommand && itsCurrentCommand->names ? itsCurrentCommand->names : "";
-	qvMessageReporter::reportMessage(
-	    qvMessage("The command \"$c\" is not available yet.", 'c',
-	              theNames.substr(0, theNames.find('|'))));
-	return false;
 }

@@ -1,33 +1,18 @@
 // The command table and help: the listing against a golden file written from the command table's
 // definition, the help of one command, the table's rows and aliases, the module access check, and
-// the rows whose commands are not carried yet.
+// the gates that a row's handler comes after.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <sstream>
 
-#include "messages/qvMessage.h"
 #include "skins/xwApplicationSkin.h"
 #include "support/qvTempDirectory.h"
-#include "util/qvMessageReporter.h"
 #include "util/qvStringUtils.h"
 #include "xwQvcmdRun.h"
 
 using xwcmdtest::QvcmdResult;
 using xwcmdtest::QvcmdRunner;
-
-namespace
-{
-std::vector<std::string> takeMessages()
-{
-	std::vector<std::string> theTexts;
-	qvMessageReporter::messageLevel theLevel = 0;
-	qvMessage theMessage;
-	while (qvMessageReporter::getFirstMessage(theLevel, theMessage))
-		theTexts.push_back(theMessage.buildMessage());
-	return theTexts;
-}
-}
 
 TEST(xwCommandTable, HelpListsTheVisibleRowsInIdentifierOrder)
 {
@@ -93,21 +78,6 @@ TEST(xwCommandTable, HelpOfOneCommand)
 
 TEST(xwCommandTable, RowsIdentifiersAndAliases)
 {
-	// The identifiers of the rows whose commands the program carries; every other row but the
-	// empty and the remark row reports that it is not available yet.
-	std::set<un32> theCarried{25, 30, 34, 39, 41, 47, 48, 61, 64, 67, 68, 69, 71, 72};
-	// The zone commands: names, records, opening, saving and closing.
-	theCarried.insert({3, 16, 17, 18, 19, 21, 24, 26, 29, 33, 45, 46, 49, 58, 70, 76});
-	// The whole-zone, zone-file, zone-option and DNS-server commands.
-	theCarried.insert({10, 11, 12, 20, 28, 31, 36, 44, 50, 56, 57, 62, 63, 74, 75, 77});
-	// The DHCP scope commands.
-	theCarried.insert({9, 51, 55, 59, 60});
-	// The DHCP server commands.
-	theCarried.insert({5, 22, 23, 27, 53});
-	// The query, address-space, backup, free-address and CSV commands.
-	theCarried.insert({13, 14, 32, 35, 37, 65, 66, 73, 78});
-	// The IP range, device and host commands.
-	theCarried.insert({4, 7, 38, 40, 42, 43, 52, 54});
 	const std::set<un32> theHidden{0, 32, 37, 67, 68, 78};
 	std::set<std::string> theAliases;
 	un32 thePrevious = 0;
@@ -125,18 +95,8 @@ TEST(xwCommandTable, RowsIdentifiersAndAliases)
 		EXPECT_EQ(theVisible, theHidden.count(theRow.commandID) == 0);
 		EXPECT_EQ(theVisible, theRow.helpText && *theRow.helpText);
 		theListed += theVisible ? 1 : 0;
-		if (theRow.commandID == 0 || theRow.commandID == 2)
-		{
-			EXPECT_EQ(theRow.handler, nullptr);
-		}
-		else if (theCarried.count(theRow.commandID))
-		{
-			EXPECT_NE(theRow.handler, &xwApplicationSkin::doCmdNotAvailable);
-		}
-		else
-		{
-			EXPECT_EQ(theRow.handler, &xwApplicationSkin::doCmdNotAvailable);
-		}
+		// Every row but the empty and the remark row has its handler.
+		EXPECT_EQ(theRow.handler == nullptr, theRow.commandID == 0 || theRow.commandID == 2);
 	}
 	EXPECT_EQ(thePrevious, 78u);
 	EXPECT_EQ(theListed, 69u);
@@ -181,16 +141,8 @@ TEST(xwCommandTable, TheModuleAccessCheck)
 		    << theCase.itsMask << " " << theCase.itsDNS << theCase.itsDHCP << theCase.itsIPAM;
 }
 
-TEST(xwCommandTable, ARowNotCarriedYetFailsWithAClearMessage)
+TEST(xwCommandTable, TheGatesOfARowComeBeforeItsHandler)
 {
-	xwApplicationSkin theSkin;
-	ASSERT_TRUE(theSkin.initialize());
-	takeMessages();
-	std::istringstream theArguments(" example.com.");
-	EXPECT_FALSE(theSkin.doCmdNotAvailable(theArguments));
-	// Without a current row the message has no name to give; the loop always sets one.
-	EXPECT_EQ(takeMessages(), (std::vector<std::string>{"The command \"\" is not available yet."}));
-	// Through the loop its gates come first.
 	QvcmdRunner theRunner;
 	const QvcmdResult theResult = theRunner.run({"-q", "zones;addServer ns1.example.com. type=BIND"});
 	EXPECT_EQ(theResult.itsOutput,
