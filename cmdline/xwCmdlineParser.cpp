@@ -8,7 +8,10 @@
 #include "engine/xwConfiguration.h"
 #include "engine/xwDHCPServer.h"
 #include "messages/qvException.h"
+#include "messages/qvMessage.h"
 #include "net/qvNameLookuper.h"
+#include "users/xwUserInfo.h"
+#include "util/qvMessageReporter.h"
 #include "util/qvStringParser.h"
 #include "util/qvStringUtils.h"
 
@@ -65,6 +68,21 @@ bool isAddressHost(const std::string& inHost)
 	qvIPv6 theAddress;
 	return theAddress.set(inHost) && theAddress.isLegal();
 }
+}
+
+// ---- reporting and gates
+
+bool xwCmdlineParser::reportFailure(const qvMessage& inMessage)
+{
+	qvMessageReporter::reportMessage(inMessage);
+	return false;
+}
+
+bool xwCmdlineParser::checkIPAMAccess()
+{
+	if (gUser.canAccessIPAM())
+		return true;
+	return reportFailure(qvMessage(kIPAMNotLoadedText));
 }
 
 // ---- word reading

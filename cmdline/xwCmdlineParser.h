@@ -17,6 +17,7 @@
 #include "util/qvIPv6.h"
 #include "voskdns/vuzNetTypes.h"
 
+class qvMessage;
 class xwDHCPServer;
 
 class xwCmdlineParser
@@ -43,6 +44,13 @@ public:
 	static constexpr const char* kIPAMNotLoadedText = "The IPAM module hasn't been loaded.";
 
 	xwCmdlineParser() = delete;
+
+	// Reports the message through the message reporter (the loop prints it after the command) and
+	// gives false, the result of the handler that fails with it.
+	static bool reportFailure(const qvMessage& inMessage);
+	// The gate of the commands that need the IPAM module: true when the logged-on user may use it,
+	// otherwise kIPAMNotLoadedText is reported and false given.
+	static bool checkIPAMAccess();
 
 	// The full parser. The item names are the required names separated by ',', then '|', then
 	// the optional names (case-insensitive); an empty one allows no item. With an object type other

@@ -23,19 +23,12 @@
 #include "skins/xwApplicationSkin.h"
 #include "threads/xwCommandThread.h"
 #include "users/xwUserInfo.h"
-#include "util/qvMessageReporter.h"
 #include "util/qvStringUtils.h"
 #include "xwCmdlineParser.h"
 #include "xwIPDataFile.h"
 
 namespace
 {
-bool reportCSVText(const qvMessage& inMessage)
-{
-	qvMessageReporter::reportMessage(inMessage);
-	return false;
-}
-
 bool isKind(const std::string& inWord, const char* inKind)
 {
 	return qvStringUtils::stringCompare(inWord.c_str(), inKind, false) == 0;
@@ -83,13 +76,13 @@ bool exportSubnets(const std::string& inPath)
 		return false;
 	std::ofstream theFile(inPath, std::ios::out | std::ios::trunc | std::ios::binary);
 	if (!theFile.is_open())
-		return reportCSVText(qvMessage(xwIPDataFile::kWriteErrorText, 'f', inPath));
+		return xwCmdlineParser::reportFailure(qvMessage(xwIPDataFile::kWriteErrorText, 'f', inPath));
 	xwIPDataFile::writeRanges(theFile, theFields, theRanges);
 	theFile.flush();
 	const bool theWritten = theFile.good();
 	theFile.close();
 	if (!theWritten || theFile.fail())
-		return reportCSVText(qvMessage(xwIPDataFile::kWriteErrorText, 'f', inPath));
+		return xwCmdlineParser::reportFailure(qvMessage(xwIPDataFile::kWriteErrorText, 'f', inPath));
 	return true;
 }
 
@@ -152,22 +145,22 @@ bool importDevices(xwIPDataFile::reader& ioReader, bool inCheckOnly)
 bool xwApplicationSkin::doCmdExportData(std::istream& inArguments)
 {
 	if (!gUser.isAdmin())
-		return reportCSVText(qvMessage(xwCmdlineParser::kNoPrivilegesText));
+		return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kNoPrivilegesText));
 	const std::string theKind = getNextWord(inArguments);
 	const std::string thePath = getNextWord(inArguments);
 	if (thePath.empty())
-		return reportCSVText(qvMessage(xwCmdlineParser::kMissingArgumentText));
+		return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kMissingArgumentText));
 	if (isKind(theKind, "devices"))
 		return exportDevices(thePath);
 	if (isKind(theKind, "subnets"))
 		return exportSubnets(thePath);
-	return reportCSVText(qvMessage(xwCmdlineParser::kMissingArgumentText));
+	return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kMissingArgumentText));
 }
 
 bool xwApplicationSkin::doCmdImportData(std::istream& inArguments)
 {
 	if (!gUser.isAdmin())
-		return reportCSVText(qvMessage(xwCmdlineParser::kNoPrivilegesText));
+		return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kNoPrivilegesText));
 	bool theCheckOnly = false;
 	bool theEcho = false;
 	char theSeparator = ',';
@@ -185,7 +178,7 @@ bool xwApplicationSkin::doCmdImportData(std::istream& inArguments)
 		else if (theWord.size() >= 2 && isKind(theWord.substr(0, 2), "-d"))
 		{
 			if (theWord.size() != 3)
-				return reportCSVText(qvMessage("Missing separator for argument -d"));
+				return xwCmdlineParser::reportFailure(qvMessage("Missing separator for argument -d"));
 			theSeparator = theWord[2];
 		}
 		else
@@ -193,17 +186,17 @@ bool xwApplicationSkin::doCmdImportData(std::istream& inArguments)
 	}
 	const std::string thePath = getNextWord(inArguments);
 	if (thePath.empty())
-		return reportCSVText(qvMessage(xwCmdlineParser::kMissingArgumentText));
+		return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kMissingArgumentText));
 	std::ifstream theFile(thePath, std::ios::in | std::ios::binary);
 	if (!theFile.is_open())
-		return reportCSVText(qvMessage("Error opening file \"$f\".", 'f', thePath));
+		return xwCmdlineParser::reportFailure(qvMessage("Error opening file \"$f\".", 'f', thePath));
 	if (isKind(theKind, "addresses"))
-		return reportCSVText(qvMessage("Unknown command \"$c\".", 'c', "import addresses"));
+		return xwCmdlineParser::reportFailure(qvMessage("Unknown command \"$c\".", 'c', "import addresses"));
 	const bool theSubnets = isKind(theKind, "subnets");
 	if (!theSubnets && !isKind(theKind, "devices"))
-		return reportCSVText(qvMessage(xwCmdlineParser::kMissingArgumentText));
-	if (!gUser.canAccessIPAM())
-		return reportCSVText(qvMessage(xwCmdlineParser::kIPAMNotLoadedText));
+		return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kMissingArgumentText));
+	if (!xwCmdlineParser::checkIPAMAccess())
+		return false;
 
 	std::vector<vuzCustomField> theFields;
 	gConfig.getCustomFieldDefinition(theSubnets ? objectType_range : objectType_ipAddress, theFields);

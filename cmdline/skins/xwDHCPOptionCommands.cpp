@@ -22,24 +22,11 @@
 #include "skins/xwFieldListTableView.h"
 #include "skins/xwFieldViewDialogSkin.h"
 #include "skins/xwWindowContainer.h"
-#include "util/qvMessageReporter.h"
 #include "util/qvStringUtils.h"
 #include "xwCmdlineParser.h"
 
 namespace
 {
-bool reportIncorrect()
-{
-	qvMessageReporter::reportMessage(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
-	return false;
-}
-
-bool reportMissing()
-{
-	qvMessageReporter::reportMessage(qvMessage(xwCmdlineParser::kMissingArgumentText));
-	return false;
-}
-
 // A dialog a step opened, held until the step ends: it has loaded when the hold is made, and it is
 // closed without saving when the hold goes.
 class openDialog
@@ -138,7 +125,7 @@ bool clearOption(const std::string& inOption, const openDialog& inDialog)
 	if (!theView || !inDialog.loaded())
 		return false;
 	if (!theView->clearElement(inOption))
-		return reportIncorrect();
+		return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
 	return inDialog.save(std::string());
 }
 
@@ -209,7 +196,7 @@ bool xwApplicationSkin::doShowScopeReservationOptions(std::istream& inArguments,
 {
 	const std::string theAddress = getNextWord(inArguments);
 	if (theAddress.empty())
-		return reportMissing();
+		return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kMissingArgumentText));
 	const openDialog theDialog(createResOrHostOptionsDialog(inScopes, theAddress));
 	theDialog.print(true);
 	return theDialog.loaded();
@@ -225,7 +212,7 @@ bool xwApplicationSkin::doSetScopeOption(std::istream& inArguments, const std::s
 	else if (theWord == "reservedoptionvalue")
 		theDialog = createResOrHostOptionsDialog(inScopes, getNextWord(inArguments));
 	else
-		return reportIncorrect();
+		return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
 	const openDialog theOpen(theDialog);
 	std::string theComment;
 	return setOptionItem(inArguments, theOpen, theComment) && theOpen.save(theComment);
@@ -236,16 +223,16 @@ bool xwApplicationSkin::doDeleteScopeOption(std::istream& inArguments, const std
 {
 	const std::string theWord = qvStringUtils::lowercase(inWord);
 	if (theWord != "optionvalue" && theWord != "reservedoptionvalue")
-		return reportIncorrect();
+		return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
 	const std::string theFirst = getNextWord(inArguments);
 	if (theFirst.empty())
-		return reportMissing();
+		return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kMissingArgumentText));
 	if (theWord == "optionvalue")
 		return clearOption(theFirst, openDialog(createScopeOptionsDialog(inScopes)));
 	const openDialog theDialog(createResOrHostOptionsDialog(inScopes, theFirst));
 	const std::string theOption = getNextWord(inArguments);
 	if (theOption.empty())
-		return reportMissing();
+		return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kMissingArgumentText));
 	return clearOption(theOption, theDialog);
 }
 
@@ -269,7 +256,7 @@ bool xwApplicationSkin::doShowDHCPServer(std::istream& inArguments, un32 inServe
 	else if (theWord == "properties")
 		theDialog = createServerPropertiesDialog(theServer);
 	else
-		return reportIncorrect();
+		return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
 	const openDialog theOpen(theDialog);
 	theOpen.print(thePrintEmpty);
 	return theOpen.loaded();
@@ -290,7 +277,7 @@ bool xwApplicationSkin::doSetDHCPServer(std::istream& inArguments, un32 inServer
 		const openDialog theDialog(createServerPropertiesDialog(theServer));
 		return setPropertyItems(inArguments, theDialog, theComment) && theDialog.save(theComment);
 	}
-	return reportIncorrect();
+	return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
 }
 
 bool xwApplicationSkin::doDeleteDHCPServer(std::istream& inArguments, un32 inServerID)
@@ -299,8 +286,8 @@ bool xwApplicationSkin::doDeleteDHCPServer(std::istream& inArguments, un32 inSer
 	const std::string theWord = qvStringUtils::lowercase(getNextWord(inArguments));
 	const std::string theOption = getNextWord(inArguments);
 	if (theWord != "optionvalue")
-		return reportIncorrect();
+		return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
 	if (theOption.empty())
-		return reportMissing();
+		return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kMissingArgumentText));
 	return clearOption(theOption, openDialog(createServerOptionsDialog(theServer)));
 }

@@ -20,7 +20,6 @@
 #include "netrequests/vuzNReqIPAMRemoveDevice.h"
 #include "skins/xwApplicationSkin.h"
 #include "threads/xwCommandThread.h"
-#include "users/xwUserInfo.h"
 #include "util/qvMessageReporter.h"
 #include "util/qvStringUtils.h"
 #include "xwCmdlineParser.h"
@@ -36,20 +35,6 @@ constexpr int kLastSeenColumn = 33;
 constexpr int kNameColumn = 30;
 constexpr int kFieldColumn = 20;
 
-bool reportDeviceText(const qvMessage& inMessage)
-{
-	qvMessageReporter::reportMessage(inMessage);
-	return false;
-}
-
-bool deviceIPAMAccess()
-{
-	if (gUser.canAccessIPAM())
-		return true;
-	qvMessageReporter::reportMessage(qvMessage(xwCmdlineParser::kIPAMNotLoadedText));
-	return false;
-}
-
 // Runs a device request on a command thread of its own (the request stays the caller's) and waits;
 // whether the thread succeeded.
 bool runDeviceRequest(qvNetRequest& ioRequest)
@@ -63,11 +48,11 @@ bool readDeviceAddress(std::istream& inStream, qvIPv6& outAddress)
 {
 	std::string theWord;
 	if (!xwCmdlineParser::readWord(inStream, theWord))
-		return reportDeviceText(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
+		return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
 	if (theWord.empty())
-		return reportDeviceText(qvMessage(xwCmdlineParser::kMissingArgumentText));
+		return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kMissingArgumentText));
 	if (!outAddress.set(theWord) || !outAddress.isLegal())
-		return reportDeviceText(qvMessage(xwCmdlineParser::kIllegalAddressText, 'i', theWord));
+		return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kIllegalAddressText, 'i', theWord));
 	return true;
 }
 }
@@ -157,13 +142,13 @@ void xwApplicationSkin::hostTable::printRow(std::ostream& outStream, const xwIPA
 
 bool xwApplicationSkin::doCmdListHosts(std::istream& inArguments)
 {
-	if (!deviceIPAMAccess())
+	if (!xwCmdlineParser::checkIPAMAccess())
 		return false;
 	bool theSkipQuestion = !shouldPromptUser();
 	bool theDetailed = false;
 	std::string theWord;
 	if (!xwCmdlineParser::readWord(inArguments, theWord))
-		return reportDeviceText(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
+		return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
 	while (!theWord.empty() && theWord[0] == '-')
 	{
 		if (qvStringUtils::stringCompare(theWord.c_str(), "-f", false) == 0)
@@ -171,10 +156,10 @@ bool xwApplicationSkin::doCmdListHosts(std::istream& inArguments)
 		else if (qvStringUtils::stringCompare(theWord.c_str(), "-d", false) == 0)
 			theDetailed = true;
 		if (!xwCmdlineParser::readWord(inArguments, theWord))
-			return reportDeviceText(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
+			return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
 	}
 	if (theWord.empty())
-		return reportDeviceText(qvMessage(xwCmdlineParser::kMissingArgumentText));
+		return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kMissingArgumentText));
 	const xwIPAMRange theRange = getIPAMRange(theWord);
 
 	if (!theSkipQuestion)
@@ -233,10 +218,10 @@ bool xwApplicationSkin::parseDeviceParameters(std::istream& inArguments, qvIPv6&
 		std::string theValue;
 		if (!xwCmdlineParser::parseItem(inArguments, theName) ||
 		    !xwCmdlineParser::parseItemValue(inArguments, theName, theValue))
-			return reportDeviceText(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
+			return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
 		const vuzCustomField* const theDefinition = xwCustomFieldUtil::findDef(theName, theDefinitions);
 		if (!theDefinition)
-			return reportDeviceText(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
+			return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
 		vuzCustomFieldValue theField;
 		theField.fieldId = theDefinition->fieldId;
 		theField.value = theValue;
@@ -245,13 +230,13 @@ bool xwApplicationSkin::parseDeviceParameters(std::istream& inArguments, qvIPv6&
 	}
 	// At least one custom property is required.
 	if (outValues.empty())
-		return reportDeviceText(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
+		return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
 	return true;
 }
 
 bool xwApplicationSkin::doCmdAddModifyDevice(std::istream& inArguments)
 {
-	if (!deviceIPAMAccess())
+	if (!xwCmdlineParser::checkIPAMAccess())
 		return false;
 	qvIPv6 theAddress;
 	std::vector<vuzCustomFieldValue> theValues;
@@ -268,7 +253,7 @@ bool xwApplicationSkin::doCmdAddModifyDevice(std::istream& inArguments)
 
 bool xwApplicationSkin::doCmdRemoveDevice(std::istream& inArguments)
 {
-	if (!deviceIPAMAccess())
+	if (!xwCmdlineParser::checkIPAMAccess())
 		return false;
 	qvIPv6 theAddress;
 	if (!readDeviceAddress(inArguments, theAddress))

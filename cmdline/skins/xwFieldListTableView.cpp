@@ -23,12 +23,6 @@ namespace
 constexpr const char* kSetItemErrorText =
     "Error setting item \"$x\". Either the item does not exist or the value is invalid.";
 
-bool reportIncorrectItem()
-{
-	qvMessageReporter::reportMessage(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
-	return false;
-}
-
 bool reportSetItemError(const std::string& inName)
 {
 	qvMessageReporter::reportMessage(qvMessage(kSetItemErrorText, 'x', inName));
@@ -215,7 +209,7 @@ bool xwFieldListTableView::setPropertyItems(std::istream& inArguments, xwFieldLi
 		std::string theValue;
 		if (!xwCmdlineParser::readWord(inArguments, theName) ||
 		    !xwCmdlineParser::parseItemValue(inArguments, theName, theValue))
-			return reportIncorrectItem();
+			return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
 		if (theName == "sc")
 			outComment = theValue;
 		else if (!setElement(theName, theValue) && !(inCustomView && inCustomView->setElement(theName, theValue)))
@@ -228,14 +222,14 @@ bool xwFieldListTableView::setOptionItem(std::istream& inArguments, std::string&
 	std::string theName;
 	std::string theValue;
 	if (!xwCmdlineParser::parseSaveCommentOrItemVector(inArguments, theName, theValue))
-		return reportIncorrectItem();
+		return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
 	if (theName == "sc")
 	{
 		outComment = theValue;
 		theName.clear();
 		theValue.clear();
 		if (!xwCmdlineParser::parseSaveCommentOrItemVector(inArguments, theName, theValue))
-			return reportIncorrectItem();
+			return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
 	}
 	if (!setElement(theName, theValue))
 		return reportSetItemError(theName);

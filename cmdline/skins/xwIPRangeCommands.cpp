@@ -14,11 +14,10 @@
 #include "messages/qvException.h"
 #include "messages/qvMessage.h"
 #include "skins/xwApplicationSkin.h"
+#include "threads/qvStMutex.h"
 #include "threads/xwDeleteIPAMRangeThread.h"
 #include "threads/xwIPAMSaveRangesThread.h"
-#include "users/xwUserInfo.h"
 #include "util/qvIPAddress.h"
-#include "util/qvMessageReporter.h"
 #include "util/qvStringParser.h"
 #include "util/qvStringUtils.h"
 #include "xwCmdlineParser.h"
@@ -31,20 +30,6 @@ constexpr un16 kRangeIsScope = 16419;
 constexpr const char* kRangeNotFoundText = "The range could not be found.";
 constexpr const char* kRangeIsScopeText = "Cannot modify ranges that are scopes";
 constexpr const char* kOnlyRootAtZeroText = "The IPv4 range is the only range that can start at 0.0.0.0";
-
-bool reportRangeText(const qvMessage& inMessage)
-{
-	qvMessageReporter::reportMessage(inMessage);
-	return false;
-}
-
-bool ipamAccess()
-{
-	if (gUser.canAccessIPAM())
-		return true;
-	qvMessageReporter::reportMessage(qvMessage(xwCmdlineParser::kIPAMNotLoadedText));
-	return false;
-}
 
 void trimTrailingBlanks(std::string& ioText)
 {
@@ -83,8 +68,7 @@ bool booleanItem(const std::string& inValue, bool& outFlag)
 {
 	if (qvStringUtils::strToBool(inValue.c_str(), outFlag))
 		return true;
-	qvMessageReporter::reportMessage(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
-	return false;
+	return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
 }
 
 bool isIllegalStart(const qvIPv6& inAddress)
@@ -131,13 +115,13 @@ bool xwApplicationSkin::readIPRangeFilters(std::istream& inArguments, std::vecto
 
 bool xwApplicationSkin::doCmdIPRanges(std::istream& inArguments)
 {
-	if (!ipamAccess())
+	if (!xwCmdlineParser::checkIPAMAccess())
 		return false;
 	bool theDetailed = false;
 	bool theFromTo = false;
 	std::vector<rangeFilter> theFilters;
 	if (!readIPRangeFilters(inArguments, theFilters, theDetailed, theFromTo))
-		return reportRangeText(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
+		return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
 
 	std::vector<vuzCustomField> theDefinitions;
 	gConfig.getCustomFieldDefinition(objectType_range, theDefinitions);
@@ -145,14 +129,15 @@ bool xwApplicationSkin::doCmdIPRanges(std::istream& inArguments)
 	{
 		const vuzCustomField* const theDefinition = xwCustomFieldUtil::findDef(theFilter.itsLabel, theDefinitions);
 		if (!theDefinition)
-			return reportRangeText(qvMessage("The filter label \"$l\" not found.", 'l', theFilter.itsLabel));
+			return xwCmdlineParser::reportFailure(qvMessage("The filter label \"$l\" not found.", 'l', theFilter.itsLabel));
 		theFilter.itsFieldID = theDefinition->fieldId;
 	}
 
 	std::vector<xwIPAMRange> theRanges;
-	gConfig.lock();
-	theRanges = gConfig.itsIPAMRanges;
-	gConfig.unlock();
+	{
+		qvStMutex theLock(gConfig.itsMutex);
+		theRanges = gConfig.itsIPAMRanges;
+	}
 	for (const xwIPAMRange& theRange : theRanges)
 	{
 		bool theMatch = true;
@@ -202,14 +187,14 @@ bool xwApplicationSkin::readIPRangeItems(std::istream& inArguments, xwIPAMRange&
 		std::string theName;
 		std::string theValue;
 		if (!xwCmdlineParser::readWord(inArguments, theName))
-			return reportRangeText(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
+			return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
 		const std::string theTypedName = theName;
 		if (!xwCmdlineParser::parseItemValue(inArguments, theName, theValue))
-			return reportRangeText(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
+			return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
 		if (theName == "subnet" || theName == "autoassign")
 		{
 			if (!theIPv4)
-				return reportRangeText(
+				return xwCmdlineParser::reportFailure(
 				    qvMessage("Argument \"$a\" does not apply to IPv6 ranges.", 'a', theName));
 			if (!booleanItem(theValue, theName == "subnet" ? ioRange.subnet : ioRange.autoAssign))
 				return false;
@@ -245,14 +230,14 @@ bool xwApplicationSkin::readIPRangeItems(std::istream& inArguments, xwIPAMRange&
 
 bool xwApplicationSkin::doCmdAddModifyIPRange(std::istream& inArguments)
 {
-	if (!ipamAccess())
+	if (!xwCmdlineParser::checkIPAMAccess())
 		return false;
 	const bool theAdd = itsCurrentCommand && itsCurrentCommand->commandID == kAddIPRangeCommandID;
 	std::string theWord;
 	if (!xwCmdlineParser::readWord(inArguments, theWord))
-		return reportRangeText(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
+		return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
 	if (theWord.empty())
-		return reportRangeText(qvMessage(xwCmdlineParser::kMissingArgumentText));
+		return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kMissingArgumentText));
 	qvIPv6 theFrom;
 	qvIPv6 theTo;
 	if (!qvStringParser::parseIPRange(theWord, theFrom, theTo))
@@ -277,7 +262,7 @@ bool xwApplicationSkin::doCmdAddModifyIPRange(std::istream& inArguments)
 		return false;
 
 	if (isIllegalStart(theRange.from) && !xwIPAMRange::isRootRange(theRange.from, theRange.to))
-		return reportRangeText(qvMessage(kOnlyRootAtZeroText));
+		return xwCmdlineParser::reportFailure(qvMessage(kOnlyRootAtZeroText));
 	if (theIPv4 && theRange.subnet &&
 	    qvIPAddress::getSubnetMask(theRange.from.asIPAddress(), theRange.to.asIPAddress()) >= 31)
 		theRange.subnet = false;
@@ -291,7 +276,7 @@ bool xwApplicationSkin::doCmdAddModifyIPRange(std::istream& inArguments)
 
 bool xwApplicationSkin::doCmdRemoveIPRange(std::istream& inArguments)
 {
-	if (!ipamAccess())
+	if (!xwCmdlineParser::checkIPAMAccess())
 		return false;
 	xwCmdlineParser::argVector theArgs;
 	xwCmdlineParser::itemMap theItems;

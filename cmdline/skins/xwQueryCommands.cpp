@@ -76,12 +76,6 @@ std::string queryDateText(const qvDateTime& inDate)
 	return inDate.empty() ? std::string() : inDate.asString(qvDate::format_auto, true, false, true);
 }
 
-bool reportQueryText(const char* inText)
-{
-	qvMessageReporter::reportMessage(qvMessage(inText));
-	return false;
-}
-
 // Prints the rows that arrived as records; whether the query succeeded.
 bool printQueryResult(xwQueryWindow& inWindow)
 {
@@ -96,13 +90,13 @@ bool xwApplicationSkin::doCmdHistory(std::istream& inArguments)
 	parseHistoryArguments(inArguments, theArguments);
 	if (theArguments.itsZone.empty() && theArguments.itsUser.empty() && theArguments.itsData.empty() &&
 	    theArguments.itsFrom.empty() && theArguments.itsTo.empty())
-		return reportQueryText("You must specify at least one search argument.");
+		return xwCmdlineParser::reportFailure(qvMessage("You must specify at least one search argument."));
 
 	std::string theZoneName = theArguments.itsZone;
 	if (theZoneName == "-")
 	{
 		if (itsCurrentZoneName.empty())
-			return reportQueryText("No zone has been selected.");
+			return xwCmdlineParser::reportFailure(qvMessage("No zone has been selected."));
 		theZoneName = itsCurrentZoneName;
 	}
 	un32 theObjectID = kAnyObject;

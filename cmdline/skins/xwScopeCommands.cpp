@@ -42,7 +42,6 @@
 #include "threads/xwCommandThread.h"
 #include "threads/xwDHCPCreateScopeThread.h"
 #include "threads/xwDeleteIPAMRangeThread.h"
-#include "users/xwUserInfo.h"
 #include "util/qvIPv6.h"
 #include "util/qvMessageReporter.h"
 #include "util/qvStringParser.h"
@@ -82,12 +81,6 @@ typedef xwApplicationSkin skin;
 [[noreturn]] void throwIncorrectArgument()
 {
 	throw qvException(xwCmdlineParser::kArgumentError, xwCmdlineParser::kIncorrectArgumentText);
-}
-
-bool reportIncorrectArgument()
-{
-	qvMessageReporter::reportMessage(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
-	return false;
 }
 
 // The cached DHCP server's name, empty for an ID that is not cached.
@@ -260,11 +253,8 @@ voskDHCPServerType xwApplicationSkin::getDHCPServerType(const std::vector<xwScop
 
 bool xwApplicationSkin::doCmdScopes(std::istream& inArguments)
 {
-	if (!gUser.canAccessIPAM())
-	{
-		qvMessageReporter::reportMessage(qvMessage(xwCmdlineParser::kIPAMNotLoadedText));
+	if (!xwCmdlineParser::checkIPAMAccess())
 		return false;
-	}
 	xwCmdlineParser::argVector theWords;
 	xwCmdlineParser::parse(inArguments, 0, 3, theWords);
 	const bool theSplit = xwCmdlineParser::extractOption("-s", theWords);
@@ -426,7 +416,7 @@ bool xwApplicationSkin::doShowScope(std::istream& inArguments, const qvIPAddress
 		return doShowScopeOptions(theScopes);
 	if (theWord == "reservedoptionvalue")
 		return doShowScopeReservationOptions(inArguments, theScopes);
-	return reportIncorrectArgument();
+	return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
 }
 
 bool xwApplicationSkin::doScopeDelete(std::istream& inArguments, const qvIPAddress& inScopeAddress)
@@ -443,7 +433,7 @@ bool xwApplicationSkin::doScopeDelete(std::istream& inArguments, const qvIPAddre
 		return doScopeDeleteReservedIP(inArguments, theScopes);
 	if (theWord == "optionvalue" || theWord == "reservedoptionvalue")
 		return doDeleteScopeOption(inArguments, theWord, theScopes);
-	return reportIncorrectArgument();
+	return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
 }
 
 bool xwApplicationSkin::doScopeSet(std::istream& inArguments, const qvIPAddress& inScopeAddress)
@@ -461,7 +451,7 @@ bool xwApplicationSkin::doScopeSet(std::istream& inArguments, const qvIPAddress&
 	}
 	if (theWord == "property")
 		return doSetScopeProperties(inArguments, theScopes);
-	return reportIncorrectArgument();
+	return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
 }
 
 // ---- the lists of a scope
@@ -665,7 +655,7 @@ bool xwApplicationSkin::doScopeAdd(std::istream& inArguments, const qvIPAddress&
 	getScopes(inScopeAddress, std::string(), theScopes);
 	reservationArguments theArguments;
 	if (!readReservationArguments(inArguments, theArguments))
-		return reportIncorrectArgument();
+		return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
 	const std::string& theComment = theArguments.comment;
 	const std::string& theName = theArguments.name;
 	const std::string& theType = theArguments.type;

@@ -19,7 +19,6 @@
 #include "threads/xwBackupThread.h"
 #include "threads/xwCommandThread.h"
 #include "users/xwUserInfo.h"
-#include "util/qvMessageReporter.h"
 #include "util/qvStringUtils.h"
 #include "xwCmdlineParser.h"
 
@@ -27,12 +26,6 @@ namespace
 {
 // The name's 50 columns and the blank after them; a longer name keeps one blank.
 constexpr int kSpaceNameWidth = 51;
-
-bool reportSpaceText(const qvMessage& inMessage)
-{
-	qvMessageReporter::reportMessage(inMessage);
-	return false;
-}
 
 // Sends an XML command on a command thread of its own (the command stays the caller's) and waits.
 bool runXMLCommand(qvNetRequestXMLCommand& ioCommand)
@@ -101,7 +94,7 @@ bool xwApplicationSkin::doCmdSpace(std::istream& inArguments)
 	for (const xwAddressSpace& theSpace : theSpaces)
 		theKnown = theKnown || qvStringUtils::stringCompare(theSpace.itsName.c_str(), theName.c_str(), false) == 0;
 	if (!theKnown)
-		return reportSpaceText(qvMessage("Address space \"$u\" not found.", 'u', theName));
+		return xwCmdlineParser::reportFailure(qvMessage("Address space \"$u\" not found.", 'u', theName));
 	const std::unique_ptr<qvNetRequestXMLCommand> theCommand(xwObjectXMLCommands::setCurrentAddressSpace(theName));
 	if (!runXMLCommand(*theCommand))
 		return false;
@@ -126,7 +119,7 @@ bool xwApplicationSkin::doCmdAddSpace(std::istream& inArguments)
 bool xwApplicationSkin::doCmdBackup(std::istream& inArguments)
 {
 	if (!gUser.canAdminAll())
-		return reportSpaceText(qvMessage(xwCmdlineParser::kNoPrivilegesText));
+		return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kNoPrivilegesText));
 	xwCmdlineParser::argVector theArgs;
 	xwCmdlineParser::parse(inArguments, 0, 2, theArgs);
 	const bool theOverwrite = xwCmdlineParser::extractOption("-f", theArgs);
@@ -139,8 +132,8 @@ bool xwApplicationSkin::doCmdBackup(std::istream& inArguments)
 
 bool xwApplicationSkin::doCmdCountFreeAddresses(std::istream& inArguments)
 {
-	if (!gUser.canAccessIPAM())
-		return reportSpaceText(qvMessage(xwCmdlineParser::kIPAMNotLoadedText));
+	if (!xwCmdlineParser::checkIPAMAccess())
+		return false;
 	const std::string theWord = nextPlainWord(inArguments);
 	const size_t theSlash = theWord.find('/', 1);
 	const bool theWithMask = theSlash != std::string::npos;
