@@ -1,8 +1,10 @@
 #include "threads/xwDHCPSetScopePropertiesThread.h"
 
+#include <algorithm>
 #include <map>
 
 #include "debug/qvInfoLog.h"
+#include "messages/qvException.h"
 #include "controllers/xwCustomFieldUtil.h"
 #include "engine/xwConfiguration.h"
 #include "engine/xwIPAMRange.h"
@@ -10,6 +12,7 @@
 #include "netrequests/qdNReqGetScopes.h"
 #include "netrequests/qdNReqSetScopeProperties.h"
 #include "netrequests/vuzNReqGetIPAMRanges.h"
+#include "netrequests/vuzNReqIPAMModifyRanges.h"
 #include "netrequests/vuzNReqPlaceInADSite.h"
 #include "netrequests/vuzNReqPlaceInFolder.h"
 #include "netrequests/vuzNReqRemoveFromADSite.h"
@@ -79,6 +82,7 @@ void xwDHCPSetScopePropertiesThread::saveExisting(std::vector<un32>& ioRangeIDs,
 			doRequest(theRequest, true, nullptr, true);
 		}
 	}
+	saveAutoAssign(ioRangeIDs);
 	// The custom fields of the scopes' ranges, as the dialog edited them.
 	std::vector<vuzCustomFieldValuesObjectID> theCustomFields;
 	for (const vuzCustomFieldValuesObjectID& theObject : itsCustomFields)
@@ -90,6 +94,46 @@ void xwDHCPSetScopePropertiesThread::saveExisting(std::vector<un32>& ioRangeIDs,
 		doRequest(theRequest, true, nullptr, true);
 	}
 	moveProgress(1);
+}
+
+void xwDHCPSetScopePropertiesThread::saveAutoAssign(std::vector<un32>& ioRangeIDs)
+{
+	constexpr un8 kUnchanged = 2;
+	constexpr un16 kRangeNotFound = 16403;
+	if (itsAutoAssign >= kUnchanged)
+		return;
+	const bool theAutoAssign = itsAutoAssign != 0;
+	std::vector<xwIPAMRange> theBefore;
+	std::vector<xwIPAMRange> theAfter;
+	for (const un32 theInstanceID : itsScopeInstanceIDs)
+	{
+		xwScope theScope;
+		if (!gConfig.getScope(theInstanceID, theScope))
+			continue;
+		const auto theSameRange = [&theScope](const xwIPAMRange& inRange) { return inRange.rangeId == theScope.ipRangeID; };
+		if (std::any_of(theBefore.begin(), theBefore.end(), theSameRange))
+			continue;
+		xwIPAMRange theRange(0);
+		// A range the cache does not know was shown as not assigning; a yes has nowhere to go.
+		if (!gConfig.getRangeByID(theScope.ipRangeID, theRange))
+		{
+			if (theAutoAssign)
+				throw qvException(kRangeNotFound, "The range could not be found.");
+			continue;
+		}
+		if (theRange.autoAssign == theAutoAssign)
+			continue;
+		theBefore.push_back(theRange);
+		theAfter.push_back(theRange);
+		theAfter.back().autoAssign = theAutoAssign;
+	}
+	if (theBefore.empty())
+		return;
+	vuzNReqIPAMModifyRanges theRequest(theBefore, theAfter, itsSaveComment);
+	doRequest(theRequest, true, nullptr, true);
+	for (const xwIPAMRange& theRange : theAfter)
+		if (std::find(ioRangeIDs.begin(), ioRangeIDs.end(), theRange.rangeId) == ioRangeIDs.end())
+			ioRangeIDs.push_back(theRange.rangeId);
 }
 
 void xwDHCPSetScopePropertiesThread::createNew(std::vector<un32>& ioRangeIDs, std::vector<un32>& ioScopeIDs)

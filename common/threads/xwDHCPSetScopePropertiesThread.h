@@ -31,8 +31,8 @@ public:
 
 	// Single form, after the run: the new scope with its instance ID and range ID.
 	const xwScope& getScope() const { return itsScope; }
-	// The dialog's automatic-assignment property (0 no, 1 yes, 2 unchanged): kept with the thread,
-	// never sent.
+	// The dialog's automatic-assignment property (0 no, 1 yes, 2 unchanged). The multi-scope form
+	// stores 0 or 1 as the flag of the scopes' IP ranges.
 	un8 getAutoAssign() const { return itsAutoAssign; }
 	// The single-scope form.
 	bool isCreatingScope() const { return itsIsNewScope; }
@@ -40,6 +40,9 @@ public:
 private:
 	void saveExisting(std::vector<un32>& ioRangeIDs, std::vector<un32>& ioScopeIDs);
 	void createNew(std::vector<un32>& ioRangeIDs, std::vector<un32>& ioScopeIDs);
+	// Gives the IP ranges of the scopes whose auto-assignment flag differs the dialog's value, and
+	// adds them to the ranges to re-read.
+	void saveAutoAssign(std::vector<un32>& ioRangeIDs);
 
 	xwScope itsScope;
 	un32 itsFolderID;
