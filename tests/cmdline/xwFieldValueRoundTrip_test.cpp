@@ -4,6 +4,7 @@
 // values of options; and the ranges of the demo data set that the IP range commands find.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -247,6 +248,35 @@ TEST(xwFieldValueRoundTrip, AListOptionOfTheDemoDataSetIsShownAndKeptThroughASav
 	const QvcmdResult theLater = theStandin->run(theServer + " show optionvalue all");
 	EXPECT_TRUE(holdsLine(theLater.itsOutput, theDNS)) << theLater.itsOutput;
 	EXPECT_TRUE(holdsLine(theLater.itsOutput, "::3 Router:                                   \n")) << theLater.itsOutput;
+}
+
+TEST(xwFieldValueRoundTrip, AListOptionOfTheDemoDataSetsSplitScopeIsShownAndKeptThroughASave)
+{
+	// The demo data set in the test's folder, with its zone files, and an answer of the inherited
+	// options the scope options dialog asks for when the data set has none.
+	xwcmdtest::QvcmdRunner theFiles;
+	std::string theFixture = qvTempDirectory::read(std::string(QV_STANDIN_FIXTURE_DIR) + "/demo.json");
+	if (theFixture.find("\"GetInheritedDHCPOptions\"") == std::string::npos)
+		theFixture = replacedOnce(theFixture, "\"commands\": {",
+		                          "\"commands\": {\"GetInheritedDHCPOptions\": {\"answer\": \"<GetInheritedDHCPOptionsResponse>"
+		                          "<inheritedDHCPOptions/></GetInheritedDHCPOptionsResponse>\"},");
+	for (const char* theZoneFile : {"demo-plain.zone", "example.com.zone"})
+		theFiles.writeFile(theZoneFile, qvTempDirectory::read(std::string(QV_STANDIN_FIXTURE_DIR) + "/" + theZoneFile));
+	RoundTripStandin theStandin(theFiles.writeFile("demo.json", theFixture), "demo-admin-password");
+	ASSERT_TRUE(theStandin.start());
+	// Both instances of Office LAN route through 10.10.0.1; a save of one instance keeps it.
+	const std::string theRouter = "::3 Router:                                   10.10.0.1\n";
+	const QvcmdResult theResult = theStandin.run("scope 10.10.0.0 show optionvalue;"
+	                                             "scope 10.10.0.0 dhcp1.example.com set optionvalue 51=3600;"
+	                                             "scope 10.10.0.0 show optionvalue;quit 0");
+	EXPECT_EQ(theResult.itsExitCode, 0) << theResult.itsOutput;
+	const std::vector<std::string> theLines = xwcmdtest::linesOf(theResult.itsOutput);
+	EXPECT_EQ(std::count(theLines.begin(), theLines.end(), theRouter.substr(0, theRouter.size() - 1)), 2)
+	    << theResult.itsOutput;
+	EXPECT_TRUE(holdsLine(theResult.itsOutput, "::51 Lease Time:                              <multiple values>\n"))
+	    << theResult.itsOutput;
+	EXPECT_EQ(theStandin.requestCount("SetOptions"), 1u);
+	EXPECT_TRUE(holdsLine(theStandin.run("scope 10.10.0.0 show optionvalue").itsOutput, theRouter));
 }
 
 TEST(xwFieldValueRoundTrip, EveryRangeOfTheDemoDataSetThatExportListsIsFoundByTheRangeCommands)
