@@ -46,6 +46,10 @@ xwDHCPSetScopePropertiesThread::~xwDHCPSetScopePropertiesThread()
 void xwDHCPSetScopePropertiesThread::saveExisting(std::vector<un32>& ioRangeIDs, std::vector<un32>& ioScopeIDs)
 {
 	qvAssert(!itsScopeInstanceIDs.empty());
+	// Found before anything is sent, so that a flag with nowhere to go saves nothing.
+	std::vector<xwIPAMRange> theAssignBefore;
+	std::vector<xwIPAMRange> theAssignAfter;
+	autoAssignChanges(theAssignBefore, theAssignAfter);
 	std::vector<vuzCustomField> theDefinitions;
 	gConfig.getCustomFieldDefinition(objectType_range, theDefinitions);
 	std::list<qvFieldDef> theFieldDefs;
@@ -82,7 +86,14 @@ void xwDHCPSetScopePropertiesThread::saveExisting(std::vector<un32>& ioRangeIDs,
 			doRequest(theRequest, true, nullptr, true);
 		}
 	}
-	saveAutoAssign(ioRangeIDs);
+	if (!theAssignAfter.empty())
+	{
+		vuzNReqIPAMModifyRanges theRequest(theAssignBefore, theAssignAfter, itsSaveComment);
+		doRequest(theRequest, true, nullptr, true);
+		for (const xwIPAMRange& theRange : theAssignAfter)
+			if (std::find(ioRangeIDs.begin(), ioRangeIDs.end(), theRange.rangeId) == ioRangeIDs.end())
+				ioRangeIDs.push_back(theRange.rangeId);
+	}
 	// The custom fields of the scopes' ranges, as the dialog edited them.
 	std::vector<vuzCustomFieldValuesObjectID> theCustomFields;
 	for (const vuzCustomFieldValuesObjectID& theObject : itsCustomFields)
@@ -96,23 +107,23 @@ void xwDHCPSetScopePropertiesThread::saveExisting(std::vector<un32>& ioRangeIDs,
 	moveProgress(1);
 }
 
-void xwDHCPSetScopePropertiesThread::saveAutoAssign(std::vector<un32>& ioRangeIDs)
+void xwDHCPSetScopePropertiesThread::autoAssignChanges(std::vector<xwIPAMRange>& outBefore,
+                                                       std::vector<xwIPAMRange>& outAfter) const
 {
 	constexpr un8 kUnchanged = 2;
 	constexpr un16 kRangeNotFound = 16403;
 	if (itsAutoAssign >= kUnchanged)
 		return;
 	const bool theAutoAssign = itsAutoAssign != 0;
-	std::vector<xwIPAMRange> theBefore;
-	std::vector<xwIPAMRange> theAfter;
+	std::vector<un32> theSeen;
 	for (const un32 theInstanceID : itsScopeInstanceIDs)
 	{
 		xwScope theScope;
 		if (!gConfig.getScope(theInstanceID, theScope))
 			continue;
-		const auto theSameRange = [&theScope](const xwIPAMRange& inRange) { return inRange.rangeId == theScope.ipRangeID; };
-		if (std::any_of(theBefore.begin(), theBefore.end(), theSameRange))
+		if (std::find(theSeen.begin(), theSeen.end(), theScope.ipRangeID) != theSeen.end())
 			continue;
+		theSeen.push_back(theScope.ipRangeID);
 		xwIPAMRange theRange(0);
 		// A range the cache does not know was shown as not assigning; a yes has nowhere to go.
 		if (!gConfig.getRangeByID(theScope.ipRangeID, theRange))
@@ -123,17 +134,10 @@ void xwDHCPSetScopePropertiesThread::saveAutoAssign(std::vector<un32>& ioRangeID
 		}
 		if (theRange.autoAssign == theAutoAssign)
 			continue;
-		theBefore.push_back(theRange);
-		theAfter.push_back(theRange);
-		theAfter.back().autoAssign = theAutoAssign;
+		outBefore.push_back(theRange);
+		outAfter.push_back(theRange);
+		outAfter.back().autoAssign = theAutoAssign;
 	}
-	if (theBefore.empty())
-		return;
-	vuzNReqIPAMModifyRanges theRequest(theBefore, theAfter, itsSaveComment);
-	doRequest(theRequest, true, nullptr, true);
-	for (const xwIPAMRange& theRange : theAfter)
-		if (std::find(ioRangeIDs.begin(), ioRangeIDs.end(), theRange.rangeId) == ioRangeIDs.end())
-			ioRangeIDs.push_back(theRange.rangeId);
 }
 
 void xwDHCPSetScopePropertiesThread::createNew(std::vector<un32>& ioRangeIDs, std::vector<un32>& ioScopeIDs)

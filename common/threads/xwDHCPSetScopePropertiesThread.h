@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/xwIPAMRange.h"
 #include "engine/xwScope.h"
 #include "netrequests/qdNetRequest.h"
 #include "threads/xwRequestThread.h"
@@ -40,9 +41,9 @@ public:
 private:
 	void saveExisting(std::vector<un32>& ioRangeIDs, std::vector<un32>& ioScopeIDs);
 	void createNew(std::vector<un32>& ioRangeIDs, std::vector<un32>& ioScopeIDs);
-	// Gives the IP ranges of the scopes whose auto-assignment flag differs the dialog's value, and
-	// adds them to the ranges to re-read.
-	void saveAutoAssign(std::vector<un32>& ioRangeIDs);
+	// The cached IP ranges of the scopes whose auto-assignment flag differs from the dialog's value,
+	// as they are and as they are to be; throws 16403 for a yes on a range the cache does not know.
+	void autoAssignChanges(std::vector<xwIPAMRange>& outBefore, std::vector<xwIPAMRange>& outAfter) const;
 
 	xwScope itsScope;
 	un32 itsFolderID;
