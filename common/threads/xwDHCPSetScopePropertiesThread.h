@@ -1,6 +1,7 @@
-// Saves DHCP scope properties. The multi-scope form stores the properties of existing scopes and
-// moves their IP ranges into or out of an AD site; the single-scope form creates the scope first
-// and stores the properties of the new scope. Both re-read the ranges and scopes concerned.
+// Saves DHCP scope properties. The multi-scope form stores the properties of existing scopes,
+// moves their IP ranges into or out of an AD site and gives the ranges the auto-assignment flag
+// chosen; the single-scope form creates the scope first and stores the properties of the new
+// scope. Both re-read the ranges and scopes concerned.
 #pragma once
 
 #include <string>
