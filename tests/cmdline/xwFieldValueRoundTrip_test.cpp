@@ -106,13 +106,15 @@ TEST(xwFieldValueRoundTrip, AYesNoCustomFieldOfTheDemoDataSetKeepsItsValueThroug
 	const QvcmdResult theResult =
 	    theStandin->run(theServer + " show properties;" + theServer + " set property \"Ping time-out (ms)\"=800;" +
 	                    theServer + " show properties;" + theServer + " set property;" + theServer +
-	                    " show properties;" + theServer + " set property;" + theServer + " show properties;quit 0");
+	                    " show properties;" + theServer + " set property;" + theServer + " show properties;" +
+	                    theServer + " set property sc=third;" + theServer + " show properties;quit 0");
 	EXPECT_EQ(theResult.itsExitCode, 0) << theResult.itsOutput;
 	const auto theList = [](const char* inTimeOut) {
 		return propertyLine("Ping check", "1") + propertyLine("Ping time-out (ms)", inTimeOut) +
 		       propertyLine("Location", "Head office") + propertyLine("Support contract", "1");
 	};
-	EXPECT_EQ(theResult.itsOutput, theList("500") + theList("800") + theList("800") + theList("800"));
+	// Three saves with nothing set leave it as it was.
+	EXPECT_EQ(theResult.itsOutput, theList("500") + theList("800") + theList("800") + theList("800") + theList("800"));
 	// What the stand-in kept reads the same in a later run.
 	const QvcmdResult theLater = theStandin->run(theServer + " show properties");
 	EXPECT_EQ(theLater.itsOutput, theList("800"));
