@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <set>
 
 #include <tinyxml.h>
 
@@ -20,6 +21,20 @@ namespace
 // The central server's field kinds (0 text, 1 yes/no, 2 IP address, 3 number) as field-list types.
 const qvFieldDef::fieldType kFieldTypeMap[] = {qvFieldDef::type_str, qvFieldDef::type_flag, qvFieldDef::type_ip,
                                                qvFieldDef::type_int};
+
+// The central server's kind of a yes/no field.
+constexpr un32 kYesNoFieldType = 1;
+
+// A yes/no value as the field-list editor holds it: the central server's Yes or No (or any other
+// word of a truth value) as 1 or 0, so that the editor's 1 goes back as Yes and its 0 as No. A
+// text that is no such word stays as it is.
+std::string flagFieldText(const std::string& inText)
+{
+	bool theValue = false;
+	if (!qvStringUtils::strToBool(inText.c_str(), theValue))
+		return inText;
+	return theValue ? "1" : "0";
+}
 
 // A broken precondition, reported under the condition's text.
 void reportFailedCheck(int inLine, const char* inCondition)
@@ -424,10 +439,13 @@ void xwCustomFieldUtil::customFieldListToFieldValueList(const std::vector<vuzCus
 	if (!inIDPrefix && !inUseFieldNames)
 		reportFailedCheck(__LINE__, "inIDPrefix || inUseFieldNames");
 	std::map<unsigned, std::string> fieldIDMap;
+	std::set<unsigned> theFlagFields;
 	for (const vuzCustomField& theDefinition : inDefinitions)
 	{
 		const std::string theName = genericFieldName(theDefinition, inUseFieldNames, inIDPrefix);
 		fieldIDMap[theDefinition.fieldId] = theName;
+		if (theDefinition.fieldType == kYesNoFieldType)
+			theFlagFields.insert(theDefinition.fieldId);
 		if (theDefinition.fieldType >= std::size(kFieldTypeMap))
 		{
 			reportFailedCheck(__LINE__, "(qvUn32)iter->type < sizeof(kFieldTypeMap) / sizeof(qvFieldDef::field_type)");
@@ -440,7 +458,8 @@ void xwCustomFieldUtil::customFieldListToFieldValueList(const std::vector<vuzCus
 		theField.setAuxText1(std::string());
 		theField.setAuxFlag(theDefinition.readOnly != 0);
 		theField.setMandatory(theDefinition.mandatory);
-		theField.setDefaultValue(theDefinition.defaultValue);
+		theField.setDefaultValue(theField.getType() == qvFieldDef::type_flag ? flagFieldText(theDefinition.defaultValue)
+		                                                                    : theDefinition.defaultValue);
 		if (theField.getType() == qvFieldDef::type_int)
 		{
 			theField.setMin(0);
@@ -480,7 +499,9 @@ void xwCustomFieldUtil::customFieldListToFieldValueList(const std::vector<vuzCus
 				reportFailedCheck(__LINE__, "fieldIDMap.find(valIter->fieldID) != fieldIDMap.end()");
 				continue;
 			}
-			theList.emplace_back(theName->second, theValue.value, false);
+			theList.emplace_back(theName->second,
+			                     theFlagFields.count(theValue.fieldId) != 0 ? flagFieldText(theValue.value) : theValue.value,
+			                     false);
 		}
 	}
 }

@@ -6,6 +6,7 @@
 #include "controllers/xwCustomFieldUtil.h"
 #include "controllers/xwFieldListController.h"
 #include "datastruct/qvFieldDef.h"
+#include "datastruct/qvFieldUtil.h"
 #include "debug/qvInfoLog.h"
 #include "messages/qvStandardTexts.h"
 #include "parser/qvCSVParser.h"
@@ -33,6 +34,7 @@ const char kNotIPv6[] = "\"$f\" is not a legal IPv6 address.";
 const char kNotMask[] = "\"$f\" is not a legal subnet mask.";
 const char kNotSubnet[] = "$f is not a legal subnet";
 const char kNotMAC[] = "\"$f\" is not a MAC address.";
+const char kNotFlag[] = "Value for $n is not a valid boolean flag.";
 const char kSyntaxError[] = "Syntax error in field \"$f\"";
 const char kPositiveNumber[] = "Please enter a positive number";
 const char kNumberInRange[] = "Please enter a number in the range $n to $m.";
@@ -157,9 +159,9 @@ void xwFieldListControllerElement::clearValue()
 
 // ---- refusals
 
-void xwFieldListControllerElement::refuse(const char* inTemplate, const std::string& inF) const
+void xwFieldListControllerElement::refuse(const char* inTemplate, const std::string& inF, char inKey) const
 {
-	throw xwFieldListController::exception(qvErrorMessage(kErrorRefusedValue, inTemplate, 'f', inF),
+	throw xwFieldListController::exception(qvErrorMessage(kErrorRefusedValue, inTemplate, inKey, inF),
 	                                       const_cast<xwFieldListControllerElement*>(this));
 }
 
@@ -211,6 +213,12 @@ void xwFieldListControllerElement::setValue(const std::string& inText)
 		// The objects keep their own values.
 		itsHasMultipleValues = true;
 		return;
+	}
+	bool theFlag = false;
+	if (getType() == qvFieldDef::type_flag && qvFieldUtil::asBoolean(theText, theFlag))
+	{
+		// A yes/no field holds 1 or 0, whichever word was typed.
+		theText = theFlag ? "1" : "0";
 	}
 	if (theText == itsValue && !itsHasMultipleValues)
 		return;
@@ -317,6 +325,10 @@ void xwFieldListControllerElement::validateItem(const qvFieldDef& inDef, const s
 	case qvFieldDef::type_subnet:
 		if (!qvFieldDef::validateAddressOrSubnetWithMask(inItem))
 			refuse(kNotSubnet, qvStringUtils::quoteString(inItem));
+		break;
+	case qvFieldDef::type_flag:
+		if (!qvFieldUtil::isBoolean(inItem))
+			refuse(kNotFlag, qvStringUtils::quoteString(inDef.getLabel()), 'n');
 		break;
 	case kMacAddressType:
 	{

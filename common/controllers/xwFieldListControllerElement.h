@@ -71,7 +71,7 @@ public:
 	static std::string stripHexSeparators(const std::string& inText);
 
 private:
-	[[noreturn]] void refuse(const char* inTemplate, const std::string& inF) const;
+	[[noreturn]] void refuse(const char* inTemplate, const std::string& inF, char inKey = 'f') const;
 	[[noreturn]] void refuseAt(const xwFieldListControllerElement* inElement, const char* inTemplate, char inC1,
 	                           const std::string& inV1, char inC2, const std::string& inV2) const;
 	void validateItem(const qvFieldDef& inDef, const std::string& inItem) const;

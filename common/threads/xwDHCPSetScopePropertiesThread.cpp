@@ -1,8 +1,10 @@
 #include "threads/xwDHCPSetScopePropertiesThread.h"
 
+#include <algorithm>
 #include <map>
 
 #include "debug/qvInfoLog.h"
+#include "messages/qvException.h"
 #include "controllers/xwCustomFieldUtil.h"
 #include "engine/xwConfiguration.h"
 #include "engine/xwIPAMRange.h"
@@ -10,6 +12,7 @@
 #include "netrequests/qdNReqGetScopes.h"
 #include "netrequests/qdNReqSetScopeProperties.h"
 #include "netrequests/vuzNReqGetIPAMRanges.h"
+#include "netrequests/vuzNReqIPAMModifyRanges.h"
 #include "netrequests/vuzNReqPlaceInADSite.h"
 #include "netrequests/vuzNReqPlaceInFolder.h"
 #include "netrequests/vuzNReqRemoveFromADSite.h"
@@ -43,6 +46,10 @@ xwDHCPSetScopePropertiesThread::~xwDHCPSetScopePropertiesThread()
 void xwDHCPSetScopePropertiesThread::saveExisting(std::vector<un32>& ioRangeIDs, std::vector<un32>& ioScopeIDs)
 {
 	qvAssert(!itsScopeInstanceIDs.empty());
+	// Found before anything is sent, so that a flag with nowhere to go saves nothing.
+	std::vector<xwIPAMRange> theAssignBefore;
+	std::vector<xwIPAMRange> theAssignAfter;
+	autoAssignChanges(theAssignBefore, theAssignAfter);
 	std::vector<vuzCustomField> theDefinitions;
 	gConfig.getCustomFieldDefinition(objectType_range, theDefinitions);
 	std::list<qvFieldDef> theFieldDefs;
@@ -79,6 +86,14 @@ void xwDHCPSetScopePropertiesThread::saveExisting(std::vector<un32>& ioRangeIDs,
 			doRequest(theRequest, true, nullptr, true);
 		}
 	}
+	if (!theAssignAfter.empty())
+	{
+		vuzNReqIPAMModifyRanges theRequest(theAssignBefore, theAssignAfter, itsSaveComment);
+		doRequest(theRequest, true, nullptr, true);
+		for (const xwIPAMRange& theRange : theAssignAfter)
+			if (std::find(ioRangeIDs.begin(), ioRangeIDs.end(), theRange.rangeId) == ioRangeIDs.end())
+				ioRangeIDs.push_back(theRange.rangeId);
+	}
 	// The custom fields of the scopes' ranges, as the dialog edited them.
 	std::vector<vuzCustomFieldValuesObjectID> theCustomFields;
 	for (const vuzCustomFieldValuesObjectID& theObject : itsCustomFields)
@@ -90,6 +105,39 @@ void xwDHCPSetScopePropertiesThread::saveExisting(std::vector<un32>& ioRangeIDs,
 		doRequest(theRequest, true, nullptr, true);
 	}
 	moveProgress(1);
+}
+
+void xwDHCPSetScopePropertiesThread::autoAssignChanges(std::vector<xwIPAMRange>& outBefore,
+                                                       std::vector<xwIPAMRange>& outAfter) const
+{
+	constexpr un8 kUnchanged = 2;
+	constexpr un16 kRangeNotFound = 16403;
+	if (itsAutoAssign >= kUnchanged)
+		return;
+	const bool theAutoAssign = itsAutoAssign != 0;
+	std::vector<un32> theSeen;
+	for (const un32 theInstanceID : itsScopeInstanceIDs)
+	{
+		xwScope theScope;
+		if (!gConfig.getScope(theInstanceID, theScope))
+			continue;
+		if (std::find(theSeen.begin(), theSeen.end(), theScope.ipRangeID) != theSeen.end())
+			continue;
+		theSeen.push_back(theScope.ipRangeID);
+		xwIPAMRange theRange(0);
+		// A range the cache does not know was shown as not assigning; a yes has nowhere to go.
+		if (!gConfig.getRangeByID(theScope.ipRangeID, theRange))
+		{
+			if (theAutoAssign)
+				throw qvException(kRangeNotFound, "The range could not be found.");
+			continue;
+		}
+		if (theRange.autoAssign == theAutoAssign)
+			continue;
+		outBefore.push_back(theRange);
+		outAfter.push_back(theRange);
+		outAfter.back().autoAssign = theAutoAssign;
+	}
 }
 
 void xwDHCPSetScopePropertiesThread::createNew(std::vector<un32>& ioRangeIDs, std::vector<un32>& ioScopeIDs)

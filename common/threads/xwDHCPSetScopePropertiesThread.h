@@ -1,11 +1,13 @@
-// Saves DHCP scope properties. The multi-scope form stores the properties of existing scopes and
-// moves their IP ranges into or out of an AD site; the single-scope form creates the scope first
-// and stores the properties of the new scope. Both re-read the ranges and scopes concerned.
+// Saves DHCP scope properties. The multi-scope form stores the properties of existing scopes,
+// moves their IP ranges into or out of an AD site and gives the ranges the auto-assignment flag
+// chosen; the single-scope form creates the scope first and stores the properties of the new
+// scope. Both re-read the ranges and scopes concerned.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "engine/xwIPAMRange.h"
 #include "engine/xwScope.h"
 #include "netrequests/qdNetRequest.h"
 #include "threads/xwRequestThread.h"
@@ -31,8 +33,8 @@ public:
 
 	// Single form, after the run: the new scope with its instance ID and range ID.
 	const xwScope& getScope() const { return itsScope; }
-	// The dialog's automatic-assignment property (0 no, 1 yes, 2 unchanged): kept with the thread,
-	// never sent.
+	// The dialog's automatic-assignment property (0 no, 1 yes, 2 unchanged). The multi-scope form
+	// stores 0 or 1 as the flag of the scopes' IP ranges.
 	un8 getAutoAssign() const { return itsAutoAssign; }
 	// The single-scope form.
 	bool isCreatingScope() const { return itsIsNewScope; }
@@ -40,6 +42,9 @@ public:
 private:
 	void saveExisting(std::vector<un32>& ioRangeIDs, std::vector<un32>& ioScopeIDs);
 	void createNew(std::vector<un32>& ioRangeIDs, std::vector<un32>& ioScopeIDs);
+	// The cached IP ranges of the scopes whose auto-assignment flag differs from the dialog's value,
+	// as they are and as they are to be; throws 16403 for a yes on a range the cache does not know.
+	void autoAssignChanges(std::vector<xwIPAMRange>& outBefore, std::vector<xwIPAMRange>& outAfter) const;
 
 	xwScope itsScope;
 	un32 itsFolderID;

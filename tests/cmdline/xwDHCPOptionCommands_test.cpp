@@ -238,7 +238,7 @@ TEST(xwDHCPOptionCommands, RefusedPropertyCommandsSendNothing)
 		EXPECT_EQ(theResult.itsExitCode, 255) << theCase.itsCommand;
 		EXPECT_EQ(messageLines(theResult.itsOutput), theCase.itsMessages) << theCase.itsCommand;
 	}
-	for (const char* theName : {"SetScopeProperties", "SetServerProperties", "SetCustomFieldValues", "IPAM_modifyRanges"})
+	for (const char* theName : {"SetScopeProperties", "SetServerProperties", "SetCustomFieldValues", "IPAMModifyRanges"})
 		EXPECT_TRUE(theStandin.requests(theName).empty()) << theName;
 }
 

@@ -204,6 +204,56 @@ TEST_F(DHCPScopeThreadsTest, ScopePropertiesInTheSingleAndTheMultiForm)
 	}
 }
 
+TEST_F(DHCPScopeThreadsTest, TheAutoAssignmentOfScopePropertiesIsStoredOnTheScopesRange)
+{
+	start();
+	const qdFieldValueMap theProperties{{300, {qvFieldValue("active", "1")}}};
+	const auto cachedFlag = [] {
+		xwIPAMRange theRange(0);
+		EXPECT_TRUE(gConfig.getRangeByID(60, theRange));
+		return theRange.autoAssign;
+	};
+	ASSERT_FALSE(cachedFlag());
+	// 2 leaves the flag, a value equal to the range's sends nothing; a new value changes the range.
+	const struct
+	{
+		un8 itsAutoAssign;
+		size_t itsModifications;
+		bool itsFlagAfter;
+	} theCases[] = {{2, 0, false}, {0, 0, false}, {1, 1, true}, {1, 0, true}, {2, 0, true}, {0, 1, false}};
+	for (const auto& theCase : theCases)
+	{
+		const size_t theBefore = journalNames(*itsStandin).size();
+		const sessiontest::outcome theOutcome = sessiontest::runThread(
+		    new xwDHCPSetScopePropertiesThread({300}, theProperties, theProperties, {}, "", 0, theCase.itsAutoAssign),
+		    15);
+		EXPECT_TRUE(theOutcome.itsSuccess) << theOutcome.itsText;
+		const std::vector<std::string> theSent = namesSince(*itsStandin, theBefore);
+		EXPECT_EQ(countOf(theSent, "IPAMModifyRanges"), theCase.itsModifications) << int(theCase.itsAutoAssign);
+		EXPECT_EQ(cachedFlag(), theCase.itsFlagAfter) << int(theCase.itsAutoAssign);
+	}
+
+	// A scope whose range the cache does not know: a yes fails before anything is sent, a no is
+	// what was shown.
+	xwScope theOrphan = cachedScope(300);
+	theOrphan.scopeInstanceID = 399;
+	theOrphan.ipRangeID = 99;
+	gConfig.addScopeInstance(theOrphan);
+	const qdFieldValueMap theOrphanProperties{{399, {qvFieldValue("active", "1")}}};
+	size_t theBefore = journalNames(*itsStandin).size();
+	sessiontest::outcome theOutcome = sessiontest::runThread(
+	    new xwDHCPSetScopePropertiesThread({399}, theOrphanProperties, theOrphanProperties, {}, "", 0, 1), 15);
+	EXPECT_FALSE(theOutcome.itsSuccess);
+	EXPECT_EQ(theOutcome.itsCode, 16403);
+	EXPECT_EQ(theOutcome.itsText, "The range could not be found.");
+	EXPECT_TRUE(namesSince(*itsStandin, theBefore).empty());
+	theBefore = journalNames(*itsStandin).size();
+	theOutcome = sessiontest::runThread(
+	    new xwDHCPSetScopePropertiesThread({399}, theOrphanProperties, theOrphanProperties, {}, "", 0, 0), 15);
+	EXPECT_TRUE(theOutcome.itsSuccess) << theOutcome.itsText;
+	EXPECT_EQ(countOf(namesSince(*itsStandin, theBefore), "IPAMModifyRanges"), 0u);
+}
+
 TEST_F(DHCPScopeThreadsTest, AWindowWithoutARangeOfItsOwnUsesTheFirstScopesRangeAndShowsNoBlocks)
 {
 	start();

@@ -227,7 +227,8 @@ TEST_F(CustomFieldTest, GenericDefinitionsAndValues)
 {
 	std::list<qvFieldDef> theDefinitions;
 	std::map<unsigned, std::list<qvFieldValue>> theValues;
-	cfu::customFieldListToFieldValueList(itsDefinitions, {{10, {{5, "1"}, {1, "o"}}}, {11, {{5, "yes"}}}},
+	cfu::customFieldListToFieldValueList(itsDefinitions,
+	                                     {{10, {{5, "1"}, {1, "o"}}}, {11, {{5, "yes"}}}, {12, {{5, "No"}}}},
 	                                     theDefinitions, theValues, false, "");
 	ASSERT_EQ(theDefinitions.size(), 7u);
 	const qvFieldDef& theColour = *std::next(theDefinitions.begin());
@@ -242,16 +243,29 @@ TEST_F(CustomFieldTest, GenericDefinitionsAndValues)
 	EXPECT_EQ(std::next(theDefinitions.begin(), 4)->getType(), un32(qvFieldDef::type_flag));
 	ASSERT_EQ(theValues[10].size(), 2u);
 	EXPECT_EQ(theValues[10].front().getID(), "5");
+	// A yes/no value is held as the editor's 1 or 0, whatever word the central server sent.
+	EXPECT_EQ(theValues[10].front().getValue(), "1");
+	EXPECT_EQ(theValues[11].front().getValue(), "1");
+	EXPECT_EQ(theValues[12].front().getValue(), "0");
 
-	// Back again: yes/no fields come back as Yes and No; unknown names are dropped.
+	// Back again: yes/no fields come back as Yes and No, so that a value read and written back
+	// unchanged keeps its meaning; unknown names are dropped.
 	theValues[11].emplace_back("99", "dropped");
 	std::vector<vuzCustomFieldValuesObjectID> theObjects;
 	cfu::fieldValueListToCustomFieldList(theDefinitions, theValues, theObjects, "");
-	ASSERT_EQ(theObjects.size(), 2u);
+	ASSERT_EQ(theObjects.size(), 3u);
 	EXPECT_EQ(valueOf(theObjects[0].values, 5), "Yes");
 	EXPECT_EQ(valueOf(theObjects[0].values, 1), "o");
-	EXPECT_EQ(valueOf(theObjects[1].values, 5), "No");
+	EXPECT_EQ(valueOf(theObjects[1].values, 5), "Yes");
 	EXPECT_EQ(theObjects[1].values.size(), 1u);
+	EXPECT_EQ(valueOf(theObjects[2].values, 5), "No");
+	// A yes/no default is held the same way.
+	std::vector<vuzCustomField> theWithDefault = itsDefinitions;
+	theWithDefault[4].defaultValue = "Yes";
+	std::list<qvFieldDef> theDefaulted;
+	std::map<unsigned, std::list<qvFieldValue>> theNoValues;
+	cfu::customFieldListToFieldValueList(theWithDefault, {}, theDefaulted, theNoValues, false, "");
+	EXPECT_EQ(std::next(theDefaulted.begin(), 4)->getDefaultValue(), "1");
 
 	// With a prefix and with field names.
 	std::list<qvFieldDef> thePrefixed;

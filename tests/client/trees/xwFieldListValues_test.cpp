@@ -137,7 +137,6 @@ TEST(FieldListValues, TextsByKind)
 	    {pickText({}, "", true), "a..b", "\"a..b\" is not a legal domain name."},
 	    {pickText({}, "", true), "host.example.com", ""},
 	    {pickText({}, "", false), "a..b", ""},
-	    {kindDef(qvFieldDef::type_flag, "On"), "maybe", ""},
 	};
 	for (const valueCase& theCase : kCases)
 	{
@@ -150,6 +149,33 @@ TEST(FieldListValues, TextsByKind)
 		theField.refusal([&] { theField.field().setValue(theCase.itsText); });
 		EXPECT_EQ(theField.field().getText(), *theCase.itsRefusal ? "" : theCase.itsText) << theCase.itsText;
 		EXPECT_EQ(theField.field().isDirty(), *theCase.itsRefusal == 0) << theCase.itsText;
+	}
+}
+
+TEST(FieldListValues, YesNoFieldsTakeATruthWordAsOneOrZero)
+{
+	struct flagCase
+	{
+		const char* itsText;
+		// The element's text afterwards; null when the text is refused.
+		const char* itsStored;
+	};
+	const flagCase kCases[] = {{"Yes", "1"}, {"TRUE", "1"}, {"on", "1"}, {"1", "1"}, {"no", "0"}, {"Off", "0"},
+	                           {"", ""},     {"maybe", nullptr}, {"y", nullptr}, {"2", nullptr}};
+	for (const flagCase& theCase : kCases)
+	{
+		OneField theField(kindDef(qvFieldDef::type_flag, "On"));
+		const std::string theBefore = theField.field().getText();
+		const std::string theRefusal = theField.refusal([&] { theField.field().setValue(theCase.itsText); });
+		if (!theCase.itsStored)
+		{
+			EXPECT_EQ(theRefusal, "Value for \"On\" is not a valid boolean flag.") << theCase.itsText;
+			EXPECT_EQ(theField.field().getText(), theBefore) << theCase.itsText;
+			EXPECT_FALSE(theField.field().isDirty()) << theCase.itsText;
+			continue;
+		}
+		EXPECT_EQ(theRefusal, "") << theCase.itsText;
+		EXPECT_EQ(theField.field().getText(), theCase.itsStored) << theCase.itsText;
 	}
 }
 
