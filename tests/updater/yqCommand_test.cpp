@@ -2,13 +2,20 @@
 // gunzip-into-tar pipeline, time limits and the stop event.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <sstream>
+#include <thread>
 
 #include "common/yqCommand.h"
 #include "support/qvTestThread.h"
 #include "threads/qvEvent.h"
 #include "util/qvStream.h"
+#include "util/qvStringUtils.h"
 #include "yqUpdaterFixture.h"
 
 namespace
@@ -112,4 +119,112 @@ TEST_F(yqCommandTest, TimeLimitAndStopEventEndTheWait)
 	EXPECT_FALSE(theResult.itsCompleted);
 	EXPECT_EQ(theOutput.str(), "partial\n");
 	EXPECT_LT(Clock::now() - theStart, std::chrono::seconds(4));
+}
+
+namespace
+{
+// The number of lines of a file.
+size_t lineCount(const std::string& inPath)
+{
+	const std::string theText = yqReadFile(inPath);
+	return static_cast<size_t>(std::count(theText.begin(), theText.end(), '\n'));
+}
+}
+
+TEST_F(yqCommandTest, ACommandPastItsTimeIsEndedWithWhatItStarted)
+{
+	struct Case
+	{
+		const char* itsWhat;
+		// After this prologue the script has written its own number and its child's to the file.
+		const char* itsBody;
+		bool itsWithOutput;
+		bool itsByStopEvent;
+	};
+	const Case kCases[] = {
+	    {"waits for its child", "wait\n", false, false},
+	    {"waits for its child, output collected", "wait\n", true, false},
+	    {"ignores SIGTERM, as its child does", "while :; do sleep 1; done\n", false, false},
+	    {"stopped by the event", "wait\n", false, true},
+	};
+	int theNumber = 0;
+	for (const Case& theCase : kCases)
+	{
+		SCOPED_TRACE(theCase.itsWhat);
+		const std::string thePids = itsEnvironment.inWork("pids" + std::to_string(++theNumber));
+		const std::string theScript = itsEnvironment.inWork("outlives" + std::to_string(theNumber) + ".sh");
+		const bool theIgnoring = std::string(theCase.itsBody).find("sleep 1") != std::string::npos;
+		yqUpdaterEnvironment::writeExecutable(
+		    theScript, std::string("#!/bin/sh\n") + (theIgnoring ? "trap '' TERM\n" : "") + "sleep 300 &\necho $! >> '" +
+		                   thePids + "'\necho $$ >> '" + thePids + "'\n" + theCase.itsBody);
+		qvSingleEvent theStop;
+		std::thread theStopper;
+		if (theCase.itsByStopEvent)
+			theStopper = std::thread([&] {
+				for (int i = 0; i < 1000 && lineCount(thePids) < 2; ++i)
+					std::this_thread::sleep_for(std::chrono::milliseconds(20));
+				theStop.raise();
+			});
+		const std::string theNoInput;
+		std::ostringstream theOutput;
+		const yqCommand::result theResult =
+		    yqCommand::run(theScript, {}, theCase.itsWithOutput ? &theNoInput : nullptr,
+		                   theCase.itsWithOutput ? &theOutput : nullptr, theCase.itsByStopEvent ? 600000 : 2000,
+		                   theCase.itsByStopEvent ? &theStop : nullptr);
+		if (theStopper.joinable())
+			theStopper.join();
+		EXPECT_FALSE(theResult.itsCompleted);
+		EXPECT_EQ(theResult.itsCode, 0);
+		ASSERT_EQ(lineCount(thePids), 2u) << "the script did not start in time";
+		EXPECT_TRUE(yqProcessesEnd(thePids, 2000)) << yqReadFile(thePids);
+	}
+}
+
+TEST_F(yqCommandTest, ACommandThatEndsInTimeLeavesWhatItStartedAlone)
+{
+	// An installer may start a service that outlives it.
+	const std::string thePids = itsEnvironment.inWork("service.pid");
+	const std::string theScript = itsEnvironment.inWork("service.sh");
+	yqUpdaterEnvironment::writeExecutable(theScript, "#!/bin/sh\nsleep 300 &\necho $! > '" + thePids + "'\n");
+	EXPECT_TRUE(yqCommand::run(theScript, {}, nullptr, nullptr, 10000, nullptr).succeeded());
+	int theService = 0;
+	std::istringstream(yqReadFile(thePids)) >> theService;
+	ASSERT_GT(theService, 0);
+	EXPECT_FALSE(yqProcessesEnd(thePids, 300));
+	::kill(theService, SIGKILL);
+}
+
+TEST_F(yqCommandTest, ProgramsSeeTheSystemSearchPathNotTheDaemons)
+{
+	// The daemon's own PATH names a folder of programs in the place of the system's, and has an
+	// empty element (the working folder), where a program of the same name waits too.
+	const std::string theOldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+	const std::string theFakes = itsEnvironment.inWork("fakes");
+	const std::string theMarker = itsEnvironment.inWork("a-fake-ran");
+	for (const std::string& theFolder : {theFakes, itsEnvironment.work()})
+		for (const char* theName : {"sh", "tar", "gunzip"})
+			yqUpdaterEnvironment::writeExecutable(theFolder + "/" + theName,
+			                                      "#!/bin/sh\necho " + std::string(theName) + " >> '" + theMarker +
+			                                          "'\necho fake\n");
+	::setenv("PATH", (theFakes + "::" + theOldPath).c_str(), 1);
+	struct RestorePath
+	{
+		const std::string& itsPath;
+		~RestorePath() { ::setenv("PATH", itsPath.c_str(), 1); }
+	} theRestore{theOldPath};
+
+	const std::string theNoInput;
+	std::ostringstream theOutput;
+	EXPECT_TRUE(yqCommand::run("sh", {"-c", "printf %s \"$PATH\""}, &theNoInput, &theOutput, 10000, nullptr).succeeded());
+	EXPECT_EQ(theOutput.str(), yqCommand::kSearchPath);
+	for (const std::string& theElement : qvStringUtils::split(yqCommand::kSearchPath, ':'))
+		EXPECT_EQ(theElement.rfind("/", 0), 0u) << theElement;
+
+	EXPECT_TRUE(yqCommand::run("tar", {"--version"}, nullptr, nullptr, 10000, nullptr, itsEnvironment.work()).succeeded());
+	itsEnvironment.makePackage("p.tgz", "p", "#!/bin/sh\n");
+	const std::string theTarget = itsEnvironment.inWork("out");
+	ASSERT_EQ(::mkdir(theTarget.c_str(), 0700), 0);
+	EXPECT_TRUE(yqCommand::runGunzipIntoTar(itsEnvironment.inWork("p.tgz"), 30000, nullptr, theTarget).succeeded());
+	EXPECT_TRUE(yqExists(theTarget + "/p/run.sh"));
+	EXPECT_FALSE(yqExists(theMarker)) << yqReadFile(theMarker);
 }

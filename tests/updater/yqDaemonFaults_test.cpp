@@ -42,6 +42,17 @@ long residentKiB(pid_t inPid)
 	return 0;
 }
 
+// The bytes a process has written so far (its I/O counter "wchar"; 0 when it cannot be read).
+long long writtenBytes(pid_t inPid)
+{
+	std::ifstream theCounters("/proc/" + std::to_string(inPid) + "/io");
+	std::string theLine;
+	while (std::getline(theCounters, theLine))
+		if (theLine.rfind("wchar:", 0) == 0)
+			return std::stoll(theLine.substr(6));
+	return 0;
+}
+
 std::string bigEndian32(un32 inValue)
 {
 	return std::string{static_cast<char>(inValue >> 24), static_cast<char>(inValue >> 16),
@@ -262,9 +273,13 @@ TEST_F(yqDaemonFaultTest, KilledDuringAnUploadTheDaemonRestartsWithNoPackageLeft
 		                                       theBytes),
 		                       nullptr, &theMessage, 60000);
 	});
-	// Kill it while the bytes arrive: once the daemon has grown by 16 MiB, or after 10 s at the latest.
+	// Kill it while the bytes arrive: once the daemon has grown by 16 MiB (it gathers them in memory)
+	// or written 16 MiB (it stores them as they arrive), or after 10 s at the latest.
 	const long theStartKiB = residentKiB(itsDaemon->pid());
-	for (int i = 0; i < 2000 && residentKiB(itsDaemon->pid()) - theStartKiB < 16L * 1024L; ++i)
+	const long long theStartWritten = writtenBytes(itsDaemon->pid());
+	for (int i = 0; i < 2000 && residentKiB(itsDaemon->pid()) - theStartKiB < 16L * 1024L &&
+	                writtenBytes(itsDaemon->pid()) - theStartWritten < 16LL * 1024LL * 1024LL;
+	     ++i)
 		std::this_thread::sleep_for(std::chrono::milliseconds(5));
 	ASSERT_EQ(::kill(itsDaemon->pid(), SIGKILL), 0);
 	theUpload.join();
@@ -374,4 +389,93 @@ TEST_F(yqDaemonFaultTest, StoppedDuringAnUploadTheDaemonSavesNoPackageInReceptio
 		EXPECT_EQ(yqReadFile(itsEnvironment.inTemp("stopped.tar")), theBytes);
 	else
 		EXPECT_EQ(theState, 0);
+}
+
+TEST_F(yqDaemonFaultTest, KilledWithSIGKILLTheDaemonKeepsThePackageStates)
+{
+	auto thePeer = loggedOn();
+	ASSERT_TRUE(thePeer);
+	const auto theUpload = [&](yqTestPeer& ioPeer, const std::string& inName, const std::string& inBytes,
+	                           const std::string& inSignature, un16 inType) {
+		std::string theMessage;
+		const un16 theCode = ioPeer.request(
+		    inType, yqUploadPayload(1, inName, "", inSignature, static_cast<un32>(inBytes.size()), inBytes), nullptr,
+		    &theMessage);
+		return theCode;
+	};
+	const std::string theRecord = itsEnvironment.inWork("kept.args");
+	const std::string theKept =
+	    yqReadFile(itsEnvironment.makePackage("kept.tar", "kept", itsEnvironment.recordingScript(theRecord)));
+	const std::string theKeptSignature = yqTestSigner::sign(theKept);
+	ASSERT_EQ(theUpload(*thePeer, "kept.tar", theKept, theKeptSignature, yqNResUploadToServer::yqNResUploadToServer_type), 0);
+	const std::string theDone = yqReadFile(itsEnvironment.makePackage("done.tar", "done", "#!/bin/sh\nexit 0\n"));
+	const std::string theDoneSignature = yqTestSigner::sign(theDone);
+	ASSERT_EQ(theUpload(*thePeer, "done.tar", theDone, theDoneSignature, yqNResUpdate::yqNResUpdate_type), 0);
+	const std::string theFailedSignature = yqTestSigner::sign("other bytes");
+	ASSERT_EQ(theUpload(*thePeer, "failed.tar", "bytes", theFailedSignature,
+	                    yqNResUploadToServer::yqNResUploadToServer_type),
+	          1541);
+	thePeer.reset();
+
+	ASSERT_EQ(::kill(itsDaemon->pid(), SIGKILL), 0);
+	(void)itsDaemon->stop(5000);
+	ASSERT_FALSE(itsDaemon->isRunning());
+	ASSERT_TRUE(itsDaemon->start({"-ll", "3"})) << itsDaemon->log();
+	auto theNext = loggedOn();
+	ASSERT_TRUE(theNext);
+	EXPECT_EQ(theNext->packageState(theKeptSignature), 2);
+	EXPECT_EQ(theNext->packageState(theDoneSignature), 4);
+	EXPECT_EQ(theNext->packageState(theFailedSignature), 0);
+	// The verified package is still the one on disk, and installs.
+	std::vector<un8> theBody(theKeptSignature.begin(), theKeptSignature.end());
+	theBody.push_back(0);
+	std::string theMessage;
+	EXPECT_EQ(theNext->request(yqNResUpdateServer::yqNResUpdateServer_type, theBody, nullptr, &theMessage), 0)
+	    << theMessage;
+	EXPECT_TRUE(yqExists(theRecord));
+	EXPECT_EQ(theNext->packageState(theKeptSignature), 4);
+}
+
+TEST_F(yqDaemonFaultTest, AMapFileThatCannotBeWrittenIsLoggedAndTheStateKept)
+{
+	auto thePeer = loggedOn();
+	ASSERT_TRUE(thePeer);
+	const auto theUpload = [&](const std::string& inName) {
+		const std::string theBytes = "bytes of " + inName;
+		const std::string theSignature = yqTestSigner::sign(theBytes);
+		std::string theMessage;
+		EXPECT_EQ(thePeer->request(yqNResUploadToServer::yqNResUploadToServer_type,
+		                           yqUploadPayload(1, inName, "", theSignature, static_cast<un32>(theBytes.size()),
+		                                           theBytes),
+		                           nullptr, &theMessage),
+		          0)
+		    << theMessage;
+		return theSignature;
+	};
+	const std::string theFirst = theUpload("first.tar");
+	// A directory at the name of the map file kept in the data directory, then at the name of the
+	// one in the temporary directory.
+	const std::string theKept = itsData + "/qvUpdateInfo.xml";
+	ASSERT_TRUE(yqExists(theKept));
+	ASSERT_EQ(::unlink(theKept.c_str()), 0);
+	ASSERT_EQ(::mkdir(theKept.c_str(), 0700), 0);
+	const std::string theSecond = theUpload("second.tar");
+	EXPECT_NE(itsDaemon->log().find("Unable to write the package map file " + theKept), std::string::npos)
+	    << itsDaemon->log();
+	ASSERT_EQ(::rmdir(theKept.c_str()), 0);
+	const std::string theThird = theUpload("third.tar");
+	const std::string theMapFile = itsEnvironment.inTemp("qvUpdateInfo.xml");
+	ASSERT_EQ(::mkdir(theMapFile.c_str(), 0700), 0);
+	thePeer.reset();
+	const int theStatus = itsDaemon->stop(20000);
+	ASSERT_NE(theStatus, -1);
+	EXPECT_NE(itsDaemon->log().find("Unable to write the package map file " + theMapFile), std::string::npos)
+	    << itsDaemon->log();
+
+	// The kept file stayed, so the next start knows the packages all the same.
+	ASSERT_TRUE(itsDaemon->start({"-ll", "3"})) << itsDaemon->log();
+	auto theNext = loggedOn();
+	ASSERT_TRUE(theNext);
+	for (const std::string& theSignature : {theFirst, theSecond, theThird})
+		EXPECT_EQ(theNext->packageState(theSignature), 2);
 }

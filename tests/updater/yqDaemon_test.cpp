@@ -7,11 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
 #include "common/netobjects/yqNetResponseUpdate.h"
+#include "common/yqCommand.h"
 #include "messages/qvException.h"
 #include "netobjects/qvDynamicNetWriter.h"
 #include "support/qvLoopback.h"
@@ -456,4 +459,45 @@ TEST_F(yqDaemonTest, WebServiceVersion)
 		yqUpdaterEnvironment::writeExecutable(theProgram, std::string("#!/bin/sh\n") + theCase.itsBody + "\n");
 		EXPECT_EQ(theVersion(), theCase.itsVersion) << theCase.itsBody;
 	}
+}
+
+TEST_F(yqDaemonTest, StoppingTheDaemonEndsAScriptWithWhatItStartedAndScriptsSeeTheSystemPath)
+{
+	// The daemon's own PATH leads to a tar of someone else's.
+	const std::string theFakes = itsEnvironment.inWork("fakes");
+	const std::string theMarker = itsEnvironment.inWork("fake-ran");
+	yqUpdaterEnvironment::writeExecutable(theFakes + "/tar", "#!/bin/sh\ntouch '" + theMarker + "'\nexit 1\n");
+	const std::string theOldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+	::setenv("PATH", (theFakes + ":" + theOldPath).c_str(), 1);
+	const bool theStarted = itsDaemon->start({"-ll", "5"});
+	::setenv("PATH", theOldPath.c_str(), 1);
+	ASSERT_TRUE(theStarted) << itsDaemon->log();
+
+	const std::string thePids = itsEnvironment.inWork("pids");
+	const std::string theSeenPath = itsEnvironment.inWork("path");
+	const std::string theArchive = yqReadFile(itsEnvironment.makePackage(
+	    "lasting.tar", "lasting",
+	    "#!/bin/sh\nprintf %s \"$PATH\" > '" + theSeenPath + "'\nsleep 300 &\necho $! >> '" + thePids +
+	        "'\necho $$ >> '" + thePids + "'\nwait\n"));
+	const std::string theSignature = yqTestSigner::sign(theArchive);
+	{
+		auto thePeer = loggedOn();
+		std::string theMessage;
+		ASSERT_EQ(upload(*thePeer, "lasting.tar", theArchive, theSignature, &theMessage), 0) << theMessage;
+		yqTestRequest theInstall(yqNResUpdateServer::yqNResUpdateServer_type, cString(theSignature));
+		theInstall.execute(thePeer->handler());
+		const auto theLines = [&] {
+			const std::string theText = yqReadFile(thePids);
+			return std::count(theText.begin(), theText.end(), '\n');
+		};
+		for (int i = 0; i < 500 && theLines() < 2; ++i)
+			std::this_thread::sleep_for(std::chrono::milliseconds(20));
+		ASSERT_EQ(theLines(), 2);
+		EXPECT_EQ(thePeer->packageState(theSignature), 3);
+		EXPECT_NE(itsDaemon->stop(20000), -1);
+		theInstall.waitFor(10000);
+	}
+	EXPECT_TRUE(yqProcessesEnd(thePids, 5000)) << yqReadFile(thePids);
+	EXPECT_EQ(yqReadFile(theSeenPath), yqCommand::kSearchPath);
+	EXPECT_FALSE(yqExists(theMarker));
 }

@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <functional>
+#include <mutex>
+#include <vector>
 
 #include <tinyxml.h>
 
 #include "common/yqPackageManager.h"
+#include "debug/qvInfoLog.h"
 #include "support/qvTestThread.h"
 #include "yqUpdaterFixture.h"
 
@@ -319,4 +322,141 @@ TEST_F(yqPackageMapTest, WritingNeverFollowsALinkPlantedAtTheFileName)
 	ASSERT_EQ(::lstat(mapFile().c_str(), &theStat), 0);
 	EXPECT_TRUE(S_ISREG(theStat.st_mode));
 	EXPECT_NE(yqReadFile(mapFile()).find("<signature>S1</signature>"), std::string::npos);
+}
+
+namespace
+{
+// The log lines written while it lives.
+class logCapture
+{
+public:
+	logCapture()
+	{
+		lines().clear();
+		qvInfoLog::registerHandler(&logCapture::handle, 5);
+	}
+	~logCapture() { qvInfoLog::unRegisterHandler(&logCapture::handle); }
+	logCapture(const logCapture&) = delete;
+	logCapture& operator=(const logCapture&) = delete;
+	std::string text() const
+	{
+		std::lock_guard<std::mutex> theLock(mutex());
+		std::string theText;
+		for (const std::string& theLine : lines())
+			theText += theLine + "\n";
+		return theText;
+	}
+
+private:
+	static bool handle(qvInfoLogLevel, const std::string& inText)
+	{
+		std::lock_guard<std::mutex> theLock(mutex());
+		lines().push_back(inText);
+		return false;
+	}
+	static std::vector<std::string>& lines()
+	{
+		static std::vector<std::string> sLines;
+		return sLines;
+	}
+	static std::mutex& mutex()
+	{
+		static std::mutex sMutex;
+		return sMutex;
+	}
+};
+
+// The text of the record of a signature in a package map file ("" when there is none).
+std::string recordText(const std::string& inMap, const std::string& inSignature)
+{
+	const size_t theSignature = inMap.find("<signature>" + inSignature + "</signature>");
+	if (theSignature == std::string::npos)
+		return std::string();
+	const size_t theStart = inMap.rfind("<update>", theSignature);
+	return inMap.substr(theStart, inMap.find("</update>", theSignature) - theStart);
+}
+}
+
+TEST_F(yqPackageMapTest, TheKeptMapIsWrittenAtEveryChangeAndOutlivesADaemonThatDidNotEnd)
+{
+	const std::string theData = itsEnvironment.inWork("data");
+	ASSERT_EQ(::mkdir(theData.c_str(), 0700), 0);
+	const std::string theKept = theData + "/" + yqPackageManager::kUpdateInfoFileName;
+	std::string theLeft;
+	{
+		yqPackageManager theManager;
+		theManager.keepMapIn(theData);
+		EXPECT_FALSE(yqExists(theKept));
+		theManager.setUploadPackageInfo(record("a.tar", "S1", status_receiving));
+		// A reception under way counts as failed.
+		EXPECT_NE(recordText(yqReadFile(theKept), "S1").find("<updateStatus>0</updateStatus>"), std::string::npos)
+		    << yqReadFile(theKept);
+		theManager.setUpdateStatus("S1", status_verified);
+		EXPECT_NE(recordText(yqReadFile(theKept), "S1").find("<updateStatus>2</updateStatus>"), std::string::npos);
+		theManager.setUploadPackageInfo(record("b.tar", "S2", status_installed));
+		struct stat theStat;
+		ASSERT_EQ(::lstat(theKept.c_str(), &theStat), 0);
+		EXPECT_TRUE(S_ISREG(theStat.st_mode));
+		EXPECT_EQ(theStat.st_mode & 0777, 0600u);
+		// Nothing else beside it: no new file is left over.
+		EXPECT_EQ(yqListDirectory(theData), std::vector<std::string>{yqPackageManager::kUpdateInfoFileName});
+		EXPECT_FALSE(yqExists(mapFile()));
+		theLeft = yqReadFile(theKept);
+	}
+	// Ended normally: the map is in the temporary directory, and the kept file is gone.
+	EXPECT_TRUE(yqExists(mapFile()));
+	EXPECT_FALSE(yqExists(theKept));
+
+	// A daemon that was killed left only its kept file (its map file in the temporary directory,
+	// read and deleted at its start, was never written again): the next start takes it from there.
+	::unlink(mapFile().c_str());
+	qvTempDirectory::write(theKept, theLeft);
+	::chmod(theKept.c_str(), 0600);
+	yqPackageManager theNext;
+	EXPECT_TRUE(theNext.getUpdateInfoMap().empty());
+	theNext.keepMapIn(theData);
+	const qvUploadPackageInfoMap theMap = theNext.getUpdateInfoMap();
+	ASSERT_EQ(theMap.size(), 2u);
+	EXPECT_EQ(theMap.at("S1").updateStatus, status_verified);
+	EXPECT_EQ(theMap.at("S2").updateStatus, status_installed);
+	EXPECT_EQ(theMap.at("S1").additionalArgs, "-x <&> \"y\"");
+	EXPECT_TRUE(yqExists(theKept));
+}
+
+TEST_F(yqPackageMapTest, AMapFileThatCannotBeWrittenIsLoggedAndNoLinkIsFollowed)
+{
+	const std::string theData = itsEnvironment.inWork("data");
+	ASSERT_EQ(::mkdir(theData.c_str(), 0700), 0);
+	const std::string theKept = theData + "/" + yqPackageManager::kUpdateInfoFileName;
+	const std::string theVictim = itsEnvironment.inWork("victim");
+	qvTempDirectory::write(theVictim, "keep me");
+	{
+		logCapture theLog;
+		// A directory at both names.
+		ASSERT_EQ(::mkdir(theKept.c_str(), 0700), 0);
+		ASSERT_EQ(::mkdir(mapFile().c_str(), 0700), 0);
+		{
+			yqPackageManager theManager;
+			theManager.keepMapIn(theData);
+			theManager.setUploadPackageInfo(record("a.tar", "S1", status_verified));
+			EXPECT_NE(theLog.text().find("Unable to write the package map file " + theKept), std::string::npos)
+			    << theLog.text();
+		}
+		EXPECT_NE(theLog.text().find("Unable to write the package map file " + mapFile()), std::string::npos)
+		    << theLog.text();
+		EXPECT_EQ(yqListDirectory(theData), std::vector<std::string>{yqPackageManager::kUpdateInfoFileName});
+		EXPECT_EQ(yqListDirectory(itsEnvironment.temp()), std::vector<std::string>{yqPackageManager::kUpdateInfoFileName});
+		ASSERT_EQ(::rmdir(theKept.c_str()), 0);
+		ASSERT_EQ(::rmdir(mapFile().c_str()), 0);
+	}
+	// A link at the kept file's name is replaced, its target left alone.
+	ASSERT_EQ(::symlink(theVictim.c_str(), theKept.c_str()), 0);
+	yqPackageManager theManager;
+	theManager.keepMapIn(theData);
+	theManager.setUploadPackageInfo(record("a.tar", "S1", status_verified));
+	EXPECT_EQ(yqReadFile(theVictim), "keep me");
+	struct stat theStat;
+	ASSERT_EQ(::lstat(theKept.c_str(), &theStat), 0);
+	EXPECT_TRUE(S_ISREG(theStat.st_mode));
+	EXPECT_NE(yqReadFile(theKept).find("<signature>S1</signature>"), std::string::npos);
 }

@@ -65,6 +65,12 @@ struct yqLargestPackages
 };
 const yqLargestPackages& yqLargestPackage();
 
+// Whether the process has ended: no such process, or one that ended and waits to be reaped by the
+// process it was handed to (a child of a command that ended).
+bool yqProcessEnded(int inPid);
+// Whether the processes listed in the file (one number a line) have all ended within the time.
+bool yqProcessesEnd(const std::string& inPidFile, unsigned inTimeoutMs);
+
 std::string yqReadFile(const std::string& inPath);
 bool yqExists(const std::string& inPath);
 // The names in a directory (not "." and "..").

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
 
 #include "common/yqCommand.h"
 #include "common/yqPackageManager.h"
@@ -120,6 +122,42 @@ const yqLargestPackages& yqLargestPackage()
 		return thePackages;
 	}();
 	return sPackages;
+}
+
+bool yqProcessEnded(int inPid)
+{
+	if (inPid <= 0)
+		return false;
+	std::ifstream theStat("/proc/" + std::to_string(inPid) + "/stat");
+	std::string theText;
+	if (!std::getline(theStat, theText))
+		return true;
+	// "pid (name) state ...": the state follows the last parenthesis.
+	const size_t theEnd = theText.rfind(')');
+	return theEnd != std::string::npos && theEnd + 2 < theText.size() &&
+	       (theText[theEnd + 2] == 'Z' || theText[theEnd + 2] == 'X');
+}
+
+bool yqProcessesEnd(const std::string& inPidFile, unsigned inTimeoutMs)
+{
+	std::vector<int> thePids;
+	std::ifstream theFile(inPidFile);
+	for (int thePid = 0; theFile >> thePid;)
+		thePids.push_back(thePid);
+	if (thePids.empty())
+		return false;
+	const auto theEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(inTimeoutMs);
+	for (;;)
+	{
+		bool theAllEnded = true;
+		for (const int thePid : thePids)
+			theAllEnded = theAllEnded && yqProcessEnded(thePid);
+		if (theAllEnded)
+			return true;
+		if (std::chrono::steady_clock::now() >= theEnd)
+			return false;
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	}
 }
 
 std::string yqReadFile(const std::string& inPath)

@@ -6,11 +6,14 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 #include "debug/qvInfoLog.h"
 #include "threads/qvMemMutex.h"
 #include "threads/qvStMutex.h"
 #include "util/qvExec.h"
+
+extern char** environ;
 
 namespace
 {
@@ -70,11 +73,33 @@ public:
 	}
 };
 
+// The daemon's environment with the fixed search path in place of its PATH.
+std::vector<std::string> childEnvironment()
+{
+	std::vector<std::string> theEnvironment;
+	for (char** theEntry = environ; theEntry && *theEntry; ++theEntry)
+		if (std::strncmp(*theEntry, "PATH=", 5) != 0)
+			theEnvironment.emplace_back(*theEntry);
+	theEnvironment.push_back(std::string("PATH=") + yqCommand::kSearchPath);
+	return theEnvironment;
+}
+
+// Every runner starts its program in a process group of its own with the children's environment.
+void prepare(qvExec& ioExec, const std::vector<std::string>& inEnvironment)
+{
+	ioExec.setOwnProcessGroup(true);
+	ioExec.setEnvironment(inEnvironment);
+}
+
+// The result as the wait left it; a program that has not ended then has its group ended, and
+// the result stays that of a run that did not complete.
 yqCommand::result finish(qvExec& ioExec, bool inWaited)
 {
 	yqCommand::result theResult;
 	theResult.itsCompleted = inWaited && ioExec.hasEnded();
 	theResult.itsCode = ioExec.hasEnded() ? ioExec.itsExitCode.load() : 0;
+	if (!theResult.itsCompleted)
+		ioExec.endProcessGroup(yqCommand::kGraceMs);
 	return theResult;
 }
 
@@ -92,6 +117,7 @@ yqCommand::result yqCommand::run(const std::string& inProgram, const std::vector
                                  qvEvent* inAbortEvent, const std::string& inWorkingDirectory)
 {
 	qvExec theExec(kBufferSize, kBufferSize);
+	prepare(theExec, childEnvironment());
 	result theResult;
 	if (outOutput)
 	{
@@ -148,6 +174,9 @@ yqCommand::result yqCommand::runGunzipIntoTar(const std::string& inArchive, un32
 	}
 	pipeExec theTar;
 	pipeExec theGunzip;
+	const std::vector<std::string> theEnvironment = childEnvironment();
+	prepare(theTar, theEnvironment);
+	prepare(theGunzip, theEnvironment);
 	const auto theStart = Clock::now();
 	{
 		workingDirectory theDirectory(inWorkingDirectory);
@@ -173,7 +202,7 @@ yqCommand::result yqCommand::runGunzipIntoTar(const std::string& inArchive, un32
 		// From here on only the children hold the pipe: tar sees its end when gunzip ends.
 		if (!theGunzipStarted)
 		{
-			theTar.waitForProcess(inTimeout, inAbortEvent);
+			finish(theTar, theTar.waitForProcess(inTimeout, inAbortEvent));
 			theResult.itsCode = theGunzip.itsExitCode.load();
 			return theResult;
 		}

@@ -1,6 +1,9 @@
-// Runs the programs that the daemon starts: each by its path (or a name looked up on the search
-// path) with a list of argument words, never through a command interpreter, with a time limit and
-// an event that ends the wait early.
+// Runs the programs that the daemon starts: each by its path (or a name looked up on the fixed
+// search path below) with a list of argument words, never through a command interpreter, with a
+// time limit and an event that ends the wait early. Each program leads a process group of its own,
+// and what is left of the group when the time is up or the event is raised (the daemon's stop) is
+// ended: SIGTERM, and SIGKILL after a short grace. The programs get the daemon's environment with
+// the fixed search path in place of the daemon's PATH.
 #pragma once
 
 #include <ostream>
@@ -17,6 +20,10 @@ public:
 
 	// The buffer sizes of every runner the daemon uses.
 	static constexpr un32 kBufferSize = 10240;
+	// The search path of the programs started: system directories only, none of them relative.
+	static constexpr const char* kSearchPath = "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin";
+	// How long a process group that was sent SIGTERM has before SIGKILL.
+	static constexpr un32 kGraceMs = 2000;
 
 	// The outcome of one run.
 	struct result
@@ -33,8 +40,9 @@ public:
 	// Runs the program with the words. Its standard input is the given text (none: at its end
 	// at once); with an output stream its standard output and standard error are collected there,
 	// else they go nowhere. With a working directory (only for runs without output) the program
-	// starts there. A program still
-	// running when the time is up or the event is raised is not waited for any further.
+	// starts there. A program still running when the time is up or the event is raised is not
+	// waited for any further: its process group is ended, and the result is that of a run that
+	// did not complete (code 0).
 	static result run(const std::string& inProgram, const std::vector<std::string>& inWords,
 	                  const std::string* inInput, std::ostream* outOutput, un32 inTimeout, qvEvent* inAbortEvent,
 	                  const std::string& inWorkingDirectory = std::string());

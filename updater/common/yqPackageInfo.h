@@ -29,6 +29,10 @@ struct qvUploadPackageInfo
 	qvUpdaterStatus updateStatus = status_none;
 	std::string tmpFileName;      // the stored package file; empty when there is none
 	std::string tmpDirName;       // the unpacked directory; empty when there is none
+	// The stored file was in the temporary directory before the upload (a local package): the
+	// daemon did not make it and never deletes it. Not in the package map file: a record read
+	// from it has false.
+	bool localFile = false;
 };
 
 // Signature to record; signatures that differ only in ASCII letter case name one package.

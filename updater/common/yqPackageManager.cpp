@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -34,6 +36,92 @@ std::string baseName(const std::string& inName)
 {
 	const size_t theSlash = inName.rfind('/');
 	return theSlash == std::string::npos ? inName : inName.substr(theSlash + 1);
+}
+
+// The user whose files the daemon takes as its own: root in the daemon (see the header).
+uid_t daemonUser()
+{
+	return ::geteuid();
+}
+
+bool isPlainCharacter(char inCharacter)
+{
+	return (inCharacter >= 'a' && inCharacter <= 'z') || (inCharacter >= 'A' && inCharacter <= 'Z') ||
+	       (inCharacter >= '0' && inCharacter <= '9') || inCharacter == '.' || inCharacter == '_' ||
+	       inCharacter == '+' || inCharacter == '-';
+}
+
+// One plain file name: letters, digits and "._+-", at most NAME_MAX of them, not beginning with '.'.
+// So never "." or "..", nothing with a '/', and the stem of such a name with a four-character
+// extension, when it is not empty, is one too.
+bool isPlainFileName(const std::string& inName)
+{
+	return !inName.empty() && inName.size() <= NAME_MAX && inName[0] != '.' &&
+	       std::all_of(inName.begin(), inName.end(), isPlainCharacter);
+}
+
+// The name of a private directory that the daemon makes: the prefix and mkdtemp's six characters.
+bool isInstallDirectoryName(const std::string& inName)
+{
+	const size_t thePrefix = std::strlen(kInstallDirectoryPrefix);
+	return inName.size() == thePrefix + 6 && inName.compare(0, thePrefix, kInstallDirectoryPrefix) == 0 &&
+	       std::all_of(inName.begin() + static_cast<std::ptrdiff_t>(thePrefix), inName.end(), [](char inCharacter) {
+		       return isPlainCharacter(inCharacter) && inCharacter != '.';
+	       });
+}
+
+const char* const kUnknownFile = "Error updating. Unknown file \"$f\".";
+
+// A descriptor that is closed when it goes.
+class openDescriptor
+{
+public:
+	explicit openDescriptor(int inDescriptor) : itsDescriptor(inDescriptor) {}
+	openDescriptor(const openDescriptor&) = delete;
+	openDescriptor& operator=(const openDescriptor&) = delete;
+	~openDescriptor()
+	{
+		if (itsDescriptor >= 0)
+			::close(itsDescriptor);
+	}
+	int get() const { return itsDescriptor; }
+
+private:
+	const int itsDescriptor;
+};
+
+// Whether an open file is one the daemon may take as a package: a regular file of the daemon's
+// user with one link (no other name through which anyone could have placed or still change it).
+bool isOwnSingleFile(const struct stat& inStat)
+{
+	return S_ISREG(inStat.st_mode) && inStat.st_uid == daemonUser() && inStat.st_nlink == 1;
+}
+
+// A local package: the file of the name in the directory, taken only when it is a regular file of
+// the daemon's user with one link and the declared size; exactly that many bytes are read of it.
+bool verifyLocalPackage(const std::string& inDirectory, const std::string& inName, un32 inSize,
+                        const std::string& inSignature)
+{
+	const openDescriptor theDirectory(::open(inDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+	if (theDirectory.get() < 0)
+		return false;
+	// Not blocking on open, so that a FIFO in the place of the file cannot hold the check.
+	const openDescriptor theFile(
+	    ::openat(theDirectory.get(), inName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+	if (theFile.get() < 0)
+		return false;
+	struct stat theStat;
+	if (::fstat(theFile.get(), &theStat) != 0 || !isOwnSingleFile(theStat) ||
+	    theStat.st_size != static_cast<off_t>(inSize))
+	{
+		if (qvInfoLog::wants(3))
+			qvInfoLog::slog(3, "Not taking the local package %s: not a regular file of this user with one link and the "
+			                   "declared size",
+			                inName.c_str());
+		return false;
+	}
+	::posix_fadvise(theFile.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+	return qvVerifyDescriptor256(theFile.get(), inSignature, -1, inSize);
 }
 
 std::string errnoText(int inError)
@@ -74,6 +162,43 @@ bool writeAll(int inDescriptor, const void* inBytes, size_t inCount)
 	return true;
 }
 
+// Writes the text whole into a new file beside the path (mode 0600), which then takes the path's
+// name: a reader sees the old file or the new one, never a part, and whatever was at the name (a
+// link, another file) is replaced, not followed. False with errno set when it could not be done;
+// the new file is gone then.
+bool replaceFile(const std::string& inPath, const std::string& inText)
+{
+	std::string theNew = inPath + ".XXXXXX";
+	const int theDescriptor = ::mkostemp(theNew.data(), O_CLOEXEC);
+	if (theDescriptor < 0)
+		return false;
+	bool theDone = writeAll(theDescriptor, inText.data(), inText.size()) && ::fsync(theDescriptor) == 0;
+	int theError = errno;
+	if (::close(theDescriptor) != 0 && theDone)
+	{
+		theDone = false;
+		theError = errno;
+	}
+	if (theDone && ::rename(theNew.c_str(), inPath.c_str()) != 0)
+	{
+		theDone = false;
+		theError = errno;
+	}
+	if (!theDone)
+	{
+		::unlink(theNew.c_str());
+		errno = theError;
+		return false;
+	}
+	// The new name itself on disk too.
+	const size_t theSlash = inPath.rfind('/');
+	const std::string theDirectory = theSlash == std::string::npos ? "." : inPath.substr(0, std::max<size_t>(theSlash, 1));
+	const openDescriptor theParent(::open(theDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+	if (theParent.get() >= 0)
+		static_cast<void>(::fsync(theParent.get()));
+	return true;
+}
+
 // Reads the whole file when it is a regular file of the daemon's user that no one else may write.
 bool readTrustedFile(const std::string& inPath, std::string& outText)
 {
@@ -82,7 +207,7 @@ bool readTrustedFile(const std::string& inPath, std::string& outText)
 		return false;
 	struct stat theStat;
 	bool theTrusted = ::fstat(theDescriptor, &theStat) == 0 && S_ISREG(theStat.st_mode) &&
-	                  theStat.st_uid == ::geteuid() && (theStat.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+	                  theStat.st_uid == daemonUser() && (theStat.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 	if (!theTrusted)
 	{
 		if (qvInfoLog::wants(3))
@@ -177,7 +302,12 @@ yqPackageManager::~yqPackageManager()
 	sCurrent.compare_exchange_strong(theThis, nullptr);
 	try
 	{
-		persistUpdateInfoMap();
+		// The kept file goes once the map is where the next start looks for it; else it stays, and
+		// the next start takes the map from it.
+		if (persistUpdateInfoMap() && !itsKeptMapFile.empty() && ::unlink(itsKeptMapFile.c_str()) != 0 &&
+		    errno != ENOENT)
+			qvInfoLog::slog(1, "Unable to delete the package map file %s: %s", itsKeptMapFile.c_str(),
+			                std::strerror(errno));
 	}
 	catch (const std::exception& inException)
 	{
@@ -213,7 +343,7 @@ void yqPackageManager::setUploadPackageInfo(qvUploadPackageInfo inInfo)
 		const qvUploadPackageInfo theOld = theIt->second;
 		if (theOld.signature != inInfo.signature)
 		{
-			if (!theOld.tmpFileName.empty())
+			if (!theOld.tmpFileName.empty() && !theOld.localFile)
 				removePackageFile(theOld.tmpFileName);
 			if (!theOld.tmpDirName.empty())
 				removeUnpackedDirectory(theOld.tmpDirName);
@@ -223,6 +353,7 @@ void yqPackageManager::setUploadPackageInfo(qvUploadPackageInfo inInfo)
 		break;
 	}
 	itsUpdateInfoMap[inInfo.signature] = inInfo;
+	mapChanged();
 }
 
 bool yqPackageManager::getUploadPackageInfo(const std::string& inSignature, qvUploadPackageInfo& outInfo)
@@ -242,8 +373,11 @@ void yqPackageManager::setUpdateStatus(const std::string& inSignature, qvUpdater
 {
 	qvStMutex theLock(itsUpdateInfoMutex);
 	const auto theIt = itsUpdateInfoMap.find(inSignature);
-	if (theIt != itsUpdateInfoMap.end())
+	if (theIt != itsUpdateInfoMap.end() && theIt->second.updateStatus != inStatus)
+	{
 		theIt->second.updateStatus = inStatus;
+		mapChanged();
+	}
 }
 
 qvUploadPackageInfoMap yqPackageManager::getUpdateInfoMap()
@@ -257,75 +391,75 @@ std::string yqPackageManager::getUpdateInfoFilePath()
 	return qvStream::addPath(qvStream::getTempPath(), kUpdateInfoFileName);
 }
 
-void yqPackageManager::persistUpdateInfoMap()
+namespace
 {
-	try
+// The text of the package map file for the map.
+std::string mapFileText(const qvUploadPackageInfoMap& inMap)
+{
+	TiXmlDocument theDocument;
 	{
-		qvStMutex theLock(itsUpdateInfoMutex);
-		if (itsUpdateInfoMap.empty())
-			return;
-		TiXmlDocument theDocument;
+		qvXMLTinyWriter theWriter(theDocument);
+		theWriter.doWriteStartDocument("1.0", "utf-8", "");
+		theWriter.doWriteStartElement("updates");
+		for (const auto& [theKey, theInfo] : inMap)
 		{
-			qvXMLTinyWriter theWriter(theDocument);
-			theWriter.doWriteStartDocument("1.0", "utf-8", "");
-			theWriter.doWriteStartElement("updates");
-			for (const auto& [theKey, theInfo] : itsUpdateInfoMap)
+			// A package under way when the daemon ended: an installation counts as done, a
+			// reception as failed.
+			un32 theStatus = theInfo.updateStatus;
+			if (theStatus == status_installing)
+				theStatus = status_installed;
+			else if (theStatus == status_receiving)
+				theStatus = status_none;
+			const std::pair<const char*, std::string> theFields[] = {
+			    {"updateType", qvStringUtils::un32ToStr(theInfo.updateType)},
+			    {"originalFileName", theInfo.originalFileName},
+			    {"additionalArgs", theInfo.additionalArgs},
+			    {"signature", theInfo.signature},
+			    {"fileSize", qvStringUtils::un32ToStr(theInfo.fileSize)},
+			    {"updateStatus", qvStringUtils::un32ToStr(theStatus)},
+			    {"tmpFileName", theInfo.tmpFileName},
+			    {"tmpDirName", theInfo.tmpDirName}};
+			theWriter.doWriteStartElement("update");
+			for (const auto& [theName, theValue] : theFields)
 			{
-				// A package under way when the daemon ended: an installation counts as done, a
-				// reception as failed.
-				un32 theStatus = theInfo.updateStatus;
-				if (theStatus == status_installing)
-					theStatus = status_installed;
-				else if (theStatus == status_receiving)
-					theStatus = status_none;
-				const std::pair<const char*, std::string> theFields[] = {
-				    {"updateType", qvStringUtils::un32ToStr(theInfo.updateType)},
-				    {"originalFileName", theInfo.originalFileName},
-				    {"additionalArgs", theInfo.additionalArgs},
-				    {"signature", theInfo.signature},
-				    {"fileSize", qvStringUtils::un32ToStr(theInfo.fileSize)},
-				    {"updateStatus", qvStringUtils::un32ToStr(theStatus)},
-				    {"tmpFileName", theInfo.tmpFileName},
-				    {"tmpDirName", theInfo.tmpDirName}};
-				theWriter.doWriteStartElement("update");
-				for (const auto& [theName, theValue] : theFields)
-				{
-					theWriter.doWriteStartElement(theName);
-					if (!theValue.empty())
-						theWriter.doWriteText(theValue.c_str(), false);
-					theWriter.doWriteEndElement();
-				}
+				theWriter.doWriteStartElement(theName);
+				if (!theValue.empty())
+					theWriter.doWriteText(theValue.c_str(), false);
 				theWriter.doWriteEndElement();
 			}
 			theWriter.doWriteEndElement();
-			theWriter.doWriteEndDocument();
 		}
-		TiXmlPrinter thePrinter;
-		theDocument.Accept(&thePrinter);
+		theWriter.doWriteEndElement();
+		theWriter.doWriteEndDocument();
+	}
+	TiXmlPrinter thePrinter;
+	theDocument.Accept(&thePrinter);
+	return std::string(thePrinter.CStr(), thePrinter.Size());
+}
 
-		const std::string thePath = getUpdateInfoFilePath();
-		::unlink(thePath.c_str());
-		const int theDescriptor = createNewFile(thePath);
-		if (theDescriptor < 0)
-		{
-			qvInfoLog::slog(1, "Unable to create the package map file %s: %s", thePath.c_str(), std::strerror(errno));
-			return;
-		}
-		const bool theWritten = writeAll(theDescriptor, thePrinter.CStr(), thePrinter.Size());
-		if (::close(theDescriptor) != 0 || !theWritten)
-			qvInfoLog::slog(1, "Unable to write the package map file %s", thePath.c_str());
+// Writes the map to the file; false, with a log line, when it could not be written.
+bool writeMapFile(const std::string& inPath, const qvUploadPackageInfoMap& inMap)
+{
+	try
+	{
+		if (replaceFile(inPath, mapFileText(inMap)))
+			return true;
+		qvInfoLog::slog(0, "Unable to write the package map file %s: %s", inPath.c_str(), std::strerror(errno));
 	}
 	catch (const std::exception& inException)
 	{
-		qvInfoLog::slog(1, "Unable to write the package map file: %s", inException.what());
+		qvInfoLog::slog(0, "Unable to write the package map file %s: %s", inPath.c_str(), inException.what());
 	}
+	return false;
 }
 
-void yqPackageManager::getPersistedUpdateInfoMap()
+// Reads the records of a package map file into the map (a record of a signature already there
+// replaces it); false when the file is not there, not trusted or not a package map.
+bool readMapFile(const std::string& inPath, qvUploadPackageInfoMap& ioMap)
 {
 	std::string theText;
-	if (!readTrustedFile(getUpdateInfoFilePath(), theText))
-		return;
+	if (!readTrustedFile(inPath, theText))
+		return false;
 	// Byte for byte, as TinyXML wrote it: read as UTF-8, a byte from 0x80 up that does not start a
 	// valid sequence would take the markup after it along, and entries after it would be lost. With
 	// its white space kept, so that a value with spaces at its ends or two in a row reads back whole.
@@ -335,11 +469,10 @@ void yqPackageManager::getPersistedUpdateInfoMap()
 		qvXMLUtil::parse(theDocument, theText, TIXML_ENCODING_LEGACY);
 	}
 	if (theDocument.Error())
-		return;
+		return false;
 	const TiXmlElement* const theUpdates = theDocument.FirstChildElement("updates");
 	if (!theUpdates)
-		return;
-	qvStMutex theLock(itsUpdateInfoMutex);
+		return false;
 	for (const TiXmlElement* theUpdate = theUpdates->FirstChildElement(); theUpdate;
 	     theUpdate = theUpdate->NextSiblingElement())
 	{
@@ -359,8 +492,51 @@ void yqPackageManager::getPersistedUpdateInfoMap()
 		theInfo.updateStatus = (theStatus == status_receiving || theStatus == status_installing)
 		                           ? status_none
 		                           : static_cast<qvUpdaterStatus>(theStatus);
-		itsUpdateInfoMap[theInfo.signature] = theInfo;
+		ioMap[theInfo.signature] = theInfo;
 	}
+	return true;
+}
+}
+
+bool yqPackageManager::persistUpdateInfoMap()
+{
+	qvStMutex theLock(itsUpdateInfoMutex);
+	if (itsUpdateInfoMap.empty())
+		return true;
+	return writeMapFile(getUpdateInfoFilePath(), itsUpdateInfoMap);
+}
+
+void yqPackageManager::getPersistedUpdateInfoMap()
+{
+	qvStMutex theLock(itsUpdateInfoMutex);
+	readMapFile(getUpdateInfoFilePath(), itsUpdateInfoMap);
+}
+
+void yqPackageManager::keepMapIn(const std::string& inDirectory)
+{
+	qvStMutex theLock(itsUpdateInfoMutex);
+	itsKeptMapFile = qvStream::addPath(inDirectory, kUpdateInfoFileName);
+	// Left by a daemon that did not end normally: newer than what the temporary directory held.
+	qvUploadPackageInfoMap theLeft;
+	if (readMapFile(itsKeptMapFile, theLeft))
+	{
+		if (qvInfoLog::wants(3))
+			qvInfoLog::slog(3, "Taking the package map from %s, which the last run left", itsKeptMapFile.c_str());
+		itsUpdateInfoMap = std::move(theLeft);
+	}
+	mapChanged();
+}
+
+void yqPackageManager::mapChanged()
+{
+	if (itsKeptMapFile.empty())
+		return;
+	if (itsUpdateInfoMap.empty())
+	{
+		::unlink(itsKeptMapFile.c_str());
+		return;
+	}
+	writeMapFile(itsKeptMapFile, itsUpdateInfoMap);
 }
 
 void yqPackageManager::deletePersistedUpdateInfoMap()
@@ -370,25 +546,74 @@ void yqPackageManager::deletePersistedUpdateInfoMap()
 		qvInfoLog::slog(3, "Unable to delete the package map file %s: %s", thePath.c_str(), std::strerror(errno));
 }
 
+namespace
+{
+// The temporary directory without a slash at its end ("" for the root), as the paths that the
+// daemon makes in it begin, each followed by a slash.
+std::string tempDirectoryPrefix()
+{
+	std::string theDirectory = yqPackageManager::getTempDirectory();
+	while (!theDirectory.empty() && theDirectory.back() == '/')
+		theDirectory.pop_back();
+	return theDirectory;
+}
+}
+
 void yqPackageManager::removePackageFile(const std::string& inPath)
 {
-	struct stat theStat;
-	if (::lstat(inPath.c_str(), &theStat) == 0 && !S_ISDIR(theStat.st_mode))
-		::unlink(inPath.c_str());
+	const size_t theSlash = inPath.rfind('/');
+	const std::string theName = theSlash == std::string::npos ? inPath : inPath.substr(theSlash + 1);
+	const std::string theDirectory = tempDirectoryPrefix();
+	bool theOwn = theSlash != std::string::npos && theSlash == theDirectory.size() &&
+	              inPath.compare(0, theSlash, theDirectory) == 0 && isPlainFileName(theName);
+	if (theOwn)
+	{
+		const openDescriptor theParent(
+		    ::open(theDirectory.empty() ? "/" : theDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+		struct stat theStat;
+		if (theParent.get() < 0 || ::fstatat(theParent.get(), theName.c_str(), &theStat, AT_SYMLINK_NOFOLLOW) != 0)
+			return;
+		theOwn = isOwnSingleFile(theStat);
+		if (theOwn)
+		{
+			::unlinkat(theParent.get(), theName.c_str(), 0);
+			return;
+		}
+	}
+	if (qvInfoLog::wants(3))
+		qvInfoLog::slog(3, "Leaving %s: not a package file that the daemon made", inPath.c_str());
 }
 
 void yqPackageManager::removeUnpackedDirectory(const std::string& inPath)
 {
-	if (qvStream::dirExist(inPath))
-		qvStream::removeDir(inPath);
-	// The private directory the package was unpacked in goes with it.
-	std::string theParent;
-	std::string theName;
-	qvStream::splitDirectory(inPath, theParent, theName);
-	theParent = qvStream::removeTrailingDirectorySeparator(theParent);
-	if (qvStringUtils::startsWith(qvStream::getFileName(theParent), kInstallDirectoryPrefix, true) &&
-	    qvStream::dirExist(theParent))
-		qvStream::removeDir(theParent);
+	// <temp>/qvinstallXXXXXX, optionally followed by one plain name.
+	const std::string theTemp = tempDirectoryPrefix() + "/";
+	bool theOwn = inPath.compare(0, theTemp.size(), theTemp) == 0;
+	std::string thePrivate;
+	if (theOwn)
+	{
+		const std::string theRest = inPath.substr(theTemp.size());
+		const size_t theSlash = theRest.find('/');
+		thePrivate = theRest.substr(0, theSlash);
+		theOwn = isInstallDirectoryName(thePrivate) &&
+		         (theSlash == std::string::npos || isPlainFileName(theRest.substr(theSlash + 1)));
+	}
+	if (theOwn)
+	{
+		// Made by the daemon: a directory of its user (one of another user by that name stays).
+		const std::string thePath = theTemp + thePrivate;
+		struct stat theStat;
+		if (::lstat(thePath.c_str(), &theStat) != 0)
+			return;
+		theOwn = S_ISDIR(theStat.st_mode) && theStat.st_uid == daemonUser();
+		if (theOwn)
+		{
+			qvStream::removeDir(thePath);
+			return;
+		}
+	}
+	if (qvInfoLog::wants(3))
+		qvInfoLog::slog(3, "Leaving %s: not a directory that the daemon made", inPath.c_str());
 }
 
 // ---- reception
@@ -405,6 +630,14 @@ void yqPackageManager::recieveUpload(qvNetReader& inReader, std::string& outSign
 	const std::string theSignature = inReader.getConstStrPtr();
 	const un32 theFileSize = inReader.getUn32();
 	outError = qvErrorMessage(0);
+
+	// One plain file name, or nothing is recorded: the name becomes the stored file's and, less its
+	// extension, the directory that the installer is taken from.
+	if (!isPlainFileName(theFileName))
+	{
+		outError = qvErrorMessage(772, kUnknownFile, 'f', theFileName);
+		return;
+	}
 
 	// 2. The same package, verified and still on disk.
 	qvUploadPackageInfo theInfo;
@@ -541,13 +774,15 @@ void yqPackageManager::recieveUpload(qvNetReader& inReader, std::string& outSign
 		qvInfoLog::slog(5, "yqUpdateThread: Updating <%s:%u> to <%s>", theFileName.c_str(), theFileSize,
 		                theStoredFile.c_str());
 
-	// 8. The signature over the stored file: over the bytes written to it, or over a local package.
+	// 8. The signature over the stored file: over the bytes written to it, or over a local package,
+	// which someone else put there and which therefore stays when it fails.
 	if (!theStoredBytes)
-		theVerified = qvVerifyFile256(theStoredFile, theSignature);
+		theVerified = verifyLocalPackage(theTempDirectory, theFileName, theFileSize, theSignature);
 	if (!theVerified)
 	{
 		outError = qvErrorMessage(1541, kVerificationFailed, 'f', theStoredFile);
-		removePackageFile(theStoredFile);
+		if (theStoredBytes)
+			removePackageFile(theStoredFile);
 		setUpdateStatus(theSignature, status_none);
 		return;
 	}
@@ -555,6 +790,7 @@ void yqPackageManager::recieveUpload(qvNetReader& inReader, std::string& outSign
 	// 9.
 	outSignature = theSignature;
 	theInfo.tmpFileName = theStoredFile;
+	theInfo.localFile = !theStoredBytes;
 	setUploadPackageInfo(theInfo);
 	setUpdateStatus(theSignature, status_verified);
 }
@@ -596,11 +832,12 @@ void yqPackageManager::executeUpdate(const std::string& inSignature, qvErrorMess
 void yqPackageManager::installPackage(qvUploadPackageInfo& ioInfo, qvErrorMessage& outError)
 {
 	// 4. and 5.
+	// A record read from the map file may hold any name: only a plain one is unpacked.
 	const std::string& thePackageName = ioInfo.originalFileName;
 	const bool theIsTar = qvStringUtils::endsWith(thePackageName, ".tar", false);
-	if (!theIsTar && !qvStringUtils::endsWith(thePackageName, ".tgz", false))
+	if ((!theIsTar && !qvStringUtils::endsWith(thePackageName, ".tgz", false)) || !isPlainFileName(thePackageName))
 	{
-		outError = qvErrorMessage(772, "Error updating. Unknown file \"$f\".", 'f', thePackageName);
+		outError = qvErrorMessage(772, kUnknownFile, 'f', thePackageName);
 		return;
 	}
 
@@ -615,28 +852,29 @@ void yqPackageManager::installPackage(qvUploadPackageInfo& ioInfo, qvErrorMessag
 	}
 	const std::string theInstallDirectory = theTemplate;
 	const std::string theArchive = qvStream::addPath(theInstallDirectory, thePackageName);
+	// The copy is of the recorded size, whatever the file holds beyond it.
 	bool theVerified = false;
 	{
-		const int theSource = ::open(ioInfo.tmpFileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+		const openDescriptor theSource(
+		    ::open(ioInfo.tmpFileName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
 		struct stat theStat;
-		if (theSource >= 0 && ::fstat(theSource, &theStat) == 0 && S_ISREG(theStat.st_mode))
+		if (theSource.get() >= 0 && ::fstat(theSource.get(), &theStat) == 0 && isOwnSingleFile(theStat))
 		{
 			const int theCopy = createNewFile(theArchive);
 			if (theCopy >= 0)
 			{
-				theVerified = qvVerifyDescriptor256(theSource, ioInfo.signature, theCopy);
+				theVerified = qvVerifyDescriptor256(theSource.get(), ioInfo.signature, theCopy, ioInfo.fileSize);
 				if (::close(theCopy) != 0)
 					theVerified = false;
 			}
 		}
-		if (theSource >= 0)
-			::close(theSource);
 	}
 	if (!theVerified)
 	{
 		qvStream::removeDir(theInstallDirectory);
 		outError = qvErrorMessage(1541, kVerificationFailed, 'f', ioInfo.tmpFileName);
-		removePackageFile(ioInfo.tmpFileName);
+		if (!ioInfo.localFile)
+			removePackageFile(ioInfo.tmpFileName);
 		ioInfo.tmpFileName.clear();
 		setUploadPackageInfo(ioInfo);
 		return;
@@ -658,13 +896,29 @@ void yqPackageManager::installPackage(qvUploadPackageInfo& ioInfo, qvErrorMessag
 	}
 	::unlink(theArchive.c_str());
 
-	// 8. The directory the archive holds, named after the package.
-	const std::string theUnpackedDirectory =
-	    qvStream::addPath(theInstallDirectory, thePackageName.substr(0, thePackageName.size() - 4));
+	// 8. The directory the archive holds, named after the package: a directory directly in the
+	// private one, not a link (the name is plain, so it has no other form).
+	const std::string theStem = thePackageName.substr(0, thePackageName.size() - 4);
+	const std::string theUnpackedDirectory = qvStream::addPath(theInstallDirectory, theStem);
 	const std::string theScript = qvStream::addPath(theUnpackedDirectory, "run.sh");
 	ioInfo.tmpDirName = theUnpackedDirectory;
 	// Recorded now, so that the directory is known if the script fails.
 	setUploadPackageInfo(ioInfo);
+	const auto theFail = [&](int inCode) {
+		const qvException theError(262, "Got error ($i) while running '$s' '$a' command.", 'i',
+		                           yqCommand::codeText(inCode), 's', theScript, 'a', ioInfo.additionalArgs);
+		qvInfoLog::log(0, theError.what());
+		throw theError;
+	};
+	{
+		const openDescriptor thePrivate(
+		    ::open(theInstallDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+		const openDescriptor theUnpacked(thePrivate.get() < 0 ? -1
+		                                                      : ::openat(thePrivate.get(), theStem.c_str(),
+		                                                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+		if (theUnpacked.get() < 0)
+			theFail(errno);
+	}
 
 	// 9. to 11.
 	if (qvInfoLog::wants(5))
@@ -673,17 +927,14 @@ void yqPackageManager::installPackage(qvUploadPackageInfo& ioInfo, qvErrorMessag
 	const yqCommand::result theRun = yqCommand::run(theScript, yqCommand::splitWords(ioInfo.additionalArgs), nullptr,
 	                                                nullptr, kInstallTimeout, theStopEvent);
 	if (!theRun.succeeded())
-	{
-		const qvException theError(262, "Got error ($i) while running '$s' '$a' command.", 'i',
-		                           yqCommand::codeText(theRun.itsCode), 's', theScript, 'a', ioInfo.additionalArgs);
-		qvInfoLog::log(0, theError.what());
-		throw theError;
-	}
+		theFail(theRun.itsCode);
 
 	// 12. Clean up; the package is installed.
-	if (!ioInfo.tmpFileName.empty() && qvStream::fileExist(ioInfo.tmpFileName))
+	if (!ioInfo.tmpFileName.empty() && (ioInfo.localFile || qvStream::fileExist(ioInfo.tmpFileName)))
 	{
-		removePackageFile(ioInfo.tmpFileName);
+		// A local package is someone else's: the record lets it go, the file stays.
+		if (!ioInfo.localFile)
+			removePackageFile(ioInfo.tmpFileName);
 		ioInfo.tmpFileName.clear();
 	}
 	if (qvStream::dirExist(theInstallDirectory))

@@ -11,7 +11,25 @@
 // the daemon creates there is created anew (never opened when it exists, never through a
 // symbolic link), with mode 0600; the package map file is read only when it is a regular file of
 // the daemon's user that nobody else can write; packages are unpacked and their installer run in a
-// fresh directory of mode 0700, from a copy whose signature is checked while it is made.
+// fresh directory of mode 0700, from a copy whose signature is checked while it is made. A
+// package's name is one plain file name (letters, digits and "._+-", not beginning with '.'),
+// refused at reception otherwise; the directory its installer is taken from is a direct child of
+// that fresh directory, never a link. The daemon deletes only what it made: stored packages (a
+// regular file of its own user with one link, directly in the temporary directory; never a local
+// package, which someone else put there) and its fresh directories (<temp>/qvinstallXXXXXX, of its
+// own user). A local package is taken only when it is a regular file of the daemon's user with one
+// link and the declared size, and only the declared size is read of it.
+//
+// The daemon's user: root, as the daemon refuses to run as any other; the classes compare with the
+// process's effective user, so that their own tests can run them as the tests' user.
+//
+// The package map file lies in the temporary directory between runs of the daemon: written when
+// the daemon ends, read and deleted when it starts. While the daemon runs, the map is also kept in
+// a file of the same name and form in the daemon's own data directory (keepMapIn), rewritten at
+// every change of a record, so that a daemon that ends without its destructor (killed, a crash, a
+// power loss) finds its packages again; the daemon that ends normally removes it. Both files are
+// written whole into a new file beside them, which then takes the name (so a link or anything
+// else planted at the name is replaced, never followed); a file that cannot be written is logged.
 #pragma once
 
 #include <atomic>
@@ -69,11 +87,16 @@ public:
 	// A copy of the record of the signature; false (and state 0 in the output) when there is none.
 	bool getUploadPackageInfo(const std::string& inSignature, qvUploadPackageInfo& outInfo);
 	void setUpdateStatus(const std::string& inSignature, qvUpdaterStatus inStatus);
-	// The map file: written when the daemon ends, read and deleted when it starts.
-	void persistUpdateInfoMap();
+	// The map file: written when the daemon ends (false when it could not be, which is logged),
+	// read and deleted when it starts.
+	bool persistUpdateInfoMap();
 	void getPersistedUpdateInfoMap();
 	void deletePersistedUpdateInfoMap();
 	static std::string getUpdateInfoFilePath();
+	// From now on the map is written to the map file of this directory at every change of a record.
+	// A map that a daemon left there (one that did not end normally) replaces the map read at start;
+	// then the file is written at once. Called while the daemon starts, before other threads run.
+	void keepMapIn(const std::string& inDirectory);
 	// A copy of the whole map, in map order.
 	qvUploadPackageInfoMap getUpdateInfoMap();
 
@@ -92,10 +115,14 @@ public:
 protected:
 	// Steps of an installation after its state became 3.
 	void installPackage(qvUploadPackageInfo& ioInfo, qvErrorMessage& outError);
-	// Removes a package's files: the stored file and the unpacked directory with the private
-	// directory that holds it.
+	// Removes a package's files: the stored file, when it is one the daemon made (a regular file
+	// of its user with one link, directly in the temporary directory), and the private directory
+	// of the unpacked directory, when the path is of the daemon's own form
+	// (<temp>/qvinstallXXXXXX[/<stem>]) and the directory is of its user. Anything else stays.
 	static void removePackageFile(const std::string& inPath);
 	static void removeUnpackedDirectory(const std::string& inPath);
+	// Under itsUpdateInfoMutex: a record changed; the kept map file is written again.
+	void mapChanged();
 	// The event that ends the wait for a command: the daemon's stop.
 	static qvEvent* getStopEvent();
 
@@ -103,6 +130,8 @@ protected:
 	qvMemMutex itsBackupMutex;
 	qvMemMutex itsUpdateInfoMutex;
 	qvUploadPackageInfoMap itsUpdateInfoMap;
+	// The map file kept while the daemon runs; empty when none is kept.
+	std::string itsKeptMapFile;
 
 private:
 	static std::atomic<yqPackageManager*> sCurrent;

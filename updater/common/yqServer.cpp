@@ -70,6 +70,10 @@ void yqServer::preRun()
 {
 	if (getUserID() != 0)
 		throw qvException(263, "$n must be run as root", 'n', getName());
+	// The map is kept in the data directory while the daemon runs; taken up before any other
+	// thread of the daemon runs (the map file's reader switches a setting of the XML library).
+	findPreferenceFile();
+	keepMapIn(getDataDirectory());
 	qvServer::preRun();
 
 	const std::pair<un16, qvNetObjectHandler::responseFactory> theTable[] = {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 #include <thread>
@@ -141,15 +142,20 @@ bool yqSignatureCheck::verify()
 	return theResult;
 }
 
-bool qvVerifyDescriptor256(int inDescriptor, const std::string& inSignature, int inCopyDescriptor)
+bool qvVerifyDescriptor256(int inDescriptor, const std::string& inSignature, int inCopyDescriptor,
+                           std::uint64_t inLength)
 {
 	yqSignatureCheck theCheck(inSignature);
 	if (!theCheck.isUsable())
 		return false;
 	std::vector<char> theBuffer(kChunkSize);
+	std::uint64_t theLeft = inLength;
 	for (;;)
 	{
-		const ssize_t theRead = ::read(inDescriptor, theBuffer.data(), theBuffer.size());
+		if (theLeft == 0)
+			break;
+		const size_t theRoom = static_cast<size_t>(std::min<std::uint64_t>(theBuffer.size(), theLeft));
+		const ssize_t theRead = ::read(inDescriptor, theBuffer.data(), theRoom);
 		if (theRead < 0)
 		{
 			if (errno == EINTR)
@@ -157,7 +163,14 @@ bool qvVerifyDescriptor256(int inDescriptor, const std::string& inSignature, int
 			return false;
 		}
 		if (theRead == 0)
+		{
+			// The end of the file before the length: not the bytes that were signed.
+			if (inLength != kVerifyToTheEnd)
+				return false;
 			break;
+		}
+		if (inLength != kVerifyToTheEnd)
+			theLeft -= static_cast<std::uint64_t>(theRead);
 		theCheck.update(theBuffer.data(), static_cast<size_t>(theRead));
 		if (inCopyDescriptor >= 0 && !writeAll(inCopyDescriptor, theBuffer.data(), static_cast<size_t>(theRead)))
 			return false;

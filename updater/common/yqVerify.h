@@ -3,6 +3,7 @@
 // digits per byte, exactly as long as the key's signatures (256 bytes for a 2048-bit key).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -10,10 +11,13 @@
 // or has the wrong length, the file is not a regular file that can be read, or anything fails.
 bool qvVerifyFile256(const std::string& inPath, const std::string& inSignature);
 
-// Verifies the bytes read from an open descriptor, from its position to its end. With a copy
+// Verifies the bytes read from an open descriptor, from its position to its end, or, with a length,
+// exactly that many bytes (none after them are read; fewer make the check fail). With a copy
 // descriptor every chunk is also written there, so that a copy is made and checked in one pass
 // through the hash; a failed write makes the check fail.
-bool qvVerifyDescriptor256(int inDescriptor, const std::string& inSignature, int inCopyDescriptor = -1);
+constexpr std::uint64_t kVerifyToTheEnd = ~std::uint64_t{0};
+bool qvVerifyDescriptor256(int inDescriptor, const std::string& inSignature, int inCopyDescriptor = -1,
+                           std::uint64_t inLength = kVerifyToTheEnd);
 
 // Writes the bytes to the descriptor and checks their signature in the same pass, the hash running
 // on a thread of its own beside the write: the verdict is over exactly the bytes written. outWritten

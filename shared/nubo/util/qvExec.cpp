@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "debug/qvInfoLog.h"
 #include "threads/qvStMutex.h"
@@ -34,8 +35,9 @@ un32 msecSince(Clock::time_point inStart)
 	return theMs <= 0 ? 0u : (theMs >= 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<un32>(theMs));
 }
 
-// The program to execute for a name without '/': the first executable file on PATH.
-bool resolveProgram(const std::string& inProgram, std::string& outPath)
+// The program to execute for a name without '/': the first executable file on the search path
+// (null: none set, the default directories).
+bool resolveProgram(const std::string& inProgram, const char* inSearchPath, std::string& outPath)
 {
 	if (inProgram.empty())
 	{
@@ -47,8 +49,7 @@ bool resolveProgram(const std::string& inProgram, std::string& outPath)
 		outPath = inProgram;
 		return true;
 	}
-	const char* thePathVariable = std::getenv("PATH");
-	const std::string theSearch = thePathVariable && *thePathVariable ? thePathVariable : "/usr/local/bin:/usr/bin:/bin";
+	const std::string theSearch = inSearchPath && *inSearchPath ? inSearchPath : "/usr/local/bin:/usr/bin:/bin";
 	size_t theBegin = 0;
 	while (theBegin <= theSearch.size())
 	{
@@ -74,9 +75,13 @@ bool resolveProgram(const std::string& inProgram, std::string& outPath)
 
 // Only async-signal-safe calls from here to exec: the child of a multi-threaded parent must not
 // take any lock (no allocation, no logging).
-[[noreturn]] void runChild(const char* inPath, char* const* inArgv, int inChildInput, int inChildOutput,
-                           int inErrorPipe, int inDescriptorLimit)
+[[noreturn]] void runChild(const char* inPath, char* const* inArgv, char* const* inEnvironment, bool inOwnGroup,
+                           int inChildInput, int inChildOutput, int inErrorPipe, int inDescriptorLimit)
 {
+	// A group of its own before anything else, so that a group signal of the parent reaches the
+	// child from its first instruction on (the parent sets the same, whichever comes first).
+	if (inOwnGroup)
+		::setpgid(0, 0);
 	sigset_t theSet;
 	sigemptyset(&theSet);
 	pthread_sigmask(SIG_SETMASK, &theSet, nullptr);
@@ -132,7 +137,7 @@ bool resolveProgram(const std::string& inProgram, std::string& outPath)
 				::close(theFD);
 
 	errno = 0;
-	::execve(inPath, inArgv, environ);
+	::execve(inPath, inArgv, inEnvironment ? inEnvironment : environ);
 	const int theError = errno ? errno : ENOEXEC;
 	ssize_t theWritten;
 	do
@@ -258,8 +263,16 @@ bool qvExec::startExec(const std::string& inProgram, const std::vector<std::stri
 	for (const std::string& theArgument : inArguments)
 		itsCommand += " " + theArgument;
 	itsExitCode = 0;
+	const char* theSearchPath = std::getenv("PATH");
+	if (itsHasEnvironment)
+	{
+		theSearchPath = nullptr;
+		for (const std::string& theEntry : itsEnvironment)
+			if (theEntry.compare(0, 5, "PATH=") == 0)
+				theSearchPath = theEntry.c_str() + 5;
+	}
 	std::string thePath;
-	if (!resolveProgram(inProgram, thePath))
+	if (!resolveProgram(inProgram, theSearchPath, thePath))
 	{
 		itsExitCode = errno;
 		closeHandles();
@@ -298,6 +311,13 @@ bool qvExec::launch(const std::string& inPath, const std::vector<std::string>& i
 	for (const std::string& theWord : inArgv)
 		theArgv.push_back(const_cast<char*>(theWord.c_str()));
 	theArgv.push_back(nullptr);
+	std::vector<char*> theEnvironment;
+	if (itsHasEnvironment)
+	{
+		for (const std::string& theEntry : itsEnvironment)
+			theEnvironment.push_back(const_cast<char*>(theEntry.c_str()));
+		theEnvironment.push_back(nullptr);
+	}
 	struct rlimit theLimit = {};
 	int theDescriptorLimit = 1024;
 	if (::getrlimit(RLIMIT_NOFILE, &theLimit) == 0 && theLimit.rlim_cur != RLIM_INFINITY)
@@ -315,9 +335,18 @@ bool qvExec::launch(const std::string& inPath, const std::vector<std::string>& i
 		return false;
 	}
 	if (thePid == 0)
-		runChild(inPath.c_str(), theArgv.data(), itsChildInput, itsChildOutput, theErrorPipe[1], theDescriptorLimit);
+		runChild(inPath.c_str(), theArgv.data(), itsHasEnvironment ? theEnvironment.data() : nullptr, itsOwnGroup,
+		         itsChildInput, itsChildOutput, theErrorPipe[1], theDescriptorLimit);
 
 	itsPid = thePid;
+	itsGroup = 0;
+	if (itsOwnGroup)
+	{
+		// Set here too: the child waits for the handshake below before it may exec, so the group
+		// exists when this returns, whichever of the two calls came first.
+		::setpgid(thePid, thePid);
+		itsGroup = thePid;
+	}
 	qvInfoLog::slog(6, "fork(%p) has been started for pid %i", static_cast<void*>(this), static_cast<int>(thePid));
 	{
 		qvStMutex theLock(mutex());
@@ -591,7 +620,38 @@ qvExec::PumpResult qvExec::pump(const std::string* inInput, std::ostream* outStr
 	return theResult;
 }
 
+// ---- options
+
+void qvExec::setEnvironment(const std::vector<std::string>& inEnvironment)
+{
+	itsEnvironment = inEnvironment;
+	itsHasEnvironment = true;
+}
+
 // ---- waiting
+
+void qvExec::endProcessGroup(un32 inGraceMs)
+{
+	if (itsGroup <= 0)
+		return;
+	const pid_t theGroup = itsGroup;
+	// Nothing left of the group: its number may belong to another group by now.
+	if (::kill(-theGroup, SIGTERM) != 0 && errno == ESRCH)
+		return;
+	const auto theEnd = Clock::now() + std::chrono::milliseconds(inGraceMs);
+	for (;;)
+	{
+		const bool theChildEnded = !isProcessActive();
+		if (theChildEnded && ::kill(-theGroup, 0) != 0 && errno == ESRCH)
+			return;
+		if (Clock::now() >= theEnd)
+			break;
+		// Not the thread's own sleep: the thread may be told to stop, which must not cut the grace.
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	}
+	::kill(-theGroup, SIGKILL);
+	waitForProcess(1000, nullptr);
+}
 
 void qvExec::recordStatus(int inStatus)
 {

@@ -53,6 +53,19 @@ public:
 	bool run(const std::string& inProgram, const std::vector<std::string>& inArguments, const std::string& inInput,
 	         std::ostream* outOutput, un32 inTimeout, qvEvent* inAbortEvent);
 
+	// ---- Options of the next start (argument-vector forms)
+	// The child leads a process group of its own, so that endProcessGroup reaches it with everything
+	// it started that stayed in the group.
+	void setOwnProcessGroup(bool inOwn) { itsOwnGroup = inOwn; }
+	// The child's environment: these "NAME=value" entries in place of the parent's. A program named
+	// without '/' is then looked up on the PATH of these entries (an empty element being the working
+	// directory), not on the parent's.
+	void setEnvironment(const std::vector<std::string>& inEnvironment);
+	// Ends the process group of a child started in a group of its own: SIGTERM to the group, then,
+	// once the group is gone or the grace is over, SIGKILL to whatever is left of it; then waits
+	// a moment for the child's end to be known. Nothing for a child not started so.
+	void endProcessGroup(un32 inGraceMs);
+
 	// True while the child runs.
 	bool isProcessActive();
 	// Waits up to the time-out (kNoTimeLimit: without limit) for the child, ending early when the
@@ -124,6 +137,11 @@ protected:
 	std::string itsLeftover;
 	// The last line-end character of the previous read when it may pair with the next one.
 	char itsPendingLineEnd = 0;
+	bool itsOwnGroup = false;
+	// The process group of the child started in a group of its own; 0 otherwise.
+	int itsGroup = 0;
+	bool itsHasEnvironment = false;
+	std::vector<std::string> itsEnvironment;
 
 	static std::map<int, qvExec*>& execLookupMap();
 	// Children whose object went away before they ended; reaped by the handler.
