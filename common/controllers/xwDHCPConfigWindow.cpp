@@ -235,8 +235,9 @@ void xwDHCPConfigWindow::doRefresh()
 	itsReceivedRows.clear();
 	itsEntries.clear();
 	itsAddressBlocks.clear();
-	xwThreadLauncher::launchThread(new xwDHCPGetDataThread(itsRangeID, itsSubrange.rangeId, itsScopes, this,
-	                                                       itsAccessBits, itsAddressBlocks),
+	// The thread reads the blocks and access bits into its own members; they become the window's
+	// when it has ended (setupThreadIsDone).
+	xwThreadLauncher::launchThread(new xwDHCPGetDataThread(itsRangeID, itsSubrange.rangeId, itsScopes, this),
 	                               qvMessage("Opening scope."), this, xwThreadLauncher::flags_window);
 }
 
@@ -272,7 +273,10 @@ void xwDHCPConfigWindow::threadIsDone(qvProgressThread* inThread)
 		if (theRequest && theRequest->getThreadError().itsErrorCode == kErrorObjectNotFound)
 		{
 			itsQuietThreads.erase(inThread);
-			doRefresh();
+			// The window's other threads may still change the scope at the server: a load started
+			// beside them could read it from before their changes. It starts once they have ended.
+			itsRefreshPending = true;
+			refreshIfPending(inThread);
 			return;
 		}
 	}
@@ -281,7 +285,10 @@ void xwDHCPConfigWindow::threadIsDone(qvProgressThread* inThread)
 	else
 		deletionIsDone(inThread);
 	if (itsQuietThreads.erase(inThread) != 0)
+	{
+		refreshIfPending(inThread);
 		return;
+	}
 	buildAllTrees();
 	if (itsPendingJumpAddress.isLegal())
 	{
@@ -289,6 +296,23 @@ void xwDHCPConfigWindow::threadIsDone(qvProgressThread* inThread)
 		doJumpTo(itsPendingJumpAddress);
 		itsEndingThread = nullptr;
 	}
+	refreshIfPending(inThread);
+}
+
+unsigned xwDHCPConfigWindow::countOtherBlockingThreads(const qvProgressThread* inEnding) const
+{
+	unsigned theRunning = countBlockingThreads();
+	if (theRunning != 0 && inEnding && ownsThread(inEnding) && (inEnding->getFlags() & qvProgressThread::flag_blocking))
+		--theRunning;
+	return theRunning;
+}
+
+void xwDHCPConfigWindow::refreshIfPending(const qvProgressThread* inEnding)
+{
+	if (!itsRefreshPending || countOtherBlockingThreads(inEnding) != 0)
+		return;
+	itsRefreshPending = false;
+	doRefresh();
 }
 
 void xwDHCPConfigWindow::setupThreadIsDone(xwDHCPGetDataThread* inThread)
@@ -297,6 +321,8 @@ void xwDHCPConfigWindow::setupThreadIsDone(xwDHCPGetDataThread* inThread)
 	// The thread has ended: its lists move over rather than being copied.
 	inThread->takeLists(itsPools, itsExclusions, itsReservations, itsLeases, itsFailoverPeers);
 	itsShowLastSeen = inThread->getBlocksFlag();
+	itsAddressBlocks = inThread->getBlocks();
+	itsAccessBits = inThread->getAccessBits();
 	qvAssertAs(itsRangeID != kNoObjectID, "itsRangeID != qvConst_undefined");
 	qvAssertAs(itsAddressBlocks.empty() != isSubrangeMode(), "itsAddressBlocks.empty() == !isSubrangeMode()");
 	qvAssertAs(!itsScopes.empty(), "!itsScopes.empty()");

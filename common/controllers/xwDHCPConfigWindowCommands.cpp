@@ -296,9 +296,7 @@ void xwDHCPConfigWindow::doJumpTo(const qvIPv6& inAddress)
 	const qvIPv6 theAddress = inAddress;
 	// Device rows land in the entries while the loading thread runs: the rows exist only once no
 	// blocking thread is left.
-	unsigned theRunning = countBlockingThreads();
-	if (itsEndingThread && ownsThread(itsEndingThread) && (itsEndingThread->getFlags() & qvProgressThread::flag_blocking))
-		--theRunning;
+	const unsigned theRunning = countOtherBlockingThreads(itsEndingThread);
 	takeReceivedRows();
 	if (itsEntries.empty() || theRunning != 0)
 	{
