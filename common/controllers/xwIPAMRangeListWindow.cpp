@@ -602,7 +602,8 @@ void xwIPAMRangeListWindow::storePingReply(const qvIPv6& inAddress, bool inRepli
 	if (!theStored)
 		return;
 	theStored->pingState = inReplied ? ping_reply : ping_noReply;
-	const auto theRow = lower_bound(inAddress);
+	// Only the row of exactly this address: an address without a row changes none.
+	const auto theRow = find(inAddress);
 	if (theRow != itsTree.getRootNodes().end())
 		buildRow(*theStored, *theRow);
 }
