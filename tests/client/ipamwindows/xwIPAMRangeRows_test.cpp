@@ -811,6 +811,19 @@ TEST_F(RowsTest, CopyPutsTheSelectedRowsOnTheClipboard)
 	EXPECT_NE(theClipboard.find("192.0.2.1\tFree\t\t\t\t\t\t\t\t\t\t\n"), std::string::npos);
 	EXPECT_NE(theClipboard.find("192.0.2.3\t\tc.\t\t\t\t\t\t\t\t\t\n"), std::string::npos);
 	EXPECT_FALSE(gCustomFieldClipboard.canPaste(objectType_ipAddress));
+	// The rows go onto the clipboard in the order shown, before a refresh and after it (the rows
+	// made again, as the end of a refresh's range-data load makes them).
+	const std::string kInOrder = "192.0.2.1\tFree\t\t\t\t\t\t\t\t\t\t\n192.0.2.2\tFree\t\t\t\t\t\t\t\t\t\t\n"
+	                             "192.0.2.3\t\tc.\t\t\t\t\t\t\t\t\t\n";
+	for (const char* theStep : {"before the refresh", "after the refresh"})
+	{
+		SCOPED_TRACE(theStep);
+		selectAddresses(theWindow, {"192.0.2.3", "192.0.2.1", "192.0.2.2"});
+		ASSERT_TRUE(theWindow->doCommand(w::command_copy));
+		EXPECT_EQ(gApp->getClipboard(), kInOrder);
+		theWindow->setRangeInfo(false, false, {block("192.0.2.0", "192.0.2.255")}, allBits(), false);
+		theWindow->addIPAMEntry(theEntry);
+	}
 }
 
 TEST_F(RowsTest, JumpsWhileLoadingWait)
