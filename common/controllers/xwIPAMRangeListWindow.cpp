@@ -22,6 +22,7 @@
 #include "netrequests/vuzNReqIPAMGetDeviceList.h"
 #include "threads/xwCommandThread.h"
 #include "threads/xwGetIPAMRangeDataThread.h"
+#include "threads/xwRemoveAddressesThread.h"
 #include "users/xwUserInfo.h"
 #include "util/qvMessageReporter.h"
 #include "util/qvScopedFlag.h"
@@ -850,6 +851,9 @@ void xwIPAMRangeListWindow::threadIsDone(qvProgressThread* inThread)
 	if (getState() >= state_closing)
 		return;
 	auto* const theRangeData = dynamic_cast<xwGetIPAMRangeDataThread*>(inThread);
+	const auto* const theRemove = dynamic_cast<const xwRemoveAddressesThread*>(inThread);
+	if (theRemove)
+		itsDeleteSucceeded = theRemove->getResult();
 	const bool theMove = inThread == itsMoveThread;
 	if (theMove)
 		itsMoveThread = nullptr;

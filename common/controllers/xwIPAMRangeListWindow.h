@@ -296,6 +296,7 @@ protected:
 	std::string itsRowText;
 	xwTreeQuickFilter itsQuickFilter;
 	filterEmptyAddresses itsEmptyAddressFilter;
+	// The answer of a delete thread, taken from it on the main thread when it has ended.
 	bool itsDeleteSucceeded = true;
 	xwIPAMRangeAccessBits itsAccessBits;
 	bool itsHistoryAllowed = false;

@@ -232,12 +232,12 @@ void xwIPAMRangeListWindow::deleteSelectedAddresses()
 	const size_t theKept = theKeptAddresses.size();
 	clearDeletedAddresses(theKeptAddresses);
 	itsDeleteSucceeded = true;
+	// The thread keeps the server's answer itself; itsDeleteSucceeded takes it when the thread has
+	// ended (threadIsDone), so no other thread writes the window's flag.
 	if (isContainer() && itsUsedAddresses != kNoObjectID && theKept >= itsUsedAddresses)
-		startRequestThread(new xwRemoveAddressesThread(theKeptIDs, itsRangeID, itsDeleteSucceeded, this, theComment),
-		                   nullptr, nullptr);
+		startRequestThread(new xwRemoveAddressesThread(theKeptIDs, itsRangeID, this, theComment), nullptr, nullptr);
 	else
-		startRequestThread(new xwRemoveAddressesThread(theKeptIDs, itsDeleteSucceeded, theComment), &theKeptIDs,
-		                   nullptr);
+		startRequestThread(new xwRemoveAddressesThread(theKeptIDs, theComment), &theKeptIDs, nullptr);
 }
 
 void xwIPAMRangeListWindow::claimReleaseAddresses(const std::vector<un32>& inIDs, bool inClaim)

@@ -354,6 +354,36 @@ TEST_F(RangeWindowStandinTest, ARefusedDeleteIsReportedOnce)
 	EXPECT_TRUE(messages().empty());
 }
 
+// The central server answers the delete late: a ping started after it ends first, and its end
+// reads the window's delete outcome while the delete's answer is still to come.
+class RangeWindowSlowDeleteTest : public RangeWindowStandinTest
+{
+protected:
+	void SetUp() override
+	{
+		startStandin("ipamwindows.json", "ada", "ada-pw-1", R"([{"type": "IPAMDeleteAddresses", "delay": 400}])");
+	}
+};
+
+TEST_F(RangeWindowSlowDeleteTest, AThreadThatEndsDuringADeleteLeavesItsOutcomeAlone)
+{
+	xwIPAMRangeListWindow* const theWindow = openRange(10);
+	ASSERT_TRUE(theWindow && settle(theWindow));
+	xwtest::dialogManager().itsAnswers = {qvDialogManager::answer_yes};
+	selectAddresses(theWindow, {"192.0.2.9"});
+	EXPECT_TRUE(theWindow->doCommand(w::command_delete));
+	selectAddresses(theWindow, {"192.0.2.5"});
+	EXPECT_TRUE(theWindow->doCommand(w::command_ping));
+	EXPECT_TRUE(xwtest::idleUntil([&] { return count("Ping") == 1 && theWindow->countThreads() == 1; }, 30000))
+	    << "the ping ends while the delete waits for its answer";
+	EXPECT_TRUE(settle(theWindow));
+	EXPECT_EQ(count("IPAMDeleteAddresses"), 1u);
+	EXPECT_EQ(messages(), std::vector<std::string>());
+	ASSERT_TRUE(rowOf(theWindow, "192.0.2.9"));
+	EXPECT_EQ(rowOf(theWindow, "192.0.2.9")->getCol(2), "");
+	EXPECT_EQ(theWindow->getEntries().find(qvIPv6("192.0.2.5"))->pingState, xwIPAMRangeListInterface::ping_reply);
+}
+
 TEST_F(RangeWindowStandinTest, DeletingAllUsedAddressesOfAContainerReloadsTheRange)
 {
 	xwtest::dialogManager().itsAnswers = {qvDialogManager::answer_yes};
