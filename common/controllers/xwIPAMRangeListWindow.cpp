@@ -824,6 +824,22 @@ void xwIPAMRangeListWindow::startRequestThread(xwCommandThread* inThread, const 
 	                               this, kLaunchFlags);
 }
 
+void xwIPAMRangeListWindow::reloadAddresses(const std::vector<un32>& inIDs)
+{
+	std::vector<un32> theIDs;
+	for (const un32 theID : inIDs)
+		if (theID != kNoObjectID)
+			theIDs.push_back(theID);
+	if (theIDs.empty())
+	{
+		// No row changed; the status line is counted again.
+		itsUsedAddresses = countUsedRows();
+		reloadTreeInSkin();
+		return;
+	}
+	startRequestThread(new xwCommandThread(nullptr, true, false, std::string(), 0), &theIDs, nullptr);
+}
+
 void xwIPAMRangeListWindow::loadDevicesOfRange()
 {
 	startRequestThread(new xwCommandThread(new vuzNReqIPAMGetDeviceList(this, itsRangeID), true, false, std::string(), 0),
@@ -873,6 +889,10 @@ void xwIPAMRangeListWindow::threadIsDone(qvProgressThread* inThread)
 			                                           "address."));
 			itsDeleteSucceeded = true;
 		}
+		// The rows of the addresses were cleared before the delete was sent: they are read again
+		// as the server holds them.
+		if (theRemove)
+			reloadAddresses(theRemove->getAddressIDs());
 		return;
 	}
 	if (!itsDeleteSucceeded)

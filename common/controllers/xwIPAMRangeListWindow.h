@@ -279,6 +279,8 @@ protected:
 	void doSelectAll();
 	bool askLargeRange(const xwIPAMRange& inRange, const std::vector<xwAddrBlock>& inBlocks);
 	void loadDevicesOfRange();
+	// Reads the addresses of the IDs again (a device list of them on a thread of its own).
+	void reloadAddresses(const std::vector<un32>& inIDs);
 
 	xwIPAMRange itsRange;
 	bool itsQueryMode = false;

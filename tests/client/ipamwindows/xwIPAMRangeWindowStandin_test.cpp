@@ -354,6 +354,55 @@ TEST_F(RangeWindowStandinTest, ARefusedDeleteIsReportedOnce)
 	EXPECT_TRUE(messages().empty());
 }
 
+// The central server fails the delete with an error: the rows cleared before it was sent show
+// again what the server holds, and so does the status line.
+class RangeWindowDeleteFaultTest : public RangeWindowStandinTest
+{
+protected:
+	void SetUp() override
+	{
+		startStandin("ipamwindows.json", "ada", "ada-pw-1",
+		             R"([{"type": "IPAMDeleteAddresses", "error": {"code": 4711, "message": "The addresses are locked."}}])");
+	}
+};
+
+TEST_F(RangeWindowDeleteFaultTest, AFailedDeleteShowsTheRowsAndStatusTheServerHolds)
+{
+	const struct
+	{
+		const char* itsName;
+		un32 itsRange;
+		std::vector<std::string> itsSelected; // empty: every row
+	} kCases[] = {
+	    {"the addresses of a subnet", 10, {"192.0.2.9", "192.0.2.5"}},
+	    {"every used address of a container", 13, {}},
+	};
+	for (const auto& theCase : kCases)
+	{
+		SCOPED_TRACE(theCase.itsName);
+		xwtest::dialogManager().itsAnswers = {qvDialogManager::answer_yes};
+		xwIPAMRangeListWindow* const theWindow = openRange(theCase.itsRange);
+		ASSERT_TRUE(theWindow && settle(theWindow));
+		// The large-range question of the container.
+		xwtest::takeMessages();
+		const std::vector<std::string> theRows = rowTexts(theWindow);
+		const std::string theStatus = statusOf(theWindow);
+		const size_t theDeletes = count("IPAMDeleteAddresses");
+		if (theCase.itsSelected.empty())
+			theWindow->doCommand(w::command_selectAll);
+		else
+			selectAddresses(theWindow, theCase.itsSelected);
+		xwtest::dialogManager().itsAnswers = {qvDialogManager::answer_yes};
+		run(theWindow, w::command_delete);
+		EXPECT_TRUE(settle(theWindow));
+		EXPECT_EQ(count("IPAMDeleteAddresses"), theDeletes + 1);
+		EXPECT_EQ(messages(), std::vector<std::string>{"The addresses are locked."});
+		EXPECT_EQ(rowTexts(theWindow), theRows);
+		EXPECT_EQ(statusOf(theWindow), theStatus);
+		closeWindow(theWindow);
+	}
+}
+
 // The central server answers the delete late: a ping started after it ends first, and its end
 // reads the window's delete outcome while the delete's answer is still to come.
 class RangeWindowSlowDeleteTest : public RangeWindowStandinTest
