@@ -921,5 +921,9 @@ void xwIPAMRangeListWindow::threadIsDone(qvProgressThread* inThread)
 	if (theMove)
 		doRefresh();
 	else if (itsPendingJumpAddress.isLegal())
+	{
+		itsEndingThread = inThread;
 		doJumpTo(itsPendingJumpAddress);
+		itsEndingThread = nullptr;
+	}
 }

@@ -246,6 +246,7 @@ public:
 	const xwIPAMRangeAccessBits& getAccessBits() const { return itsAccessBits; }
 	bool showsLastSeen() const { return itsShowLastSeen; }
 	const std::vector<vuzCustomField>& getCustomFieldDefs() const { return itsCustomFieldDefs; }
+	const qvIPv6& getPendingJumpAddress() const { return itsPendingJumpAddress; }
 
 protected:
 	xwIPAMRangeListWindowSkinBase* rangeSkin() const;
@@ -315,6 +316,8 @@ protected:
 	bool itsShowsEveryAddress = false;
 	xwUTCToday itsToday;
 	query itsQuery;
+	// The thread whose end is being handled (it may still be counted among the window's threads).
+	const qvProgressThread* itsEndingThread = nullptr;
 	// The move into an address space that is under way; the rows are reloaded when it has ended.
 	const qvProgressThread* itsMoveThread = nullptr;
 	// The rows the connection thread hands over; set while the main thread stores rows.

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "controllers/qvDialogManager.h"
+#include "controllers/qvProgressThread.h"
 #include "controllers/xwApplication.h"
 #include "controllers/xwHistoryQueryWindow.h"
 #include "controllers/xwIPAMRangeListWindow.h"
@@ -326,7 +327,13 @@ void xwIPAMRangeListWindow::doJumpTo(const qvIPv6& inAddress)
 {
 	// A copy: the address may be the pending one, which is cleared below.
 	const qvIPv6 theAddress = inAddress;
-	if (itsAddressBlocks.empty())
+	// While the range loads (no blocks yet) or another blocking thread runs (the device list among
+	// them) the jump waits: the address object it may create would race the rows being read.
+	unsigned theRunning = countBlockingThreads();
+	if (theRunning != 0 && itsEndingThread && ownsThread(itsEndingThread) &&
+	    (itsEndingThread->getFlags() & qvProgressThread::flag_blocking))
+		--theRunning;
+	if (itsAddressBlocks.empty() || theRunning != 0)
 	{
 		itsPendingJumpAddress = theAddress;
 		return;

@@ -554,6 +554,37 @@ TEST_F(RangeWindowStandinTest, AJumpAskedWhileLoadingRunsAfterTheDeviceList)
 	                                               "is within a subnet you do not have access to"});
 }
 
+// The device list is answered late: a jump asked while it loads waits for it as well.
+class RangeWindowSlowDevicesTest : public RangeWindowStandinTest
+{
+protected:
+	void SetUp() override
+	{
+		startStandin("ipamwindows.json", "ada", "ada-pw-1", R"([{"type": "IPAMGetDeviceList", "delay": 300}])");
+	}
+};
+
+TEST_F(RangeWindowSlowDevicesTest, AJumpAskedWhileTheDeviceListLoadsRunsAfterIt)
+{
+	xwIPAMRangeListWindow* const theWindow = openRange(10);
+	ASSERT_TRUE(theWindow);
+	// The blocks are there and the device list is under way.
+	ASSERT_TRUE(xwtest::idleUntil(
+	    [&] { return !theWindow->getAddressBlocks().empty() && theWindow->countBlockingThreads() == 1; }, 30000));
+	ASSERT_EQ(count("IPAMGetDeviceList"), 0u);
+	theWindow->doJumpTo(qvIPv6("192.0.2.100"));
+	EXPECT_EQ(theWindow->getPendingJumpAddress().dottedFormat(), "192.0.2.100") << "deferred";
+	EXPECT_EQ(count("IPAMCreateIPAddress"), 0u);
+	ASSERT_TRUE(settle(theWindow));
+	EXPECT_TRUE(xwtest::idleUntil([&] { return theWindow->countThreads() == 0 && count("IPAMCreateIPAddress") == 1; },
+	                              10000));
+	const std::string theJournal = itsStandin->journal();
+	EXPECT_LT(theJournal.find("name=IPAMGetDeviceList "), theJournal.find("name=IPAMCreateIPAddress "));
+	EXPECT_FALSE(theWindow->getPendingJumpAddress().isLegal());
+	EXPECT_NE(theWindow->getEntries().find(qvIPv6("192.0.2.100"))->id, kNone);
+	EXPECT_EQ(messages(), std::vector<std::string>());
+}
+
 TEST_F(RangeWindowStandinTest, HistoryOpensOneWindowPerAddress)
 {
 	xwIPAMRangeListWindow* const theWindow = openRange(10);
