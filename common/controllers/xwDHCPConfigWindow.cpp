@@ -8,6 +8,7 @@
 #include "controllers/xwApplication.h"
 #include "controllers/xwDHCPConfigWindowSkinBase.h"
 #include "controllers/xwHistoryQueryWindow.h"
+#include "controllers/xwIPAMAddressCommands.h"
 #include "controllers/xwIPAMRangeListWindow.h"
 #include "controllers/xwIPAMWindowFactory.h"
 #include "controllers/xwManagerWindow.h"
@@ -299,17 +300,9 @@ void xwDHCPConfigWindow::threadIsDone(qvProgressThread* inThread)
 	refreshIfPending(inThread);
 }
 
-unsigned xwDHCPConfigWindow::countOtherBlockingThreads(const qvProgressThread* inEnding) const
-{
-	unsigned theRunning = countBlockingThreads();
-	if (theRunning != 0 && inEnding && ownsThread(inEnding) && (inEnding->getFlags() & qvProgressThread::flag_blocking))
-		--theRunning;
-	return theRunning;
-}
-
 void xwDHCPConfigWindow::refreshIfPending(const qvProgressThread* inEnding)
 {
-	if (!itsRefreshPending || countOtherBlockingThreads(inEnding) != 0)
+	if (!itsRefreshPending || xwIPAMAddressCommands::countOtherBlockingThreads(*this, inEnding) != 0)
 		return;
 	itsRefreshPending = false;
 	doRefresh();

@@ -300,8 +300,6 @@ protected:
 	void doPing();
 	// The page of a page argument (kNoObjectID: the active page).
 	un32 pageOf(un32 inPage) const { return inPage == kNoObjectID ? itsPageIndex : inPage; }
-	// The blocking threads of the window but the one whose end is being handled.
-	unsigned countOtherBlockingThreads(const qvProgressThread* inEnding) const;
 	// The reload asked by a thread that found its object gone, once no other blocking thread runs.
 	void refreshIfPending(const qvProgressThread* inEnding);
 	// The bookkeeping of a deletion thread that succeeded; false for other threads.

@@ -11,6 +11,7 @@
 #include "controllers/xwApplication.h"
 #include "controllers/xwCustomFieldUtil.h"
 #include "controllers/xwHistoryQueryWindow.h"
+#include "controllers/xwIPAMAddressCommands.h"
 #include "controllers/xwIPAMRangeListWindowSkinBase.h"
 #include "controllers/xwIPAMWindowFactory.h"
 #include "controllers/xwManagerWindow.h"
@@ -817,11 +818,10 @@ void xwIPAMRangeListWindow::startRequestThread(xwCommandThread* inThread, const 
 	qvAssertAs(inThread, "inThread");
 	if (!inThread)
 		return;
+	// The status line waits for the rows the thread changes to be counted again.
 	itsUsedAddresses = kNoObjectID;
-	if (inIDs)
-		inThread->addRequest(new vuzNReqIPAMGetDeviceList(this, *inIDs), true, true);
-	xwThreadLauncher::launchThread(inThread, qvMessage(inMessage ? *inMessage : std::string("Loading device data")),
-	                               this, kLaunchFlags);
+	const qvMessage theMessage(inMessage ? *inMessage : std::string());
+	xwIPAMAddressCommands::startRequestThread(*this, *this, inThread, inIDs, inMessage ? &theMessage : nullptr);
 }
 
 void xwIPAMRangeListWindow::reloadAddresses(const std::vector<un32>& inIDs)
