@@ -26,6 +26,8 @@ namespace
 // The object of a request was not found in the database: the window reloads.
 constexpr un16 kErrorObjectNotFound = 16544;
 constexpr un16 kErrorScopeSize = 259;
+constexpr const char* kScopeTooSmall = "This scope is too small and can not be opened. Please use the \"Manage Groups "
+                                       "and Hosts\" context menu item to manage hosts within this DHCP Scope.";
 constexpr un16 kErrorServerTypes = 4096;
 constexpr unsigned kScopeTreeOptions = 0x2B;
 }
@@ -120,13 +122,8 @@ bool xwDHCPConfigWindow::checkAndMakePages()
 {
 	bringToFront(true);
 	qvAssertAs(!itsScopes.empty(), "!itsScopes.empty()");
-	if (itsScopes.empty())
-		throw qvException(kErrorScopeSize, "This scope is too small and can not be opened. Please use the \"Manage "
-		                                   "Groups and Hosts\" context menu item to manage hosts within this DHCP Scope.");
-	const xwScope& theFirst = itsScopes.front();
-	if (!(theFirst.fromAddress < theFirst.toAddress))
-		throw qvException(kErrorScopeSize, "This scope is too small and can not be opened. Please use the \"Manage "
-		                                   "Groups and Hosts\" context menu item to manage hosts within this DHCP Scope.");
+	if (itsScopes.empty() || !(itsScopes.front().fromAddress < itsScopes.front().toAddress))
+		throw qvException(kErrorScopeSize, kScopeTooSmall);
 	if (getAddressCount() > kMaxAddresses)
 		throw qvException(kErrorScopeSize, "This scope is too large and can not be opened.");
 
