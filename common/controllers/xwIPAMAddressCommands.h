@@ -41,7 +41,9 @@ public:
 	                                       vuzNReqPing::responseDelegate* inDelegate);
 	// Launches the thread on the window with flags 11 and the message ("Loading device data"
 	// without one). With IDs, a device list of those addresses into inReceiver follows the thread's
-	// own requests, so that their rows are read again.
+	// own requests, so that their rows are read again. The IP range window forgets its count of
+	// used addresses first (its status line shows none until the thread's end counts them again);
+	// the DHCP scope window has no such count.
 	static void startRequestThread(qvController& inWindow, xwIPAMRangeListInterface& inReceiver,
 	                               xwCommandThread* inThread, const std::vector<un32>* inIDs,
 	                               const qvMessage* inMessage);
