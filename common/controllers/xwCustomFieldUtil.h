@@ -109,6 +109,8 @@ public:
 	                                  std::vector<std::string>& outValues);
 
 	// ---- Generic definitions and values ----
+	// The prefix of fields named by their bare decimal field IDs.
+	static constexpr const char* kNoIDPrefix = "";
 	// Field names are the prefix and the decimal field ID, or the field names with inUseFieldNames.
 	static void customFieldListToFieldValueList(const std::vector<vuzCustomField>& inDefinitions,
 	                                            const std::vector<vuzCustomFieldValuesObjectID>& inObjects,

@@ -8,6 +8,7 @@
 #include "controllers/xwApplication.h"
 #include "controllers/xwDHCPConfigWindowSkinBase.h"
 #include "controllers/xwHistoryQueryWindow.h"
+#include "controllers/xwIPAMAddressCommands.h"
 #include "controllers/xwIPAMRangeListWindow.h"
 #include "controllers/xwIPAMWindowFactory.h"
 #include "controllers/xwManagerWindow.h"
@@ -25,6 +26,8 @@ namespace
 // The object of a request was not found in the database: the window reloads.
 constexpr un16 kErrorObjectNotFound = 16544;
 constexpr un16 kErrorScopeSize = 259;
+constexpr const char* kScopeTooSmall = "This scope is too small and can not be opened. Please use the \"Manage Groups "
+                                       "and Hosts\" context menu item to manage hosts within this DHCP Scope.";
 constexpr un16 kErrorServerTypes = 4096;
 constexpr unsigned kScopeTreeOptions = 0x2B;
 }
@@ -119,13 +122,8 @@ bool xwDHCPConfigWindow::checkAndMakePages()
 {
 	bringToFront(true);
 	qvAssertAs(!itsScopes.empty(), "!itsScopes.empty()");
-	if (itsScopes.empty())
-		throw qvException(kErrorScopeSize, "This scope is too small and can not be opened. Please use the \"Manage "
-		                                   "Groups and Hosts\" context menu item to manage hosts within this DHCP Scope.");
-	const xwScope& theFirst = itsScopes.front();
-	if (!(theFirst.fromAddress < theFirst.toAddress))
-		throw qvException(kErrorScopeSize, "This scope is too small and can not be opened. Please use the \"Manage "
-		                                   "Groups and Hosts\" context menu item to manage hosts within this DHCP Scope.");
+	if (itsScopes.empty() || !(itsScopes.front().fromAddress < itsScopes.front().toAddress))
+		throw qvException(kErrorScopeSize, kScopeTooSmall);
 	if (getAddressCount() > kMaxAddresses)
 		throw qvException(kErrorScopeSize, "This scope is too large and can not be opened.");
 
@@ -235,8 +233,9 @@ void xwDHCPConfigWindow::doRefresh()
 	itsReceivedRows.clear();
 	itsEntries.clear();
 	itsAddressBlocks.clear();
-	xwThreadLauncher::launchThread(new xwDHCPGetDataThread(itsRangeID, itsSubrange.rangeId, itsScopes, this,
-	                                                       itsAccessBits, itsAddressBlocks),
+	// The thread reads the blocks and access bits into its own members; they become the window's
+	// when it has ended (setupThreadIsDone).
+	xwThreadLauncher::launchThread(new xwDHCPGetDataThread(itsRangeID, itsSubrange.rangeId, itsScopes, this),
 	                               qvMessage("Opening scope."), this, xwThreadLauncher::flags_window);
 }
 
@@ -272,7 +271,10 @@ void xwDHCPConfigWindow::threadIsDone(qvProgressThread* inThread)
 		if (theRequest && theRequest->getThreadError().itsErrorCode == kErrorObjectNotFound)
 		{
 			itsQuietThreads.erase(inThread);
-			doRefresh();
+			// The window's other threads may still change the scope at the server: a load started
+			// beside them could read it from before their changes. It starts once they have ended.
+			itsRefreshPending = true;
+			refreshIfPending(inThread);
 			return;
 		}
 	}
@@ -281,7 +283,10 @@ void xwDHCPConfigWindow::threadIsDone(qvProgressThread* inThread)
 	else
 		deletionIsDone(inThread);
 	if (itsQuietThreads.erase(inThread) != 0)
+	{
+		refreshIfPending(inThread);
 		return;
+	}
 	buildAllTrees();
 	if (itsPendingJumpAddress.isLegal())
 	{
@@ -289,6 +294,15 @@ void xwDHCPConfigWindow::threadIsDone(qvProgressThread* inThread)
 		doJumpTo(itsPendingJumpAddress);
 		itsEndingThread = nullptr;
 	}
+	refreshIfPending(inThread);
+}
+
+void xwDHCPConfigWindow::refreshIfPending(const qvProgressThread* inEnding)
+{
+	if (!itsRefreshPending || xwIPAMAddressCommands::countOtherBlockingThreads(*this, inEnding) != 0)
+		return;
+	itsRefreshPending = false;
+	doRefresh();
 }
 
 void xwDHCPConfigWindow::setupThreadIsDone(xwDHCPGetDataThread* inThread)
@@ -297,6 +311,8 @@ void xwDHCPConfigWindow::setupThreadIsDone(xwDHCPGetDataThread* inThread)
 	// The thread has ended: its lists move over rather than being copied.
 	inThread->takeLists(itsPools, itsExclusions, itsReservations, itsLeases, itsFailoverPeers);
 	itsShowLastSeen = inThread->getBlocksFlag();
+	itsAddressBlocks = inThread->getBlocks();
+	itsAccessBits = inThread->getAccessBits();
 	qvAssertAs(itsRangeID != kNoObjectID, "itsRangeID != qvConst_undefined");
 	qvAssertAs(itsAddressBlocks.empty() != isSubrangeMode(), "itsAddressBlocks.empty() == !isSubrangeMode()");
 	qvAssertAs(!itsScopes.empty(), "!itsScopes.empty()");

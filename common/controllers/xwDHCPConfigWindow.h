@@ -13,7 +13,8 @@
 // window (threadIsDone) and before it reads or changes the entries outside of it, so the end of one
 // thread may rebuild the rows while another one still receives. The rows are built from the
 // entries once a thread has ended; the node readers answer false or 0 while a blocking thread
-// runs.
+// runs. The address blocks and access bits are read by the loading thread into its own members
+// and taken over on the main thread when it has ended (setupThreadIsDone).
 #pragma once
 
 #include <set>
@@ -299,6 +300,8 @@ protected:
 	void doPing();
 	// The page of a page argument (kNoObjectID: the active page).
 	un32 pageOf(un32 inPage) const { return inPage == kNoObjectID ? itsPageIndex : inPage; }
+	// The reload asked by a thread that found its object gone, once no other blocking thread runs.
+	void refreshIfPending(const qvProgressThread* inEnding);
 	// The bookkeeping of a deletion thread that succeeded; false for other threads.
 	bool deletionIsDone(const qvProgressThread* inThread);
 
@@ -347,6 +350,8 @@ protected:
 	qvIPv6 itsPendingJumpAddress;
 	// The thread whose end is being handled (still counted among the window's threads).
 	const qvProgressThread* itsEndingThread = nullptr;
+	// A thread found its object gone (16544): the window reloads once its other threads have ended.
+	bool itsRefreshPending = false;
 	// The move into another address space; the rows reload once it has ended.
 	const qvProgressThread* itsMoveThread = nullptr;
 	// Today by the UTC calendar, the basis of the Last Seen texts.

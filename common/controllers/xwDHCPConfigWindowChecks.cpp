@@ -12,11 +12,10 @@
 namespace
 {
 // A rule is on unless its setting is the number 0.
-bool ruleIsOn(const vuzSystemSettings& inSettings, const char* inName)
+bool ruleIsOn(const char* inName)
 {
 	un32 theNumber = 0;
-	const std::string& theValue = inSettings.get(inName);
-	return theValue.empty() || !qvStringUtils::strToUn32(theValue.c_str(), theNumber) || theNumber != 0;
+	return !gConfig.getSystemSettingNumber(inName, theNumber) || theNumber != 0;
 }
 
 // The DNS name against the lease name with a final dot, letter case ignored, without building
@@ -55,14 +54,10 @@ std::string percentStr(un32 inPart, un32 inWhole)
 xwDHCPConfigWindow::checkContext::checkContext(const xwDHCPConfigWindow& inWindow, bool inWithPoolTable)
     : itsWindow(inWindow)
 {
-	{
-		qvStMutex theLock(gConfig.itsMutex);
-		const vuzSystemSettings& theSettings = gConfig.itsSystemSettings;
-		itsCheckNames = ruleIsOn(theSettings, "checkLeaseNames");
-		itsCheckPools = ruleIsOn(theSettings, "checkPoolCollisions");
-		itsCheckReservationNames = ruleIsOn(theSettings, "checkSplitScopeReservationNames");
-		itsCheckReservationDescriptions = ruleIsOn(theSettings, "checkSplitScopeReservationDesc");
-	}
+	itsCheckNames = ruleIsOn("checkLeaseNames");
+	itsCheckPools = ruleIsOn("checkPoolCollisions");
+	itsCheckReservationNames = ruleIsOn("checkSplitScopeReservationNames");
+	itsCheckReservationDescriptions = ruleIsOn("checkSplitScopeReservationDesc");
 	const size_t thePages = inWindow.itsScopes.size();
 	itsHasRelationship.assign(thePages, false);
 	itsRelationships.assign(thePages, std::string());

@@ -8,6 +8,7 @@
 #include "controllers/xwApplication.h"
 #include "controllers/xwDHCPConfigWindow.h"
 #include "controllers/xwDHCPConfigWindowSkinBase.h"
+#include "controllers/xwIPAMAddressCommands.h"
 #include "controllers/xwObjectXMLCommands.h"
 #include "debug/qvInfoLog.h"
 #include "engine/ManagerLists/xwManagerListRights.h"
@@ -17,10 +18,6 @@
 #include "messages/qvException.h"
 #include "messages/qvMessage.h"
 #include "netobjects/qvNetRequestXMLCommand.h"
-#include "netrequests/vuzNReqIPAMClaimAddresses.h"
-#include "netrequests/vuzNReqIPAMCreateIPAddress.h"
-#include "netrequests/vuzNReqIPAMGetDeviceList.h"
-#include "netrequests/vuzNReqPing.h"
 #include "threads/xwCommandThread.h"
 #include "users/xwUserInfo.h"
 #include "util/qvMessageReporter.h"
@@ -72,40 +69,27 @@ bool xwDHCPConfigWindow::getSelectedAddresses(std::vector<qvIPAddress>& outAddre
 bool xwDHCPConfigWindow::getAddressIDs(const std::vector<qvIPAddress>& inAddresses, std::vector<un32>& outIDs)
 {
 	takeReceivedRows();
-	outIDs.assign(inAddresses.size(), kNoObjectID);
-	bool theMissing = false;
-	for (size_t i = 0; i < inAddresses.size(); ++i)
-	{
-		const un32 theIndex = indexOf(inAddresses[i].asNumber());
-		if (theIndex < itsEntries.size())
-			outIDs[i] = itsEntries[theIndex].id;
-		theMissing = theMissing || outIDs[i] == kNoObjectID;
-	}
-	if (!theMissing)
-		return true;
-	// The replies write the new IDs into the slots, which stay where they are until the wait ends.
-	xwCommandThread* const theThread = new xwCommandThread(nullptr, true, false, std::string(), 0);
-	for (size_t i = 0; i < inAddresses.size(); ++i)
-		if (outIDs[i] == kNoObjectID)
-			theThread->addRequest(new vuzNReqIPAMCreateIPAddress(qvIPv6(inAddresses[i]), outIDs[i]), false, true);
-	itsQuietThreads.insert(theThread);
-	qvProgressThread* const theLaunched = xwThreadLauncher::launchThread(
-	    theThread, qvMessage("Loading device data"), this, xwThreadLauncher::flags_window);
-	if (!theLaunched)
-	{
-		itsQuietThreads.erase(theThread);
-		return true;
-	}
-	// Rows that arrived during the wait come first, as they did.
-	const bool theCreated = waitOnThread(theLaunched, nullptr);
-	takeReceivedRows();
-	if (theCreated)
-		for (size_t i = 0; i < inAddresses.size(); ++i)
-		{
-			const un32 theIndex = indexOf(inAddresses[i].asNumber());
-			if (theIndex < itsEntries.size())
-				itsEntries[theIndex].id = outIDs[i];
-		}
+	const std::vector<qvIPv6> theAddresses(inAddresses.begin(), inAddresses.end());
+	// The creation thread's end rebuilds nothing here (itsQuietThreads); rows that arrived during
+	// the wait are stored first, as they came.
+	xwIPAMAddressCommands::resolveAddressIDs(
+	    *this, theAddresses, outIDs,
+	    [this](const qvIPv6& inAddress) {
+		    const un32 theIndex = indexOf(inAddress.asIPAddress().asNumber());
+		    return theIndex < itsEntries.size() ? itsEntries[theIndex].id : kNoObjectID;
+	    },
+	    [&](bool inCreated) {
+		    takeReceivedRows();
+		    if (!inCreated)
+			    return;
+		    for (size_t i = 0; i < inAddresses.size(); ++i)
+		    {
+			    const un32 theIndex = indexOf(inAddresses[i].asNumber());
+			    if (theIndex < itsEntries.size())
+				    itsEntries[theIndex].id = outIDs[i];
+		    }
+	    },
+	    &itsQuietThreads);
 	return true;
 }
 
@@ -226,42 +210,21 @@ bool xwDHCPConfigWindow::doCommand(int inCommand)
 
 void xwDHCPConfigWindow::claimReleaseAddresses(const std::vector<un32>& inIDs, bool inClaim)
 {
-	xwCommandThread* const theThread = new xwCommandThread(nullptr, true, false, std::string(), 0);
-	theThread->addRequest(new vuzNReqIPAMClaimAddresses(inIDs, inClaim), true, true);
-	startRequestThread(theThread, &inIDs, nullptr);
+	startRequestThread(xwIPAMAddressCommands::makeClaimThread(inIDs, inClaim), &inIDs, nullptr);
 }
 
 void xwDHCPConfigWindow::startRequestThread(xwCommandThread* inThread, const std::vector<un32>* inIDs,
                                             const qvMessage* inMessage)
 {
-	qvAssertAs(inThread, "inThread");
-	if (!inThread)
-		return;
-	if (inIDs)
-		inThread->addRequest(new vuzNReqIPAMGetDeviceList(this, *inIDs), true, true);
-	xwThreadLauncher::launchThread(inThread, inMessage ? *inMessage : qvMessage("Loading device data"), this,
-	                               xwThreadLauncher::flags_window);
+	xwIPAMAddressCommands::startRequestThread(*this, *this, inThread, inIDs, inMessage);
 }
 
 void xwDHCPConfigWindow::doCopy()
 {
 	xwTree::nodeVector theRows;
 	getSelectedRows(theRows);
-	if (theRows.empty())
-		return;
-	std::string theText;
-	for (xwTree::node* const theRow : theRows)
-	{
-		theText += theRow->getStr();
-		theText += '\n';
-	}
-	if (gApp)
-		gApp->setClipboard(theText);
-	const entry* const theEntry = theRows.size() == 1 ? findNodeEntry(theRows.front()) : nullptr;
-	if (theEntry)
-		gCustomFieldClipboard.copy(objectType_ipAddress, theEntry->customValues);
-	else
-		gCustomFieldClipboard.clear();
+	// Without a selection nothing changes here, the custom-field clipboard included.
+	xwIPAMAddressCommands::copyRows(theRows, theRows.size() == 1 ? findNodeEntry(theRows.front()) : nullptr, false);
 }
 
 void xwDHCPConfigWindow::doSelectAll()
@@ -282,10 +245,10 @@ void xwDHCPConfigWindow::doPing()
 	std::vector<qvIPAddress> theAddresses;
 	if (!getSelectedAddresses(theAddresses))
 		return;
-	std::vector<qvIPv6> theTargets(theAddresses.begin(), theAddresses.end());
 	const qvMessage theMessage("Pinging host(s)");
-	startRequestThread(new xwCommandThread(new vuzNReqPing(theTargets, this), true, false, std::string(), 0), nullptr,
-	                   &theMessage);
+	startRequestThread(
+	    xwIPAMAddressCommands::makePingThread(std::vector<qvIPv6>(theAddresses.begin(), theAddresses.end()), this),
+	    nullptr, &theMessage);
 }
 
 // ---- jumping and moving
@@ -296,9 +259,7 @@ void xwDHCPConfigWindow::doJumpTo(const qvIPv6& inAddress)
 	const qvIPv6 theAddress = inAddress;
 	// Device rows land in the entries while the loading thread runs: the rows exist only once no
 	// blocking thread is left.
-	unsigned theRunning = countBlockingThreads();
-	if (itsEndingThread && ownsThread(itsEndingThread) && (itsEndingThread->getFlags() & qvProgressThread::flag_blocking))
-		--theRunning;
+	const unsigned theRunning = xwIPAMAddressCommands::countOtherBlockingThreads(*this, itsEndingThread);
 	takeReceivedRows();
 	if (itsEntries.empty() || theRunning != 0)
 	{

@@ -17,8 +17,6 @@
 
 namespace
 {
-// The custom fields of the ranges are named by their decimal field IDs.
-const char kRangeCustomFieldPrefix[] = "";
 // GetScopePropertiesInfo's kinds: the definitions of a server, or of a scope instance's server.
 constexpr un32 kPropertiesOfServer = 1;
 constexpr un32 kPropertiesOfScope = 2;
@@ -177,7 +175,7 @@ void xwDHCPScopePropertiesDialog::setupThreadIsDone(qvProgressThread* inThread)
 	if (!itsRangeIDs.empty())
 		gConfig.getCustomFieldsForObjects(objectType_range, itsRangeIDs, theValues);
 	xwCustomFieldUtil::customFieldListToFieldValueList(theDefinitions, theValues, itsCustomFieldDefs, itsCustomFields,
-	                                                   false, kRangeCustomFieldPrefix);
+	                                                   false, xwCustomFieldUtil::kNoIDPrefix);
 
 	itsADSiteChoice.clear();
 	un32 theSelectedID = kNoObjectID;
@@ -231,7 +229,7 @@ xwRequestThread* xwDHCPScopePropertiesDialog::startSaveThread()
 {
 	std::vector<vuzCustomFieldValuesObjectID> theCustomFields;
 	xwCustomFieldUtil::fieldValueListToCustomFieldList(itsCustomFieldDefs, itsCustomFields, theCustomFields,
-	                                                   kRangeCustomFieldPrefix);
+	                                                   xwCustomFieldUtil::kNoIDPrefix);
 	const un32 theSiteID = getADSiteID();
 	removeField(kADSiteProperty, itsFields);
 	removeField(kADSiteProperty, itsLoadedFields);

@@ -14,12 +14,6 @@
 #include "threads/xwCommandThread.h"
 #include "users/xwUserInfo.h"
 
-namespace
-{
-// The custom fields are named by their decimal field IDs.
-const char kServerCustomFieldPrefix[] = "";
-}
-
 xwDHCPServerPropertiesDialog::xwDHCPServerPropertiesDialog(qvControllerSkin* inSkin) : xwFieldViewDialog(inSkin)
 {
 	itsSaveCommentDialog = xwSaveCommentDialog::DHCPServerProperties;
@@ -69,7 +63,7 @@ void xwDHCPServerPropertiesDialog::setupThreadIsDone(qvProgressThread* inThread)
 		std::vector<vuzCustomFieldValuesObjectID> theValues;
 		gConfig.getCustomFieldsForObjects(objectType_dhcpServer, itsObjectIDs, theValues);
 		xwCustomFieldUtil::customFieldListToFieldValueList(theDefinitions, theValues, itsCustomFieldDefs,
-		                                                   itsCustomFields, false, kServerCustomFieldPrefix);
+		                                                   itsCustomFields, false, xwCustomFieldUtil::kNoIDPrefix);
 	}
 	xwFieldViewDialog::setupThreadIsDone(inThread);
 }
@@ -78,7 +72,7 @@ void xwDHCPServerPropertiesDialog::addSaveRequests(xwCommandThread* inThread)
 {
 	qvAssert(!itsObjectIDs.empty());
 	xwCustomFieldUtil::fieldValueListToCustomFieldList(itsCustomFieldDefs, itsCustomFields, itsCustomFieldsToSave,
-	                                                   kServerCustomFieldPrefix);
+	                                                   xwCustomFieldUtil::kNoIDPrefix);
 	inThread->addRequest(new qdNReqSetServerProperties(itsFieldDefs, itsFields, itsLoadedFields, itsSaveComment),
 	                     false, true);
 	inThread->addRequest(new vuzNReqSetCustomFieldValues(objectType_dhcpServer, itsCustomFieldsToSave, itsSaveComment),

@@ -11,6 +11,7 @@
 #include "controllers/xwApplication.h"
 #include "controllers/xwCustomFieldUtil.h"
 #include "controllers/xwHistoryQueryWindow.h"
+#include "controllers/xwIPAMAddressCommands.h"
 #include "controllers/xwIPAMRangeListWindowSkinBase.h"
 #include "controllers/xwIPAMWindowFactory.h"
 #include "controllers/xwManagerWindow.h"
@@ -22,6 +23,7 @@
 #include "netrequests/vuzNReqIPAMGetDeviceList.h"
 #include "threads/xwCommandThread.h"
 #include "threads/xwGetIPAMRangeDataThread.h"
+#include "threads/xwRemoveAddressesThread.h"
 #include "users/xwUserInfo.h"
 #include "util/qvMessageReporter.h"
 #include "util/qvScopedFlag.h"
@@ -602,7 +604,8 @@ void xwIPAMRangeListWindow::storePingReply(const qvIPv6& inAddress, bool inRepli
 	if (!theStored)
 		return;
 	theStored->pingState = inReplied ? ping_reply : ping_noReply;
-	const auto theRow = lower_bound(inAddress);
+	// Only the row of exactly this address: an address without a row changes none.
+	const auto theRow = find(inAddress);
 	if (theRow != itsTree.getRootNodes().end())
 		buildRow(*theStored, *theRow);
 }
@@ -815,11 +818,26 @@ void xwIPAMRangeListWindow::startRequestThread(xwCommandThread* inThread, const 
 	qvAssertAs(inThread, "inThread");
 	if (!inThread)
 		return;
+	// The status line waits for the rows the thread changes to be counted again.
 	itsUsedAddresses = kNoObjectID;
-	if (inIDs)
-		inThread->addRequest(new vuzNReqIPAMGetDeviceList(this, *inIDs), true, true);
-	xwThreadLauncher::launchThread(inThread, qvMessage(inMessage ? *inMessage : std::string("Loading device data")),
-	                               this, kLaunchFlags);
+	const qvMessage theMessage(inMessage ? *inMessage : std::string());
+	xwIPAMAddressCommands::startRequestThread(*this, *this, inThread, inIDs, inMessage ? &theMessage : nullptr);
+}
+
+void xwIPAMRangeListWindow::reloadAddresses(const std::vector<un32>& inIDs)
+{
+	std::vector<un32> theIDs;
+	for (const un32 theID : inIDs)
+		if (theID != kNoObjectID)
+			theIDs.push_back(theID);
+	if (theIDs.empty())
+	{
+		// No row changed; the status line is counted again.
+		itsUsedAddresses = countUsedRows();
+		reloadTreeInSkin();
+		return;
+	}
+	startRequestThread(new xwCommandThread(nullptr, true, false, std::string(), 0), &theIDs, nullptr);
 }
 
 void xwIPAMRangeListWindow::loadDevicesOfRange()
@@ -849,6 +867,9 @@ void xwIPAMRangeListWindow::threadIsDone(qvProgressThread* inThread)
 	if (getState() >= state_closing)
 		return;
 	auto* const theRangeData = dynamic_cast<xwGetIPAMRangeDataThread*>(inThread);
+	const auto* const theRemove = dynamic_cast<const xwRemoveAddressesThread*>(inThread);
+	if (theRemove)
+		itsDeleteSucceeded = theRemove->getResult();
 	const bool theMove = inThread == itsMoveThread;
 	if (theMove)
 		itsMoveThread = nullptr;
@@ -868,6 +889,10 @@ void xwIPAMRangeListWindow::threadIsDone(qvProgressThread* inThread)
 			                                           "address."));
 			itsDeleteSucceeded = true;
 		}
+		// The rows of the addresses were cleared before the delete was sent: they are read again
+		// as the server holds them.
+		if (theRemove)
+			reloadAddresses(theRemove->getAddressIDs());
 		return;
 	}
 	if (!itsDeleteSucceeded)
@@ -896,5 +921,9 @@ void xwIPAMRangeListWindow::threadIsDone(qvProgressThread* inThread)
 	if (theMove)
 		doRefresh();
 	else if (itsPendingJumpAddress.isLegal())
+	{
+		itsEndingThread = inThread;
 		doJumpTo(itsPendingJumpAddress);
+		itsEndingThread = nullptr;
+	}
 }

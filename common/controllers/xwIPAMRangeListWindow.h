@@ -246,6 +246,7 @@ public:
 	const xwIPAMRangeAccessBits& getAccessBits() const { return itsAccessBits; }
 	bool showsLastSeen() const { return itsShowLastSeen; }
 	const std::vector<vuzCustomField>& getCustomFieldDefs() const { return itsCustomFieldDefs; }
+	const qvIPv6& getPendingJumpAddress() const { return itsPendingJumpAddress; }
 
 protected:
 	xwIPAMRangeListWindowSkinBase* rangeSkin() const;
@@ -279,6 +280,8 @@ protected:
 	void doSelectAll();
 	bool askLargeRange(const xwIPAMRange& inRange, const std::vector<xwAddrBlock>& inBlocks);
 	void loadDevicesOfRange();
+	// Reads the addresses of the IDs again (a device list of them on a thread of its own).
+	void reloadAddresses(const std::vector<un32>& inIDs);
 
 	xwIPAMRange itsRange;
 	bool itsQueryMode = false;
@@ -296,6 +299,7 @@ protected:
 	std::string itsRowText;
 	xwTreeQuickFilter itsQuickFilter;
 	filterEmptyAddresses itsEmptyAddressFilter;
+	// The answer of a delete thread, taken from it on the main thread when it has ended.
 	bool itsDeleteSucceeded = true;
 	xwIPAMRangeAccessBits itsAccessBits;
 	bool itsHistoryAllowed = false;
@@ -312,6 +316,8 @@ protected:
 	bool itsShowsEveryAddress = false;
 	xwUTCToday itsToday;
 	query itsQuery;
+	// The thread whose end is being handled (it may still be counted among the window's threads).
+	const qvProgressThread* itsEndingThread = nullptr;
 	// The move into an address space that is under way; the rows are reloaded when it has ended.
 	const qvProgressThread* itsMoveThread = nullptr;
 	// The rows the connection thread hands over; set while the main thread stores rows.

@@ -5,6 +5,7 @@
 #include "controllers/qvDialogManager.h"
 #include "controllers/xwApplication.h"
 #include "controllers/xwHistoryQueryWindow.h"
+#include "controllers/xwIPAMAddressCommands.h"
 #include "controllers/xwIPAMRangeListWindow.h"
 #include "controllers/xwIPAMRangeListWindowSkinBase.h"
 #include "controllers/xwObjectXMLCommands.h"
@@ -18,9 +19,6 @@
 #include "messages/qvException.h"
 #include "messages/qvMessage.h"
 #include "netobjects/qvNetRequestXMLCommand.h"
-#include "netrequests/vuzNReqIPAMClaimAddresses.h"
-#include "netrequests/vuzNReqIPAMCreateIPAddress.h"
-#include "netrequests/vuzNReqPing.h"
 #include "threads/xwCommandThread.h"
 #include "threads/xwRemoveAddressesThread.h"
 #include "users/xwUserInfo.h"
@@ -59,25 +57,17 @@ bool xwIPAMRangeListWindow::getSelectedAddresses(std::vector<qvIPv6>& outAddress
 bool xwIPAMRangeListWindow::getAddressIDs(const std::vector<qvIPv6>& inAddresses, std::vector<un32>& outIDs)
 {
 	insertPendingRows();
-	outIDs.assign(inAddresses.size(), kNoObjectID);
-	bool theMissing = false;
-	for (size_t i = 0; i < inAddresses.size(); ++i)
-	{
-		outIDs[i] = itsEntryStorage.find(inAddresses[i], true)->id;
-		theMissing = theMissing || outIDs[i] == kNoObjectID;
-	}
-	if (!theMissing)
-		return true;
-	// The replies write the new IDs into the slots, which stay where they are until the wait ends.
-	xwCommandThread* const theThread = new xwCommandThread(nullptr, true, false, std::string(), 0);
-	for (size_t i = 0; i < inAddresses.size(); ++i)
-		if (outIDs[i] == kNoObjectID)
-			theThread->addRequest(new vuzNReqIPAMCreateIPAddress(inAddresses[i], outIDs[i]), false, true);
-	qvProgressThread* const theLaunched = xwThreadLauncher::launchThread(
-	    theThread, qvMessage("Loading device data"), this, xwThreadLauncher::flags_window);
-	if (theLaunched && waitOnThread(theLaunched, nullptr))
-		for (size_t i = 0; i < inAddresses.size(); ++i)
-			addIPAMEntry(outIDs[i], inAddresses[i]);
+	// An address without a stored entry gets a default one; the new IDs are recorded in the
+	// entries, which rebuilds their rows.
+	xwIPAMAddressCommands::resolveAddressIDs(
+	    *this, inAddresses, outIDs,
+	    [this](const qvIPv6& inAddress) { return itsEntryStorage.find(inAddress, true)->id; },
+	    [&](bool inCreated) {
+		    if (inCreated)
+			    for (size_t i = 0; i < inAddresses.size(); ++i)
+				    addIPAMEntry(outIDs[i], inAddresses[i]);
+	    },
+	    nullptr);
 	return true;
 }
 
@@ -232,19 +222,17 @@ void xwIPAMRangeListWindow::deleteSelectedAddresses()
 	const size_t theKept = theKeptAddresses.size();
 	clearDeletedAddresses(theKeptAddresses);
 	itsDeleteSucceeded = true;
+	// The thread keeps the server's answer itself; itsDeleteSucceeded takes it when the thread has
+	// ended (threadIsDone), so no other thread writes the window's flag.
 	if (isContainer() && itsUsedAddresses != kNoObjectID && theKept >= itsUsedAddresses)
-		startRequestThread(new xwRemoveAddressesThread(theKeptIDs, itsRangeID, itsDeleteSucceeded, this, theComment),
-		                   nullptr, nullptr);
+		startRequestThread(new xwRemoveAddressesThread(theKeptIDs, itsRangeID, this, theComment), nullptr, nullptr);
 	else
-		startRequestThread(new xwRemoveAddressesThread(theKeptIDs, itsDeleteSucceeded, theComment), &theKeptIDs,
-		                   nullptr);
+		startRequestThread(new xwRemoveAddressesThread(theKeptIDs, theComment), &theKeptIDs, nullptr);
 }
 
 void xwIPAMRangeListWindow::claimReleaseAddresses(const std::vector<un32>& inIDs, bool inClaim)
 {
-	xwCommandThread* const theThread = new xwCommandThread(nullptr, true, false, std::string(), 0);
-	theThread->addRequest(new vuzNReqIPAMClaimAddresses(inIDs, inClaim), true, true);
-	startRequestThread(theThread, &inIDs, nullptr);
+	startRequestThread(xwIPAMAddressCommands::makeClaimThread(inIDs, inClaim), &inIDs, nullptr);
 }
 
 void xwIPAMRangeListWindow::viewHistory(const qvIPv6& inAddress, un32 inID)
@@ -260,16 +248,8 @@ void xwIPAMRangeListWindow::doCopy()
 		theSkin->getSelectedTreeNodesInSortedOrder(&itsTree, theRows);
 	else
 		itsTree.getSelectedNodes(theRows);
-	std::string theText;
-	for (xwTree::node* const theRow : theRows)
-		theText += theRow->getStr() + "\n";
-	if (!theText.empty() && gApp)
-		gApp->setClipboard(theText);
-	const entry* const theEntry = theRows.size() == 1 ? findNodeEntry(theRows.front()) : nullptr;
-	if (theEntry)
-		gCustomFieldClipboard.copy(objectType_ipAddress, theEntry->customValues);
-	else
-		gCustomFieldClipboard.clear();
+	// Without a selection the custom-field clipboard is cleared here.
+	xwIPAMAddressCommands::copyRows(theRows, theRows.size() == 1 ? findNodeEntry(theRows.front()) : nullptr, true);
 }
 
 void xwIPAMRangeListWindow::doSelectAll()
@@ -287,8 +267,7 @@ void xwIPAMRangeListWindow::doPing()
 	if (!getSelectedAddresses(theAddresses))
 		return;
 	const std::string theMessage = "Pinging host(s)";
-	startRequestThread(new xwCommandThread(new vuzNReqPing(theAddresses, this), true, false, std::string(), 0), nullptr,
-	                   &theMessage);
+	startRequestThread(xwIPAMAddressCommands::makePingThread(theAddresses, this), nullptr, &theMessage);
 }
 
 // ---- jumping
@@ -326,7 +305,9 @@ void xwIPAMRangeListWindow::doJumpTo(const qvIPv6& inAddress)
 {
 	// A copy: the address may be the pending one, which is cleared below.
 	const qvIPv6 theAddress = inAddress;
-	if (itsAddressBlocks.empty())
+	// While the range loads (no blocks yet) or another blocking thread runs (the device list among
+	// them) the jump waits: the address object it may create would race the rows being read.
+	if (itsAddressBlocks.empty() || xwIPAMAddressCommands::countOtherBlockingThreads(*this, itsEndingThread) != 0)
 	{
 		itsPendingJumpAddress = theAddress;
 		return;

@@ -1,5 +1,6 @@
 // The skin operations an IP range window asks for. The text front end draws no rows or buttons:
-// its skin does nothing here and hands the selection over as the tree holds it.
+// its skin does nothing here and hands the selection over in the order the tree holds its rows,
+// which is the order it shows them.
 #pragma once
 
 #include <string>
@@ -19,6 +20,13 @@ public:
 	virtual bool getSelectedTreeNodesInSortedOrder(const xwTree* inTree, xwTree::nodeVector& outNodes)
 	{
 		outNodes.clear();
-		return inTree && inTree->getSelectedNodes(outNodes);
+		if (!inTree)
+			return false;
+		// The tree's selection is a set of nodes, in no order of the rows.
+		xwTree::iterator theIterator(*inTree, nullptr);
+		for (xwTree::node* theNode = theIterator.next(); theNode; theNode = theIterator.next())
+			if (inTree->isSelected(theNode))
+				outNodes.push_back(theNode);
+		return !outNodes.empty();
 	}
 };

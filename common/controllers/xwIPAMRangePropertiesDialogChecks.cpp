@@ -7,9 +7,7 @@
 #include "controllers/qvDialogManager.h"
 #include "datastruct/qvObjReference.h"
 #include "engine/xwConfiguration.h"
-#include "threads/qvStMutex.h"
 #include "util/qvMessageReporter.h"
-#include "util/qvStringUtils.h"
 
 namespace
 {
@@ -25,21 +23,12 @@ constexpr const char* kPoolsOverlap = "Allocation pools $a and $b overlap.";
 constexpr const char* kFolderQuestion =
     "Would you like to have the IP address range placed in the same folder as its parent range?";
 
-// A central system setting's text as the cache holds it; empty when it is absent.
-std::string settingText(const char* inName)
-{
-	qvStMutex theLock(gConfig.itsMutex);
-	const auto theSetting = gConfig.itsSystemSettings.itsSettings.find(inName);
-	return theSetting == gConfig.itsSystemSettings.itsSettings.end() ? std::string() : theSetting->second;
-}
-
 // Whether the setting is present and its value is the number inValue; a value that is no number
 // is some other value.
 bool settingIs(const char* inName, un32 inValue)
 {
-	const std::string theText = settingText(inName);
 	un32 theValue = 0;
-	return !theText.empty() && qvStringUtils::strToUn32(theText.c_str(), theValue) && theValue == inValue;
+	return gConfig.getSystemSettingNumber(inName, theValue) && theValue == inValue;
 }
 
 bool inheritanceNotEnforced()

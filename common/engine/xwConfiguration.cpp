@@ -204,6 +204,13 @@ bool xwConfiguration::settingIsZero(const std::string& inValue)
 	return !inValue.empty() && qvStringUtils::strToUn32(inValue.c_str()) == 0;
 }
 
+bool xwConfiguration::getSystemSettingNumber(const char* inName, un32& outNumber) const
+{
+	qvStMutex theLock(itsMutex);
+	const std::string& theText = itsSystemSettings.get(inName);
+	return !theText.empty() && qvStringUtils::strToUn32(theText.c_str(), outNumber);
+}
+
 bool xwConfiguration::hasADSites() const
 {
 	qvStMutex theLock(itsMutex);

@@ -102,6 +102,8 @@ public:
 	// default address space is the current one.
 	bool hasADSites() const;
 	bool isLDAPAuthenticationEnabled() const;
+	// A central system setting as a number: false when it is absent, empty or not a number.
+	bool getSystemSettingNumber(const char* inName, un32& outNumber) const;
 	// Whether a user authenticated by a directory can be created: with directory log-on enabled, or
 	// when the central server logged on to runs on Windows.
 	bool canCreateDirectoryAuthenticatedUser() const;

@@ -10,10 +10,8 @@
 #include <utility>
 
 xwDHCPGetDataThread::xwDHCPGetDataThread(un32 inScopeRangeID, un32 inRangeID, const std::vector<xwScope>& inScopes,
-                                         xwIPAMRangeListInterface* inWindow, xwIPAMRangeAccessBits& outAccessBits,
-                                         std::vector<xwAddrBlock>& outBlocks)
-    : itsScopes(inScopes), itsWindow(inWindow), itsScopeRangeID(inScopeRangeID), itsRangeID(inRangeID),
-      itsAccessBits(outAccessBits), itsBlocks(outBlocks)
+                                         xwIPAMRangeListInterface* inWindow)
+    : itsScopes(inScopes), itsWindow(inWindow), itsScopeRangeID(inScopeRangeID), itsRangeID(inRangeID)
 {
 }
 

@@ -1,6 +1,8 @@
 // Loads what the DHCP configuration window shows for its scopes: the pools, exclusions,
 // reservations, leases and failover peers of every scope, and the access bits, device rows and
-// address blocks of the window's IP range (or of its first scope's range when it has none).
+// address blocks of the window's IP range (or of its first scope's range when it has none). All of
+// it but the device rows stays in the thread until the window takes it on the main thread, once the
+// thread has ended.
 #pragma once
 
 #include <vector>
@@ -17,11 +19,9 @@
 class xwDHCPGetDataThread : public xwRequestThread
 {
 public:
-	// The window receives the device rows on the connection thread while the reply is read; the
-	// access bits and the blocks are the window's, filled while the thread runs.
+	// The window receives the device rows on the connection thread while the reply is read.
 	xwDHCPGetDataThread(un32 inScopeRangeID, un32 inRangeID, const std::vector<xwScope>& inScopes,
-	                    xwIPAMRangeListInterface* inWindow, xwIPAMRangeAccessBits& outAccessBits,
-	                    std::vector<xwAddrBlock>& outBlocks);
+	                    xwIPAMRangeListInterface* inWindow);
 	~xwDHCPGetDataThread() override;
 
 	void run() override;
@@ -33,6 +33,9 @@ public:
 	const std::vector<std::vector<qvLease>>& getLeases() const { return itsLeases; }
 	const std::vector<std::vector<qdFailoverPeer>>& getFailoverPeers() const { return itsFailoverPeers; }
 	bool getBlocksFlag() const { return itsBlocksFlag; }
+	// The range's blocks (none for a window without a range of its own) and the user's access bits.
+	const std::vector<xwAddrBlock>& getBlocks() const { return itsBlocks; }
+	const xwIPAMRangeAccessBits& getAccessBits() const { return itsAccessBits; }
 	// Moves the per-scope lists out, once the thread has ended; they are empty afterwards.
 	void takeLists(std::vector<std::vector<vuzAddressPoolInfo>>& outPools,
 	               std::vector<std::vector<vuzExclusionInfo>>& outExclusions,
@@ -45,12 +48,12 @@ private:
 	xwIPAMRangeListInterface* itsWindow;
 	un32 itsScopeRangeID;
 	un32 itsRangeID;
-	xwIPAMRangeAccessBits& itsAccessBits;
-	std::vector<xwAddrBlock>& itsBlocks;
 
 protected:
 	// What run reads; a subclass that stands in for the central server fills it itself.
 	bool itsBlocksFlag = false;
+	std::vector<xwAddrBlock> itsBlocks;
+	xwIPAMRangeAccessBits itsAccessBits;
 	std::vector<std::vector<vuzAddressPoolInfo>> itsPools;
 	std::vector<std::vector<vuzExclusionInfo>> itsExclusions;
 	std::vector<std::vector<vuzReservationInfo>> itsReservations;

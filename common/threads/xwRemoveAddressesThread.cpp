@@ -6,17 +6,17 @@
 #include "netrequests/vuzNReqIPAMDeleteAddresses.h"
 #include "netrequests/vuzNReqIPAMGetDeviceList.h"
 
-xwRemoveAddressesThread::xwRemoveAddressesThread(const std::vector<un32>& inAddressIDs, bool& outResult,
+xwRemoveAddressesThread::xwRemoveAddressesThread(const std::vector<un32>& inAddressIDs,
                                                  const std::string& inSaveComment)
-    : xwRemoveAddressesThread(inAddressIDs, kNoObjectID, outResult, nullptr, inSaveComment)
+    : xwRemoveAddressesThread(inAddressIDs, kNoObjectID, nullptr, inSaveComment)
 {
 }
 
 xwRemoveAddressesThread::xwRemoveAddressesThread(const std::vector<un32>& inAddressIDs, un32 inRangeID,
-                                                 bool& outResult, xwIPAMRangeListInterface* inRangeList,
+                                                 xwIPAMRangeListInterface* inRangeList,
                                                  const std::string& inSaveComment)
     : xwCommandThread(nullptr, true, false), itsAddressIDs(inAddressIDs), itsRangeID(inRangeID),
-      itsResult(outResult), itsRangeList(inRangeList), itsSaveComment(inSaveComment)
+      itsRangeList(inRangeList), itsSaveComment(inSaveComment)
 {
 }
 

@@ -1,5 +1,6 @@
 // The DHCP scope window's loading thread without a central server: never run, it hands over the
-// lists it is given, as if its requests had read them. For the client's suites and benchmarks.
+// lists, blocks and access bits it is given, as if its requests had read them. For the client's
+// suites and benchmarks.
 #pragma once
 
 #include <vector>
@@ -22,12 +23,14 @@ class FilledDHCPDataThread : public xwDHCPGetDataThread
 {
 public:
 	FilledDHCPDataThread(un32 inScopeRangeID, un32 inRangeID, const std::vector<xwScope>& inScopes,
-	                     xwIPAMRangeListInterface* inWindow, xwIPAMRangeAccessBits& outBits,
-	                     std::vector<xwAddrBlock>& outBlocks, const std::vector<DHCPPageData>& inPages,
+	                     xwIPAMRangeListInterface* inWindow, const xwIPAMRangeAccessBits& inBits,
+	                     const std::vector<xwAddrBlock>& inBlocks, const std::vector<DHCPPageData>& inPages,
 	                     bool inShowLastSeen)
-	    : xwDHCPGetDataThread(inScopeRangeID, inRangeID, inScopes, inWindow, outBits, outBlocks)
+	    : xwDHCPGetDataThread(inScopeRangeID, inRangeID, inScopes, inWindow)
 	{
 		itsBlocksFlag = inShowLastSeen;
+		itsBlocks = inBlocks;
+		itsAccessBits = inBits;
 		for (const DHCPPageData& thePage : inPages)
 		{
 			itsPools.push_back(thePage.itsPools);

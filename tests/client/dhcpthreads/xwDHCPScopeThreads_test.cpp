@@ -258,16 +258,16 @@ TEST_F(DHCPScopeThreadsTest, AWindowWithoutARangeOfItsOwnUsesTheFirstScopesRange
 {
 	start();
 	RowReceiver theWindow;
-	xwIPAMRangeAccessBits theBits;
-	std::vector<xwAddrBlock> theBlocks{{qvIPv6("10.9.9.9"), qvIPv6("10.9.9.9")}};
-	auto* const theThread = new xwDHCPGetDataThread(60, kNoObjectID, {cachedScope(300)}, &theWindow, theBits, theBlocks);
+	auto* const theThread = new xwDHCPGetDataThread(60, kNoObjectID, {cachedScope(300)}, &theWindow);
 	sessiontest::ThreadOwner* const theOwner = sessiontest::launch(theThread, 11);
 	size_t theLeases = 0;
 	size_t theReservations = 0;
+	std::vector<xwAddrBlock> theBlocks{{qvIPv6("10.9.9.9"), qvIPv6("10.9.9.9")}};
 	theOwner->itsOnThreadDone = [&](qvProgressThread* inThread) {
 		auto* const theData = dynamic_cast<xwDHCPGetDataThread*>(inThread);
 		theLeases = theData->getLeases().at(0).size();
 		theReservations = theData->getReservations().at(0).size();
+		theBlocks = theData->getBlocks();
 	};
 	const sessiontest::outcome theOutcome = sessiontest::waitForEnd(theOwner);
 	EXPECT_TRUE(theOutcome.itsSuccess) << theOutcome.itsText;

@@ -9,6 +9,7 @@
 #include "engine/xwCustomFieldClipboard.h"
 #include "support/xwFilledDHCPDataThread.h"
 #include "xwFakeCache.h"
+#include "users/xwUserInfo.h"
 #include "xwIPAMWindowTest.h"
 
 namespace scopecheckstest
@@ -41,6 +42,7 @@ public:
 		buildAllTrees();
 	}
 	xwIPAMRangeAccessBits& bits() { return itsAccessBits; }
+	bool& historyRight() { return itsHistoryAllowed; }
 	std::vector<std::vector<vuzAddressPoolInfo>>& pools() { return itsPools; }
 	std::vector<std::vector<vuzReservationInfo>>& reservations() { return itsReservations; }
 	std::vector<std::vector<qdFailoverPeer>>& peers() { return itsFailoverPeers; }
@@ -374,6 +376,42 @@ TEST_F(ScopeChecksTest, EnabledCommandsFollowTheSelectionAndTheRights)
 	for (const int theCommand : {int(w::command_delete), int(w::command_findNextFree), int(w::command_utilization),
 	                             int(w::command_newDevice), int(w::command_showDevice), int(w::command_editDevice)})
 		EXPECT_FALSE(theWindow->doCommand(theCommand)) << theCommand;
+}
+
+// History is offered by the user's further privileges before the range's own history right:
+// the one to view all history opens it, the one without history closes it.
+TEST_F(ScopeChecksTest, HistoryFollowsTheFurtherPrivilegesThenTheRangesRight)
+{
+	CheckedWindow* const theWindow = open({scope(21, 1)});
+	theWindow->load({pageData()});
+	select(theWindow, {"10.0.0.1"});
+	const struct
+	{
+		bool itsViewAll;
+		bool itsNoHistory;
+		bool itsRangeRight;
+		bool itsOffered;
+	} kCases[] = {
+	    {false, false, false, false}, {false, false, true, true}, {true, false, false, true},
+	    {true, true, false, true},    {false, true, true, false},
+	};
+	for (const auto& theCase : kCases)
+	{
+		SCOPED_TRACE(::testing::Message() << "view all " << theCase.itsViewAll << ", no history "
+		                                  << theCase.itsNoHistory << ", range right " << theCase.itsRangeRight);
+		gUser.setUserPriv(false, false, false, false, true, true, true, true, true, true, true, false, false,
+		                  theCase.itsViewAll, theCase.itsNoHistory, false, false);
+		theWindow->historyRight() = theCase.itsRangeRight;
+		d::commandMap theCommands;
+		theWindow->getEnabledCommands(theCommands);
+		EXPECT_EQ(theCommands[w::command_history], theCase.itsOffered);
+		if (!theCase.itsOffered)
+		{
+			EXPECT_FALSE(theWindow->doCommand(w::command_history));
+		}
+	}
+	gUser.setUserPriv(false, false, false, false, true, true, true, true, true, true, true, false, false, false, false,
+	                  false, false);
 }
 
 TEST_F(ScopeChecksTest, CopyPutsOneLinePerRowAndTheCustomValuesOfOne)

@@ -289,3 +289,46 @@ TEST_F(ScopeEditStandinTest, AJumpAskedWhileLoadingRunsOnceTheRowsExist)
 	EXPECT_TRUE(xwtest::takeMessages().empty());
 }
 }
+
+namespace scopeedittest
+{
+// The first lease deletion finds its object gone (16544): the window reloads at once, while the
+// two other deletions still run, and the ends of those read the rows while the reload receives.
+class ScopeLeaseFaultTest : public ScopeEditStandinTest
+{
+protected:
+	void SetUp() override
+	{
+		startStandin("scopewindowedit.json", "ada", "ada-pw-1",
+		             R"([{"type": "DeleteLease", "call": 1, "error": {"code": 16544, "message": "The lease was not found."}}])");
+	}
+};
+
+TEST_F(ScopeLeaseFaultTest, AReloadAmongRunningDeletionsShowsWhatTheServerHolds)
+{
+	xwDHCPConfigWindow* const theWindow = openScopes(40);
+	ASSERT_TRUE(theWindow);
+	const size_t theLoads = lines("GetScopeContents").size();
+	select(theWindow, {"10.70.0.40", "10.70.0.41", "10.70.0.42"});
+	theWindow->deleteLeases();
+	EXPECT_EQ(theWindow->countBlockingThreads(), 3u);
+	ASSERT_TRUE(settle(theWindow));
+	ASSERT_TRUE(xwtest::idleUntil([&] { return theWindow->countThreads() == 0 && !theWindow->getEntries().empty(); },
+	                              30000));
+	ASSERT_TRUE(isOpen(theWindow));
+	EXPECT_EQ(lines("DeleteLease").size(), 3u);
+	EXPECT_EQ(lines("GetScopeContents").size(), theLoads + 2) << "both instances read again";
+	EXPECT_EQ(xwtest::takeMessages(), std::vector<std::string>{"The lease was not found."});
+	// The failed deletion left its lease at the server; the two others are gone.
+	std::vector<un32> theLeased;
+	for (const char* theAddress : {"10.70.0.40", "10.70.0.41", "10.70.0.42"})
+		theLeased.push_back(typeAt(theWindow, theAddress, 0) & d::atLeased);
+	EXPECT_EQ(std::count(theLeased.begin(), theLeased.end(), 0u), 2) << ::testing::PrintToString(theLeased);
+	const xwTree& theTree = theWindow->getTrees().front();
+	ASSERT_EQ(theTree.getRootNodes().size(), theWindow->getEntries().size());
+	EXPECT_EQ(theTree.getRootNodes().front()->getCol(0), "10.70.0.1");
+	EXPECT_EQ(theTree.getRootNodes().back()->getCol(0), "10.70.0.254");
+	EXPECT_TRUE(theWindow->getAddressBlocks().empty()) << "scope mode shows no blocks";
+	EXPECT_TRUE(theWindow->getAccessBits().ping);
+}
+}

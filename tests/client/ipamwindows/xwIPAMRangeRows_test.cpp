@@ -526,6 +526,49 @@ TEST_F(RowsTest, IDsAndPingRepliesRebuildTheirRows)
 	EXPECT_EQ(w::getOverlayIcon(rowOf(theWindow, "192.0.2.8"), theStored->pingState), 19);
 }
 
+// A ping reply rebuilds the row of its address and no other: an address whose entry has no row
+// (a large range shows only used addresses) changes no row.
+TEST_F(RowsTest, APingReplyRebuildsOnlyTheRowOfItsAddress)
+{
+	const struct
+	{
+		const char* itsName;
+		bool itsSmall;
+		const char* itsPinged;
+		bool itsRow; // the pinged address has a row
+	} kCases[] = {
+	    {"large range, a row", false, "10.30.0.3", true},
+	    {"large range, an entry without a row", false, "10.30.0.2", false},
+	    {"large range, no entry", false, "10.30.0.9", false},
+	    {"small range, a row", true, "10.30.0.3", true},
+	};
+	for (const auto& theCase : kCases)
+	{
+		SCOPED_TRACE(theCase.itsName);
+		xwIPAMRangeListWindow* const theWindow = openSmallOrLarge(theCase.itsSmall);
+		theWindow->addIPAMEntry(makeEntry("10.30.0.1", {"one."}));
+		// Stored, but empty and unused: a large range shows no row of it.
+		theWindow->addIPAMEntry(makeEntry("10.30.0.2", {}, false));
+		theWindow->addIPAMEntry(makeEntry("10.30.0.3", {"three."}));
+		const std::vector<std::string> theBefore = rowTexts(theWindow);
+		theWindow->addPingReply(qvIPv6(theCase.itsPinged), true);
+		EXPECT_EQ(rowTexts(theWindow), theBefore) << "the texts do not change with the ping state";
+		for (xwTree::node* const theRow : theWindow->getTree().getRootNodes())
+		{
+			const entry* const theEntry = theWindow->findNodeEntry(theRow);
+			ASSERT_TRUE(theEntry);
+			EXPECT_EQ(theEntry->addr.dottedFormat(), theRow->getCol(0)) << "each row keeps its own entry";
+		}
+		const xwTree::node* const theRow = rowOf(theWindow, theCase.itsPinged);
+		EXPECT_EQ(theRow != nullptr, theCase.itsRow);
+		if (theRow)
+		{
+			EXPECT_EQ(theWindow->findNodeEntry(theRow)->pingState, xwIPAMRangeListInterface::ping_reply);
+		}
+		closeWindow(theWindow);
+	}
+}
+
 // Rows that another thread (the connection's, reading a reply) hands over are stored by the main
 // thread, in their order of arrival and before a row the main thread then stores itself.
 TEST_F(RowsTest, RowsOfAnotherThreadAreStoredInOrderBeforeTheMainThreadsOwn)
@@ -768,6 +811,19 @@ TEST_F(RowsTest, CopyPutsTheSelectedRowsOnTheClipboard)
 	EXPECT_NE(theClipboard.find("192.0.2.1\tFree\t\t\t\t\t\t\t\t\t\t\n"), std::string::npos);
 	EXPECT_NE(theClipboard.find("192.0.2.3\t\tc.\t\t\t\t\t\t\t\t\t\n"), std::string::npos);
 	EXPECT_FALSE(gCustomFieldClipboard.canPaste(objectType_ipAddress));
+	// The rows go onto the clipboard in the order shown, before a refresh and after it (the rows
+	// made again, as the end of a refresh's range-data load makes them).
+	const std::string kInOrder = "192.0.2.1\tFree\t\t\t\t\t\t\t\t\t\t\n192.0.2.2\tFree\t\t\t\t\t\t\t\t\t\t\n"
+	                             "192.0.2.3\t\tc.\t\t\t\t\t\t\t\t\t\n";
+	for (const char* theStep : {"before the refresh", "after the refresh"})
+	{
+		SCOPED_TRACE(theStep);
+		selectAddresses(theWindow, {"192.0.2.3", "192.0.2.1", "192.0.2.2"});
+		ASSERT_TRUE(theWindow->doCommand(w::command_copy));
+		EXPECT_EQ(gApp->getClipboard(), kInOrder);
+		theWindow->setRangeInfo(false, false, {block("192.0.2.0", "192.0.2.255")}, allBits(), false);
+		theWindow->addIPAMEntry(theEntry);
+	}
 }
 
 TEST_F(RowsTest, JumpsWhileLoadingWait)

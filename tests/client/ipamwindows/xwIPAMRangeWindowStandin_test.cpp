@@ -354,6 +354,85 @@ TEST_F(RangeWindowStandinTest, ARefusedDeleteIsReportedOnce)
 	EXPECT_TRUE(messages().empty());
 }
 
+// The central server fails the delete with an error: the rows cleared before it was sent show
+// again what the server holds, and so does the status line.
+class RangeWindowDeleteFaultTest : public RangeWindowStandinTest
+{
+protected:
+	void SetUp() override
+	{
+		startStandin("ipamwindows.json", "ada", "ada-pw-1",
+		             R"([{"type": "IPAMDeleteAddresses", "error": {"code": 4711, "message": "The addresses are locked."}}])");
+	}
+};
+
+TEST_F(RangeWindowDeleteFaultTest, AFailedDeleteShowsTheRowsAndStatusTheServerHolds)
+{
+	const struct
+	{
+		const char* itsName;
+		un32 itsRange;
+		std::vector<std::string> itsSelected; // empty: every row
+	} kCases[] = {
+	    {"the addresses of a subnet", 10, {"192.0.2.9", "192.0.2.5"}},
+	    {"every used address of a container", 13, {}},
+	};
+	for (const auto& theCase : kCases)
+	{
+		SCOPED_TRACE(theCase.itsName);
+		xwtest::dialogManager().itsAnswers = {qvDialogManager::answer_yes};
+		xwIPAMRangeListWindow* const theWindow = openRange(theCase.itsRange);
+		ASSERT_TRUE(theWindow && settle(theWindow));
+		// The large-range question of the container.
+		xwtest::takeMessages();
+		const std::vector<std::string> theRows = rowTexts(theWindow);
+		const std::string theStatus = statusOf(theWindow);
+		const size_t theDeletes = count("IPAMDeleteAddresses");
+		if (theCase.itsSelected.empty())
+			theWindow->doCommand(w::command_selectAll);
+		else
+			selectAddresses(theWindow, theCase.itsSelected);
+		xwtest::dialogManager().itsAnswers = {qvDialogManager::answer_yes};
+		run(theWindow, w::command_delete);
+		EXPECT_TRUE(settle(theWindow));
+		EXPECT_EQ(count("IPAMDeleteAddresses"), theDeletes + 1);
+		EXPECT_EQ(messages(), std::vector<std::string>{"The addresses are locked."});
+		EXPECT_EQ(rowTexts(theWindow), theRows);
+		EXPECT_EQ(statusOf(theWindow), theStatus);
+		closeWindow(theWindow);
+	}
+}
+
+// The central server answers the delete late: a ping started after it ends first, and its end
+// reads the window's delete outcome while the delete's answer is still to come.
+class RangeWindowSlowDeleteTest : public RangeWindowStandinTest
+{
+protected:
+	void SetUp() override
+	{
+		startStandin("ipamwindows.json", "ada", "ada-pw-1", R"([{"type": "IPAMDeleteAddresses", "delay": 400}])");
+	}
+};
+
+TEST_F(RangeWindowSlowDeleteTest, AThreadThatEndsDuringADeleteLeavesItsOutcomeAlone)
+{
+	xwIPAMRangeListWindow* const theWindow = openRange(10);
+	ASSERT_TRUE(theWindow && settle(theWindow));
+	xwtest::dialogManager().itsAnswers = {qvDialogManager::answer_yes};
+	selectAddresses(theWindow, {"192.0.2.9"});
+	EXPECT_TRUE(theWindow->doCommand(w::command_delete));
+	selectAddresses(theWindow, {"192.0.2.5"});
+	EXPECT_TRUE(theWindow->doCommand(w::command_ping));
+	EXPECT_TRUE(xwtest::idleUntil([&] { return count("Ping") == 1 && theWindow->countThreads() == 1; }, 30000))
+	    << "the ping ends while the delete waits for its answer";
+	EXPECT_TRUE(settle(theWindow));
+	EXPECT_EQ(count("IPAMDeleteAddresses"), 1u);
+	EXPECT_EQ(messages(), std::vector<std::string>());
+	ASSERT_TRUE(rowOf(theWindow, "192.0.2.9"));
+	EXPECT_EQ(rowOf(theWindow, "192.0.2.9")->getCol(2), "");
+	EXPECT_EQ(theWindow->getEntries().find(qvIPv6("192.0.2.5"))->pingState, xwIPAMRangeListInterface::ping_reply);
+}
+
 TEST_F(RangeWindowStandinTest, DeletingAllUsedAddressesOfAContainerReloadsTheRange)
 {
 	xwtest::dialogManager().itsAnswers = {qvDialogManager::answer_yes};
@@ -473,6 +552,37 @@ TEST_F(RangeWindowStandinTest, AJumpAskedWhileLoadingRunsAfterTheDeviceList)
 	ASSERT_TRUE(settle(theOther));
 	EXPECT_EQ(messages(), std::vector<std::string>{"You can not edit the address \"203.0.113.0\", probably because it "
 	                                               "is within a subnet you do not have access to"});
+}
+
+// The device list is answered late: a jump asked while it loads waits for it as well.
+class RangeWindowSlowDevicesTest : public RangeWindowStandinTest
+{
+protected:
+	void SetUp() override
+	{
+		startStandin("ipamwindows.json", "ada", "ada-pw-1", R"([{"type": "IPAMGetDeviceList", "delay": 300}])");
+	}
+};
+
+TEST_F(RangeWindowSlowDevicesTest, AJumpAskedWhileTheDeviceListLoadsRunsAfterIt)
+{
+	xwIPAMRangeListWindow* const theWindow = openRange(10);
+	ASSERT_TRUE(theWindow);
+	// The blocks are there and the device list is under way.
+	ASSERT_TRUE(xwtest::idleUntil(
+	    [&] { return !theWindow->getAddressBlocks().empty() && theWindow->countBlockingThreads() == 1; }, 30000));
+	ASSERT_EQ(count("IPAMGetDeviceList"), 0u);
+	theWindow->doJumpTo(qvIPv6("192.0.2.100"));
+	EXPECT_EQ(theWindow->getPendingJumpAddress().dottedFormat(), "192.0.2.100") << "deferred";
+	EXPECT_EQ(count("IPAMCreateIPAddress"), 0u);
+	ASSERT_TRUE(settle(theWindow));
+	EXPECT_TRUE(xwtest::idleUntil([&] { return theWindow->countThreads() == 0 && count("IPAMCreateIPAddress") == 1; },
+	                              10000));
+	const std::string theJournal = itsStandin->journal();
+	EXPECT_LT(theJournal.find("name=IPAMGetDeviceList "), theJournal.find("name=IPAMCreateIPAddress "));
+	EXPECT_FALSE(theWindow->getPendingJumpAddress().isLegal());
+	EXPECT_NE(theWindow->getEntries().find(qvIPv6("192.0.2.100"))->id, kNone);
+	EXPECT_EQ(messages(), std::vector<std::string>());
 }
 
 TEST_F(RangeWindowStandinTest, HistoryOpensOneWindowPerAddress)

@@ -12,6 +12,7 @@
 #include "controllers/xwIPAMRangeListWindow.h"
 #include "engine/xwIPAMRange.h"
 #include "support/qvStandinProcess.h"
+#include "support/qvTempDirectory.h"
 
 class xwDHCPConfigWindow;
 
@@ -57,8 +58,9 @@ protected:
 class StandinWindowTest : public RangeWindowTest
 {
 protected:
+	// With inFaults (a JSON array of fault objects) the fixture's faults are replaced by them.
 	void startStandin(const std::string& inFixture, const std::string& inUser = "ada",
-	                  const std::string& inPassword = "ada-pw-1");
+	                  const std::string& inPassword = "ada-pw-1", const std::string& inFaults = std::string());
 	void TearDown() override;
 
 	// The window of the range's scope instances, as the range list opens it; null when none opened.
@@ -68,5 +70,7 @@ protected:
 
 	std::unique_ptr<qvtest::StandinProcess> itsStandin;
 	std::vector<xwWindow*> itsScopeWindows;
+	// Where a fixture with other faults is written.
+	std::unique_ptr<qvTempDirectory> itsFixtureDirectory;
 };
 }

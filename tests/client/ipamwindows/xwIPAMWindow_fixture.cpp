@@ -2,6 +2,11 @@
 
 #include "xwSessionTest.h"
 
+#include <json/json.h>
+
+#include <fstream>
+#include <sstream>
+
 #include "controllers/xwDHCPConfigWindow.h"
 #include "controllers/xwIPAMWindowFactory.h"
 #include "controllers/xwManagerWindow.h"
@@ -113,14 +118,25 @@ void RangeWindowTest::TearDown()
 }
 
 void StandinWindowTest::startStandin(const std::string& inFixture, const std::string& inUser,
-                                     const std::string& inPassword)
+                                     const std::string& inPassword, const std::string& inFaults)
 {
 	RangeWindowTest::SetUp();
 	sessiontest::logOff();
 	xwIPAMWindowSkinFactory::install();
+	std::string theFixture = std::string(QV_IPAMWIN_FIXTURE_DIR) + "/" + inFixture;
+	if (!inFaults.empty())
+	{
+		Json::Value theRoot;
+		std::ifstream(theFixture) >> theRoot;
+		Json::Value theFaults;
+		std::istringstream(inFaults) >> theFaults;
+		theRoot["faults"] = theFaults;
+		itsFixtureDirectory = std::make_unique<qvTempDirectory>();
+		theFixture = itsFixtureDirectory->path() + "/" + inFixture;
+		std::ofstream(theFixture) << theRoot;
+	}
 	itsStandin = std::make_unique<qvtest::StandinProcess>(
-	    QV_STANDIN_BINARY,
-	    qvtest::StandinOptions(std::string(QV_IPAMWIN_FIXTURE_DIR) + "/" + inFixture).arguments({"-ll", "7"}));
+	    QV_STANDIN_BINARY, qvtest::StandinOptions(theFixture).arguments({"-ll", "7"}));
 	ASSERT_TRUE(itsStandin->start());
 	const sessiontest::loginRun theLogin =
 	    sessiontest::logIn(sessiontest::serverText(*itsStandin), inUser, inPassword, true);
@@ -138,6 +154,7 @@ void StandinWindowTest::TearDown()
 	RangeWindowTest::TearDown();
 	endStandinSession();
 	itsStandin.reset();
+	itsFixtureDirectory.reset();
 }
 
 xwDHCPConfigWindow* StandinWindowTest::openScopeWindow(un32 inRangeID)

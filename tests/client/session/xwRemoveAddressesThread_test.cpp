@@ -49,8 +49,16 @@ TEST_F(SessionTest, RemovingAddressesReloadsTheDeviceListAndTheRange)
 
 	DeviceRows theRows;
 	bool theResult = false;
-	const outcome theOutcome =
-	    runThread(new xwRemoveAddressesThread({901}, 60, theResult, &theRows, "not in use"), 11);
+	// The thread's answer, read at its end.
+	const auto runRemoval = [&theResult](xwRemoveAddressesThread* inThread) {
+		ThreadOwner* const theOwner = launch(inThread, 11);
+		if (theOwner)
+			theOwner->itsOnThreadDone = [&theResult](qvProgressThread* inEnded) {
+				theResult = dynamic_cast<xwRemoveAddressesThread*>(inEnded)->getResult();
+			};
+		return waitForEnd(theOwner);
+	};
+	const outcome theOutcome = runRemoval(new xwRemoveAddressesThread({901}, 60, &theRows, "not in use"));
 	ASSERT_TRUE(theOutcome.itsSuccess) << theOutcome.itsCode << " " << theOutcome.itsText;
 	EXPECT_TRUE(theResult);
 	EXPECT_EQ(theRows.ids(), (std::vector<un32>{900, 902}));
@@ -72,7 +80,8 @@ TEST_F(SessionTest, RemovingAddressesReloadsTheDeviceListAndTheRange)
 	// An address the server does not hold: the result is false and nothing is reloaded.
 	DeviceRows theNone;
 	const size_t theDeviceLists = qvclienttest::journalLines(theStandin, "IPAMGetDeviceList").size();
-	runThread(new xwRemoveAddressesThread({901}, 60, theResult, &theNone, ""), 11);
+	theResult = true;
+	runRemoval(new xwRemoveAddressesThread({901}, 60, &theNone, ""));
 	EXPECT_FALSE(theResult);
 	EXPECT_TRUE(theNone.ids().empty());
 	EXPECT_EQ(qvclienttest::journalLines(theStandin, "IPAMGetDeviceList").size(), theDeviceLists);
