@@ -246,7 +246,7 @@ un16 removeDHCPServer(sxRequest& ioRequest)
 // GetScopeContainingRange (0x208F). Payload: range ID. Reply: the scope instances whose range ID
 // is the one asked, or whose addresses hold the whole of that range (counted), each: scope
 // instance ID, range ID, DHCP server ID, server address, first and last address, name,
-// description, enabled (u32), superscope, pool size, free addresses, nine access flags.
+// description, enabled (u32), superscope, pool size, free addresses, the user's nine access flags.
 un16 getScopeContainingRange(sxRequest& ioRequest)
 {
 	const un32 theRangeId = ioRequest.itsReader.getUn32();
@@ -274,7 +274,7 @@ un16 getScopeContainingRange(sxRequest& ioRequest)
 		theWriter.putString(theScope->itsSuperscope);
 		theWriter.putUn32(theScope->itsPoolSize);
 		theWriter.putUn32(theScope->itsFreeAddresses);
-		for (const bool theFlag : theScope->itsAccess)
+		for (const bool theFlag : sxAccessOf(theScope->itsAccess, theScope->itsAccessByUser, ioRequest.userName()))
 			sxWire::putFlag(theWriter, theFlag);
 	}
 	return 0;
