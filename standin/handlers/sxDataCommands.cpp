@@ -201,11 +201,14 @@ un16 setCurrentAddressSpace(sxRequest& ioRequest, const TiXmlElement& inCommand,
 	return 0;
 }
 
-// AddAddressSpace: session, addressSpace (name, description). The space joins the listing that
-// GetAddressSpaces answers, under the reference {#25-#n} with n above the highest listed.
+// AddAddressSpace: session, addressSpace (name, description); 772 without the addressSpace element.
+// The space joins the listing that GetAddressSpaces answers, under the reference {#25-#n} with n
+// above the highest listed.
 un16 addAddressSpace(sxRequest& ioRequest, const TiXmlElement& inCommand, TiXmlDocument& outAnswer)
 {
 	const TiXmlElement* const theSpace = inCommand.FirstChildElement("addressSpace");
+	if (!theSpace)
+		return 772;
 	TiXmlDocument theListing;
 	if (!readDataListing(ioRequest.itsData, "GetAddressSpaces", theListing))
 	{
