@@ -33,6 +33,9 @@ struct sxServerSettings
 	un32 itsLoginTime = 0;
 	// The log lines that adding or changing a DHCP server answers.
 	std::vector<std::string> itsDHCPServerLines;
+	// The state and the enabled flag of the record of a DHCP server that a request adds.
+	un8 itsNewDHCPServerState = 0;
+	bool itsNewDHCPServerEnabled = false;
 };
 
 // A session of another console that the fixture gives: listed before the live sessions.

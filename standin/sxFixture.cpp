@@ -214,7 +214,7 @@ private:
 		expectObject(inValue, inPath);
 		expectKeys(inValue, inPath,
 		           {"protocolVersion", "build", "initialState", "loginText", "loginFlag", "sessionNumbers",
-		            "loginTime", "dhcpServerLines"});
+		            "loginTime", "dhcpServerLines", "newDHCPServerState", "newDHCPServerEnabled"});
 		outServer.itsProtocolVersion = static_cast<un16>(getNumber(inValue, inPath, "protocolVersion", 4128, 0xFFFF));
 		outServer.itsBuild = getText(inValue, inPath, "build");
 		outServer.itsInitialState = getFlag(inValue, inPath, "initialState", false);
@@ -226,6 +226,8 @@ private:
 		           });
 		outServer.itsLoginTime = getNumber(inValue, inPath, "loginTime", 0);
 		outServer.itsDHCPServerLines = texts(inValue, inPath, "dhcpServerLines");
+		outServer.itsNewDHCPServerState = static_cast<un8>(getNumber(inValue, inPath, "newDHCPServerState", 0, 0xFF));
+		outServer.itsNewDHCPServerEnabled = getFlag(inValue, inPath, "newDHCPServerEnabled", false);
 	}
 
 	sxConsoleSession readConsoleSession(const Json::Value& inValue, const std::string& inPath) const

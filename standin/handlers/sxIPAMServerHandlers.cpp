@@ -148,8 +148,9 @@ un16 reloadServerLists(sxRequest& ioRequest)
 // password and enable password (compared with an expected payload's "user", "password" and
 // "enablePassword" when one is given, else dropped: never kept or journalled), security (u32),
 // custom-field values (counted). The server is kept under a new server ID, its address as the
-// server record's first address, its proxy name as the record's first text. Reply: the new ID,
-// then the fixture's DHCP server log lines (counted).
+// server record's first address, its proxy name as the record's first text, its state and its
+// enabled flag the fixture's for new DHCP servers. Reply: the new ID, then the fixture's DHCP
+// server log lines (counted).
 un16 addDHCPServer(sxRequest& ioRequest)
 {
 	qvNetReader& theReader = ioRequest.itsReader;
@@ -170,6 +171,8 @@ un16 addDHCPServer(sxRequest& ioRequest)
 		return theCheck;
 	sxDataSet& theData = ioRequest.itsData;
 	theServer.itsId = theData.newServerId();
+	theServer.itsState = theData.itsServer.itsNewDHCPServerState;
+	theServer.itsFlag = theData.itsServer.itsNewDHCPServerEnabled;
 	ioRequest.itsNote = "server=" + std::to_string(theServer.itsId) + " type=" +
 	                    std::to_string(theServer.itsServerType) + " proxy=" + theServer.itsTexts[0] +
 	                    " address=" + serverAddressText(theServer.itsAddress) +

@@ -61,7 +61,8 @@ const char* const kEveryCommand[] = {
     "DHCPServers", "DHCPServer dhcp1.example.com show optionvalue", "DHCPServer dhcp1.example.com show properties",
     "DHCPServer dhcp1.example.com set optionvalue 15=x.example.com",
     "DHCPServer dhcp1.example.com set property \"Ping check\"=0", "DHCPServer dhcp1.example.com delete optionvalue 15",
-    "addDHCPServer dhcp9.example.com type=MS", "editDHCPServerName dhcp9.example.com name=dhcp8.example.com",
+    "addDHCPServer dhcp9.example.com type=MS", "addScope 10.40.0.0/24 dhcp9.example.com Added",
+    "editDHCPServerName dhcp9.example.com name=dhcp8.example.com",
     "removeDHCPServer dhcp8.example.com",
     // scopes
     "scopes", "scopes -s -d", "scope 10.10.0.0 show optionvalue", "scope 10.20.0.0 show properties",

@@ -263,6 +263,8 @@ TEST(sxDataSetRulesFixture, TheRulesKeysAreChecked)
 	    {"{" + theScope + R"("name": "Lab", "properties": [{"id": "name", "value": "Lab B"}]}]}]})",
 	     "dhcpServers[0].scopes[0].properties[0]: the scope's name or none expected"},
 	    {R"({"systemLog": {"filtered": 1}})", "systemLog.filtered: true or false expected"},
+	    {R"({"server": {"newDHCPServerState": 256}})", "server.newDHCPServerState: a whole number from 0 to 255"},
+	    {R"({"server": {"newDHCPServerEnabled": "yes"}})", "server.newDHCPServerEnabled: true or false expected"},
 	};
 	for (const auto& theCase : theCases)
 		EXPECT_NE(theRefusal(theCase.itsText).find(theCase.itsRefusal), std::string::npos)
