@@ -131,8 +131,9 @@ struct sxScope : sxOptionHolder
 	// The flags of users that have others than itsAccess, by user name.
 	std::map<std::string, std::array<bool, kAccessFlagCount>> itsAccessByUser;
 	std::vector<sxCustomFieldValue> itsCustomFields;
-	// Its properties but the two that are its name and its description (kNameProperty and
-	// kDescriptionProperty), which itsName and itsDescription hold.
+	// Its properties. The texts of the two that are its name and its description (kNameProperty
+	// and kDescriptionProperty) are itsName and itsDescription; their entries here keep only
+	// their place and flag, with an empty value.
 	sxFieldValues itsProperties;
 
 	sxScope() { itsAccess.fill(true); }

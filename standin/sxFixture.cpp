@@ -1453,22 +1453,21 @@ private:
 		accessFlags(inValue, inPath, theScope.itsAccess);
 		accessByUser(inValue, inPath, "accessByUser", theScope.itsAccessByUser);
 		theScope.itsCustomFields = customFieldValues(inValue, inPath);
-		// The properties that are the scope's name and description give them, and are kept there only.
-		const sxFieldValues theProperties = fieldValues(inValue, inPath, "properties");
-		for (size_t i = 0; i < theProperties.size(); ++i)
+		// The properties that are the scope's name and description give them; the texts are kept
+		// there only.
+		theScope.itsProperties = fieldValues(inValue, inPath, "properties");
+		for (size_t i = 0; i < theScope.itsProperties.size(); ++i)
 		{
-			const sxFieldValue& theProperty = theProperties[i];
+			sxFieldValue& theProperty = theScope.itsProperties[i];
 			const bool theName = theProperty.itsId == kNameProperty;
 			if (!theName && theProperty.itsId != kDescriptionProperty)
-			{
-				theScope.itsProperties.push_back(theProperty);
 				continue;
-			}
 			std::string& theText = theName ? theScope.itsName : theScope.itsDescription;
 			if (inValue.isMember(theName ? "name" : "description") && theText != theProperty.itsValue)
 				refuse(element(member(inPath, "properties"), static_cast<Json::ArrayIndex>(i)),
 				       std::string("the scope's ") + (theName ? "name" : "description") + " or none expected");
-			theText = theProperty.itsValue;
+			theText = std::move(theProperty.itsValue);
+			theProperty.itsValue.clear();
 		}
 		readOptions(inValue, inPath, theScope);
 

@@ -481,9 +481,9 @@ un16 getServerProperties(sxRequest& ioRequest)
 }
 
 // GetScopeProperties (0x6046). Payload: scope instance IDs (counted). Reply: the value map of
-// their properties: first the name and the description of each scope, as the properties
-// kNameProperty and kDescriptionProperty where its server's scope property definitions have
-// them, then its other properties; unknown IDs are left out.
+// their properties, the values of kNameProperty and kDescriptionProperty being the scope's name
+// and description; where its server's scope property definitions have one of these two and the
+// scope's properties do not, it comes first (flag 0). Unknown IDs are left out.
 un16 getScopeProperties(sxRequest& ioRequest)
 {
 	const std::vector<un32> theIds = sxDHCPWire::getIds(ioRequest.itsReader);
@@ -496,15 +496,21 @@ un16 getScopeProperties(sxRequest& ioRequest)
 		const sxScope* const theScope = theData.findScope(theId);
 		if (!theScope)
 			continue;
+		const auto theHas = [](const auto& inList, const char* inId) {
+			return std::any_of(inList.begin(), inList.end(), [inId](const auto& inEntry) { return inEntry.itsId == inId; });
+		};
 		sxFieldValues theValues;
 		if (const sxDHCPServer* const theServer = theData.findServer(theScope->itsServerId))
-			for (const auto& [theProperty, theText] : {std::make_pair(kNameProperty, &theScope->itsName),
-			                                           std::make_pair(kDescriptionProperty, &theScope->itsDescription)})
-				if (std::any_of(theServer->itsScopePropertyDefinitions.begin(),
-				                theServer->itsScopePropertyDefinitions.end(),
-				                [theProperty = theProperty](const sxFieldDef& inDef) { return inDef.itsId == theProperty; }))
-					theValues.push_back({theProperty, *theText, false});
+			for (const char* const theProperty : {kNameProperty, kDescriptionProperty})
+				if (theHas(theServer->itsScopePropertyDefinitions, theProperty) &&
+				    !theHas(theScope->itsProperties, theProperty))
+					theValues.push_back({theProperty, std::string(), false});
 		theValues.insert(theValues.end(), theScope->itsProperties.begin(), theScope->itsProperties.end());
+		for (sxFieldValue& theValue : theValues)
+			if (theValue.itsId == kNameProperty)
+				theValue.itsValue = theScope->itsName;
+			else if (theValue.itsId == kDescriptionProperty)
+				theValue.itsValue = theScope->itsDescription;
 		theMap.emplace(theId, std::move(theValues));
 	}
 	sxDHCPWire::putValueMap(ioRequest.itsWriter, theMap);
@@ -537,10 +543,10 @@ un16 setServerProperties(sxRequest& ioRequest)
 }
 
 // SetScopeProperties (0x6047). Payload: the values to store (value map), the values as loaded
-// (value map), save comment. In the first map's lists the values of kNameProperty and
-// kDescriptionProperty become the name and the description of the scope named (a list without
-// one keeps that text), the other values replace its other properties; each change in the object
-// log with the save comment. Reply: a flag (u8), always 0.
+// (value map), save comment. The first map's lists replace the properties of the scopes it
+// names, the values of kNameProperty and kDescriptionProperty becoming the scope's name and
+// description (a list without one keeps that text); each change in the object log with the
+// save comment. Reply: a flag (u8), always 0.
 un16 setScopeProperties(sxRequest& ioRequest)
 {
 	qvNetReader& theReader = ioRequest.itsReader;
@@ -553,14 +559,15 @@ un16 setScopeProperties(sxRequest& ioRequest)
 		if (sxScope* const theScope = ioRequest.itsData.itsDHCP.findScope(theId))
 		{
 			logChange(ioRequest, kObjectTypeDHCPScope, theId, theComment, "set properties");
-			theScope->itsProperties.clear();
 			for (sxFieldValue& theValue : theList)
 				if (theValue.itsId == kNameProperty)
 					theScope->itsName = std::move(theValue.itsValue);
 				else if (theValue.itsId == kDescriptionProperty)
 					theScope->itsDescription = std::move(theValue.itsValue);
-				else
-					theScope->itsProperties.push_back(std::move(theValue));
+			theScope->itsProperties = std::move(theList);
+			for (sxFieldValue& theValue : theScope->itsProperties)
+				if (theValue.itsId == kNameProperty || theValue.itsId == kDescriptionProperty)
+					theValue.itsValue.clear();
 		}
 	sxWire::putFlag(ioRequest.itsWriter, false);
 	return 0;

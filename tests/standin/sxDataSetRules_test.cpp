@@ -270,12 +270,15 @@ TEST(sxDataSetRulesFixture, TheRulesKeysAreChecked)
 		EXPECT_NE(theRefusal(theCase.itsText).find(theCase.itsRefusal), std::string::npos)
 		    << theCase.itsText << "\n" << theRefusal(theCase.itsText);
 
-	// The scope's properties give its name and description and are kept there only.
+	// The scope's properties give its name and description; the text is kept there only.
 	const sxDataSet theData = sxFixture::parse(
 	    "{" + theScope + R"("properties": [{"id": "description", "value": "first floor"}, {"id": "active", "value": "1"}]}]}]})",
 	    "test.json", sxServer::requestTypeNames());
 	ASSERT_EQ(theData.itsDHCP.itsScopes.size(), 1u);
-	EXPECT_EQ(theData.itsDHCP.itsScopes[0].itsDescription, "first floor");
-	ASSERT_EQ(theData.itsDHCP.itsScopes[0].itsProperties.size(), 1u);
-	EXPECT_EQ(theData.itsDHCP.itsScopes[0].itsProperties[0].itsId, "active");
+	const sxScope& theLoaded = theData.itsDHCP.itsScopes[0];
+	EXPECT_EQ(theLoaded.itsDescription, "first floor");
+	ASSERT_EQ(theLoaded.itsProperties.size(), 2u);
+	EXPECT_EQ(theLoaded.itsProperties[0].itsId, "description");
+	EXPECT_EQ(theLoaded.itsProperties[0].itsValue, "");
+	EXPECT_EQ(theLoaded.itsProperties[1].itsValue, "1");
 }
