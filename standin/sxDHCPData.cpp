@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "util/qvIPAddress.h"
+
 namespace
 {
 template <typename T>
@@ -63,4 +65,26 @@ bool sxDHCPData::deleteScope(un32 inId)
 	eraseOfScope(itsReservations, inId);
 	eraseOfScope(itsLeases, inId);
 	return true;
+}
+
+void sxDHCPData::poolChanged(un32 inScopeId, un32 inOld, un32 inNew)
+{
+	sxScope* const theScope = findScope(inScopeId);
+	if (!theScope)
+		return;
+	const auto theApply = [inOld, inNew](un32& ioCount) {
+		const un64 theCount = static_cast<un64>(ioCount) + inNew;
+		ioCount = static_cast<un32>(std::min<un64>(theCount > inOld ? theCount - inOld : 0, 0xFFFFFFFFu));
+	};
+	theApply(theScope->itsPoolSize);
+	theApply(theScope->itsFreeAddresses);
+}
+
+un32 sxAddressCount(const qvIPv6& inFirst, const qvIPv6& inLast)
+{
+	if (inLast < inFirst)
+		return 0;
+	const un32 theFirst = inFirst.asIPAddress().asNumber();
+	const un32 theLast = inLast.asIPAddress().asNumber();
+	return theLast >= theFirst ? static_cast<un32>(std::min<un64>(static_cast<un64>(theLast) - theFirst + 1, 0xFFFFFFFFu)) : 0;
 }

@@ -93,6 +93,8 @@ struct sxDHCPServer : sxOptionHolder
 	un8 itsState = 0;
 	bool itsFlag = false;
 	std::array<bool, kAccessFlagCount> itsAccess;
+	// The flags of users that have others than itsAccess, by user name.
+	std::map<std::string, std::array<bool, kAccessFlagCount>> itsAccessByUser;
 	std::vector<sxCustomFieldValue> itsCustomFields;
 	std::vector<sxFailoverPeer> itsFailoverPeers;
 	sxFieldDefs itsOptionDefinitions;
@@ -120,15 +122,39 @@ struct sxScope : sxOptionHolder
 	std::string itsDescription;
 	un32 itsEnabled = 1;
 	std::string itsSuperscope;
+	// The addresses of its pools and those of them still free: the fixture's figures, which follow
+	// the pools as they are saved and deleted (sxDHCPData::poolChanged).
 	un32 itsPoolSize = 0;
 	un32 itsFreeAddresses = 0;
 	un32 itsLastValue = 0;
 	std::array<bool, kAccessFlagCount> itsAccess;
+	// The flags of users that have others than itsAccess, by user name.
+	std::map<std::string, std::array<bool, kAccessFlagCount>> itsAccessByUser;
 	std::vector<sxCustomFieldValue> itsCustomFields;
+	// Its properties. The texts of the two that are its name and its description (kNameProperty
+	// and kDescriptionProperty) are itsName and itsDescription; their entries here keep only
+	// their place and flag, with an empty value.
 	sxFieldValues itsProperties;
 
 	sxScope() { itsAccess.fill(true); }
 };
+
+// The scope properties that are the scope's name and description.
+constexpr const char* kNameProperty = "name";
+constexpr const char* kDescriptionProperty = "description";
+
+// The user's access flags: its own where the object lists them, else the object's.
+template <size_t N>
+const std::array<bool, N>& sxAccessOf(const std::array<bool, N>& inFlags,
+                                      const std::map<std::string, std::array<bool, N>>& inByUser,
+                                      const std::string& inUser)
+{
+	const auto theOwn = inByUser.find(inUser);
+	return theOwn == inByUser.end() ? inFlags : theOwn->second;
+}
+
+// The number of IPv4 addresses from the first to the last (0 when the last is below the first).
+un32 sxAddressCount(const qvIPv6& inFirst, const qvIPv6& inLast);
 
 struct sxPool
 {
@@ -192,6 +218,9 @@ struct sxDHCPData
 	sxOptionHolder* findOptionHolder(un32 inObjectType, un32 inId);
 	// Removes the scope with everything in it; false when no scope has the ID.
 	bool deleteScope(un32 inId);
+	// A pool of the scope lost the addresses inOld and gained inNew (0 for a new or a deleted
+	// pool): the scope's pool size and free count change by the difference, neither below 0.
+	void poolChanged(un32 inScopeId, un32 inOld, un32 inNew);
 
 	// IDs for new objects: above the highest the fixture gave, never used twice.
 	un32 newScopeId() { return ++itsLastScopeId; }

@@ -92,10 +92,10 @@ sxScope getScope(qvNetReader& inReader)
 	return theScope;
 }
 
-void putScopeWithAccess(qvNetWriter& outWriter, const sxScope& inScope)
+void putScopeWithAccess(qvNetWriter& outWriter, const sxScope& inScope, const std::string& inUser)
 {
 	putScope(outWriter, inScope);
-	for (const bool theFlag : inScope.itsAccess)
+	for (const bool theFlag : sxAccessOf(inScope.itsAccess, inScope.itsAccessByUser, inUser))
 		sxWire::putFlag(outWriter, theFlag);
 }
 

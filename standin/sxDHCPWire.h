@@ -33,8 +33,8 @@ void putServerInfo(qvNetWriter& outWriter, const sxDHCPServer& inServer);
 // enabled (u32), superscope, pool size, free addresses, last value.
 void putScope(qvNetWriter& outWriter, const sxScope& inScope);
 sxScope getScope(qvNetReader& inReader);
-// The scope and its nine access flags.
-void putScopeWithAccess(qvNetWriter& outWriter, const sxScope& inScope);
+// The scope and the user's nine access flags on it.
+void putScopeWithAccess(qvNetWriter& outWriter, const sxScope& inScope, const std::string& inUser);
 
 // Pool ID, scope ID, start, end, three texts.
 void putPool(qvNetWriter& outWriter, const sxPool& inPool);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,6 +78,8 @@ struct sxIPRange
 	// ---- what the range's own requests answer
 	// The logged-on user's five access flags on the range.
 	std::array<bool, 5> itsAccessBits{true, true, true, true, true};
+	// The flags of users that have others than itsAccessBits, by user name.
+	std::map<std::string, std::array<bool, 5>> itsAccessBitsByUser;
 	// The flag before the address blocks of the range-blocks reply.
 	bool itsShowLastSeen = false;
 };
@@ -197,6 +200,8 @@ struct sxField
 
 struct sxSystemLog
 {
+	// The query's level, text, time span and row limit choose the rows answered; else every row.
+	bool itsFiltered = false;
 	std::vector<std::string> itsColumns;
 	std::vector<std::vector<sxField>> itsRows;
 };

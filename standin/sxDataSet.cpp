@@ -36,17 +36,19 @@ const Entry* pickEntry(const std::vector<Entry>& inEntries, un32 inCall, Holds i
 }
 }
 
-const sxFault* sxDataSet::findFault(un16 inType, un32 inCall) const
+const sxFault* sxDataSet::findFault(un16 inType, un32 inCall, const std::string& inUser) const
 {
-	return pickEntry(itsFaults, inCall, [inType](const sxFault& inFault) {
-		return inFault.itsType == inType && inFault.itsCommand.empty();
+	return pickEntry(itsFaults, inCall, [inType, &inUser](const sxFault& inFault) {
+		return inFault.itsType == inType && inFault.itsCommand.empty() &&
+		       (inFault.itsUser.empty() || inFault.itsUser == inUser);
 	});
 }
 
-const sxFault* sxDataSet::findCommandFault(const std::string& inCommand, un32 inCall) const
+const sxFault* sxDataSet::findCommandFault(const std::string& inCommand, un32 inCall, const std::string& inUser) const
 {
-	return pickEntry(itsFaults, inCall, [&inCommand](const sxFault& inFault) {
-		return !inFault.itsCommand.empty() && inFault.itsCommand == inCommand;
+	return pickEntry(itsFaults, inCall, [&inCommand, &inUser](const sxFault& inFault) {
+		return !inFault.itsCommand.empty() && inFault.itsCommand == inCommand &&
+		       (inFault.itsUser.empty() || inFault.itsUser == inUser);
 	});
 }
 

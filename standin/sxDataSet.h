@@ -35,6 +35,9 @@ struct sxServerSettings
 	// former when the fixture gives none of their own).
 	std::vector<std::string> itsDHCPServerLines;
 	std::vector<std::string> itsDHCPServerChangeLines;
+	// The state and the enabled flag of the record of a DHCP server that a request adds.
+	un8 itsNewDHCPServerState = 0;
+	bool itsNewDHCPServerEnabled = false;
 };
 
 // A session of another console that the fixture gives: listed before the live sessions.
@@ -107,6 +110,8 @@ struct sxFault
 	// itsCall counts that command's calls.
 	std::string itsCommand;
 	un32 itsCall = 0;
+	// A user's name: the fault holds for the requests of that user's sessions only.
+	std::string itsUser;
 	Kind itsKind = fault_error;
 	un16 itsCode = 0;
 	std::string itsMessage;
@@ -183,11 +188,12 @@ struct sxDataSet
 
 	const sxUser* findUser(const std::string& inName) const;
 	const sxUser* findUser(un32 inId) const;
-	// The fault for the type's call of that number, or null; faults of one XML command are not
-	// among them.
-	const sxFault* findFault(un16 inType, un32 inCall) const;
-	// The fault for the XML command's call of that number, or null.
-	const sxFault* findCommandFault(const std::string& inCommand, un32 inCall) const;
+	// The fault for the type's call of that number by the user (empty: before a log-on), or null;
+	// faults of one XML command are not among them.
+	const sxFault* findFault(un16 inType, un32 inCall, const std::string& inUser = std::string()) const;
+	// The fault for the XML command's call of that number by the user, or null.
+	const sxFault* findCommandFault(const std::string& inCommand, un32 inCall,
+	                                const std::string& inUser = std::string()) const;
 	bool hasDelay(un16 inType) const;
 	// The expected payload for the type's call of that number, or null; one for this call wins
 	// over one for every call.

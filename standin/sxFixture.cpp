@@ -52,6 +52,7 @@ public:
 			readServer(inRoot["server"], "server", theData.itsServer);
 		forEach(inRoot, "users", "", [&](const Json::Value& inValue, const std::string& inPath) {
 			theData.itsUsers.push_back(readUser(inValue, inPath));
+			itsUserNames.insert(theData.itsUsers.back().itsName);
 		});
 		forEach(inRoot, "groups", "", [&](const Json::Value& inValue, const std::string& inPath) {
 			theData.itsGroups.push_back(readGroup(inValue, inPath));
@@ -213,7 +214,8 @@ private:
 		expectObject(inValue, inPath);
 		expectKeys(inValue, inPath,
 		           {"protocolVersion", "build", "initialState", "loginText", "loginFlag", "sessionNumbers",
-		            "loginTime", "dhcpServerLines", "dhcpServerChangeLines"});
+		            "loginTime", "dhcpServerLines", "dhcpServerChangeLines", "newDHCPServerState",
+		            "newDHCPServerEnabled"});
 		outServer.itsProtocolVersion = static_cast<un16>(getNumber(inValue, inPath, "protocolVersion", 4128, 0xFFFF));
 		outServer.itsBuild = getText(inValue, inPath, "build");
 		outServer.itsInitialState = getFlag(inValue, inPath, "initialState", false);
@@ -229,6 +231,8 @@ private:
 		outServer.itsDHCPServerChangeLines = inValue.isMember("dhcpServerChangeLines")
 		                                         ? texts(inValue, inPath, "dhcpServerChangeLines")
 		                                         : outServer.itsDHCPServerLines;
+		outServer.itsNewDHCPServerState = static_cast<un8>(getNumber(inValue, inPath, "newDHCPServerState", 0, 0xFF));
+		outServer.itsNewDHCPServerEnabled = getFlag(inValue, inPath, "newDHCPServerEnabled", false);
 	}
 
 	sxConsoleSession readConsoleSession(const Json::Value& inValue, const std::string& inPath) const
@@ -345,7 +349,7 @@ private:
 	sxFault readFault(const Json::Value& inValue, const std::string& inPath) const
 	{
 		expectObject(inValue, inPath);
-		expectKeys(inValue, inPath, {"type", "command", "call", "error", "delay", "close"});
+		expectKeys(inValue, inPath, {"type", "command", "call", "user", "error", "delay", "close"});
 		sxFault theFault;
 		const std::string theTypePath = member(inPath, "type");
 		const Json::Value& theType = inValue["type"];
@@ -370,6 +374,9 @@ private:
 		theFault.itsCall = getNumber(inValue, inPath, "call", 0);
 		if (inValue.isMember("call") && theFault.itsCall == 0)
 			refuse(member(inPath, "call"), "a call number from 1 expected");
+		theFault.itsUser = getText(inValue, inPath, "user");
+		if (inValue.isMember("user") && itsUserNames.count(theFault.itsUser) == 0)
+			refuse(member(inPath, "user"), "no user has this name");
 
 		const int theKinds = int(inValue.isMember("error")) + int(inValue.isMember("delay")) + int(inValue.isMember("close"));
 		if (theKinds != 1)
@@ -564,6 +571,7 @@ private:
 		flags(inValue, inPath, "flags", ioRange.itsFlags);
 		ioRange.itsCustomFieldValues = customFieldValues(inValue, inPath);
 		flags(inValue, inPath, "accessBits", ioRange.itsAccessBits);
+		accessByUser(inValue, inPath, "accessBitsByUser", ioRange.itsAccessBitsByUser);
 		ioRange.itsShowLastSeen = getFlag(inValue, inPath, "showLastSeen", false);
 	}
 
@@ -915,7 +923,8 @@ private:
 			expectObject(inElement, inElementPath);
 			expectKeys(inElement, inElementPath,
 			           {"id", "first", "last", "numbers", "blocks", "rangeType", "rangeFlags", "number64", "flag5",
-			            "utilization", "discovery", "time", "flags", "customFieldValues", "accessBits", "showLastSeen"});
+			            "utilization", "discovery", "time", "flags", "customFieldValues", "accessBits", "accessBitsByUser",
+			            "showLastSeen"});
 			require(inElement, inElementPath, "id");
 			require(inElement, inElementPath, "first");
 			require(inElement, inElementPath, "last");
@@ -980,6 +989,7 @@ private:
 		forEach(inValue, "pingAnswers", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
 			ioData.itsPingAnswers.insert(address(inElement, inElementPath));
 		});
+		ioData.itsHasExport = inValue.isMember("export");
 		ioData.itsExport = getText(inValue, inPath, "export");
 		forEach(inValue, "scopeMonitors", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
 			expectObject(inElement, inElementPath);
@@ -1027,7 +1037,8 @@ private:
 	void readSystemLog(const Json::Value& inValue, const std::string& inPath, sxSystemLog& outLog) const
 	{
 		expectObject(inValue, inPath);
-		expectKeys(inValue, inPath, {"columns", "rows"});
+		expectKeys(inValue, inPath, {"filtered", "columns", "rows"});
+		outLog.itsFiltered = getFlag(inValue, inPath, "filtered", false);
 		outLog.itsColumns = texts(inValue, inPath, "columns");
 		forEach(inValue, "rows", inPath, [&](const Json::Value& inRow, const std::string& inRowPath) {
 			if (!inRow.isArray() || inRow.size() != outLog.itsColumns.size())
@@ -1351,11 +1362,33 @@ private:
 		           });
 	}
 
+	// {"<user name>": [N flags], ...}: the flags of those users in place of the object's.
+	template <size_t N>
+	void accessByUser(const Json::Value& inObject, const std::string& inPath, const char* inKey,
+	                  std::map<std::string, std::array<bool, N>>& outFlags) const
+	{
+		if (!inObject.isMember(inKey))
+			return;
+		const std::string thePath = member(inPath, inKey);
+		const Json::Value& theUsers = inObject[inKey];
+		expectObject(theUsers, thePath);
+		for (const std::string& theUser : theUsers.getMemberNames())
+		{
+			if (itsUserNames.count(theUser) == 0)
+				refuse(member(thePath, theUser), "no user has this name");
+			std::array<bool, N>& theFlags = outFlags[theUser];
+			fixedArray(theUsers, thePath, theUser.c_str(), theFlags,
+			           [this](const Json::Value& inElement, const std::string& inElementPath) {
+				           return flag(inElement, inElementPath);
+			           });
+		}
+	}
+
 	void readDHCPServer(const Json::Value& inValue, const std::string& inPath, sxDHCPData& ioData) const
 	{
 		expectKeys(inValue, inPath,
 		           {"id", "name", "address", "secondAddress", "texts", "port", "serverType", "serverSubType", "numbers",
-		            "state", "flag", "access", "customFieldValues", "failoverPeers", "optionDefinitions",
+		            "state", "flag", "access", "accessByUser", "customFieldValues", "failoverPeers", "optionDefinitions",
 		            "propertyDefinitions", "scopePropertyDefinitions", "properties", "propertiesReload", "options",
 		            "optionsTag", "singleOptions", "scopes"});
 		sxDHCPServer theServer;
@@ -1377,6 +1410,7 @@ private:
 		theServer.itsState = static_cast<un8>(getNumber(inValue, inPath, "state", 0, 0xFF));
 		theServer.itsFlag = getFlag(inValue, inPath, "flag", false);
 		accessFlags(inValue, inPath, theServer.itsAccess);
+		accessByUser(inValue, inPath, "accessByUser", theServer.itsAccessByUser);
 		theServer.itsCustomFields = customFieldValues(inValue, inPath);
 		forEach(inValue, "failoverPeers", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
 			theServer.itsFailoverPeers.push_back(readFailoverPeer(inElement, inElementPath));
@@ -1399,7 +1433,8 @@ private:
 		expectObject(inValue, inPath);
 		expectKeys(inValue, inPath,
 		           {"id", "rangeId", "from", "to", "name", "description", "enabled", "superscope", "poolSize",
-		            "freeAddresses", "lastValue", "access", "customFieldValues", "properties", "options", "optionsTag",
+		            "freeAddresses", "lastValue", "access", "accessByUser", "customFieldValues", "properties", "options",
+		            "optionsTag",
 		            "singleOptions", "pools", "exclusions", "reservations", "leases"});
 		require(inValue, inPath, "id");
 		require(inValue, inPath, "from");
@@ -1421,8 +1456,24 @@ private:
 		theScope.itsFreeAddresses = getNumber(inValue, inPath, "freeAddresses", 0);
 		theScope.itsLastValue = getNumber(inValue, inPath, "lastValue", 0);
 		accessFlags(inValue, inPath, theScope.itsAccess);
+		accessByUser(inValue, inPath, "accessByUser", theScope.itsAccessByUser);
 		theScope.itsCustomFields = customFieldValues(inValue, inPath);
+		// The properties that are the scope's name and description give them; the texts are kept
+		// there only.
 		theScope.itsProperties = fieldValues(inValue, inPath, "properties");
+		for (size_t i = 0; i < theScope.itsProperties.size(); ++i)
+		{
+			sxFieldValue& theProperty = theScope.itsProperties[i];
+			const bool theName = theProperty.itsId == kNameProperty;
+			if (!theName && theProperty.itsId != kDescriptionProperty)
+				continue;
+			std::string& theText = theName ? theScope.itsName : theScope.itsDescription;
+			if (inValue.isMember(theName ? "name" : "description") && theText != theProperty.itsValue)
+				refuse(element(member(inPath, "properties"), static_cast<Json::ArrayIndex>(i)),
+				       std::string("the scope's ") + (theName ? "name" : "description") + " or none expected");
+			theText = std::move(theProperty.itsValue);
+			theProperty.itsValue.clear();
+		}
 		readOptions(inValue, inPath, theScope);
 
 		forEach(inValue, "pools", inPath, [&](const Json::Value& inElement, const std::string& inElementPath) {
@@ -1605,6 +1656,8 @@ private:
 	mutable std::vector<bool> itsZoneFromFile;
 	// The key path of each DHCP scope read, in data-set order.
 	mutable std::vector<std::string> itsScopePaths;
+	// The names of the users read.
+	std::set<std::string> itsUserNames;
 };
 }
 

@@ -1,6 +1,6 @@
 // The address-management side of the stand-in's data set beyond the ranges: the devices (IP
 // addresses) with their rows as the device list gives them, the addresses that answer a ping, the
-// text an export of all devices gives, and the scope monitors by scope or range ID. Plain data,
+// text an export of all devices gives (when not made from the devices), and the scope monitors by scope or range ID. Plain data,
 // guarded with the rest of the data set.
 #pragma once
 
@@ -67,6 +67,8 @@ struct sxIPAMData
 	// In ascending address order.
 	std::vector<sxDevice> itsDevices;
 	std::set<qvIPv6> itsPingAnswers;
+	// The text the export of all devices answers, when the fixture gives one.
+	bool itsHasExport = false;
 	std::string itsExport;
 	// By the scope or range ID they monitor.
 	std::map<un32, sxScopeMonitor> itsScopeMonitors;

@@ -6,6 +6,12 @@
 #include "netobjects/qvNetResponse.h"
 #include "netobjects/qvNetReader.h"
 
+const std::string& sxRequest::userName() const
+{
+	static const std::string sNobody;
+	return itsConnection.itsLoggedOn ? itsConnection.itsSession.itsUserName : sNobody;
+}
+
 un16 sxRequest::end() const
 {
 	return itsReader.good() && itsReader.count() == itsReader.size() ? 0 : 772;

@@ -68,6 +68,8 @@ struct sxRequest
 	un16 itsType = 0;
 	un32 itsCall = 0;
 
+	// The name of the user the connection is logged on as; empty before a log-on.
+	const std::string& userName() const;
 	// 0 when the payload was read to its end, else 772 (unexpected data).
 	un16 end() const;
 	// The payload's fields, in payload order, against the fixture's expected payload for this

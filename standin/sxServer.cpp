@@ -289,23 +289,24 @@ un16 sxServer::answer(qvNetResponse& ioResponse, const sxRequestType& inType, qv
 	{
 		qvStMutex theLock(itsDataMutex);
 		theCall = ++itsCalls[inType.itsType];
-		const sxFault* theFound = nullptr;
-		// A fault of the XML command wins over one of every XML command.
-		if (!theDetail.itsCommand.empty())
-			theFound = itsData.findCommandFault(theDetail.itsCommand, ++itsCommandCalls[theDetail.itsCommand]);
-		if (!theFound)
-			theFound = itsData.findFault(inType.itsType, theCall);
-		if (theFound)
-		{
-			theFault = *theFound;
-			theHasFault = true;
-		}
 		const auto theConnection = itsConnections.find(theHandler);
 		if (theConnection != itsConnections.end())
 		{
 			theSerial = theConnection->second.itsSerial;
 			if (theConnection->second.itsLoggedOn)
 				theUser = theConnection->second.itsSession.itsUserName;
+		}
+		const sxFault* theFound = nullptr;
+		// A fault of the XML command wins over one of every XML command.
+		if (!theDetail.itsCommand.empty())
+			theFound =
+			    itsData.findCommandFault(theDetail.itsCommand, ++itsCommandCalls[theDetail.itsCommand], theUser);
+		if (!theFound)
+			theFound = itsData.findFault(inType.itsType, theCall, theUser);
+		if (theFound)
+		{
+			theFault = *theFound;
+			theHasFault = true;
 		}
 	}
 

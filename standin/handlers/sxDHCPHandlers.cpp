@@ -94,8 +94,8 @@ const sxFieldDefs& noDefinitions()
 // ---- DHCP data and scopes
 
 // GetDHCPData (0x2085). Payload: empty. Reply: the DHCP custom-field definitions (counted), then
-// the servers (counted), each: its record, its eight access flags, its custom-field values
-// (counted), its scopes (counted), each with its nine access flags.
+// the servers (counted), each: its record, the user's eight access flags on it, its custom-field
+// values (counted), its scopes (counted), each with the user's nine access flags.
 un16 getDHCPData(sxRequest& ioRequest)
 {
 	if (const un16 theEnd = ioRequest.end())
@@ -107,20 +107,20 @@ un16 getDHCPData(sxRequest& ioRequest)
 	for (const sxDHCPServer& theServer : theData.itsServers)
 	{
 		sxDHCPWire::putServerInfo(theWriter, theServer);
-		for (const bool theFlag : theServer.itsAccess)
+		for (const bool theFlag : sxAccessOf(theServer.itsAccess, theServer.itsAccessByUser, ioRequest.userName()))
 			sxWire::putFlag(theWriter, theFlag);
 		sxWire::putCustomFieldValues(theWriter, theServer.itsCustomFields);
 		const auto theOwn = [&theServer](const sxScope& inScope) { return inScope.itsServerId == theServer.itsId; };
 		theWriter.putUn32(static_cast<un32>(std::count_if(theData.itsScopes.begin(), theData.itsScopes.end(), theOwn)));
 		for (const sxScope& theScope : theData.itsScopes)
 			if (theOwn(theScope))
-				sxDHCPWire::putScopeWithAccess(theWriter, theScope);
+				sxDHCPWire::putScopeWithAccess(theWriter, theScope, ioRequest.userName());
 	}
 	return 0;
 }
 
 // GetScopes (0x20E4). Payload: scope instance IDs (counted). Reply: the scopes that the IDs name,
-// in the order asked (counted), each with its nine access flags; an unknown ID is left out.
+// in the order asked (counted), each with the user's nine access flags; an unknown ID is left out.
 un16 getScopes(sxRequest& ioRequest)
 {
 	const std::vector<un32> theIds = sxDHCPWire::getIds(ioRequest.itsReader);
@@ -132,7 +132,7 @@ un16 getScopes(sxRequest& ioRequest)
 			theScopes.push_back(theScope);
 	ioRequest.itsWriter.putUn32(static_cast<un32>(theScopes.size()));
 	for (const sxScope* const theScope : theScopes)
-		sxDHCPWire::putScopeWithAccess(ioRequest.itsWriter, *theScope);
+		sxDHCPWire::putScopeWithAccess(ioRequest.itsWriter, *theScope, ioRequest.userName());
 	return 0;
 }
 
@@ -252,7 +252,9 @@ un16 getScopeContents(sxRequest& ioRequest)
 // SaveAddressPool (0x6051). Payload: the pool, a failover peer (its role flag journalled), two
 // flags (u8, journalled), save comment. An expected payload names the peer's eleven fields in
 // record order as "failoverPeer" and the two flags as "flags". The pool replaces the one with its
-// ID, or is kept under a new ID. Reply: its ID.
+// ID, or is kept under a new ID; the pool sizes and free counts of the scopes follow (the old
+// pool's addresses leave both figures of its scope, the new one's join both of its scope).
+// Reply: its ID.
 un16 saveAddressPool(sxRequest& ioRequest)
 {
 	qvNetReader& theReader = ioRequest.itsReader;
@@ -275,13 +277,18 @@ un16 saveAddressPool(sxRequest& ioRequest)
 	ioRequest.itsNote =
 	    "flags=" + std::to_string(theFirst) + "," + std::to_string(theSecond) + " role=" + (theRole ? "1" : "0");
 	sxDHCPData& theData = ioRequest.itsData.itsDHCP;
-	const bool theKnown = std::any_of(theData.itsPools.begin(), theData.itsPools.end(),
-	                                  [&thePool](const sxPool& inPool) { return inPool.itsId == thePool.itsId; });
+	const auto theOld = std::find_if(theData.itsPools.begin(), theData.itsPools.end(),
+	                                 [&thePool](const sxPool& inPool) { return inPool.itsId == thePool.itsId; });
+	const bool theKnown = theOld != theData.itsPools.end();
+	if (theKnown)
+		theData.poolChanged(theOld->itsScopeId, sxAddressCount(theOld->itsStart, theOld->itsEnd), 0);
+	theData.poolChanged(thePool.itsScopeId, 0, sxAddressCount(thePool.itsStart, thePool.itsEnd));
 	ioRequest.itsWriter.putUn32(store(theData.itsPools, std::move(thePool), theKnown ? kNoID : theData.newPoolId()));
 	return 0;
 }
 
-// DeleteAddressPool (0x6052). Payload: pool ID, a flag (u8, journalled), save comment. No reply body.
+// DeleteAddressPool (0x6052). Payload: pool ID, a flag (u8, journalled), save comment. The pool's
+// addresses leave its scope's pool size and free count. No reply body.
 un16 deleteAddressPool(sxRequest& ioRequest)
 {
 	qvNetReader& theReader = ioRequest.itsReader;
@@ -291,7 +298,11 @@ un16 deleteAddressPool(sxRequest& ioRequest)
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
 	ioRequest.itsNote = "flag=" + std::to_string(theFlag);
-	eraseById(ioRequest.itsData.itsDHCP.itsPools, theId);
+	sxDHCPData& theData = ioRequest.itsData.itsDHCP;
+	for (const sxPool& thePool : theData.itsPools)
+		if (thePool.itsId == theId)
+			theData.poolChanged(thePool.itsScopeId, sxAddressCount(thePool.itsStart, thePool.itsEnd), 0);
+	eraseById(theData.itsPools, theId);
 	return 0;
 }
 
@@ -470,15 +481,39 @@ un16 getServerProperties(sxRequest& ioRequest)
 }
 
 // GetScopeProperties (0x6046). Payload: scope instance IDs (counted). Reply: the value map of
-// their properties.
+// their properties, the values of kNameProperty and kDescriptionProperty being the scope's name
+// and description; where its server's scope property definitions have one of these two and the
+// scope's properties do not, it comes first (flag 0). Unknown IDs are left out.
 un16 getScopeProperties(sxRequest& ioRequest)
 {
 	const std::vector<un32> theIds = sxDHCPWire::getIds(ioRequest.itsReader);
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
 	sxDHCPData& theData = ioRequest.itsData.itsDHCP;
-	sxDHCPWire::putValueMap(ioRequest.itsWriter,
-	                        propertiesOf(theIds, [&theData](un32 inId) { return theData.findScope(inId); }));
+	sxValueMap theMap;
+	for (const un32 theId : theIds)
+	{
+		const sxScope* const theScope = theData.findScope(theId);
+		if (!theScope)
+			continue;
+		const auto theHas = [](const auto& inList, const char* inId) {
+			return std::any_of(inList.begin(), inList.end(), [inId](const auto& inEntry) { return inEntry.itsId == inId; });
+		};
+		sxFieldValues theValues;
+		if (const sxDHCPServer* const theServer = theData.findServer(theScope->itsServerId))
+			for (const char* const theProperty : {kNameProperty, kDescriptionProperty})
+				if (theHas(theServer->itsScopePropertyDefinitions, theProperty) &&
+				    !theHas(theScope->itsProperties, theProperty))
+					theValues.push_back({theProperty, std::string(), false});
+		theValues.insert(theValues.end(), theScope->itsProperties.begin(), theScope->itsProperties.end());
+		for (sxFieldValue& theValue : theValues)
+			if (theValue.itsId == kNameProperty)
+				theValue.itsValue = theScope->itsName;
+			else if (theValue.itsId == kDescriptionProperty)
+				theValue.itsValue = theScope->itsDescription;
+		theMap.emplace(theId, std::move(theValues));
+	}
+	sxDHCPWire::putValueMap(ioRequest.itsWriter, theMap);
 	return 0;
 }
 
@@ -509,7 +544,9 @@ un16 setServerProperties(sxRequest& ioRequest)
 
 // SetScopeProperties (0x6047). Payload: the values to store (value map), the values as loaded
 // (value map), save comment. The first map's lists replace the properties of the scopes it
-// names, each change in the object log with the save comment. Reply: a flag (u8), always 0.
+// names, the values of kNameProperty and kDescriptionProperty becoming the scope's name and
+// description (a list without one keeps that text); each change in the object log with the
+// save comment. Reply: a flag (u8), always 0.
 un16 setScopeProperties(sxRequest& ioRequest)
 {
 	qvNetReader& theReader = ioRequest.itsReader;
@@ -522,7 +559,15 @@ un16 setScopeProperties(sxRequest& ioRequest)
 		if (sxScope* const theScope = ioRequest.itsData.itsDHCP.findScope(theId))
 		{
 			logChange(ioRequest, kObjectTypeDHCPScope, theId, theComment, "set properties");
+			for (sxFieldValue& theValue : theList)
+				if (theValue.itsId == kNameProperty)
+					theScope->itsName = std::move(theValue.itsValue);
+				else if (theValue.itsId == kDescriptionProperty)
+					theScope->itsDescription = std::move(theValue.itsValue);
 			theScope->itsProperties = std::move(theList);
+			for (sxFieldValue& theValue : theScope->itsProperties)
+				if (theValue.itsId == kNameProperty || theValue.itsId == kDescriptionProperty)
+					theValue.itsValue.clear();
 		}
 	sxWire::putFlag(ioRequest.itsWriter, false);
 	return 0;

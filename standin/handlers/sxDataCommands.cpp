@@ -8,6 +8,8 @@
 #include <set>
 
 #include "datastruct/qvObjReference.h"
+#include "netobjects/qvNetResponse.h"
+#include "util/qvIPAddress.h"
 
 namespace
 {
@@ -17,6 +19,7 @@ constexpr un32 kPlacedRange = 6;
 constexpr un32 kMovedAddress = 8;
 constexpr un32 kRemovedNetwork = 30;
 constexpr un32 kRemovedService = 35;
+constexpr un32 kAddressSpaceType = 25;
 
 constexpr const char* kUnknownObject = "The object is not known.";
 constexpr const char* kUnknownSpace = "The address space is not known.";
@@ -198,6 +201,176 @@ un16 setCurrentAddressSpace(sxRequest& ioRequest, const TiXmlElement& inCommand,
 	return 0;
 }
 
+// AddAddressSpace: session, addressSpace (name, description); 772 without the addressSpace element.
+// The space joins the listing that GetAddressSpaces answers, under the reference {#25-#n} with n
+// above the highest listed.
+un16 addAddressSpace(sxRequest& ioRequest, const TiXmlElement& inCommand, TiXmlDocument& outAnswer)
+{
+	const TiXmlElement* const theSpace = inCommand.FirstChildElement("addressSpace");
+	if (!theSpace)
+		return 772;
+	TiXmlDocument theListing;
+	if (!readDataListing(ioRequest.itsData, "GetAddressSpaces", theListing))
+	{
+		theListing.Clear();
+		theListing.Parse("<GetAddressSpacesResponse><addressSpaces/></GetAddressSpacesResponse>");
+		sxXMLCommand& theCommand = ioRequest.itsData.itsXMLCommands.itsCommands["GetAddressSpaces"];
+		theCommand.itsHasAnswer = true;
+		theCommand.itsAnswer = sxXMLAnswer();
+	}
+	TiXmlElement* theList = dataListOf(theListing, "addressSpaces");
+	if (!theList)
+		theList = static_cast<TiXmlElement*>(theListing.RootElement()->LinkEndChild(new TiXmlElement("addressSpaces")));
+	un32 theHighest = 0;
+	for (const TiXmlElement* theItem = theList->FirstChildElement("addressSpace"); theItem;
+	     theItem = theItem->NextSiblingElement("addressSpace"))
+	{
+		const qvObjReference theRef(dataChildText(theItem, "ref"));
+		if (static_cast<un32>(theRef.getType()) == kAddressSpaceType)
+			theHighest = std::max(theHighest, theRef.getID());
+	}
+	TiXmlElement* const theItem = new TiXmlElement("addressSpace");
+	const std::string theReference = "{#25-#" + std::to_string(theHighest + 1) + "}";
+	for (const auto& [theName, theText] :
+	     {std::make_pair("ref", theReference), std::make_pair("name", dataChildText(theSpace, "name")),
+	      std::make_pair("description", dataChildText(theSpace, "description"))})
+	{
+		TiXmlElement* const theChild = new TiXmlElement(theName);
+		theChild->LinkEndChild(new TiXmlText(theText));
+		theItem->LinkEndChild(theChild);
+	}
+	theList->LinkEndChild(theItem);
+	writeDataListing(ioRequest.itsData, "GetAddressSpaces", theListing);
+	ioRequest.itsNote = "space=" + theReference;
+	sxDataCommands::writeAnswer(outAnswer, "AddAddressSpace", {});
+	return 0;
+}
+
+// CountFreeAddresses: session, subnet, mask (a prefix length, or a netmask in dotted form; none: the
+// one address). Answer: "count", the addresses of the subnet (without its network and broadcast
+// address up to a prefix of 30) that no device and no lease of the data set holds.
+un16 countFreeAddresses(sxRequest& ioRequest, const TiXmlElement& inCommand, TiXmlDocument& outAnswer)
+{
+	const std::string theSubnetText = dataChildText(&inCommand, "subnet");
+	const TiXmlElement* const theMaskElement = inCommand.FirstChildElement("mask");
+	const std::string theMaskText = dataChildText(&inCommand, "mask");
+	qvIPAddress theSubnet;
+	bool theLegal = theSubnetText.find_first_not_of("0123456789.") == std::string::npos &&
+	                theSubnet.set(theSubnetText) && !theSubnet.isZero();
+	un16 theLength = 32;
+	if (theLegal && theMaskElement)
+	{
+		if (!theMaskText.empty() && theMaskText.size() <= 2 &&
+		    theMaskText.find_first_not_of("0123456789") == std::string::npos && std::stoul(theMaskText) <= 32)
+			theLength = static_cast<un16>(std::stoul(theMaskText));
+		else
+		{
+			qvIPAddress theMask;
+			theLegal = theMask.set(theMaskText) && !theMask.isZero() &&
+			           qvIPAddress::getSubnetMask(qvIPAddress::getSubnetMask(theMask)) == theMask;
+			if (theLegal)
+				theLength = qvIPAddress::getSubnetMask(theMask);
+		}
+	}
+	if (!theLegal)
+	{
+		const std::string theText = theSubnetText + (theMaskElement ? "/" + theMaskText : std::string());
+		ioRequest.itsResponse.setErrorMessage(2049, "\"$s\" is not a legal subnet.", 's', theText);
+		return 2049;
+	}
+	un32 theFirst = qvIPAddress::getNetworkAddress(theSubnet, theLength).asNumber();
+	un32 theLast = qvIPAddress::getBroadcastAddress(theSubnet, theLength).asNumber();
+	if (theLength <= 30)
+	{
+		++theFirst;
+		--theLast;
+	}
+	std::set<un32> theHeld;
+	const auto theHold = [&](const qvIPv6& inAddress) {
+		if (!inAddress.isIPv4())
+			return;
+		const un32 theNumber = inAddress.asIPAddress().asNumber();
+		if (theNumber >= theFirst && theNumber <= theLast)
+			theHeld.insert(theNumber);
+	};
+	for (const sxDevice& theDevice : ioRequest.itsData.itsIPAM.itsDevices)
+		theHold(theDevice.itsAddress);
+	for (const sxLease& theLease : ioRequest.itsData.itsDHCP.itsLeases)
+		theHold(theLease.itsAddress);
+	const un64 theCount = static_cast<un64>(theLast) - theFirst + 1 - theHeld.size();
+	sxDataCommands::writeAnswer(outAnswer, "CountFreeAddresses", {});
+	TiXmlElement* const theCountElement = new TiXmlElement("count");
+	theCountElement->LinkEndChild(new TiXmlText(std::to_string(theCount)));
+	outAnswer.RootElement()->LinkEndChild(theCountElement);
+	return 0;
+}
+
+// GetInheritedDHCPOptions: ref (a DHCP server {#3-#n}, scope {#7-#n} or reservation {#9-#n}),
+// policyName (journalled whether given). A scope inherits the options of its server, a
+// reservation those of its scope and then those of its server, a server none: one
+// "sourcedDHCPOptions" per source, nearest first, its "source" the source's reference and its
+// "dhcpOptions" the source's options (option: the identifier, value). An object the data set does
+// not hold is a per-object error.
+un16 getInheritedDHCPOptions(sxRequest& ioRequest, const TiXmlElement& inCommand, TiXmlDocument& outAnswer)
+{
+	const std::string theText = dataChildText(&inCommand, "ref");
+	const qvObjReference theRef(theText);
+	ioRequest.itsNote = inCommand.FirstChildElement("policyName") ? "policy" : "";
+	sxDHCPData& theData = ioRequest.itsData.itsDHCP;
+	std::vector<std::pair<qvObjReference, const sxOptionHolder*>> theSources;
+	const un32 theType = static_cast<un32>(theRef.getType());
+	bool theKnown = theData.findOptionHolder(theType, theRef.getID()) != nullptr;
+	const auto theAddServer = [&](un32 inServerId) {
+		if (const sxDHCPServer* const theServer = theData.findServer(inServerId))
+			theSources.emplace_back(qvObjReference(static_cast<objectType>(kObjectTypeDHCPServer), inServerId), theServer);
+	};
+	if (theType == kObjectTypeDHCPScope && theKnown)
+		theAddServer(theData.findScope(theRef.getID())->itsServerId);
+	else if (theType == kObjectTypeDHCPReservation && theKnown)
+	{
+		const sxReservation* const theReservation = theData.findReservation(theRef.getID());
+		if (const sxScope* const theScope = theData.findScope(theReservation->itsScopeId))
+		{
+			theSources.emplace_back(qvObjReference(static_cast<objectType>(kObjectTypeDHCPScope), theScope->itsId),
+			                        theScope);
+			theAddServer(theScope->itsServerId);
+		}
+		else
+			theAddServer(theReservation->itsServerId);
+	}
+	if (!theKnown)
+	{
+		sxDataCommands::writeAnswer(outAnswer, "GetInheritedDHCPOptions", {{theText, kUnknownObject}});
+		return 0;
+	}
+	sxDataCommands::writeAnswer(outAnswer, "GetInheritedDHCPOptions", {});
+	TiXmlElement* const theList = new TiXmlElement("inheritedDHCPOptions");
+	outAnswer.RootElement()->LinkEndChild(theList);
+	const auto theChild = [](TiXmlElement* inParent, const char* inName, const std::string& inText) {
+		TiXmlElement* const theElement = new TiXmlElement(inName);
+		theElement->LinkEndChild(new TiXmlText(inText));
+		inParent->LinkEndChild(theElement);
+	};
+	for (const auto& [theSourceRef, theHolder] : theSources)
+	{
+		TiXmlElement* const theSourced = new TiXmlElement("sourcedDHCPOptions");
+		TiXmlElement* const theSource = new TiXmlElement("source");
+		theChild(theSource, "ref", theSourceRef.asString());
+		theSourced->LinkEndChild(theSource);
+		TiXmlElement* const theOptions = new TiXmlElement("dhcpOptions");
+		for (const sxFieldValue& theValue : theHolder->itsOptions)
+		{
+			TiXmlElement* const theOption = new TiXmlElement("dhcpOption");
+			theChild(theOption, "option", theValue.itsId);
+			theChild(theOption, "value", theValue.itsValue);
+			theOptions->LinkEndChild(theOption);
+		}
+		theSourced->LinkEndChild(theOptions);
+		theList->LinkEndChild(theSourced);
+	}
+	return 0;
+}
+
 // PlaceInCloudNetwork: cloudNetworkRef, cloudSubnets (cloudSubnet (rangeRef)...), saveComment. The
 // ranges the data set holds take the listed network as theirs.
 un16 placeInCloudNetwork(sxRequest& ioRequest, const TiXmlElement& inCommand, TiXmlDocument& outAnswer)
@@ -235,6 +408,9 @@ namespace sxDataCommands
 handler find(const std::string& inCommand)
 {
 	static const std::map<std::string, handler> sHandlers{
+	    {"AddAddressSpace", &addAddressSpace},
+	    {"CountFreeAddresses", &countFreeAddresses},
+	    {"GetInheritedDHCPOptions", &getInheritedDHCPOptions},
 	    {"MoveToAddressSpace", &moveToAddressSpace},
 	    {"PlaceInCloudNetwork", &placeInCloudNetwork},
 	    {"SetCurrentAddressSpace", &setCurrentAddressSpace},

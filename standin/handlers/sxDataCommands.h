@@ -1,6 +1,7 @@
-// XML commands that change the data set instead of answering from the fixture's answer documents:
-// moving objects into an address space, the current address space, placing ranges in a cloud
-// network and removing cloud services and networks. The cloud objects and the address spaces live
+// XML commands that change the data set or answer from it instead of from the fixture's answer
+// documents: moving objects into an address space, the current address space, adding an address
+// space, placing ranges in a cloud network and removing cloud services and networks, the free
+// addresses of a subnet and the options a DHCP object inherits. The cloud objects and the address spaces live
 // in the fixture's answer documents of the commands that list them, so a change edits those
 // documents. Objects that the data set does not hold are reported per object in the reply's
 // "errors" element, one "objectError" (ref, error) each; the rest of the command still applies.

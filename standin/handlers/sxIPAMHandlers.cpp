@@ -205,8 +205,8 @@ un16 ipamGetRangeUtilization(sxRequest& ioRequest)
 	return 0;
 }
 
-// IPAM_getRangeAccessBits (0x20CD). Payload: range ID. Reply: the five access flags of the range
-// (u8 each); all 0 for an unknown range.
+// IPAM_getRangeAccessBits (0x20CD). Payload: range ID. Reply: the user's five access flags on the
+// range (u8 each); all 0 for an unknown range.
 un16 ipamGetRangeAccessBits(sxRequest& ioRequest)
 {
 	const un32 theId = ioRequest.itsReader.getUn32();
@@ -214,7 +214,9 @@ un16 ipamGetRangeAccessBits(sxRequest& ioRequest)
 		return theEnd;
 	const sxIPRange* const theRange = ioRequest.itsData.findRange(theId);
 	for (size_t i = 0; i < 5; ++i)
-		sxWire::putFlag(ioRequest.itsWriter, theRange && theRange->itsAccessBits[i]);
+		sxWire::putFlag(ioRequest.itsWriter,
+		                theRange && sxAccessOf(theRange->itsAccessBits, theRange->itsAccessBitsByUser,
+		                                       ioRequest.userName())[i]);
 	return 0;
 }
 
@@ -439,13 +441,58 @@ un16 ipamBulkAddDevice(sxRequest& ioRequest)
 	return 0;
 }
 
-// IPAM_ExportAllDevices (0x20D0). Payload: none. Reply: the fixture's export text, its bytes to
-// the end of the body, sent packet by packet.
+// A CSV field: in double quotes, a double quote inside doubled.
+std::string quoted(const std::string& inText)
+{
+	std::string theField = "\"";
+	for (const char theChar : inText)
+		theField += theChar == '"' ? std::string("\"\"") : std::string(1, theChar);
+	return theField + "\"";
+}
+
+// The export of the devices in the form the device import reads: a header line of "address" and
+// the names of the custom fields of IP addresses (in definition order), then one line per IPv4
+// device in address order: its address in dotted form and its value of each field (empty when it
+// has none). The names and values are quoted; every line ends with a line feed. A data set
+// without devices exports nothing.
+std::string exportOfDevices(const sxDataSet& inData)
+{
+	if (inData.itsIPAM.itsDevices.empty())
+		return std::string();
+	std::vector<const sxCustomField*> theFields;
+	if (const sxCustomFields* const theKind = inData.itsLoading.findCustomFields(kObjectTypeIPAddress))
+		for (const sxCustomField& theField : theKind->itsFields)
+			theFields.push_back(&theField);
+	std::string theText = "address";
+	for (const sxCustomField* const theField : theFields)
+		theText += "," + quoted(theField->itsName);
+	theText += "\n";
+	for (const sxDevice& theDevice : inData.itsIPAM.itsDevices)
+	{
+		if (!theDevice.itsAddress.isIPv4())
+			continue;
+		theText += theDevice.itsAddress.dottedFormat();
+		for (const sxCustomField* const theField : theFields)
+		{
+			const auto theValue =
+			    std::find_if(theDevice.itsCustomValues.begin(), theDevice.itsCustomValues.end(),
+			                 [theField](const sxCustomFieldValue& inValue) { return inValue.itsField == theField->itsId; });
+			theText += "," + quoted(theValue == theDevice.itsCustomValues.end() ? std::string() : theValue->itsValue);
+		}
+		theText += "\n";
+	}
+	return theText;
+}
+
+// IPAM_ExportAllDevices (0x20D0). Payload: none. Reply: the fixture's export text when it gives
+// one, else the export of the data set's devices (exportOfDevices); its bytes to the end of the
+// body, sent packet by packet.
 un16 ipamExportAllDevices(sxRequest& ioRequest)
 {
 	if (const un16 theEnd = ioRequest.end())
 		return theEnd;
-	const std::string& theText = ioRequest.itsData.itsIPAM.itsExport;
+	const sxIPAMData& theData = ioRequest.itsData.itsIPAM;
+	const std::string theText = theData.itsHasExport ? theData.itsExport : exportOfDevices(ioRequest.itsData);
 	ioRequest.itsWriter.putData(theText.data(), static_cast<un32>(theText.size()));
 	return 0;
 }

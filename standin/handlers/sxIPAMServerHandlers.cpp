@@ -148,8 +148,9 @@ un16 reloadServerLists(sxRequest& ioRequest)
 // password and enable password (compared with an expected payload's "user", "password" and
 // "enablePassword" when one is given, else dropped: never kept or journalled), security (u32),
 // custom-field values (counted). The server is kept under a new server ID, its address as the
-// server record's first address, its proxy name as the record's first text. Reply: the new ID,
-// then the fixture's DHCP server log lines (counted).
+// server record's first address, its proxy name as the record's first text, its state and its
+// enabled flag the fixture's for new DHCP servers. Reply: the new ID, then the fixture's DHCP
+// server log lines (counted).
 un16 addDHCPServer(sxRequest& ioRequest)
 {
 	qvNetReader& theReader = ioRequest.itsReader;
@@ -170,6 +171,8 @@ un16 addDHCPServer(sxRequest& ioRequest)
 		return theCheck;
 	sxDataSet& theData = ioRequest.itsData;
 	theServer.itsId = theData.newServerId();
+	theServer.itsState = theData.itsServer.itsNewDHCPServerState;
+	theServer.itsFlag = theData.itsServer.itsNewDHCPServerEnabled;
 	ioRequest.itsNote = "server=" + std::to_string(theServer.itsId) + " type=" +
 	                    std::to_string(theServer.itsServerType) + " proxy=" + theServer.itsTexts[0] +
 	                    " address=" + serverAddressText(theServer.itsAddress) +
@@ -246,7 +249,7 @@ un16 removeDHCPServer(sxRequest& ioRequest)
 // GetScopeContainingRange (0x208F). Payload: range ID. Reply: the scope instances whose range ID
 // is the one asked, or whose addresses hold the whole of that range (counted), each: scope
 // instance ID, range ID, DHCP server ID, server address, first and last address, name,
-// description, enabled (u32), superscope, pool size, free addresses, nine access flags.
+// description, enabled (u32), superscope, pool size, free addresses, the user's nine access flags.
 un16 getScopeContainingRange(sxRequest& ioRequest)
 {
 	const un32 theRangeId = ioRequest.itsReader.getUn32();
@@ -274,7 +277,7 @@ un16 getScopeContainingRange(sxRequest& ioRequest)
 		theWriter.putString(theScope->itsSuperscope);
 		theWriter.putUn32(theScope->itsPoolSize);
 		theWriter.putUn32(theScope->itsFreeAddresses);
-		for (const bool theFlag : theScope->itsAccess)
+		for (const bool theFlag : sxAccessOf(theScope->itsAccess, theScope->itsAccessByUser, ioRequest.userName()))
 			sxWire::putFlag(theWriter, theFlag);
 	}
 	return 0;
