@@ -73,7 +73,8 @@ std::string sourced(const std::string& inReference, const std::vector<std::pair<
 {
 	std::string theText = "<sourcedDHCPOptions><source><ref>" + inReference + "</ref></source><dhcpOptions>";
 	for (const auto& [theOption, theValue] : inOptions)
-		theText += "<dhcpOption><option>" + theOption + "</option><value>" + theValue + "</value></dhcpOption>";
+		theText += "<dhcpOption><option>" + theOption + "</option>" +
+		           (theValue.empty() ? "<value />" : "<value>" + theValue + "</value>") + "</dhcpOption>";
 	return theText + "</dhcpOptions></sourcedDHCPOptions>";
 }
 }
@@ -81,8 +82,10 @@ std::string sourced(const std::string& inReference, const std::vector<std::pair<
 TEST_F(sxDataSetRules, AScopeInheritsItsServersOptionsAReservationItsScopesToo)
 {
 	const std::string theServer =
-	    sourced("{#3-#10}", {{"::6", "192.0.2.53"}, {"::15", "example.com"}, {"::51", "86400"}});
-	const std::string theScope = sourced("{#7-#1}", {{"::3", "10.10.0.1"}, {"::15", "office.example.com"}});
+	    sourced("{#3-#10}", {{"::6", ""}, {"::6.1", "192.0.2.53"}, {"::15", "example.com"}, {"::51", "86400"}});
+	// A list option is its head without a value and one item a value.
+	const std::string theScope =
+	    sourced("{#7-#1}", {{"::3", ""}, {"::3.1", "10.10.0.1"}, {"::15", "office.example.com"}});
 	const struct
 	{
 		const char* itsReference;
