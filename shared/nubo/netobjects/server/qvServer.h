@@ -40,6 +40,10 @@ public:
 	// Connections over the limit that may be in their refusal (encrypted handshake, then error
 	// 1030) at one time; beyond them a connection is closed at once.
 	static constexpr size_t kMaxRefusing = 16;
+	// The waits of the accept loop while descriptors or memory run out: the first, doubled at each
+	// failure up to the longest.
+	static constexpr un32 kAcceptBackoffFirst = 10;
+	static constexpr un32 kAcceptBackoffLongest = 1000;
 
 	qvServer(const qv::project& inProject, un16 inPort, un32 inConnectionLimit);
 	~qvServer() override;
