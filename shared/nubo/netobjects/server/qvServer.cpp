@@ -174,6 +174,8 @@ void qvServer::findPreferenceFile()
 		itsDataDirectory = theDirectory;
 	}
 	itsPreferences.setFileName(qvStream::addPath(itsDataDirectory, kPreferenceFileName));
+	// It holds the fingerprint that admits a peer, and other secrets.
+	itsPreferences.setPrivate(true);
 }
 
 bool qvServer::isSecretKey(const std::string& inKey)
@@ -548,6 +550,7 @@ void qvServer::run()
 			if (qvInfoLog::wants(4))
 				logMessage(4, qvMessage("Starting net handler for [$d].", 'd', thePeer));
 			theHandler->setResponseFactory(itsResponseFactory);
+			theHandler->setLogOnTimeLimit(itsLogOnTimeLimit);
 			addConnection(theHandler);
 			{
 				qvStMutex theLock(itsServerMutex);
