@@ -120,7 +120,9 @@ TEST_F(yqLogOnTest, ThePreferenceFileIsTheDaemonsOnlyWhateverTheUmask)
 			EXPECT_EQ(preferenceMode(), 0600u);
 		}
 		if (theExisting)
+		{
 			EXPECT_NE(yqReadFile(preferenceFile()).find("<Colour value=\"blue\" />"), std::string::npos);
+		}
 		ASSERT_NE(itsDaemon->stop(), -1);
 	}
 }

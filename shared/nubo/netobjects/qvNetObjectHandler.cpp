@@ -233,6 +233,11 @@ void qvNetObjectHandler::runAndWait(qvNetRequest* inRequest)
 	throw qvException(0xFFFF, "Request failed with unknown error.");
 }
 
+bool qvNetObjectHandler::mayHold(const qvNetObject& inResponse, un64 inBytes) const
+{
+	return itsCollectedData - std::min(itsCollectedData, inResponse.itsCountedData) + inBytes <= itsMaxCollectedData;
+}
+
 // ---- response threads
 
 bool qvNetObjectHandler::acquireResponseThread()

@@ -97,6 +97,9 @@ public:
 	void setLogOnTimeLimit(un32 inMilliseconds) { itsLogOnTimeLimit = inMilliseconds; }
 	// Counts a failed log-on of the connection (on the handler thread); the count so far.
 	un32 addFailedLogOn() { return ++itsFailedLogOns; }
+	// Whether the response may hold inBytes of incoming data in all (getCollectedSize) within the
+	// connection's bound; asked on the handler thread, by its copyFromNet, before it takes them.
+	bool mayHold(const qvNetObject& inResponse, un64 inBytes) const;
 
 	bool getPeerTracing() const { return itsPeerTracing.load(); }
 	void setPeerTracing(bool inTracing) { itsPeerTracing.store(inTracing); }
