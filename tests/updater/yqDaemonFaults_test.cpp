@@ -466,11 +466,11 @@ TEST_F(yqDaemonFaultTest, StalledUploadsOnOneConnectionStayWithinItsBoundAndAnot
 	// 40 uploads of 75 MiB, 30,000 bytes of each sent.
 	constexpr un16 kUploads = 40;
 	const std::string theBytes(30000, 'p');
+	const std::string theStallSignature = yqTestSigner::sign("stall");
 	for (un16 i = 0; i < kUploads; ++i)
 	{
-		const std::vector<un8> theHeader = yqUploadPayload(1, "stall" + std::to_string(i) + ".tar", "",
-		                                                   yqTestSigner::sign("stall"), yqPackageManager::kMaxPackageSize,
-		                                                   theBytes);
+		const std::vector<un8> theHeader = yqUploadPayload(1, "stall" + std::to_string(i) + ".tar", "", theStallSignature,
+		                                                   yqPackageManager::kMaxPackageSize, theBytes);
 		ASSERT_TRUE(theStaller.sendAll(requestFrame(static_cast<un16>(2 + i),
 		                                            yqNResUploadToServer::yqNResUploadToServer_type,
 		                                            tagqvNetObjectHandlerHeader::flag_firstPacket,

@@ -25,7 +25,8 @@ bool yqLogOnBackoff::failed(const std::string& inAddress, un32& outWait)
 		const un32 theDoublings = std::min<un32>(theAddress.itsFailures - 1, 16);
 		theDelay = std::min<un32>(kLongestDelay, kFirstDelay << theDoublings);
 	}
-	const clock::time_point theAnswer = std::max(theNow, theAddress.itsNextAnswer) + std::chrono::milliseconds(theDelay);
+	const clock::time_point theAnswer =
+	    std::max(theNow, theAddress.itsNextAnswer) + std::chrono::milliseconds(theDelay);
 	if (theAnswer - theNow > std::chrono::milliseconds(kLongestWait))
 		return false;
 	++theAddress.itsFailures;

@@ -59,7 +59,6 @@ protected:
 	void stopThread();
 
 private:
-
 	std::unique_ptr<qvResponseThread> itsResponseThread;
 	std::unique_ptr<qvNetReader> itsReaderPtr;
 	// The handler counted this response's thread against its connection's limit.

@@ -1,7 +1,6 @@
 #include "common/netobjects/yqNetResponseLogin.h"
 
 #include "common/yqLogOnBackoff.h"
-
 #include "debug/qvInfoLog.h"
 #include "messages/qvMessage.h"
 #include "netobjects/qvNetObjectHandler.h"

@@ -512,8 +512,9 @@ void qvServer::run()
 			++theShortFailures;
 			if (theLastShortageLine.isCleared() || theLastShortageLine.msecElapsed() >= kAcceptBackoffLongest)
 			{
-				qvInfoLog::slog(1, "Unable to accept a connection (%s, %u time(s) since the last report); trying again in "
-				                   "%u ms.",
+				qvInfoLog::slog(1,
+				                "Unable to accept a connection (%s, %u time(s) since the last report); trying again "
+				                "in %u ms.",
 				                qvIPEndpoint::getErrorString(theError).c_str(), theShortFailures, theBackoff);
 				theShortFailures = 0;
 				theLastShortageLine.markTime();
