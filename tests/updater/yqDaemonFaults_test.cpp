@@ -469,8 +469,9 @@ TEST_F(yqDaemonFaultTest, StalledUploadsOnOneConnectionStayWithinItsBoundAndAnot
 	const std::string theStallSignature = yqTestSigner::sign("stall");
 	for (un16 i = 0; i < kUploads; ++i)
 	{
-		const std::vector<un8> theHeader = yqUploadPayload(1, "stall" + std::to_string(i) + ".tar", "", theStallSignature,
-		                                                   yqPackageManager::kMaxPackageSize, theBytes);
+		const std::string theName = "stall" + std::to_string(i) + ".tar";
+		const std::vector<un8> theHeader =
+		    yqUploadPayload(1, theName, "", theStallSignature, yqPackageManager::kMaxPackageSize, theBytes);
 		ASSERT_TRUE(theStaller.sendAll(requestFrame(static_cast<un16>(2 + i),
 		                                            yqNResUploadToServer::yqNResUploadToServer_type,
 		                                            tagqvNetObjectHandlerHeader::flag_firstPacket,
