@@ -18,7 +18,12 @@
 #include <vector>
 
 #include "common/netobjects/yqNetResponseUpdate.h"
+#include "common/yqPackageManager.h"
 #include "messages/qvException.h"
+#include "netobjects/qvDynamicNetWriter.h"
+#include "netobjects/qvNetObject.h"
+#include "netobjects/qvNetObjectHandler.h"
+#include "netobjects/qvNetPacketLayer.h"
 #include "support/qvLoopback.h"
 #include "support/qvTestThread.h"
 #include "yqDaemonFixture.h"
@@ -99,6 +104,62 @@ std::string zlibBomb(size_t inInflated)
 	if (!theWhole)
 		return std::string();
 	return frameStart('(', static_cast<un32>(theCompressed.size())) + theCompressed + ">";
+}
+
+// A plain frame of one packet of a request: the object header (from the requester, no error) and the data.
+std::string requestFrame(un16 inRefId, un16 inType, un8 inFlags, const std::string& inData)
+{
+	tagqvNetObjectHandlerHeader theHeader;
+	theHeader.refId = inRefId;
+	theHeader.type = inType;
+	theHeader.flags = static_cast<un8>(inFlags | tagqvNetObjectHandlerHeader::flag_fromRequester);
+	un8 theBytes[qvNetObjectHandler::kMaxHeaderSize];
+	const unsigned theLength = qvNetPacketLayer::writeFlatHeader(theHeader, theBytes);
+	const std::string thePayload = std::string(reinterpret_cast<const char*>(theBytes), theLength) + inData;
+	return frameStart('<', static_cast<un32>(thePayload.size())) + thePayload + ">";
+}
+
+// The reference and error of the next plain frame that is no keep-alive; false when none came in time.
+bool nextAnswer(const qvtest::RawSocket& inSocket, int inTimeoutMs, un16& outRefId, un16& outError)
+{
+	const auto theEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(inTimeoutMs);
+	for (int i = 0; i < 1000 && std::chrono::steady_clock::now() < theEnd; ++i)
+	{
+		const int theLeft = static_cast<int>(
+		    std::chrono::duration_cast<std::chrono::milliseconds>(theEnd - std::chrono::steady_clock::now()).count());
+		const std::string theStart = inSocket.recvExact(5, std::max(theLeft, 1));
+		if (theStart.size() != 5 || theStart[0] != '<')
+			return false;
+		const un32 theLength = (static_cast<un32>(static_cast<un8>(theStart[1])) << 24) |
+		                       (static_cast<un32>(static_cast<un8>(theStart[2])) << 16) |
+		                       (static_cast<un32>(static_cast<un8>(theStart[3])) << 8) | static_cast<un8>(theStart[4]);
+		const std::string thePayload = inSocket.recvExact(theLength + 1, 5000);
+		if (theLength < 6 || thePayload.size() != theLength + 1)
+			return false;
+		auto theByte = [&](size_t inAt) { return static_cast<un16>(static_cast<un8>(thePayload[inAt])); };
+		if (theByte(2) == qvNetObjectType::kNop)
+			continue;
+		outRefId = static_cast<un16>(theByte(0) << 8 | theByte(1));
+		outError = static_cast<un16>(theByte(4) << 8 | theByte(5));
+		return true;
+	}
+	return false;
+}
+
+// A field of /proc/<pid>/status as a number ("Threads"), and the number of open descriptors.
+long statusNumber(pid_t inPid, const std::string& inField)
+{
+	std::ifstream theStatus("/proc/" + std::to_string(inPid) + "/status");
+	std::string theLine;
+	while (std::getline(theStatus, theLine))
+		if (theLine.rfind(inField + ":", 0) == 0)
+			return std::stol(theLine.substr(inField.size() + 1));
+	return -1;
+}
+
+long openDescriptors(pid_t inPid)
+{
+	return static_cast<long>(yqListDirectory("/proc/" + std::to_string(inPid) + "/fd").size());
 }
 
 class yqDaemonFaultTest : public yqDaemonFixture
@@ -478,4 +539,84 @@ TEST_F(yqDaemonFaultTest, AMapFileThatCannotBeWrittenIsLoggedAndTheStateKept)
 	ASSERT_TRUE(theNext);
 	for (const std::string& theSignature : {theFirst, theSecond, theThird})
 		EXPECT_EQ(theNext->packageState(theSignature), 2);
+}
+
+// Uploads that declare the largest size and stall after their first packet, many at once on one
+// connection: only one of them stores (a file reserved at its size, two threads), the others are
+// refused at once, and another peer is still served; its upload waits for no one but is refused
+// while the first one stores, and is taken once that one has gone.
+TEST_F(yqDaemonFaultTest, StalledUploadsOnOneConnectionStayWithinItsBoundAndAnotherPeerIsServed)
+{
+	qvtest::RawSocket theStaller = plainClient();
+	ASSERT_TRUE(theStaller.isValid());
+	qvDynamicNetWriter theLogOn(256);
+	theLogOn.putString("admin");
+	theLogOn.putString("password");
+	theLogOn.putString(kFingerPrint);
+	theLogOn.putUn32(0);
+	theLogOn.putUn32(0);
+	const un8 kWhole = tagqvNetObjectHandlerHeader::flag_firstPacket | tagqvNetObjectHandlerHeader::flag_lastPacket;
+	ASSERT_TRUE(theStaller.sendAll(requestFrame(
+	    1, 1, kWhole, std::string(reinterpret_cast<const char*>(theLogOn.getBuffer()), theLogOn.count()))));
+	un16 theRefId = 0;
+	un16 theError = 0xFFFF;
+	ASSERT_TRUE(nextAnswer(theStaller, 10000, theRefId, theError));
+	ASSERT_EQ(theRefId, 1);
+	ASSERT_EQ(theError, 0);
+	const long theThreads = statusNumber(itsDaemon->pid(), "Threads");
+	const long theDescriptors = openDescriptors(itsDaemon->pid());
+	ASSERT_GT(theThreads, 0);
+
+	// 40 uploads of 75 MiB, 30,000 bytes of each sent.
+	constexpr un16 kUploads = 40;
+	const std::string theBytes(30000, 'p');
+	const std::string theStallSignature = yqTestSigner::sign("stall");
+	for (un16 i = 0; i < kUploads; ++i)
+	{
+		const std::string theName = "stall" + std::to_string(i) + ".tar";
+		const std::vector<un8> theHeader =
+		    yqUploadPayload(1, theName, "", theStallSignature, yqPackageManager::kMaxPackageSize, theBytes);
+		ASSERT_TRUE(theStaller.sendAll(requestFrame(static_cast<un16>(2 + i),
+		                                            yqNResUploadToServer::yqNResUploadToServer_type,
+		                                            tagqvNetObjectHandlerHeader::flag_firstPacket,
+		                                            std::string(theHeader.begin(), theHeader.end()))));
+	}
+	// All but the first are refused at once: 75 MiB more would take the connection past its bound.
+	int theRefused = 0;
+	const auto theEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+	while (theRefused < kUploads - 1 && std::chrono::steady_clock::now() < theEnd &&
+	       nextAnswer(theStaller, 1000, theRefId, theError))
+	{
+		EXPECT_EQ(theError, 259) << theRefId;
+		EXPECT_NE(theRefId, 2);
+		++theRefused;
+	}
+	EXPECT_EQ(theRefused, kUploads - 1);
+	// One file and the two threads of the one upload that stores.
+	EXPECT_LE(statusNumber(itsDaemon->pid(), "Threads"), theThreads + 3);
+	EXPECT_LE(openDescriptors(itsDaemon->pid()), theDescriptors + 2);
+
+	auto thePeer = loggedOn();
+	ASSERT_TRUE(thePeer);
+	EXPECT_EQ(thePeer->packageState("NONE"), 0);
+	const std::string thePackage = "a package of another peer";
+	const std::string theSignature = yqTestSigner::sign(thePackage);
+	const std::vector<un8> theUpload =
+	    yqUploadPayload(1, "other.tar", "", theSignature, static_cast<un32>(thePackage.size()), thePackage);
+	std::string theMessage;
+	EXPECT_EQ(thePeer->request(yqNResUploadToServer::yqNResUploadToServer_type, theUpload, nullptr, &theMessage),
+	          yqUploadResponse::kBusyCode);
+	EXPECT_EQ(theMessage, yqUploadResponse::kBusyText);
+	theStaller.close();
+	un16 theCode = 0xFFFF;
+	for (int i = 0; i < 100; ++i)
+	{
+		theCode = thePeer->request(yqNResUploadToServer::yqNResUploadToServer_type, theUpload, nullptr, &theMessage);
+		if (theCode != yqUploadResponse::kBusyCode)
+			break;
+		std::this_thread::sleep_for(std::chrono::milliseconds(100));
+	}
+	EXPECT_EQ(theCode, 0) << theMessage;
+	EXPECT_EQ(thePeer->packageState(theSignature), 2);
+	EXPECT_TRUE(itsDaemon->isRunning());
 }

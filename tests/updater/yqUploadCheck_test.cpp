@@ -439,3 +439,54 @@ TEST(yqUploadCheck, ThePackageCodeNamesAStoredFileOnlyWhenItIsVerified)
 		EXPECT_EQ(theFiles, std::vector<std::string>{"taken.tgz"});
 	}
 }
+
+// Where no file can be made for storing, the bytes stay in the request and are hashed there as they
+// arrive, as without storing.
+TEST(yqUploadCheck, WithoutAFileForStoringTheBytesAreHashedInTheRequest)
+{
+	qvTempDirectory theDirectory;
+	const std::string& theSignature = sample().itsSignature;
+	const un32 theSize = static_cast<un32>(sample().itsBytes.size());
+	for (const bool theChanged : {false, true})
+	{
+		SCOPED_TRACE(theChanged ? "changed byte" : "signed");
+		const std::string theWhole =
+		    uploadRequest(theSignature, theSize, theChanged ? sample().itsChanged : sample().itsBytes);
+		qvCollectedBytes theRequest;
+		yqUploadCheck theCheck;
+		theCheck.storeIn(theDirectory / "missing");
+		feed(theCheck, theRequest, theWhole, {30000});
+		ASSERT_TRUE(std::string(reinterpret_cast<const char*>(theRequest.data()), theRequest.size()) == theWhole);
+		EXPECT_EQ(theCheck.storingCount(), 0u);
+		EXPECT_TRUE(theCheck.covers(theRequest.data(), headerLength(theSignature), theRequest.size(), theSignature));
+		EXPECT_EQ(theCheck.verify(), !theChanged);
+	}
+}
+
+// The admission sees the header and the declared bytes before the first package byte is taken; an
+// upload it refuses keeps the header only and takes none of its bytes, one it admits stores them.
+TEST(yqUploadCheck, AnUploadItsAdmissionRefusesTakesNoneOfItsBytes)
+{
+	qvTempDirectory theDirectory;
+	const std::string& theBytes = sample().itsBytes;
+	const std::string& theSignature = sample().itsSignature;
+	const size_t theHeader = headerLength(theSignature);
+	for (const bool theAdmitted : {false, true})
+	{
+		SCOPED_TRACE(theAdmitted ? "admitted" : "refused");
+		qvCollectedBytes theRequest;
+		yqUploadCheck theCheck;
+		size_t theAsked = 0;
+		theCheck.storeIn(theDirectory.path(), [&](size_t inHeld) {
+			theAsked = inHeld;
+			return theAdmitted;
+		});
+		feed(theCheck, theRequest, uploadRequest(theSignature, static_cast<un32>(theBytes.size()), theBytes), {30000});
+		EXPECT_EQ(theAsked, theHeader + theBytes.size());
+		EXPECT_EQ(theRequest.size(), theHeader);
+		EXPECT_EQ(theCheck.isRefused(), !theAdmitted);
+		EXPECT_EQ(theCheck.storingCount(), theAdmitted ? theHeader + theBytes.size() : 0u);
+		EXPECT_EQ(theCheck.finishStoring().itsVerified, theAdmitted);
+	}
+	EXPECT_TRUE(yqListDirectory(theDirectory.path()).empty());
+}

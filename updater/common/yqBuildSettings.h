@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "qvTypes.h"
+
 namespace yqBuildSettings
 {
 // The public key that verifies update packages: hexadecimal DER of an X.509
@@ -14,4 +16,7 @@ const char* updatePublicKey();
 // The path of an appliance program or file given by its fixed absolute path. The released
 // program returns the path unchanged.
 std::string systemPath(const std::string& inFixedPath);
+
+// The time within which a connection must log on (ms): the released program's is inDefault.
+un32 logOnTimeLimit(un32 inDefault);
 }

@@ -4,6 +4,7 @@
 
 #include "common/netobjects/yqNetResponseLogin.h"
 #include "common/netobjects/yqNetResponseUpdate.h"
+#include "common/yqBuildSettings.h"
 #include "debug/qvInfoLog.h"
 #include "messages/qvException.h"
 #include "netobjects/qvNetCrashDump.h"
@@ -16,6 +17,7 @@ yqServer::yqServer(const qv::project& inProject, un16 inPort, un32 inConnectionL
 	// The log-on fingerprint and the packages must not travel in clear; an operator may allow a
 	// plain peer with "RequireEncryption=0" in the preference file.
 	setRequireEncryption(true);
+	setLogOnTimeLimit(yqBuildSettings::logOnTimeLimit(kLogOnTimeLimit));
 }
 
 yqServer::~yqServer() = default;

@@ -13,6 +13,10 @@ class yqServer : public qvServer, public yqPackageManager
 public:
 	static constexpr un16 kDefaultPort = 4603;
 	static constexpr un32 kDefaultConnectionLimit = 100;
+	// A connection that has not logged on within this time from its handshake is closed, so that
+	// connections that never log on do not keep the places of the connection limit: the central
+	// server logs on at once.
+	static constexpr un32 kLogOnTimeLimit = 120000;
 
 	yqServer(const qv::project& inProject, un16 inPort, un32 inConnectionLimit);
 	~yqServer() override;

@@ -1,10 +1,12 @@
 #include "common/yqUploadCheck.h"
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -13,6 +15,8 @@
 #include "common/yqPackageManager.h"
 #include "common/yqVerify.h"
 #include "netobjects/qvCollectedBytes.h"
+#include "threads/qvEvent.h"
+#include "threads/qvThread.h"
 
 namespace
 {
@@ -22,6 +26,17 @@ constexpr size_t kHeaderLimit = 64 * 1024;
 constexpr size_t kBatch = 1024 * 1024;
 // What a write past the page cache needs of its memory, offset and length.
 constexpr size_t kDirectAlignment = 4096;
+// How often a wait for a free block looks whether the daemon or the connection stops.
+constexpr std::chrono::milliseconds kStopPoll{100};
+
+bool stopRequested()
+{
+	const qvThread* const theThread = qvThread::getCurrentThread();
+	if (theThread && theThread->needsToStop())
+		return true;
+	qvThread* const theMain = qvThread::getMainThread();
+	return theMain && theMain->getAbortEvent()->isRaised();
+}
 }
 
 void yqUploadCheck::freeMemory::operator()(un8* inMemory) const
@@ -197,9 +212,10 @@ bool yqUploadCheck::verify()
 
 // ---- storing
 
-void yqUploadCheck::storeIn(const std::string& inDirectory)
+void yqUploadCheck::storeIn(const std::string& inDirectory, admission inAdmit)
 {
 	itsDirectory = inDirectory;
+	itsAdmit = std::move(inAdmit);
 }
 
 void yqUploadCheck::appendStored(qvCollectedBytes& ioRequest, const un8* inData, size_t inLength)
@@ -224,11 +240,15 @@ void yqUploadCheck::appendStored(qvCollectedBytes& ioRequest, const un8* inData,
 	// The first package bytes.
 	if (itsDeclared > yqPackageManager::kMaxPackageSize)
 		itsMode = mode::dropping;
+	else if (itsAdmit && !itsAdmit(itsHeaderEnd + itsDeclared))
+		itsMode = mode::refused;
 	else if (startStoring())
 		itsMode = mode::storing;
 	else
 	{
-		itsGivenUp = true;
+		// No file, memory or thread for storing: the request collects the bytes, hashed as they come.
+		itsDirectory.clear();
+		parseHeader(ioRequest);
 		return;
 	}
 	takePackageBytes(ioRequest.data() + itsHeaderEnd, ioRequest.size() - itsHeaderEnd);
@@ -244,8 +264,12 @@ bool yqUploadCheck::startStoring()
 		theFile = ::open(itsDirectory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
 	if (theFile < 0)
 		return false;
-	// The blocks of the whole file at once, so that the writes only copy.
-	static_cast<void>(::fallocate(theFile, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(itsDeclared)));
+	// The blocks of the whole file at once, so that the writes only copy; only where the file system
+	// has room for them all (else each write claims its own, and one that finds none fails).
+	struct statvfs theSpace;
+	if (::fstatvfs(theFile, &theSpace) == 0 &&
+	    static_cast<un64>(theSpace.f_bavail) * static_cast<un64>(theSpace.f_frsize) >= itsDeclared)
+		static_cast<void>(::fallocate(theFile, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(itsDeclared)));
 	static_assert(kBlockSize % kDirectAlignment == 0, "blocks of whole pages");
 	itsBlockMemory.reset(static_cast<un8*>(std::aligned_alloc(kDirectAlignment, kBlocks * kBlockSize)));
 	try
@@ -295,12 +319,18 @@ void yqUploadCheck::takePackageBytes(const un8* inData, size_t inLength)
 		itsFilled += theCount;
 		theDone += theCount;
 		if (itsFilled == kBlockSize)
+		{
 			passBlock();
+			if (itsMode != mode::storing)
+				return;
+		}
 	}
 }
 
 void yqUploadCheck::handOverCurrent()
 {
+	if (!itsCurrent)
+		return;
 	if (itsFilled > 0)
 		itsFullBlocks.emplace_back(itsCurrent, itsFilled);
 	else
@@ -314,7 +344,14 @@ void yqUploadCheck::passBlock()
 {
 	std::unique_lock<std::mutex> theLock(itsMutex);
 	handOverCurrent();
-	itsChanged.wait(theLock, [this] { return !itsFreeBlocks.empty(); });
+	while (!itsChanged.wait_for(theLock, kStopPoll, [this] { return !itsFreeBlocks.empty(); }))
+		if (stopRequested())
+		{
+			// The rest is not written: the storing fails, and no block is taken any more.
+			itsWriteFailed = true;
+			itsMode = mode::dropping;
+			return;
+		}
 	itsCurrent = itsFreeBlocks.back();
 	itsFreeBlocks.pop_back();
 }

@@ -12,13 +12,16 @@
 // more, when it is installed, and 75 MiB of new cache pages cost more than the disk's write); the
 // request keeps the header only. The file gets a name (linkTo) only after the package
 // code has seen that all declared bytes arrived, were written and verified; otherwise it vanishes with
-// the check. A declared size above the limit makes the check count the bytes and drop them. When the
-// file or the thread cannot be had, the check collects as without storeIn.
+// the check. A declared size above the limit makes the check count the bytes and drop them, and so
+// does an upload that its admission refuses. When the file or the thread cannot be had, the check
+// collects the bytes in the request and hashes them as they arrive, as without storeIn. The blocks of
+// the file are reserved ahead only when its file system has room for all declared bytes.
 #pragma once
 
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -57,8 +60,16 @@ public:
 	static constexpr size_t kBlockSize = 1024 * 1024;
 	static constexpr size_t kBlocks = 4;
 
+	// Decides, once the header is in and before the first package byte is taken, whether the
+	// upload may store its bytes; inHeld is the header and the declared bytes, which the storing
+	// holds on the request's account.
+	using admission = std::function<bool(size_t inHeld)>;
 	// Stores the package bytes in an unnamed file of this directory; called before the first append.
-	void storeIn(const std::string& inDirectory);
+	// An upload that inAdmit refuses takes none of its bytes: they are counted and dropped.
+	void storeIn(const std::string& inDirectory, admission inAdmit = admission());
+	bool isRefused() const { return itsMode == mode::refused; }
+	// While the bytes are stored: the header and the declared bytes (see admission); else 0.
+	size_t storingCount() const { return itsMode == mode::storing ? itsHeaderEnd + itsDeclared : 0; }
 	// True when the package bytes went to the check and not into the request, which then holds the
 	// header only: inHeaderEnd bytes in all (inSize), with this signature.
 	bool holdsBytesOf(size_t inHeaderEnd, size_t inSize, const std::string& inSignature) const;
@@ -82,7 +93,8 @@ private:
 	{
 		collecting,
 		storing,
-		dropping
+		dropping,
+		refused
 	};
 
 	// Reads the header (update type, three C strings, the size) from the request's first bytes into
@@ -101,7 +113,8 @@ private:
 	// Under itsMutex: gives the current block to the thread when it holds bytes, back to the free
 	// ones otherwise, and wakes the thread.
 	void handOverCurrent();
-	// Hands the filled part of the current block to the threads and waits for a free one.
+	// Hands the filled part of the current block to the threads and waits for a free one; a stop
+	// of the daemon or of the calling thread ends the wait and the storing (nothing more is written).
 	void passBlock();
 	// The hashing and (inWriting) the writing thread of storing: each takes the full blocks in order.
 	void storeLoop(bool inWriting);
@@ -138,6 +151,7 @@ private:
 	// thread under itsMutex.
 	mode itsMode = mode::collecting;
 	std::string itsDirectory;
+	admission itsAdmit;
 	bool itsHeaderRead = false;
 	size_t itsDeclared = 0;
 	size_t itsArrived = 0;

@@ -541,8 +541,15 @@ void qvIPEndpoint::adoptSocket(int inSocket, const sockaddr_storage& inPeer)
 	}
 }
 
+bool qvIPEndpoint::isResourceShortage(int inError)
+{
+	return inError == EMFILE || inError == ENFILE || inError == ENOBUFS || inError == ENOMEM;
+}
+
 qvNetEndpoint* qvIPEndpoint::accept()
 {
+	// The error of this accept only: a caller that gets nothing can tell a shortage from the rest.
+	itsLastError = 0;
 	if (itsListenSockets.empty())
 	{
 		qvInfoLog::log(6, "qvIPEndpoint::accept error no sockets to listen to...");

@@ -47,6 +47,10 @@ public:
 	int getSocket() const { return itsSocket; }
 	const std::vector<int>& getListenSockets() const { return itsListenSockets; }
 	int getLastError() const { return itsLastError; }
+	// Whether an error number says that the process or the system is out of descriptors or memory
+	// (EMFILE, ENFILE, ENOBUFS, ENOMEM): an accept that failed so leaves the connection pending,
+	// and trying again at once fails the same way.
+	static bool isResourceShortage(int inError);
 
 	static bool Init();
 	static bool Cleanup();

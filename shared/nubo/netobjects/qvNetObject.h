@@ -124,8 +124,9 @@ public:
 	bool addToNOHRefreshQueue();
 
 	qvDynamicNetWriter& getWriter() { return itsWriter; }
-	// Bytes of incoming data held until the last packet arrives.
-	size_t getCollectedSize() const { return itsInData.size(); }
+	// Bytes of incoming data held until the last packet arrives (or taken on their account
+	// elsewhere: the connection's bound counts them).
+	virtual size_t getCollectedSize() const { return itsInData.size(); }
 	const qvGUID& getRequestContext() const { return itsRequestContext; }
 
 	// Packet counters, set by the handler before each copyFromNet / copyToNet.

@@ -233,6 +233,11 @@ void qvNetObjectHandler::runAndWait(qvNetRequest* inRequest)
 	throw qvException(0xFFFF, "Request failed with unknown error.");
 }
 
+bool qvNetObjectHandler::mayHold(const qvNetObject& inResponse, un64 inBytes) const
+{
+	return itsCollectedData - std::min(itsCollectedData, inResponse.itsCountedData) + inBytes <= itsMaxCollectedData;
+}
+
 // ---- response threads
 
 bool qvNetObjectHandler::acquireResponseThread()
@@ -428,6 +433,7 @@ void qvNetObjectHandler::run()
 	}
 	qvMultiEvent theEvents(&itsWakeEvent, getAbortEvent());
 	itsEndpoint->setUnblockEvent(getAbortEvent());
+	itsReadySince.markTime();
 	while (!needsToStop())
 	{
 		checkRefreshQuarters();
@@ -454,7 +460,20 @@ void qvNetObjectHandler::run()
 		}
 		if (itsPacketLayer->itsLastReceived.msecElapsed() >= itsTimeoutValue.load())
 			throw qvException(773, kNotRunning);
+		if (logOnTimeLeft() == 0)
+		{
+			qvInfoLog::slog(1, "Closing the connection of [%s]: no log-on within %u ms.",
+			                itsPeerAddress.dottedFormat(true).c_str(), itsLogOnTimeLimit);
+			return;
+		}
 	}
+}
+
+un32 qvNetObjectHandler::logOnTimeLeft() const
+{
+	if (itsLogOnTimeLimit == 0 || connectionAuthenticated())
+		return 0xFFFFFFFF;
+	return remainingOf(itsLogOnTimeLimit, itsReadySince.msecElapsed());
 }
 
 void qvNetObjectHandler::keepAlive()
@@ -487,7 +506,7 @@ un32 qvNetObjectHandler::computeWait()
 	theWait = std::min(theWait, remainingOf(theTimeout, theSilence));
 	if (!itsProbeSent)
 		theWait = std::min(theWait, remainingOf(theTimeout / 2, theSilence));
-	return theWait;
+	return std::min(theWait, logOnTimeLeft());
 }
 
 void qvNetObjectHandler::checkReading(un32 inWait)

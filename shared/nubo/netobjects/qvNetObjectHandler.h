@@ -23,6 +23,7 @@
 #include "threads/qvMemMutex.h"
 #include "threads/qvThread.h"
 #include "util/qvIPv6.h"
+#include "util/qvTimer.h"
 
 class qvConnectionInfo;
 class qvNetEndpoint;
@@ -91,6 +92,14 @@ public:
 	void setMaxResponseThreads(un32 inCount) { itsMaxResponseThreads.store(inCount); }
 	// The largest packet payload accepted from the peer (0: the packet layer's own bound).
 	void setPacketPayloadLimit(un32 inBytes) { itsPacketPayloadLimit = inBytes; }
+	// A serving connection whose peer has not logged on (setConnectionAuthenticated) within this
+	// time from the end of the handshake is closed; 0: no limit.
+	void setLogOnTimeLimit(un32 inMilliseconds) { itsLogOnTimeLimit = inMilliseconds; }
+	// Counts a failed log-on of the connection (on the handler thread); the count so far.
+	un32 addFailedLogOn() { return ++itsFailedLogOns; }
+	// Whether the response may hold inBytes of incoming data in all (getCollectedSize) within the
+	// connection's bound; asked on the handler thread, by its copyFromNet, before it takes them.
+	bool mayHold(const qvNetObject& inResponse, un64 inBytes) const;
 
 	bool getPeerTracing() const { return itsPeerTracing.load(); }
 	void setPeerTracing(bool inTracing) { itsPeerTracing.store(inTracing); }
@@ -193,6 +202,8 @@ private:
 	void insertSleeper(qvNetObject* inObject);
 	// Milliseconds the loop may wait for the peer before it has something to do.
 	un32 computeWait();
+	// Milliseconds until the connection must have logged on (0xFFFFFFFF: no limit, or logged on).
+	un32 logOnTimeLeft() const;
 	void keepAlive();
 	bool isFinalStateValue(un32 inState) const;
 
@@ -210,6 +221,10 @@ private:
 	un32 itsPacketPayloadLimit = 0;
 	// A NOP asking for an answer was sent since the last bytes arrived.
 	bool itsProbeSent = false;
+	un32 itsLogOnTimeLimit = 0;
+	// Marked when the connection is ready for requests.
+	qvTimer itsReadySince;
+	un32 itsFailedLogOns = 0;
 };
 
 // Fills in the standard text of a message that has a code but no template (259, 261, 264, 772).

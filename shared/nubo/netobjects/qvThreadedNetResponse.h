@@ -53,9 +53,12 @@ public:
 
 	qvResponseThread* getResponseThread() const { return itsResponseThread.get(); }
 
-private:
+protected:
+	// Stops the thread and waits for it; a subclass whose members the thread uses calls it first
+	// in its own destructor.
 	void stopThread();
 
+private:
 	std::unique_ptr<qvResponseThread> itsResponseThread;
 	std::unique_ptr<qvNetReader> itsReaderPtr;
 	// The handler counted this response's thread against its connection's limit.

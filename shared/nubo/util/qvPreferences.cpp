@@ -56,6 +56,15 @@ bool writeAll(int inFd, const std::string& inText)
 	return true;
 }
 
+// The mode of a file only its owner may read and write.
+constexpr mode_t kPrivateMode = 0600;
+
+void logWiderMode(const std::string& inFileName, mode_t inMode)
+{
+	qvInfoLog::slog(1, "The preference file \"%s\" could be read or written by others (mode %04o); it is now %04o.",
+	                inFileName.c_str(), static_cast<unsigned>(inMode & 07777), static_cast<unsigned>(kPrivateMode));
+}
+
 void logReadResult(const char* inFormat, const std::string& inFileName)
 {
 	if (qvInfoLog::wants(6))
@@ -173,10 +182,12 @@ bool qvPreferences::writePreferences()
 			{
 				if (::fchown(theFd, theOld.st_uid, theOld.st_gid) != 0 && qvInfoLog::wants(6))
 					qvInfoLog::slog(6, "Unable to keep the owner of \"%s\".", theTarget.c_str());
-				theWritten = ::fchmod(theFd, theOld.st_mode & 07777) == 0;
+				if (itsPrivate && (theOld.st_mode & 077) != 0)
+					logWiderMode(theTarget, theOld.st_mode);
+				theWritten = ::fchmod(theFd, itsPrivate ? kPrivateMode : theOld.st_mode & 07777) == 0;
 			}
 			else
-				theWritten = ::fchmod(theFd, 0666 & ~currentUmask()) == 0;
+				theWritten = ::fchmod(theFd, itsPrivate ? kPrivateMode : 0666 & ~currentUmask()) == 0;
 		}
 		if (::close(theFd) != 0)
 			theWritten = false;
@@ -226,6 +237,27 @@ void qvPreferences::erase(const std::string& inKey)
 	itsProperties.erase(inKey);
 	if (itsWriteThrough)
 		writePreferences();
+}
+
+void qvPreferences::setPrivate(bool inPrivate)
+{
+	qvStMutex theLock(itsMutex);
+	itsPrivate = inPrivate;
+	if (!itsPrivate || itsFileName.empty())
+		return;
+	// The file itself (through a link kept there), opened without blocking on anything that is no
+	// regular file.
+	const int theFd = ::open(writeTarget(itsFileName).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+	if (theFd < 0)
+		return;
+	struct stat theStat;
+	if (::fstat(theFd, &theStat) == 0 && S_ISREG(theStat.st_mode) && (theStat.st_mode & 077) != 0)
+	{
+		logWiderMode(itsFileName, theStat.st_mode);
+		if (::fchmod(theFd, kPrivateMode) != 0)
+			qvInfoLog::slog(0, "Unable to change the mode of the preference file \"%s\".", itsFileName.c_str());
+	}
+	::close(theFd);
 }
 
 bool qvPreferences::getProperties(qvProperties& outProperties)

@@ -42,6 +42,10 @@ public:
 	void erase(const std::string& inKey);
 	// A copy of the set after readPreferences; out is untouched when that fails.
 	bool getProperties(qvProperties& outProperties);
+	// A file of secrets, for its owner only: every write leaves it with mode 0600 whatever the
+	// umask, and an existing file that others may read or write gets that mode at once (call it
+	// after setFileName) and at the next write, with a line in the log.
+	void setPrivate(bool inPrivate);
 
 	// The owner locks itsMutex around readPreferences and its reads of itsProperties.
 	qvProperties itsProperties;
@@ -56,4 +60,5 @@ private:
 	bool itsWriteThrough;
 	// The file exists but its last reading failed: its content is not in itsProperties.
 	bool itsUnreadFile = false;
+	bool itsPrivate = false;
 };

@@ -277,3 +277,38 @@ TEST(qvPreferences, WritesGoThroughATemporaryFileThatIsRenamedIntoPlace)
 	theNowhere.setFileName(theDir / "missing/preferences.cfg");
 	EXPECT_FALSE(theNowhere.setString("A", "1"));
 }
+
+// A private store: its file is its owner's only whatever the umask, an existing one that others may
+// read becomes so when the store is made private, and one widened later becomes so at the next write;
+// an ordinary store keeps the mode a file has.
+TEST(qvPreferences, APrivateStoresFileIsItsOwnersOnly)
+{
+	qvTempDirectory theDir;
+	const std::string theFile = theDir / "preferences.cfg";
+	auto theMode = [&] {
+		struct stat theStat;
+		return ::stat(theFile.c_str(), &theStat) == 0 ? theStat.st_mode & 07777 : 0u;
+	};
+	const mode_t theUmask = ::umask(0);
+	{
+		qvPreferences theStore(false, true);
+		theStore.setFileName(theFile);
+		theStore.setPrivate(true);
+		EXPECT_TRUE(theStore.setString("FingerPrint", "AB:CD"));
+	}
+	EXPECT_EQ(theMode(), 0600u);
+	ASSERT_EQ(::chmod(theFile.c_str(), 0644), 0);
+	{
+		qvPreferences theStore(false, true);
+		theStore.setFileName(theFile);
+		EXPECT_TRUE(theStore.setString("Colour", "blue"));
+		EXPECT_EQ(theMode(), 0644u);
+		theStore.setPrivate(true);
+		EXPECT_EQ(theMode(), 0600u);
+		ASSERT_EQ(::chmod(theFile.c_str(), 0666), 0);
+		EXPECT_TRUE(theStore.setString("Colour", "green"));
+		EXPECT_EQ(theMode(), 0600u);
+		EXPECT_EQ(valueOf(theStore, "FingerPrint"), "AB:CD");
+	}
+	::umask(theUmask);
+}

@@ -1,5 +1,6 @@
 #include "common/netobjects/yqNetResponseLogin.h"
 
+#include "common/yqLogOnBackoff.h"
 #include "debug/qvInfoLog.h"
 #include "messages/qvMessage.h"
 #include "netobjects/qvNetObjectHandler.h"
@@ -11,6 +12,36 @@
 namespace
 {
 constexpr const char* kFingerPrintKey = "fingerPrint";
+}
+
+bool yqNResLogin::holdBackFailure()
+{
+	qvNetObjectHandler* const theHandler = getNetObjectHandler();
+	if (!theHandler)
+		return true;
+	if (theHandler->addFailedLogOn() >= kMaxFailuresPerConnection)
+		itsEndsConnection = true;
+	un32 theWait = 0;
+	if (!yqLogOnBackoff::daemonWide().failed(theHandler->getPeerAddress().dottedFormat(true), theWait))
+	{
+		if (qvInfoLog::wants(2))
+			qvInfoLog::slog(2, qvMessage("Too many failed log-ons from [$d]: its connection is closed.", 'd',
+			                             getConnectionDescription()));
+		// No answer: the connection ends before it is sent.
+		theHandler->stop(qvThread::stopReason_none);
+		return false;
+	}
+	if (theWait > 0)
+		qvThread::sleep(theWait, theHandler->getAbortEvent());
+	return true;
+}
+
+void yqNResLogin::done()
+{
+	// After the answer to the last failure the connection allows went out.
+	if (itsEndsConnection && getNetObjectHandler())
+		getNetObjectHandler()->stop(qvThread::stopReason_none);
+	qvNetResponse::done();
 }
 
 yqNResConnect::yqNResConnect() : qvNetResConnect(kProtocolVersion, true, qvServer::isUpdatable(), false) {}
@@ -37,6 +68,8 @@ un16 yqNResLogin::doResponse(qvNetReader& inReader)
 		return getErrorCode();
 	}
 	qvPreferences& thePreferences = theServer->getPreferences();
+	un16 theRefusal = 0;
+	bool theStoreFailed = false;
 	{
 		qvStMutex theLock(thePreferences.itsMutex);
 		std::string theStored;
@@ -45,25 +78,36 @@ un16 yqNResLogin::doResponse(qvNetReader& inReader)
 		if (theOwned)
 		{
 			if (theStored != theFingerPrint)
-			{
-				setErrorMessage(1035, "Unable to log onto the server \"$s\" because it is being used by another "
-				                      "Stellix Central.");
-				return getErrorCode();
-			}
+				theRefusal = 1035;
 		}
 		// An empty fingerprint names no central server: it is never stored.
-		else if (theFingerPrint.empty() || !thePreferences.setString(kFingerPrintKey, theFingerPrint))
-		{
-			setErrorMessage(1031, "Unable to set fingerprint on server.");
-			qvInfoLog::slog(0, "%s: %s", getName().c_str(), getErrorMessage().buildMessage().c_str());
-			return getErrorCode();
-		}
+		else if (theFingerPrint.empty())
+			theRefusal = 1031;
+		else if (!thePreferences.setString(kFingerPrintKey, theFingerPrint))
+			theStoreFailed = true;
+	}
+	// A wrong or empty fingerprint is answered later at each try from the same address, outside the
+	// preference mutex; a fingerprint that cannot be stored is a fault of this side.
+	if (theRefusal != 0 && !holdBackFailure())
+		return 0;
+	if (theRefusal == 1035)
+	{
+		setErrorMessage(1035, "Unable to log onto the server \"$s\" because it is being used by another "
+		                      "Stellix Central.");
+		return getErrorCode();
+	}
+	if (theRefusal != 0 || theStoreFailed)
+	{
+		setErrorMessage(1031, "Unable to set fingerprint on server.");
+		qvInfoLog::slog(0, "%s: %s", getName().c_str(), getErrorMessage().buildMessage().c_str());
+		return getErrorCode();
 	}
 
 	// 6.
 	qvNetObjectHandler* const theHandler = getNetObjectHandler();
 	if (theHandler)
 	{
+		yqLogOnBackoff::daemonWide().succeeded(theHandler->getPeerAddress().dottedFormat(true));
 		if (theHelloValue != 0)
 			theHandler->setHelloValue(theHelloValue);
 		if (theTimeoutValue != 0)

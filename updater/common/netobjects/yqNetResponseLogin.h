@@ -23,10 +23,14 @@ public:
 
 // Login (1). Request: user name, password, fingerprint (C strings), hello interval and time-out
 // (u32 ms, 0 keeps the connection's default). Reply: empty.
+// A refused fingerprint (another one, or none) is answered later at each try from the same
+// address (yqLogOnBackoff), and the connection ends after the answer to its
+// kMaxFailuresPerConnection-th refusal.
 class yqNResLogin : public qvNetResponse
 {
 public:
 	static constexpr un16 yqNResLogin_type = 1;
+	static constexpr un32 kMaxFailuresPerConnection = 3;
 	static qvNetResponse* Make_yqNResLogin(un16 inType) { return new yqNResLogin; }
 
 	un16 getType() const override { return yqNResLogin_type; }
@@ -34,4 +38,12 @@ public:
 	std::string getName() const override { return "Login"; }
 	bool needsAuthenticatedConnection() const override { return false; }
 	un16 doResponse(qvNetReader& inReader) override;
+	void done() override;
+
+private:
+	// Counts the refusal and waits as the address's failures say; false when it is not to be
+	// answered (the connection is ending).
+	bool holdBackFailure();
+
+	bool itsEndsConnection = false;
 };

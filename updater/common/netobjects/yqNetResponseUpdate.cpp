@@ -8,6 +8,8 @@
 #include "debug/qvInfoLog.h"
 #include "messages/qvException.h"
 #include "messages/qvMessage.h"
+#include "messages/qvStandardTexts.h"
+#include "netobjects/qvNetObjectHandler.h"
 #include "util/qvStream.h"
 #include "util/qvStringUtils.h"
 
@@ -33,9 +35,45 @@ void throwIfFailed(const qvErrorMessage& inError)
 
 // ---- UploadToServer and Update
 
+std::atomic<const yqUploadResponse*> yqUploadResponse::sStoring{nullptr};
+
 yqUploadResponse::yqUploadResponse()
 {
-	itsUploadCheck.storeIn(yqPackageManager::getTempDirectory());
+	itsUploadCheck.storeIn(yqPackageManager::getTempDirectory(), [this](size_t inHeld) { return admit(inHeld); });
+}
+
+yqUploadResponse::~yqUploadResponse()
+{
+	stopThread();
+	releaseStoring();
+}
+
+bool yqUploadResponse::admit(size_t inHeld)
+{
+	qvNetObjectHandler* const theHandler = getNetObjectHandler();
+	if (theHandler && !theHandler->mayHold(*this, inHeld))
+	{
+		setErrorMessage(259, qvStandardTexts::kOutOfMemory);
+		return false;
+	}
+	const yqUploadResponse* theNone = nullptr;
+	if (!sStoring.compare_exchange_strong(theNone, this))
+	{
+		setErrorMessage(kBusyCode, kBusyText);
+		return false;
+	}
+	return true;
+}
+
+void yqUploadResponse::releaseStoring()
+{
+	const yqUploadResponse* theThis = this;
+	sStoring.compare_exchange_strong(theThis, nullptr);
+}
+
+size_t yqUploadResponse::getCollectedSize() const
+{
+	return qvThreadedNetResponse::getCollectedSize() + itsUploadCheck.storingCount();
 }
 
 un16 yqUploadResponse::copyFromNet(const un8* inData, un32 inLength, bool inLast)
@@ -43,7 +81,17 @@ un16 yqUploadResponse::copyFromNet(const un8* inData, un32 inLength, bool inLast
 	// The bytes are collected here, through the check, before the last packet starts the
 	// response's thread.
 	itsUploadCheck.append(itsInData, inData, inLength);
+	if (itsUploadCheck.isRefused())
+		return getErrorCode();
 	return qvThreadedNetResponse::copyFromNet(inData, 0, inLast);
+}
+
+void yqUploadResponse::receive(yqPackageManager& ioManager, std::string& outSignature, qvErrorMessage& outError,
+                               qvNetReader& inReader)
+{
+	ioManager.recieveUpload(inReader, outSignature, outError, &itsUploadCheck);
+	// The stored file is named or gone; an installation that follows does not keep others waiting.
+	releaseStoring();
 }
 
 un16 yqNResUploadToServer::doThreadedResponse(qvNetReader& inReader)
@@ -52,7 +100,7 @@ un16 yqNResUploadToServer::doThreadedResponse(qvNetReader& inReader)
 		qvInfoLog::slog(3, qvMessage("Upload request from [$d].", 'd', getConnectionDescription()));
 	std::string theSignature;
 	qvErrorMessage theError;
-	packageManager().recieveUpload(inReader, theSignature, theError, &itsUploadCheck);
+	receive(packageManager(), theSignature, theError, inReader);
 	throwIfFailed(theError);
 	return 0;
 }
@@ -64,7 +112,7 @@ un16 yqNResUpdate::doThreadedResponse(qvNetReader& inReader)
 	yqPackageManager& theManager = packageManager();
 	std::string theSignature;
 	qvErrorMessage theError;
-	theManager.recieveUpload(inReader, theSignature, theError, &itsUploadCheck);
+	receive(theManager, theSignature, theError, inReader);
 	throwIfFailed(theError);
 	theManager.executeUpdate(theSignature, theError);
 	throwIfFailed(theError);

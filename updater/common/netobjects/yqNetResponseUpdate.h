@@ -4,25 +4,51 @@
 // the sending side of an upload, yqNReqUpdate.
 #pragma once
 
+#include <atomic>
 #include <fstream>
 #include <string>
 
 #include "common/yqPackageInfo.h"
 #include "common/yqUploadCheck.h"
+#include "messages/qvErrorMessage.h"
 #include "netobjects/qvNetStreamTransfer.h"
 #include "netobjects/qvThreadedNetResponse.h"
+
+class yqPackageManager;
 
 // The receiving side of an upload: the package's bytes are hashed for their signature check and
 // written to a file without a name as the packets arrive, so that little is left to do when the
 // whole request is in and the package never lies whole in memory.
+// A storing upload counts its declared bytes against its connection's bound on what it holds (a
+// refusal: 259), and one upload of the daemon stores at a time: while one does, another is refused
+// before its first package byte is taken (kBusyCode).
 class yqUploadResponse : public qvThreadedNetResponse
 {
 public:
+	static constexpr un16 kBusyCode = 260;
+	static constexpr const char* kBusyText = "Another update package is being received. Please try again later.";
+
 	yqUploadResponse();
+	// Stops the response's thread while the check it uses is still there.
+	~yqUploadResponse() override;
 	un16 copyFromNet(const un8* inData, un32 inLength, bool inLast) override;
+	// With the declared bytes of a storing upload.
+	size_t getCollectedSize() const override;
 
 protected:
+	// Receives the upload (yqPackageManager::recieveUpload), then lets another upload store.
+	void receive(yqPackageManager& ioManager, std::string& outSignature, qvErrorMessage& outError,
+	             qvNetReader& inReader);
+
 	yqUploadCheck itsUploadCheck;
+
+private:
+	// The check's admission: within the connection's bound, and the daemon's one storing upload.
+	bool admit(size_t inHeld);
+	void releaseStoring();
+
+	// The upload that stores now, if any.
+	static std::atomic<const yqUploadResponse*> sStoring;
 };
 
 // UploadToServer (0x8012): receives and verifies a package. Reply: empty.

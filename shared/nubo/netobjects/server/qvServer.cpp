@@ -21,6 +21,7 @@
 #include "util/qvProperties.h"
 #include "util/qvStream.h"
 #include "util/qvStringUtils.h"
+#include "util/qvTimer.h"
 
 namespace
 {
@@ -173,6 +174,8 @@ void qvServer::findPreferenceFile()
 		itsDataDirectory = theDirectory;
 	}
 	itsPreferences.setFileName(qvStream::addPath(itsDataDirectory, kPreferenceFileName));
+	// It holds the fingerprint that admits a peer, and other secrets.
+	itsPreferences.setPrivate(true);
 }
 
 bool qvServer::isSecretKey(const std::string& inKey)
@@ -482,6 +485,12 @@ void qvServer::run()
 	}
 
 	qvThread* const theMain = qvThread::getMainThread();
+	// Out of descriptors or memory, an accept fails at once for as long as the shortage lasts and
+	// the connection stays pending: the loop waits before it tries again, longer each time up to
+	// kAcceptBackoffLongest, and says so once per such wait at most once a second.
+	un32 theBackoff = 0;
+	un32 theShortFailures = 0;
+	qvTimer theLastShortageLine;
 	while (!needsToStop())
 	{
 		// The encrypted layer is set up later, on the connection's own thread: a peer that
@@ -493,9 +502,27 @@ void qvServer::run()
 			delete theAccepted;
 			if (needsToStop())
 				break;
-			qvInfoLog::log(1, "Unexpected error while accepting endpoint. Unable to establish a connection.");
+			const int theError = itsListener->getLastError();
+			if (!qvIPEndpoint::isResourceShortage(theError))
+			{
+				qvInfoLog::log(1, "Unexpected error while accepting endpoint. Unable to establish a connection.");
+				continue;
+			}
+			theBackoff = theBackoff == 0 ? kAcceptBackoffFirst : std::min(theBackoff * 2, kAcceptBackoffLongest);
+			++theShortFailures;
+			if (theLastShortageLine.isCleared() || theLastShortageLine.msecElapsed() >= kAcceptBackoffLongest)
+			{
+				qvInfoLog::slog(1,
+				                "Unable to accept a connection (%s, %u time(s) since the last report); trying again "
+				                "in %u ms.",
+				                qvIPEndpoint::getErrorString(theError).c_str(), theShortFailures, theBackoff);
+				theShortFailures = 0;
+				theLastShortageLine.markTime();
+			}
+			qvThread::sleep(theBackoff, getStopEvent());
 			continue;
 		}
+		theBackoff = 0;
 		theEndpoint->itsCryptor.itsPrivateKey = itsListener->itsCryptor.itsPrivateKey;
 		theEndpoint->itsCryptor.itsPublicKey = itsListener->itsCryptor.itsPublicKey;
 		theEndpoint->setRequireEncryption(requiresEncryption());
@@ -524,6 +551,7 @@ void qvServer::run()
 			if (qvInfoLog::wants(4))
 				logMessage(4, qvMessage("Starting net handler for [$d].", 'd', thePeer));
 			theHandler->setResponseFactory(itsResponseFactory);
+			theHandler->setLogOnTimeLimit(itsLogOnTimeLimit);
 			addConnection(theHandler);
 			{
 				qvStMutex theLock(itsServerMutex);

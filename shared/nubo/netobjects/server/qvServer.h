@@ -40,6 +40,10 @@ public:
 	// Connections over the limit that may be in their refusal (encrypted handshake, then error
 	// 1030) at one time; beyond them a connection is closed at once.
 	static constexpr size_t kMaxRefusing = 16;
+	// The waits of the accept loop while descriptors or memory run out: the first, doubled at each
+	// failure up to the longest.
+	static constexpr un32 kAcceptBackoffFirst = 10;
+	static constexpr un32 kAcceptBackoffLongest = 1000;
 
 	qvServer(const qv::project& inProject, un16 inPort, un32 inConnectionLimit);
 	~qvServer() override;
@@ -94,6 +98,9 @@ public:
 	responseFactoryMap& getResponseFactory() { return itsResponseFactory; }
 	// The period of the log checker (before preRun; 30000 ms by default).
 	void setLogCheckInterval(un32 inMilliseconds) { itsLogCheckInterval = inMilliseconds; }
+	// The time from its handshake within which a connection must log on, or it is closed (before
+	// run; 0, no limit, by default).
+	void setLogOnTimeLimit(un32 inMilliseconds) { itsLogOnTimeLimit = inMilliseconds; }
 
 	// ---- the listener's handshake (before run)
 	// The listener's key pair, given as the private key's hexadecimal DER (PKCS#8, as qvRSACryptor
@@ -142,6 +149,7 @@ protected:
 	// Held for a whole run of _checkLogHandling, which two threads call.
 	qvMemMutex itsLogCheckMutex{nullptr};
 	un32 itsLogCheckInterval = kLogCheckInterval;
+	un32 itsLogOnTimeLimit = 0;
 	std::string itsPrivateKey;
 	publicKeyForm itsKeyForm = key_subjectPublicKeyInfo;
 	bool itsEncrypt = true;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <chrono>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,6 +68,31 @@ bool eventually(Condition inCondition, int inMilliseconds = 10000)
 		std::this_thread::sleep_for(std::chrono::milliseconds(10));
 	}
 	return inCondition();
+}
+
+// The lowest descriptor number that the process does not use.
+int lowestFreeDescriptor(pid_t inPid)
+{
+	std::set<int> theUsed;
+	if (DIR* const theDirectory = ::opendir(("/proc/" + std::to_string(inPid) + "/fd").c_str()))
+	{
+		while (const dirent* const theEntry = ::readdir(theDirectory))
+			if (theEntry->d_name[0] != '.')
+				theUsed.insert(std::atoi(theEntry->d_name));
+		::closedir(theDirectory);
+	}
+	int theFree = 0;
+	while (theUsed.count(theFree) != 0)
+		++theFree;
+	return theFree;
+}
+
+size_t occurrences(const std::string& inText, const std::string& inPart)
+{
+	size_t theCount = 0;
+	for (size_t thePos = inText.find(inPart); thePos != std::string::npos; thePos = inText.find(inPart, thePos + 1))
+		++theCount;
+	return theCount;
 }
 
 class qvServerTest : public ::testing::Test
@@ -419,4 +447,38 @@ TEST_F(qvServerTest, ANameOfThreeAddressesConnectsInParallelToTheOneThatAnswers)
 		    << theOutput;
 	EXPECT_NE(theOutput.find("found a healthy connection at 127.0.0.1"), std::string::npos) << theOutput;
 	EXPECT_TRUE(theServer.isRunning());
+}
+
+TEST_F(qvServerTest, OutOfDescriptorsTheAcceptLoopWaitsAndServesOnceThereAreSomeAgain)
+{
+	ServerProcess theServer;
+	ASSERT_TRUE(theServer.start({"-ll", "3"})) << theServer.log();
+	// The server's own limit (the test process keeps its own) is lowered to the descriptors it
+	// holds: every accept fails with EMFILE and leaves the connection pending.
+	rlimit theLimit{};
+	ASSERT_EQ(::prlimit(theServer.pid(), RLIMIT_NOFILE, nullptr, &theLimit), 0);
+	const rlim_t theNormal = theLimit.rlim_cur;
+	theLimit.rlim_cur = static_cast<rlim_t>(lowestFreeDescriptor(theServer.pid()));
+	ASSERT_EQ(::prlimit(theServer.pid(), RLIMIT_NOFILE, &theLimit, nullptr), 0);
+	qvtest::RawSocket thePending = qvtest::RawSocket::connectLoopback(AF_INET, theServer.port());
+	ASSERT_TRUE(thePending.isValid());
+	std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+	// The loop waits between its tries and reports the shortage about once a second, not at every try.
+	const std::string theLog = theServer.log();
+	const size_t theReports = occurrences(theLog, "Unable to accept a connection (Too many open files");
+	EXPECT_GE(theReports, 1u) << theLog.substr(0, 2000);
+	EXPECT_LE(theReports, 5u) << theLog.substr(0, 2000);
+	EXPECT_EQ(occurrences(theLog, "Unexpected error while accepting endpoint"), 0u) << theLog.substr(0, 2000);
+
+	// With descriptors again the pending connection is accepted, and the next one is served.
+	theLimit.rlim_cur = theNormal;
+	ASSERT_EQ(::prlimit(theServer.pid(), RLIMIT_NOFILE, &theLimit, nullptr), 0);
+	qvConnectionInfo theInfo;
+	HandlerPtr theClient(theServer.connect(theInfo));
+	ASSERT_TRUE(theClient);
+	RawRequest theEcho(kEcho, "served");
+	EXPECT_EQ(runRequest(*theClient, theEcho), 0);
+	EXPECT_EQ(theEcho.itsReply, "served");
+	theClient.reset();
+	EXPECT_EQ(theServer.stop(), 0);
 }

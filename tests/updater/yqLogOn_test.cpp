@@ -1,0 +1,219 @@
+// The log-on of the real daemon as a local user could attack it: the preference file that holds the
+// central server's fingerprint, failed log-ons tried one after the other, and connections that never
+// log on.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "messages/qvException.h"
+#include "netobjects/qvNetObjectHandler.h"
+#include "util/qvPreferences.h"
+#include "yqDaemonFixture.h"
+#include "yqTestDaemon.h"
+#include "yqTestPeer.h"
+#include "yqUpdaterFixture.h"
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kRefused =
+    "Unable to log onto the server \"$s\" because it is being used by another Stellix Central.";
+
+bool eventually(const std::function<bool()>& inCondition, int inMilliseconds = 10000)
+{
+	for (int i = 0; i < inMilliseconds / 20; ++i)
+	{
+		if (inCondition())
+			return true;
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	}
+	return inCondition();
+}
+
+long millisecondsSince(Clock::time_point inStart)
+{
+	return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - inStart).count());
+}
+
+class yqLogOnTest : public yqDaemonFixture
+{
+protected:
+	std::string preferenceFile() const { return itsData + "/preferences.cfg"; }
+	// The permission bits of the preference file (0 when there is none).
+	unsigned preferenceMode() const
+	{
+		struct stat theStat;
+		return ::stat(preferenceFile().c_str(), &theStat) == 0 ? theStat.st_mode & 07777 : 0u;
+	}
+	std::string storedFingerPrint() const
+	{
+		qvPreferences thePreferences(false, false);
+		thePreferences.setFileName(preferenceFile());
+		std::string theValue;
+		if (thePreferences.read())
+			thePreferences.itsProperties.getString("fingerPrint", theValue);
+		return theValue;
+	}
+	// A connection, or null with a failure.
+	std::unique_ptr<yqTestPeer> connected()
+	{
+		try
+		{
+			return std::make_unique<yqTestPeer>(itsDaemon->port());
+		}
+		catch (const qvException& theException)
+		{
+			ADD_FAILURE() << "no connection: " << theException.what();
+			return nullptr;
+		}
+	}
+};
+}
+
+// The fingerprint is all a peer needs to log on: only the daemon's user may read the file, whatever
+// the umask the daemon was started with, and a file that others could read is made private when
+// the daemon starts and whenever it writes the file.
+TEST_F(yqLogOnTest, ThePreferenceFileIsTheDaemonsOnlyWhateverTheUmask)
+{
+	for (const bool theExisting : {false, true})
+	{
+		SCOPED_TRACE(theExisting ? "a file of mode 0666 there before" : "no file before");
+		::unlink(preferenceFile().c_str());
+		if (theExisting)
+		{
+			std::ofstream(preferenceFile()) << "<Colour value=\"blue\" />\n";
+			ASSERT_EQ(::chmod(preferenceFile().c_str(), 0666), 0);
+		}
+		const mode_t theUmask = ::umask(0);
+		const bool theStarted = itsDaemon->start({"-ll", "3"});
+		::umask(theUmask);
+		ASSERT_TRUE(theStarted) << itsDaemon->log();
+		if (theExisting)
+		{
+			EXPECT_EQ(preferenceMode(), 0600u);
+			EXPECT_NE(itsDaemon->log().find("The preference file \"" + preferenceFile() +
+			                                "\" could be read or written by others (mode 0666); it is now 0600."),
+			          std::string::npos)
+			    << itsDaemon->log();
+		}
+		{
+			// The connect handshake writes the instance's identifier into the file.
+			auto thePeer = connected();
+			ASSERT_TRUE(thePeer);
+			EXPECT_EQ(preferenceMode(), 0600u);
+			// Made readable while the daemon runs: the log-on's write of the fingerprint makes it
+			// private again.
+			ASSERT_EQ(::chmod(preferenceFile().c_str(), 0644), 0);
+			std::string theMessage;
+			EXPECT_EQ(thePeer->login("CENTRAL-MODE", &theMessage), 0) << theMessage;
+			EXPECT_EQ(storedFingerPrint(), "CENTRAL-MODE");
+			EXPECT_EQ(preferenceMode(), 0600u);
+		}
+		if (theExisting)
+		{
+			EXPECT_NE(yqReadFile(preferenceFile()).find("<Colour value=\"blue\" />"), std::string::npos);
+		}
+		ASSERT_NE(itsDaemon->stop(), -1);
+	}
+}
+
+// Wrong fingerprints are answered with the same refusal, but each one from the same address later
+// than the one before, and a connection ends after its third; the right fingerprint is still let in.
+TEST_F(yqLogOnTest, FailedLogOnsAreAnsweredLaterEachTimeAndEndTheirConnection)
+{
+	ASSERT_TRUE(itsDaemon->start({"-ll", "3"})) << itsDaemon->log();
+	{
+		auto theOwner = connected();
+		ASSERT_TRUE(theOwner);
+		std::string theMessage;
+		ASSERT_EQ(theOwner->login("CENTRAL-1", &theMessage), 0) << theMessage;
+	}
+	auto thePeer = connected();
+	ASSERT_TRUE(thePeer);
+	// Each answer waits for at least this long after its request: none for the first failure of the
+	// address, then 250 ms, doubled at each further one.
+	const long kLeast[] = {0, 250, 500};
+	for (const long theLeast : kLeast)
+	{
+		SCOPED_TRACE(theLeast);
+		const Clock::time_point theStart = Clock::now();
+		std::string theMessage;
+		EXPECT_EQ(thePeer->login("CENTRAL-2", &theMessage), 1035) << theMessage;
+		EXPECT_EQ(theMessage, kRefused);
+		EXPECT_GE(millisecondsSince(theStart), theLeast);
+	}
+	EXPECT_TRUE(eventually([&] { return !thePeer->handler()->isConnectionActive(); }))
+	    << "the connection stayed after three refused log-ons";
+
+	// The next connection from the address goes on where the last one stopped.
+	auto theNext = connected();
+	ASSERT_TRUE(theNext);
+	const Clock::time_point theStart = Clock::now();
+	std::string theMessage;
+	EXPECT_EQ(theNext->login("", &theMessage), 1035) << theMessage;
+	EXPECT_EQ(theMessage, kRefused);
+	EXPECT_GE(millisecondsSince(theStart), 1000);
+	EXPECT_EQ(theNext->login("CENTRAL-1", &theMessage), 0) << theMessage;
+	EXPECT_EQ(theNext->packageState("NONE"), 0);
+	EXPECT_EQ(storedFingerPrint(), "CENTRAL-1");
+}
+
+// A connection that has not logged on within its time is closed, and its place among the
+// connections the daemon takes is free again; one that logged on stays.
+TEST_F(yqLogOnTest, AConnectionThatDoesNotLogOnInTimeIsClosedAndFreesItsPlace)
+{
+	std::ofstream(preferenceFile()) << "<MaxCurrentConnections value=\"2\" />\n";
+	::setenv("QV_TEST_LOGON_TIME_LIMIT_MS", "1500", 1);
+	const bool theStarted = itsDaemon->start({"-ll", "3"});
+	::unsetenv("QV_TEST_LOGON_TIME_LIMIT_MS");
+	ASSERT_TRUE(theStarted) << itsDaemon->log();
+
+	auto theLoggedOn = connected();
+	ASSERT_TRUE(theLoggedOn);
+	std::string theMessage;
+	ASSERT_EQ(theLoggedOn->login("CENTRAL-1", &theMessage), 0) << theMessage;
+	auto theIdle = connected();
+	ASSERT_TRUE(theIdle);
+	un16 theCode = 0;
+	try
+	{
+		yqTestPeer theThird(itsDaemon->port());
+	}
+	catch (const qvException& theException)
+	{
+		theCode = theException.code();
+	}
+	EXPECT_EQ(theCode, 1030) << "both places should be taken";
+
+	EXPECT_TRUE(eventually([&] { return !theIdle->handler()->isConnectionActive(); }))
+	    << "the connection that never logged on stayed";
+	std::unique_ptr<yqTestPeer> theNext;
+	EXPECT_TRUE(eventually([&] {
+		try
+		{
+			theNext = std::make_unique<yqTestPeer>(itsDaemon->port());
+			return true;
+		}
+		catch (const qvException&)
+		{
+			return false;
+		}
+	}));
+	ASSERT_TRUE(theNext);
+	EXPECT_EQ(theNext->login("CENTRAL-1", &theMessage), 0) << theMessage;
+	EXPECT_EQ(theNext->packageState("NONE"), 0);
+	// The connection that logged on at once is still served, well past the limit.
+	EXPECT_TRUE(theLoggedOn->handler()->isConnectionActive());
+	EXPECT_EQ(theLoggedOn->packageState("NONE"), 0);
+	EXPECT_NE(itsDaemon->log().find("no log-on within 1500 ms"), std::string::npos) << itsDaemon->log();
+}
