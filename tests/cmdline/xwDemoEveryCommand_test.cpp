@@ -19,8 +19,8 @@ namespace
 {
 // StandinRun takes its fixture from the stand-in's test fixtures; the demo lies beside them.
 constexpr const char* kDemo = "../../../standin/fixtures/demo.json";
-constexpr const char* kAdminPassword = "demo-admin-password";
-constexpr const char* kViewerPassword = "demo-viewer-password";
+constexpr const char* kDemoAdminPassword = "demo-admin-password";
+constexpr const char* kDemoViewerPassword = "demo-viewer-password";
 
 // The texts no command of the admin's script may answer.
 const char* const kRefusals[] = {"is not answered", "privileges", "may not change", "not available"};
@@ -186,7 +186,7 @@ TEST(xwDemoEveryCommand, TheAdminRunsEveryCommandOfTheTable)
 	const StandinRun theStandin(kDemo);
 	ASSERT_TRUE(theStandin.started());
 	const std::vector<std::string> theCommands(std::begin(kEveryCommand), std::end(kEveryCommand));
-	const QvcmdResult theResult = runScript(theStandin, "admin", kAdminPassword, theCommands);
+	const QvcmdResult theResult = runScript(theStandin, "admin", kDemoAdminPassword, theCommands);
 	const std::vector<std::string> theParts = partsOf(theResult.itsOutput, theCommands.size());
 	for (size_t i = 0; i < theCommands.size(); ++i)
 		for (const char* const theRefusal : kRefusals)
@@ -235,22 +235,22 @@ TEST(xwDemoEveryCommand, TheViewerMayReadButEveryChangeIsRefused)
 	const std::vector<std::string> theReads = {"scopes", "DHCPServer dhcp1.example.com show optionvalue",
 	                                           "ipRanges", "listHosts 192.0.2.100-192.0.2.199",
 	                                           "scope 10.20.0.0 show properties"};
-	const QvcmdResult theBefore = runScript(theStandin, "admin", kAdminPassword, theReads);
+	const QvcmdResult theBefore = runScript(theStandin, "admin", kDemoAdminPassword, theReads);
 	EXPECT_EQ(theBefore.itsExitCode, 0) << theBefore.itsOutput;
 
 	std::vector<std::string> theCommands;
 	for (const viewerCase& theCase : kViewerCases)
 		theCommands.push_back(theCase.itsCommand);
-	const QvcmdResult theViewer = runScript(theStandin, "viewer", kViewerPassword, theCommands);
+	const QvcmdResult theViewer = runScript(theStandin, "viewer", kDemoViewerPassword, theCommands);
 	const std::vector<std::string> theParts = partsOf(theViewer.itsOutput, theCommands.size());
 	for (size_t i = 0; i < theCommands.size(); ++i)
 		EXPECT_TRUE(holds(theParts[i], kViewerCases[i].itsRefusal)) << theCommands[i] << ":\n" << theParts[i];
 
 	// The viewer reads what the admin reads, and nothing changed.
-	const QvcmdResult theRead = runScript(theStandin, "viewer", kViewerPassword, theReads);
+	const QvcmdResult theRead = runScript(theStandin, "viewer", kDemoViewerPassword, theReads);
 	EXPECT_EQ(theRead.itsOutput, theBefore.itsOutput);
 	EXPECT_EQ(theRead.itsExitCode, 0) << theRead.itsOutput;
-	EXPECT_EQ(runScript(theStandin, "admin", kAdminPassword, theReads).itsOutput, theBefore.itsOutput);
+	EXPECT_EQ(runScript(theStandin, "admin", kDemoAdminPassword, theReads).itsOutput, theBefore.itsOutput);
 	// The client's own checks send nothing; the stand-in refuses the rest.
 	EXPECT_TRUE(theStandin.requests("EnableScopes").empty());
 	EXPECT_TRUE(theStandin.requests("CreateScope").empty());
