@@ -33,26 +33,8 @@ protected:
 		EXPECT_EQ(theError.itsErrorCode, 0) << theError.buildMessage();
 		return theSignature;
 	}
-	// Runs the installation; a thrown exception comes back as its message.
-	qvErrorMessage install(const std::string& inSignature)
-	{
-		qvErrorMessage theError;
-		try
-		{
-			itsManager.executeUpdate(inSignature, theError);
-		}
-		catch (const qvException& inException)
-		{
-			return inException.message();
-		}
-		return theError;
-	}
-	qvUploadPackageInfo recordOf(const std::string& inSignature)
-	{
-		qvUploadPackageInfo theInfo;
-		itsManager.getUploadPackageInfo(inSignature, theInfo);
-		return theInfo;
-	}
+	qvErrorMessage install(const std::string& inSignature) { return yqInstall(itsManager, inSignature); }
+	qvUploadPackageInfo recordOf(const std::string& inSignature) { return yqRecordOf(itsManager, inSignature); }
 
 	yqUpdaterEnvironment itsEnvironment;
 	yqPackageManager itsManager;

@@ -42,25 +42,8 @@ protected:
 		itsManager.recieveUpload(theReader, theReturned, itsError);
 		return itsError.itsErrorCode;
 	}
-	qvErrorMessage install(const std::string& inSignature)
-	{
-		qvErrorMessage theError;
-		try
-		{
-			itsManager.executeUpdate(inSignature, theError);
-		}
-		catch (const qvException& inException)
-		{
-			return inException.message();
-		}
-		return theError;
-	}
-	qvUploadPackageInfo recordOf(const std::string& inSignature)
-	{
-		qvUploadPackageInfo theInfo;
-		itsManager.getUploadPackageInfo(inSignature, theInfo);
-		return theInfo;
-	}
+	qvErrorMessage install(const std::string& inSignature) { return yqInstall(itsManager, inSignature); }
+	qvUploadPackageInfo recordOf(const std::string& inSignature) { return yqRecordOf(itsManager, inSignature); }
 
 	yqUpdaterEnvironment itsEnvironment;
 	yqPackageManager itsManager;

@@ -66,20 +66,7 @@ protected:
 		itsManager.recieveUpload(theReader, theReturned, theError);
 		return theError;
 	}
-	// Runs the installation; a thrown exception comes back as its message.
-	qvErrorMessage install(const std::string& inSignature)
-	{
-		qvErrorMessage theError;
-		try
-		{
-			itsManager.executeUpdate(inSignature, theError);
-		}
-		catch (const qvException& inException)
-		{
-			return inException.message();
-		}
-		return theError;
-	}
+	qvErrorMessage install(const std::string& inSignature) { return yqInstall(itsManager, inSignature); }
 
 	yqUpdaterEnvironment itsEnvironment;
 	std::string itsAbove;

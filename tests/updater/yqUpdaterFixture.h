@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "common/yqPackageInfo.h"
+#include "messages/qvErrorMessage.h"
 #include "qvTypes.h"
 #include "support/qvTempDirectory.h"
+
+class yqPackageManager;
 
 class yqUpdaterEnvironment
 {
@@ -64,6 +68,11 @@ struct yqLargestPackages
 	std::string itsTooLargeSignature;
 };
 const yqLargestPackages& yqLargestPackage();
+
+// Runs the installation of the package with the signature; a thrown exception comes back as its message.
+qvErrorMessage yqInstall(yqPackageManager& ioManager, const std::string& inSignature);
+// The record of the package with the signature (empty when there is none).
+qvUploadPackageInfo yqRecordOf(yqPackageManager& ioManager, const std::string& inSignature);
 
 // Whether the process has ended: no such process, or one that ended and waits to be reaped by the
 // process it was handed to (a child of a command that ended).

@@ -14,6 +14,7 @@
 
 #include "common/yqCommand.h"
 #include "common/yqPackageManager.h"
+#include "messages/qvException.h"
 #include "netobjects/qvDynamicNetWriter.h"
 #include "yqTestSigner.h"
 
@@ -104,6 +105,27 @@ std::vector<un8> yqUploadPayload(un8 inType, const std::string& inFileName, cons
 	if (!inBytes.empty())
 		std::memcpy(thePayload.data() + theWriter.count(), inBytes.data(), inBytes.size());
 	return thePayload;
+}
+
+qvErrorMessage yqInstall(yqPackageManager& ioManager, const std::string& inSignature)
+{
+	qvErrorMessage theError;
+	try
+	{
+		ioManager.executeUpdate(inSignature, theError);
+	}
+	catch (const qvException& inException)
+	{
+		return inException.message();
+	}
+	return theError;
+}
+
+qvUploadPackageInfo yqRecordOf(yqPackageManager& ioManager, const std::string& inSignature)
+{
+	qvUploadPackageInfo theInfo;
+	ioManager.getUploadPackageInfo(inSignature, theInfo);
+	return theInfo;
 }
 
 const yqLargestPackages& yqLargestPackage()
