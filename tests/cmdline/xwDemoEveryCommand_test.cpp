@@ -2,8 +2,8 @@
 // admin, runs one script with the main form of every command of the table against the stand-in
 // serving standin/fixtures/demo.json, and no command meets an XML command the stand-in leaves
 // unanswered, a privilege refusal or a missing feature; what the script changes shows in the
-// lists that follow it. A zone the admin makes there it may edit and delete. Logged on as the
-// demo's viewer, every changing command is refused, and the data set is as before.
+// lists that follow it. A zone the admin makes there it may edit and delete once saved. Logged on
+// as the demo's viewer, every changing command is refused, and the data set is as before.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -275,6 +275,26 @@ TEST(xwDemoEveryCommand, TheAdminEditsAndDeletesAZoneItMade)
 	}
 	EXPECT_EQ(theStandin.requests("CreateZone").size(), std::size(kMadeZoneCases));
 	EXPECT_EQ(theStandin.requests("DeleteZones").size(), std::size(kMadeZoneCases));
+}
+
+// addZone and import only open a window on the new zone: until it is saved the server has no such
+// zone, and deleteZone refuses it, also after reloadZones, sending nothing.
+TEST(xwDemoEveryCommand, AZoneNotSavedYetIsNotDeleted)
+{
+	const StandinRun theStandin(kDemo);
+	ASSERT_TRUE(theStandin.started());
+	const std::vector<std::string> theCommands = {
+	    "addZone unsaved1.example ns1.example.com", "deleteZone unsaved1.example",
+	    "import unsaved2.example ns1.example.com absolute.zone", "reloadZones ns1.example.com",
+	    "deleteZone unsaved2.example", "deleteZone unsaved1.example"};
+	const QvcmdResult theResult = runScript(theStandin, "admin", kAdminPassword, theCommands);
+	const std::vector<std::string> theParts = partsOf(theResult.itsOutput, theCommands.size());
+	for (const size_t theIndex : {1, 4, 5})
+		EXPECT_TRUE(holds(theParts[theIndex], "You do not have access privileges to delete this zone."))
+		    << theCommands[theIndex] << ":\n" << theParts[theIndex];
+	EXPECT_EQ(theResult.itsExitCode, 255) << theResult.itsOutput;
+	EXPECT_TRUE(theStandin.requests("CreateZone").empty());
+	EXPECT_TRUE(theStandin.requests("DeleteZones").empty());
 }
 
 TEST(xwDemoEveryCommand, TheViewerMayReadButEveryChangeIsRefused)
