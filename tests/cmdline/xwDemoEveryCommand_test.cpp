@@ -2,8 +2,8 @@
 // admin, runs one script with the main form of every command of the table against the stand-in
 // serving standin/fixtures/demo.json, and no command meets an XML command the stand-in leaves
 // unanswered, a privilege refusal or a missing feature; what the script changes shows in the
-// lists that follow it. Logged on as the demo's viewer, every changing command is refused, and
-// the data set is as before.
+// lists that follow it. A zone the admin makes there it may edit and delete once saved. Logged on
+// as the demo's viewer, every changing command is refused, and the data set is as before.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -225,6 +225,76 @@ TEST(xwDemoEveryCommand, TheAdminRunsEveryCommandOfTheTable)
 	EXPECT_TRUE(holds(theExport, "\n192.0.2.150,\"A-1501\"\n")) << theExport;
 	EXPECT_EQ(thePart("importdata -c devices devices.csv"), "Syntax check complete.\n");
 	EXPECT_EQ(thePart("importdata -c subnets subnets.csv"), "Syntax check complete.\n");
+}
+
+// A zone the admin makes on the demo data set is the admin's: once saved it opens again without a
+// message and takes records, also after the zone lists were reloaded, and deleteZone removes it.
+namespace
+{
+struct madeZoneCase
+{
+	const char* itsZone;
+	// The command that opens the window on the new zone (the zone exists once it is saved).
+	const char* itsCreate;
+	// reloadZones runs between the save and the reopening.
+	bool itsReloads;
+};
+const madeZoneCase kMadeZoneCases[] = {
+    {"made1.example", "addZone made1.example ns1.example.com", false},
+    {"made2.example", "addZone made2.example ns1.example.com", true},
+    {"made3.example", "import made3.example ns1.example.com absolute.zone", false},
+    {"made4.example", "import made4.example ns1.example.com absolute.zone", true},
+};
+}
+
+TEST(xwDemoEveryCommand, TheAdminEditsAndDeletesAZoneItMade)
+{
+	const StandinRun theStandin(kDemo);
+	ASSERT_TRUE(theStandin.started());
+	for (const madeZoneCase& theCase : kMadeZoneCases)
+	{
+		const std::string theZone = theCase.itsZone;
+		std::vector<std::string> theCommands = {theCase.itsCreate, "save " + theZone, "close " + theZone};
+		if (theCase.itsReloads)
+			theCommands.push_back("reloadZones ns1.example.com");
+		theCommands.insert(theCommands.end(),
+		                   {"open " + theZone, "add " + theZone + " -1 host9 A 192.0.2.19", "save " + theZone,
+		                    "print " + theZone, "deleteZone " + theZone, "zones -n ns1.example.com"});
+		const QvcmdResult theResult = runScript(theStandin, "admin", kAdminPassword, theCommands);
+		const std::vector<std::string> theParts = partsOf(theResult.itsOutput, theCommands.size());
+		for (size_t i = 0; i < theCommands.size(); ++i)
+		{
+			for (const char* const theRefusal : kRefusals)
+				EXPECT_FALSE(holds(theParts[i], theRefusal)) << theCommands[i] << ":\n" << theParts[i];
+			EXPECT_FALSE(holds(theParts[i], "not responding")) << theCommands[i] << ":\n" << theParts[i];
+		}
+		EXPECT_EQ(theResult.itsExitCode, 0) << theCase.itsCreate << "\n" << theResult.itsOutput << theResult.itsError;
+		EXPECT_TRUE(holds(theParts[theCommands.size() - 3], "host9\t\tIN\tA\t192.0.2.19\n"))
+		    << theCase.itsCreate << "\n" << theParts[theCommands.size() - 3];
+		EXPECT_FALSE(holds(theParts.back(), theZone)) << theCase.itsCreate << "\n" << theParts.back();
+	}
+	EXPECT_EQ(theStandin.requests("CreateZone").size(), std::size(kMadeZoneCases));
+	EXPECT_EQ(theStandin.requests("DeleteZones").size(), std::size(kMadeZoneCases));
+}
+
+// addZone and import only open a window on the new zone: until it is saved the server has no such
+// zone, and deleteZone refuses it, also after reloadZones, sending nothing.
+TEST(xwDemoEveryCommand, AZoneNotSavedYetIsNotDeleted)
+{
+	const StandinRun theStandin(kDemo);
+	ASSERT_TRUE(theStandin.started());
+	const std::vector<std::string> theCommands = {
+	    "addZone unsaved1.example ns1.example.com", "deleteZone unsaved1.example",
+	    "import unsaved2.example ns1.example.com absolute.zone", "reloadZones ns1.example.com",
+	    "deleteZone unsaved2.example", "deleteZone unsaved1.example"};
+	const QvcmdResult theResult = runScript(theStandin, "admin", kAdminPassword, theCommands);
+	const std::vector<std::string> theParts = partsOf(theResult.itsOutput, theCommands.size());
+	for (const size_t theIndex : {1, 4, 5})
+		EXPECT_TRUE(holds(theParts[theIndex], "You do not have access privileges to delete this zone."))
+		    << theCommands[theIndex] << ":\n" << theParts[theIndex];
+	EXPECT_EQ(theResult.itsExitCode, 255) << theResult.itsOutput;
+	EXPECT_TRUE(theStandin.requests("CreateZone").empty());
+	EXPECT_TRUE(theStandin.requests("DeleteZones").empty());
 }
 
 TEST(xwDemoEveryCommand, TheViewerMayReadButEveryChangeIsRefused)
