@@ -260,7 +260,7 @@ TEST(xwDemoEveryCommand, TheAdminEditsAndDeletesAZoneItMade)
 		theCommands.insert(theCommands.end(),
 		                   {"open " + theZone, "add " + theZone + " -1 host9 A 192.0.2.19", "save " + theZone,
 		                    "print " + theZone, "deleteZone " + theZone, "zones -n ns1.example.com"});
-		const QvcmdResult theResult = runScript(theStandin, "admin", kAdminPassword, theCommands);
+		const QvcmdResult theResult = runScript(theStandin, "admin", kDemoAdminPassword, theCommands);
 		const std::vector<std::string> theParts = partsOf(theResult.itsOutput, theCommands.size());
 		for (size_t i = 0; i < theCommands.size(); ++i)
 		{
@@ -287,7 +287,7 @@ TEST(xwDemoEveryCommand, AZoneNotSavedYetIsNotDeleted)
 	    "addZone unsaved1.example ns1.example.com", "deleteZone unsaved1.example",
 	    "import unsaved2.example ns1.example.com absolute.zone", "reloadZones ns1.example.com",
 	    "deleteZone unsaved2.example", "deleteZone unsaved1.example"};
-	const QvcmdResult theResult = runScript(theStandin, "admin", kAdminPassword, theCommands);
+	const QvcmdResult theResult = runScript(theStandin, "admin", kDemoAdminPassword, theCommands);
 	const std::vector<std::string> theParts = partsOf(theResult.itsOutput, theCommands.size());
 	for (const size_t theIndex : {1, 4, 5})
 		EXPECT_TRUE(holds(theParts[theIndex], "You do not have access privileges to delete this zone."))
