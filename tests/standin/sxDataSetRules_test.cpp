@@ -21,16 +21,6 @@ namespace
 {
 constexpr const char* kSession = "copper owls juggle twelve pears!";
 
-// An XML command element with children (name, text), as compact tokens, ended.
-std::string command(const std::string& inName, const std::vector<std::pair<std::string, std::string>>& inChildren)
-{
-	Bytes theBytes;
-	theBytes.u8(4).text(inName);
-	for (const auto& [theChild, theText] : inChildren)
-		theBytes.u8(4).text(theChild).u8(7).u8(0).text(theText).u8(5);
-	theBytes.u8(5).u8(0);
-	return theBytes;
-}
 
 // The answer's tokens as XML text.
 std::string answerText(const std::string& inReply)
@@ -97,7 +87,7 @@ TEST_F(sxDataSetRules, AScopeInheritsItsServersOptionsAReservationItsScopesToo)
 	    {"{#7-#99}", "<errors><objectError><ref>{#7-#99}</ref><error>The object is not known.</error></objectError></errors>"},
 	};
 	for (const auto& theCase : theCases)
-		EXPECT_EQ(xml(command("GetInheritedDHCPOptions", {{"ref", theCase.itsReference}})),
+		EXPECT_EQ(xml(sxtest::xmlCommand("GetInheritedDHCPOptions", {{"ref", theCase.itsReference}})),
 		          "<GetInheritedDHCPOptionsResponse>" + theCase.itsAnswer + "</GetInheritedDHCPOptionsResponse>")
 		    << theCase.itsReference;
 }
@@ -129,7 +119,7 @@ TEST_F(sxDataSetRules, TheFreeAddressesOfASubnetAreThoseNoDeviceAndNoLeaseHolds)
 		                                                              {"subnet", theCase.itsSubnet}};
 		if (theCase.itsMask)
 			theChildren.emplace_back("mask", theCase.itsMask);
-		const std::string theAnswer = xml(command("CountFreeAddresses", theChildren));
+		const std::string theAnswer = xml(sxtest::xmlCommand("CountFreeAddresses", theChildren));
 		const std::string theWanted = theCase.itsAnswer[0] == '<'
 		                                  ? "<CountFreeAddressesResponse>" + std::string(theCase.itsAnswer) +
 		                                        "</CountFreeAddressesResponse>"
@@ -145,12 +135,12 @@ TEST_F(sxDataSetRules, ANewAddressSpaceJoinsTheListing)
 	theSpace.u8(4).text("addressSpace").u8(4).text("name").u8(7).u8(0).text("Staging").u8(5);
 	theSpace.u8(4).text("description").u8(7).u8(0).text("Before release").u8(5).u8(5).u8(5).u8(0);
 	EXPECT_EQ(xml(theSpace), "<AddAddressSpaceResponse />");
-	const std::string theListing = xml(command("GetAddressSpaces", {{"session", kSession}}));
+	const std::string theListing = xml(sxtest::xmlCommand("GetAddressSpaces", {{"session", kSession}}));
 	EXPECT_NE(theListing.find("<addressSpace><ref>{#25-#3}</ref><name>Staging</name><description>Before "
 	                          "release</description></addressSpace></addressSpaces>"),
 	          std::string::npos)
 	    << theListing;
-	EXPECT_EQ(xml(command("SetCurrentAddressSpace", {{"session", kSession}, {"addressSpaceRef", "staging"}})),
+	EXPECT_EQ(xml(sxtest::xmlCommand("SetCurrentAddressSpace", {{"session", kSession}, {"addressSpaceRef", "staging"}})),
 	          "<SetCurrentAddressSpaceResponse />");
 }
 

@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <cryptopp/aes.h>
 #include <cryptopp/modes.h>
@@ -35,6 +37,10 @@ public:
 private:
 	std::string itsBytes;
 };
+
+// The compact tokens of an XML command element with children (name, text), ended: the payload of
+// an XML command.
+std::string xmlCommand(const std::string& inName, const std::vector<std::pair<std::string, std::string>>& inChildren);
 
 // The log-on payload: user, password, client type, keep-alive, time-out, single sign-on 0.
 std::string loginPayload(const std::string& inUser, const std::string& inPassword, un32 inClientType = 2,

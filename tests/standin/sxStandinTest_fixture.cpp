@@ -47,6 +47,16 @@ Bytes& Bytes::text(const std::string& inText)
 	return *this;
 }
 
+std::string xmlCommand(const std::string& inName, const std::vector<std::pair<std::string, std::string>>& inChildren)
+{
+	Bytes theBytes;
+	theBytes.u8(4).text(inName);
+	for (const auto& [theChild, theText] : inChildren)
+		theBytes.u8(4).text(theChild).u8(7).u8(0).text(theText).u8(5);
+	theBytes.u8(5).u8(0);
+	return theBytes;
+}
+
 std::string loginPayload(const std::string& inUser, const std::string& inPassword, un32 inClientType, un32 inHello,
                          un32 inTimeout)
 {

@@ -31,16 +31,6 @@ std::string refusal(const std::string& inXMLCommands)
 	}
 }
 
-// The payload of a command element with the given children (name, text), ended.
-std::string command(const std::string& inName, const std::vector<std::pair<std::string, std::string>>& inChildren)
-{
-	Bytes theBytes;
-	theBytes.u8(4).text(inName);
-	for (const auto& [theChild, theText] : inChildren)
-		theBytes.u8(4).text(theChild).u8(7).u8(0).text(theText).u8(5);
-	theBytes.u8(5).u8(0);
-	return theBytes;
-}
 }
 
 TEST(sxXMLCommands, TheFixtureSectionIsCheckedWhole)
@@ -191,36 +181,36 @@ TEST(sxXMLCommands, SessionRefusalsFaultsAndTheJournal)
 		un16 itsCode;
 		const char* itsText;
 	} theCases[] = {
-	    {"the session", command("GetAddressSpaces", {{"session", theToken}, {"sortBy", "name"}}), 0, ""},
-	    {"no session", command("GetAddressSpaces", {{"sortBy", "name"}}), 770,
+	    {"the session", sxtest::xmlCommand("GetAddressSpaces", {{"session", theToken}, {"sortBy", "name"}}), 0, ""},
+	    {"no session", sxtest::xmlCommand("GetAddressSpaces", {{"sortBy", "name"}}), 770,
 	     "\"GetAddressSpaces\" holds no valid session"},
-	    {"another token", command("GetAddressSpaces", {{"session", "copper owls juggle twelve pears!"}}), 770,
+	    {"another token", sxtest::xmlCommand("GetAddressSpaces", {{"session", "copper owls juggle twelve pears!"}}), 770,
 	     "session"},
-	    {"the session not first", command("GetAddressSpaces", {{"sortBy", "name"}, {"session", theToken}}), 770,
+	    {"the session not first", sxtest::xmlCommand("GetAddressSpaces", {{"sortBy", "name"}, {"session", theToken}}), 770,
 	     "session"},
-	    {"a command without a session", command("GetUpdateStatus", {}), 0, ""},
-	    {"an unknown command", command("GetNothing", {}), 771, "The XML command \"GetNothing\" is not answered."},
+	    {"a command without a session", sxtest::xmlCommand("GetUpdateStatus", {}), 0, ""},
+	    {"an unknown command", sxtest::xmlCommand("GetNothing", {}), 771, "The XML command \"GetNothing\" is not answered."},
 	    // The commands that answer themselves do so only when the fixture lists them.
-	    {"a change not listed", command("SetProperties", {}), 771, "The XML command \"SetProperties\" is not answered."},
-	    {"a data command not listed", command("PlaceInCloudNetwork", {}), 771,
+	    {"a change not listed", sxtest::xmlCommand("SetProperties", {}), 771, "The XML command \"SetProperties\" is not answered."},
+	    {"a data command not listed", sxtest::xmlCommand("PlaceInCloudNetwork", {}), 771,
 	     "The XML command \"PlaceInCloudNetwork\" is not answered."},
-	    {"a change listed without an answer", command("RemoveFromCloudNetwork", {{"rangeRefs", ""}}), 0, ""},
-	    {"an error answer", command("HasAccess", {{"session", theToken}}), 1028, "Access denied."},
-	    {"first call", command("GetCloudNetworks", {{"session", theToken}}), 0, ""},
-	    {"second call: the fault", command("GetCloudNetworks", {{"session", theToken}}), 1028,
+	    {"a change listed without an answer", sxtest::xmlCommand("RemoveFromCloudNetwork", {{"rangeRefs", ""}}), 0, ""},
+	    {"an error answer", sxtest::xmlCommand("HasAccess", {{"session", theToken}}), 1028, "Access denied."},
+	    {"first call", sxtest::xmlCommand("GetCloudNetworks", {{"session", theToken}}), 0, ""},
+	    {"second call: the fault", sxtest::xmlCommand("GetCloudNetworks", {{"session", theToken}}), 1028,
 	     "No access to cloud networks."},
 	    {"no command element", Bytes().u8(0), 772, ""},
 	    // The expected body: names and order of the elements, and the texts it gives.
-	    {"the expected body", command("PromoteDNSSlaveZone", {{"dnsZoneRef", "{#4-#105}"}, {"unchangedPrimaryMaster", "1"}}),
+	    {"the expected body", sxtest::xmlCommand("PromoteDNSSlaveZone", {{"dnsZoneRef", "{#4-#105}"}, {"unchangedPrimaryMaster", "1"}}),
 	     0, ""},
-	    {"another text", command("PromoteDNSSlaveZone", {{"dnsZoneRef", "{#4-#106}"}, {"unchangedPrimaryMaster", "1"}}),
+	    {"another text", sxtest::xmlCommand("PromoteDNSSlaveZone", {{"dnsZoneRef", "{#4-#106}"}, {"unchangedPrimaryMaster", "1"}}),
 	     772, "at /PromoteDNSSlaveZone/dnsZoneRef: text \"{#4-#106}\" instead of \"{#4-#105}\""},
-	    {"another order", command("PromoteDNSSlaveZone", {{"unchangedPrimaryMaster", "1"}, {"dnsZoneRef", "{#4-#105}"}}),
+	    {"another order", sxtest::xmlCommand("PromoteDNSSlaveZone", {{"unchangedPrimaryMaster", "1"}, {"dnsZoneRef", "{#4-#105}"}}),
 	     772, "at /PromoteDNSSlaveZone/dnsZoneRef: unchangedPrimaryMaster came instead"},
-	    {"an element missing", command("PromoteDNSSlaveZone", {{"dnsZoneRef", "{#4-#105}"}}), 772,
+	    {"an element missing", sxtest::xmlCommand("PromoteDNSSlaveZone", {{"dnsZoneRef", "{#4-#105}"}}), 772,
 	     "at /PromoteDNSSlaveZone/unchangedPrimaryMaster: missing"},
 	    {"an element more",
-	     command("PromoteDNSSlaveZone",
+	     sxtest::xmlCommand("PromoteDNSSlaveZone",
 	             {{"dnsZoneRef", "{#4-#105}"}, {"unchangedPrimaryMaster", "1"}, {"saveComment", "x"}}),
 	     772, "at /PromoteDNSSlaveZone/saveComment: not expected"},
 	};
