@@ -135,14 +135,14 @@ bool xwIPDataFile::reader::nextRow()
 		if (!itsParser.getNextRow(itsRow))
 			return false;
 	}
-	catch (const qvException& theException)
+	catch (const qvException& inException)
 	{
-		if (theException.code() != qvCSVParser::kUnterminatedQuoteError)
+		if (inException.code() != qvCSVParser::kUnterminatedQuoteError)
 			throw;
 		// Nothing after the quote can be read: the problem is the file's, at the line where the
 		// quoted item begins.
 		un32 theLine = 0;
-		itsLine = qvStringUtils::strToUn32(theException.message().getParam('l').c_str(), theLine) ? theLine
+		itsLine = qvStringUtils::strToUn32(inException.message().getParam('l').c_str(), theLine) ? theLine
 		                                                                                          : itsParser.lineNumber();
 		problem(kUnclosedQuoteText);
 		itsUnreadable = true;

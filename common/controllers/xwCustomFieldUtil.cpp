@@ -22,9 +22,6 @@ namespace
 const qvFieldDef::fieldType kFieldTypeMap[] = {qvFieldDef::type_str, qvFieldDef::type_flag, qvFieldDef::type_ip,
                                                qvFieldDef::type_int};
 
-// The central server's kind of a yes/no field.
-constexpr un32 kYesNoFieldType = 1;
-
 // A yes/no value as the field-list editor holds it: the central server's Yes or No (or any other
 // word of a truth value) as 1 or 0, so that the editor's 1 goes back as Yes and its 0 as No. A
 // text that is no such word stays as it is.
@@ -444,8 +441,6 @@ void xwCustomFieldUtil::customFieldListToFieldValueList(const std::vector<vuzCus
 	{
 		const std::string theName = genericFieldName(theDefinition, inUseFieldNames, inIDPrefix);
 		fieldIDMap[theDefinition.fieldId] = theName;
-		if (theDefinition.fieldType == kYesNoFieldType)
-			theFlagFields.insert(theDefinition.fieldId);
 		if (theDefinition.fieldType >= std::size(kFieldTypeMap))
 		{
 			reportFailedCheck(__LINE__, "(qvUn32)iter->type < sizeof(kFieldTypeMap) / sizeof(qvFieldDef::field_type)");
@@ -453,6 +448,8 @@ void xwCustomFieldUtil::customFieldListToFieldValueList(const std::vector<vuzCus
 		}
 		qvFieldDef theField;
 		theField.setType(kFieldTypeMap[theDefinition.fieldType]);
+		if (theField.getType() == qvFieldDef::type_flag)
+			theFlagFields.insert(theDefinition.fieldId);
 		theField.setID(theName);
 		theField.setLabel(theDefinition.name);
 		theField.setAuxText1(std::string());
