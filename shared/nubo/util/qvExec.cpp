@@ -1,5 +1,6 @@
 #include "util/qvExec.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -630,6 +632,52 @@ void qvExec::setEnvironment(const std::vector<std::string>& inEnvironment)
 
 // ---- waiting
 
+namespace
+{
+// Whether a process of the group still runs. A member that has ended but waits to be reaped (by an
+// init that reaps late, say, once its parent has gone) runs no more and does not count. Without
+// /proc, any member counts.
+bool groupRuns(pid_t inGroup)
+{
+	if (::kill(-inGroup, 0) != 0 && errno == ESRCH)
+		return false;
+	DIR* const theProc = ::opendir("/proc");
+	if (!theProc)
+		return true;
+	bool theRuns = false;
+	while (const dirent* const theEntry = ::readdir(theProc))
+	{
+		if (theEntry->d_name[0] < '1' || theEntry->d_name[0] > '9')
+			continue;
+		char thePath[sizeof(theEntry->d_name) + 16];
+		std::snprintf(thePath, sizeof(thePath), "/proc/%s/stat", theEntry->d_name);
+		const int theFile = ::open(thePath, O_RDONLY | O_CLOEXEC);
+		if (theFile < 0)
+			continue;
+		char theStat[512];
+		const ssize_t theCount = ::read(theFile, theStat, sizeof(theStat) - 1);
+		::close(theFile);
+		if (theCount <= 0)
+			continue;
+		theStat[theCount] = '\0';
+		// "pid (name) state ppid pgrp ...": the name may hold anything, so the fields are read after
+		// its last ')'.
+		const char* const theNameEnd = std::strrchr(theStat, ')');
+		char theState = 0;
+		int theParent = 0;
+		int theGroup = 0;
+		if (theNameEnd && std::sscanf(theNameEnd + 1, " %c %d %d", &theState, &theParent, &theGroup) == 3 &&
+		    theGroup == inGroup && theState != 'Z' && theState != 'X')
+		{
+			theRuns = true;
+			break;
+		}
+	}
+	::closedir(theProc);
+	return theRuns;
+}
+}
+
 void qvExec::endProcessGroup(un32 inGraceMs)
 {
 	if (itsGroup <= 0)
@@ -641,8 +689,7 @@ void qvExec::endProcessGroup(un32 inGraceMs)
 	const auto theEnd = Clock::now() + std::chrono::milliseconds(inGraceMs);
 	for (;;)
 	{
-		const bool theChildEnded = !isProcessActive();
-		if (theChildEnded && ::kill(-theGroup, 0) != 0 && errno == ESRCH)
+		if (!isProcessActive() && !groupRuns(theGroup))
 			return;
 		if (Clock::now() >= theEnd)
 			break;
