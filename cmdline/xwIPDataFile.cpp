@@ -155,11 +155,39 @@ bool xwIPDataFile::reader::nextRow()
 
 void xwIPDataFile::reader::problem(const std::string& inText)
 {
+	++itsProblemCount;
 	itsProblems << "Error in file \"" << itsPath << "\", line " << itsLine << ". " << inText << '\n';
+}
+
+void xwIPDataFile::reader::skipByteOrderMark()
+{
+	// What spreadsheets write in front of a "CSV UTF-8" file. A file that begins with only a part
+	// of it has no header that could fit either.
+	std::streambuf* const theBuffer = itsStream.good() ? itsStream.rdbuf() : nullptr;
+	if (!theBuffer)
+		return;
+	for (const int theByte : {0xEF, 0xBB, 0xBF})
+	{
+		if (theBuffer->sgetc() != theByte)
+			return;
+		theBuffer->sbumpc();
+	}
+}
+
+template <typename Item>
+bool xwIPDataFile::reader::finish(std::vector<Item>& ioItems)
+{
+	itsProblems.flush();
+	if (!itsUnreadable)
+		return true;
+	// The rows before the open quote are no import of the file: nothing of it is sent.
+	ioItems.clear();
+	return false;
 }
 
 bool xwIPDataFile::reader::readHeader(const std::vector<const char*>& inColumns)
 {
+	skipByteOrderMark();
 	bool theFits = nextRow() && itsRow.size() >= inColumns.size();
 	if (itsUnreadable)
 		return false;
@@ -186,6 +214,7 @@ bool xwIPDataFile::reader::readHeader(const std::vector<const char*>& inColumns)
 				theIDs.push_back(theField.fieldId);
 		if (theIDs.empty())
 		{
+			++itsProblemCount;
 			itsProblems << "Error in file \"" << itsPath << "\". Incorrect header, custom property \"" << itsRow[i]
 			            << "\" does not exist.\n";
 			return false;
@@ -277,12 +306,21 @@ bool xwIPDataFile::reader::rangeOfRow(ipamRange& outRange)
 		problem(itemText(inItem, theText, "is of incorrect format."));
 		return false;
 	};
+	// A subnet is one block of at least four addresses, as the range commands keep it; other
+	// ranges are no subnet unless the line says so, and then the line is refused.
+	const bool theBlock =
+	    theIPv4 && !(theTo < theFrom) && qvIPAddress::getSubnetMask(theFrom.asIPAddress(), theTo.asIPAddress()) <= 30;
 	bool theSubnet = false;
 	bool theLocked = false;
 	bool theAutoAssign = false;
-	if ((theIPv4 && !readFlag(2, "is_subnet", true, theSubnet)) || !readFlag(3, "locked", false, theLocked) ||
+	if ((theIPv4 && !readFlag(2, "is_subnet", theBlock, theSubnet)) || !readFlag(3, "locked", false, theLocked) ||
 	    (theIPv4 && !readFlag(4, "can_auto_assign", false, theAutoAssign)))
 		return false;
+	if (theSubnet && !theBlock)
+	{
+		problem(itemText("is_subnet", itsRow[2], "is invalid: the range is not one subnet block of 4 or more addresses."));
+		return false;
+	}
 	outRange = ipamRange();
 	outRange.rangeId = kNoObjectID;
 	outRange.value2 = kNoObjectID;
@@ -324,8 +362,7 @@ bool xwIPDataFile::reader::readRanges(std::vector<vuzIpamRangeWithCustomFieldVal
 		theItem.values = customValues();
 		outItems.push_back(std::move(theItem));
 	}
-	itsProblems.flush();
-	return !itsUnreadable;
+	return finish(outItems);
 }
 
 bool xwIPDataFile::reader::readDevices(std::vector<vuzIpamDeviceWithCustomFieldValues>& outItems)
@@ -357,6 +394,5 @@ bool xwIPDataFile::reader::readDevices(std::vector<vuzIpamDeviceWithCustomFieldV
 		}
 		outItems.push_back({qvIPv6(theAddress), customValues()});
 	}
-	itsProblems.flush();
-	return !itsUnreadable;
+	return finish(outItems);
 }

@@ -34,17 +34,24 @@ public:
 		reader(std::istream& inStream, char inSeparator, const std::string& inPath,
 		       const std::vector<vuzCustomField>& inFields, bool inEcho, std::ostream& outProblems);
 
-		// The items of the valid lines; false after a header problem (then nothing is collected)
-		// and after a quote that is never closed (reported at the line where it opens; nothing
-		// after it can be read).
+		// The items of the valid lines; false, with no items (nothing may be sent), after a header
+		// problem and after a quote that is never closed (reported at the line where it opens;
+		// nothing after it can be read). A UTF-8 byte-order mark at the start is skipped.
 		bool readRanges(std::vector<vuzIpamRangeWithCustomFieldValues>& outItems);
 		bool readDevices(std::vector<vuzIpamDeviceWithCustomFieldValues>& outItems);
+		// The number of problems reported so far (lines skipped, header and quote problems).
+		size_t problems() const { return itsProblemCount; }
 
 	private:
 		// The next row and the number of its last line; false at the end, and when the row's
 		// quoted item is not closed (reported, the reader is then unreadable).
 		bool nextRow();
 		void problem(const std::string& inText);
+		// Takes a UTF-8 byte-order mark at the start of the stream.
+		void skipByteOrderMark();
+		// The end of a read: the items, or none after a quote that is never closed.
+		template <typename Item>
+		bool finish(std::vector<Item>& ioItems);
 		// The header's fixed columns, then its custom columns resolved to field IDs; false (reported)
 		// when they do not fit.
 		bool readHeader(const std::vector<const char*>& inColumns);
@@ -65,6 +72,7 @@ public:
 		un32 itsLine = 0;
 		// A quoted item was not closed: nothing after it could be read.
 		bool itsUnreadable = false;
+		size_t itsProblemCount = 0;
 		size_t itsHeaderSize = 0;
 		// The header line's bytes, the unit of the estimate of the lines that follow.
 		size_t itsHeaderBytes = 0;

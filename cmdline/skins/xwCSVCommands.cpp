@@ -8,6 +8,7 @@
 #include <iostream>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "controllers/xwApplication.h"
@@ -29,6 +30,9 @@
 
 namespace
 {
+constexpr const char* kReloadFailedText =
+    "The import is done, but the IP ranges could not be read again: the ranges this session shows may be out of date.";
+
 bool isKind(const std::string& inWord, const char* inKind)
 {
 	return qvStringUtils::stringCompare(inWord.c_str(), inKind, false) == 0;
@@ -93,17 +97,32 @@ bool exportDevices(const std::string& inPath)
 	return runCSVThread(new xwCommandThread(new vuzNReqIPAMExportAllDevices(inPath), true, false, std::string(), 0));
 }
 
-// The import's steps after the reading, alike for both kinds: the check alone, or the bulk request
-// and what it refused, each refused item named by its text.
+// The IDs of the cached ranges that hold the devices the central server took, each once: the
+// innermost range of each address.
+std::vector<un32> rangesHolding(const std::vector<vuzIpamDeviceWithCustomFieldValues>& inItems,
+                                const std::vector<bool>& inRefused)
+{
+	std::set<un32> theIDs;
+	for (size_t i = 0; i < inItems.size(); ++i)
+		if (!inRefused[i])
+			if (const un32 theID = gConfig.getRangeContaining(inItems[i].address, inItems[i].address);
+			    theID != kNoObjectID)
+				theIDs.insert(theID);
+	return {theIDs.begin(), theIDs.end()};
+}
+
+// The import's steps after the reading, alike for both kinds: the check alone (failing when the
+// reader found problems), or the bulk request and what it refused, each refused item named by its
+// text.
 template <typename Item, typename Request, typename NameOf>
-bool importItems(const std::vector<Item>& inItems, bool inCheckOnly, const char* inFailedText,
+bool importItems(const std::vector<Item>& inItems, size_t inProblems, bool inCheckOnly, const char* inFailedText,
                  const char* inFailedHeader, const NameOf& inNameOf)
 {
 	if (inCheckOnly)
 	{
 		std::cout << "Syntax check complete.\n";
 		std::cout.flush();
-		return true;
+		return inProblems == 0;
 	}
 	if (inItems.empty())
 		return true;
@@ -111,11 +130,26 @@ bool importItems(const std::vector<Item>& inItems, bool inCheckOnly, const char*
 	if (!runCSVThread(new xwCommandThread(new Request(inItems, theFailures), true, false, std::string(), 0)))
 		return false;
 	printImportOutcome(inItems, theFailures, inFailedText, inFailedHeader, inNameOf);
-	// What the import made is not in the cache: the configuration is reloaded, so that the next
-	// command finds the new ranges (and the ranges as the new devices left them).
-	if (theFailures.size() >= inItems.size())
+	// What the import made is not in the cache: the ranges it changed are read again, so that the
+	// next command finds the new ranges (and the ranges as the new devices left them).
+	std::vector<bool> theRefused(inItems.size(), false);
+	for (const vuzImportDataCreateFailure& theFailure : theFailures)
+		if (theFailure.index < inItems.size())
+			theRefused[theFailure.index] = true;
+	if (std::find(theRefused.begin(), theRefused.end(), false) == theRefused.end())
 		return true;
-	return runCSVThread(new xwCommandThread(nullptr, true, true, std::string(), 0));
+	// New ranges have no ID in the cache yet: every range is read again (an empty list). For
+	// devices the ranges that hold them; none when no cached range does.
+	std::vector<un32> theIDs;
+	if constexpr (std::is_same_v<Item, vuzIpamDeviceWithCustomFieldValues>)
+	{
+		theIDs = rangesHolding(inItems, theRefused);
+		if (theIDs.empty())
+			return true;
+	}
+	if (runCSVThread(new xwCommandThread(new vuzNReqGetIPAMRanges(theIDs), true, false, std::string(), 0)))
+		return true;
+	return xwCmdlineParser::reportFailure(qvMessage(kReloadFailedText));
 }
 
 bool importSubnets(xwIPDataFile::reader& ioReader, bool inCheckOnly)
@@ -124,7 +158,7 @@ bool importSubnets(xwIPDataFile::reader& ioReader, bool inCheckOnly)
 	if (!ioReader.readRanges(theItems))
 		return false;
 	return importItems<vuzIpamRangeWithCustomFieldValues, vuzNReqIPAMBulkCreateRange>(
-	    theItems, inCheckOnly, "Failed to import the following range(s), failure(s) need to be resolved manually:",
+	    theItems, ioReader.problems(), inCheckOnly, "Failed to import the following range(s), failure(s) need to be resolved manually:",
 	    "network_address, name, error_message", [](const vuzIpamRangeWithCustomFieldValues& inItem) {
 		    return inItem.range.from.dottedFormat(true) + "-" + inItem.range.to.dottedFormat(true);
 	    });
@@ -136,7 +170,7 @@ bool importDevices(xwIPDataFile::reader& ioReader, bool inCheckOnly)
 	if (!ioReader.readDevices(theItems))
 		return false;
 	return importItems<vuzIpamDeviceWithCustomFieldValues, vuzNReqIPAMBulkAddDevice>(
-	    theItems, inCheckOnly, "Failed to import the following devices(s), failure(s) need to be resolved manually:",
+	    theItems, ioReader.problems(), inCheckOnly, "Failed to import the following devices(s), failure(s) need to be resolved manually:",
 	    "address, device_name, error_message",
 	    [](const vuzIpamDeviceWithCustomFieldValues& inItem) { return inItem.address.dottedFormat(true); });
 }

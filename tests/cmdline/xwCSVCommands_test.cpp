@@ -149,6 +149,8 @@ TEST(xwCSVCommands, ImportProblemsLineByLine)
 	     "10.82.0.0,0.255.255.255,Y,N,N\n",
 	     "Error in file \"@\", line 2. Item \"subnet_mask\" with value \"255.0.255.0\" is invalid.\n"
 	     "Error in file \"@\", line 3. Item \"subnet_mask\" with value \"255.255.255.1\" is invalid.\n"
+	     "Error in file \"@\", line 5. Item \"is_subnet\" with value \"Y\" is invalid: the range is not one subnet "
+	     "block of 4 or more addresses.\n"
 	     "Error in file \"@\", line 6. Item \"subnet_mask\" with value \"0.255.255.255\" is invalid.\n"
 	     "Syntax check complete.\n"},
 	    // A quote that is never closed: the file's line where it opens, and nothing after it (no
@@ -156,7 +158,7 @@ TEST(xwCSVCommands, ImportProblemsLineByLine)
 	    {"subnets", "network_address,subnet_mask,is_subnet,locked,can_auto_assign\n10.6.0.0,\"255.255.0.0,Y,N,N\n",
 	     "Error in file \"@\", line 2. The quoted item that begins there is not closed.\n"},
 	    {"-c subnets",
-	     "network_address,subnet_mask,is_subnet,locked,can_auto_assign\n10.6.0.0,,Y,N,N\n"
+	     "network_address,subnet_mask,is_subnet,locked,can_auto_assign\n10.6.0.0,,N,N,N\n"
 	     "10.6.1.0,,Y,\"N\"\"\nN\",\"Y\n10.6.2.0,,Y,N,N\n",
 	     "Error in file \"@\", line 4. The quoted item that begins there is not closed.\n"},
 	    {"-c devices", "address,\"Tag\n10.1.2.9,x\n", "Error in file \"@\", line 1. The quoted item that begins there is not closed.\n"},
@@ -187,7 +189,7 @@ TEST(xwCSVCommands, ImportProblemsLineByLine)
 	EXPECT_TRUE(theStandin.requests("IPAMBulkAddDevice").empty());
 	// An open quote fails the import, also from a script: the problem names the CSV file alone.
 	const std::string theOpen = theStandin.runner().writeFile(
-	    "open.csv", std::string(kRangeHeader) + "10.6.0.0,,Y,N,N\n10.6.1.0,,Y,N,\"N\n");
+	    "open.csv", std::string(kRangeHeader) + "10.6.0.0,,N,N,N\n10.6.1.0,,Y,N,\"N\n");
 	const std::string theScript = theStandin.runner().writeFile("open.qvcmd", "importdata subnets " + theOpen + "\n");
 	std::vector<std::string> theArguments = theStandin.logonArguments();
 	theArguments.insert(theArguments.begin(), "-q");
