@@ -4,6 +4,8 @@
 // export into an empty stand-in, and the gates and file errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -323,6 +325,165 @@ TEST(xwCSVCommands, TheRangesAnImportCreatedAreListedAndFound)
 	const QvcmdResult theNothing = theStandin.run("importdata subnets " + theAgain);
 	EXPECT_NE(theNothing.itsOutput.find("Successfully imported 0 items of 1."), std::string::npos) << theNothing.itsOutput;
 	EXPECT_EQ(theStandin.requests("GetIPAMRanges").size(), theAsked + 1);
+}
+
+// The requests journalled after the last one of the name, in order.
+std::vector<std::string> requestsAfter(const StandinRun& inStandin, const std::string& inName)
+{
+	const std::vector<std::string> theNames = inStandin.requestNames();
+	const auto theLast = std::find(theNames.rbegin(), theNames.rend(), inName);
+	return theLast == theNames.rend() ? std::vector<std::string>() : std::vector<std::string>(theNames.end() - (theLast - theNames.rbegin()), theNames.end());
+}
+
+// An import reads again only what it changed: every range after ranges (the new ones have no ID
+// in the session yet), the ranges that hold the new devices after devices; nothing of the DNS or
+// DHCP part.
+TEST(xwCSVCommands, AnImportReadsAgainOnlyTheRangesItChanged)
+{
+	StandinRun theStandin(kCSVFixture);
+	ASSERT_TRUE(theStandin.started());
+	const std::string theRanges =
+	    theStandin.runner().writeFile("ranges.csv", std::string(kRangeHeader) + "10.70.0.0,255.255.255.0,Y,N,N\n");
+	// Two devices of the new range, one of 10.1.2.0/24, one in no range (refused).
+	const std::string theDevices = theStandin.runner().writeFile(
+	    "devices.csv", "address,Tag\n10.70.0.9,nine\n10.70.0.10,ten\n10.1.2.8,eight\n10.200.0.1,lost\n");
+	const QvcmdResult theSubnets = theStandin.run("importdata subnets " + theRanges);
+	EXPECT_EQ(theSubnets.itsExitCode, 0) << theSubnets.itsOutput;
+	EXPECT_EQ(requestsAfter(theStandin, "IPAMBulkCreateRange"), std::vector<std::string>{"GetIPAMRanges"});
+	EXPECT_EQ(theStandin.notes("GetIPAMRanges").back(), "ranges=all");
+
+	const QvcmdResult theResult = theStandin.run("importdata devices " + theDevices + ";listHosts 10.70.0.0/24");
+	EXPECT_EQ(theResult.itsExitCode, 0) << theResult.itsOutput;
+	EXPECT_NE(theResult.itsOutput.find("Successfully imported 3 items of 4."), std::string::npos) << theResult.itsOutput;
+	const std::vector<std::string> theAfter = requestsAfter(theStandin, "IPAMBulkAddDevice");
+	ASSERT_FALSE(theAfter.empty());
+	EXPECT_EQ(theAfter.front(), "GetIPAMRanges");
+	EXPECT_EQ(std::count(theAfter.begin(), theAfter.end(), "GetIPAMRanges"), 1) << ::testing::PrintToString(theAfter);
+	EXPECT_EQ(theStandin.notes("GetIPAMRanges").back(), "ranges=2");
+	for (const char* const theName : {"GetDNSData", "GetDHCPData", "GetCustomFields", "GetSystemSettings"})
+		EXPECT_EQ(std::count(theAfter.begin(), theAfter.end(), theName), 0) << theName;
+	// The new range as the session holds it finds the devices.
+	EXPECT_NE(theResult.itsOutput.find("10.70.0.9 "), std::string::npos) << theResult.itsOutput;
+}
+
+// A reload that fails after the central server imported says so on its own; the outcome stays.
+TEST(xwCSVCommands, AFailedReloadAfterAnImportIsReportedAfterTheOutcome)
+{
+	// The log-on's reload reads the ranges first; the import's is the second call.
+	StandinRun theStandin(kCSVFixture, "\"faults\": [{\"type\": \"GetIPAMRanges\", \"call\": 2, \"error\": "
+	                                   "{\"code\": 4715, \"message\": \"The ranges are busy.\"}}]");
+	ASSERT_TRUE(theStandin.started());
+	const std::string theRanges =
+	    theStandin.runner().writeFile("ranges.csv", std::string(kRangeHeader) + "10.70.0.0,255.255.255.0,Y,N,N\n");
+	const QvcmdResult theResult = theStandin.run("importdata subnets " + theRanges);
+	EXPECT_EQ(theResult.itsExitCode, 255) << theResult.itsOutput;
+	EXPECT_EQ(theResult.itsOutput.rfind("\nSuccessfully imported 1 items of 1.\n", 0), 0u) << theResult.itsOutput;
+	EXPECT_EQ(messageLines(theResult.itsOutput),
+	          (std::vector<std::string>{"The ranges are busy.",
+	                                    "The import is done, but the IP ranges could not be read again: the ranges "
+	                                    "this session shows may be out of date."}))
+	    << theResult.itsOutput;
+	EXPECT_EQ(theStandin.requests("IPAMBulkCreateRange").size(), 1u);
+}
+
+// A check gates what follows it: it fails when it printed a problem, the import itself does not.
+TEST(xwCSVCommands, ACheckThatFoundProblemsFails)
+{
+	const struct
+	{
+		const char* itsWords;
+		const char* itsFile;
+		int itsExitCode;
+		// Ranges sent in the bulk request.
+		size_t itsRequests;
+	} theCases[] = {
+	    {"-c subnets", "10.72.0.0,255.255.255.0,Y,N,N\n10.72.1.0,bad,Y,N,N\n", 255, 0},
+	    {"-c subnets", "10.72.0.0,255.255.255.0,Y,N,N\n10.72.1.0,,Y,N\n", 255, 0},
+	    {"-c subnets", "10.72.0.0,255.255.255.0,Y,N,N\n", 0, 0},
+	    {"-c -v subnets", "", 0, 0},
+	    {"subnets", "10.72.0.0,255.255.255.0,Y,N,N\n10.72.1.0,bad,Y,N,N\n", 0, 1},
+	};
+	StandinRun theStandin(kCSVFixture);
+	ASSERT_TRUE(theStandin.started());
+	for (size_t i = 0; i < std::size(theCases); ++i)
+	{
+		const auto& theCase = theCases[i];
+		const std::string thePath =
+		    theStandin.runner().writeFile("check" + std::to_string(i) + ".csv", kRangeHeader + std::string(theCase.itsFile));
+		const size_t theBefore = theStandin.requests("IPAMBulkCreateRange").size();
+		const QvcmdResult theResult = theStandin.run(std::string("importdata ") + theCase.itsWords + " " + thePath);
+		EXPECT_EQ(theResult.itsExitCode, theCase.itsExitCode) << theCase.itsWords << " " << theCase.itsFile
+		                                                       << theResult.itsOutput;
+		EXPECT_EQ(theStandin.requests("IPAMBulkCreateRange").size() - theBefore, theCase.itsRequests)
+		    << theCase.itsFile;
+	}
+	const std::string theDevices = theStandin.runner().writeFile("devices.csv", "address\n10.1.2.300\n");
+	EXPECT_EQ(theStandin.run("importdata -c devices " + theDevices).itsExitCode, 255);
+}
+
+// A file that begins with a UTF-8 byte-order mark, as spreadsheets save "CSV UTF-8", reads as
+// without it.
+TEST(xwCSVCommands, AByteOrderMarkAtTheStartIsSkipped)
+{
+	const std::string kMark = "\xEF\xBB\xBF";
+	StandinRun theStandin(kCSVFixture);
+	ASSERT_TRUE(theStandin.started());
+	const std::string theRanges =
+	    theStandin.runner().writeFile("ranges.csv", kMark + kRangeHeader + "10.73.0.0,255.255.255.0,Y,N,N\n");
+	const std::string theDevices = theStandin.runner().writeFile("devices.csv", kMark + "address,Tag\n10.1.2.8,eight\n");
+	// A mark elsewhere is text of its line.
+	const std::string theLater =
+	    theStandin.runner().writeFile("later.csv", std::string(kRangeHeader) + kMark + "10.74.0.0,255.255.255.0,Y,N,N\n");
+	const QvcmdResult theCheck = theStandin.run("importdata -c subnets " + theRanges + ";importdata -c devices " +
+	                                            theDevices);
+	EXPECT_EQ(theCheck.itsExitCode, 0) << theCheck.itsOutput;
+	EXPECT_EQ(theCheck.itsOutput, "Syntax check complete.\nSyntax check complete.\n");
+	const QvcmdResult theResult =
+	    theStandin.run("importdata subnets " + theRanges + ";importdata devices " + theDevices + ";ipRanges");
+	EXPECT_EQ(theResult.itsExitCode, 0) << theResult.itsOutput;
+	EXPECT_EQ(theResult.itsOutput.find("\nSuccessfully imported 1 items of 1.\n\nSuccessfully imported 1 items of 1.\n"),
+	          0u)
+	    << theResult.itsOutput;
+	EXPECT_NE(theResult.itsOutput.find("\n10.73.0.0/24\n"), std::string::npos) << theResult.itsOutput;
+	const QvcmdResult theLaterResult = theStandin.run("importdata -c subnets " + theLater);
+	EXPECT_EQ(theLaterResult.itsOutput, "Error in file \"" + theLater + "\", line 2. Item \"network_address\" with value \"" +
+	                                        kMark + "10.74.0.0\" is invalid.\nSyntax check complete.\n");
+}
+
+// The subnet flag belongs to a range that is one block of four addresses or more (as the range
+// commands keep it): a line that gives it to another range is refused, an empty flag is then no
+// subnet.
+TEST(xwCSVCommands, ASubnetFlagOnARangeThatIsNoBlockIsRefused)
+{
+	StandinRun theStandin(kCSVFixture);
+	ASSERT_TRUE(theStandin.started());
+	const std::string thePath = theStandin.runner().writeFile(
+	    "ranges.csv", std::string(kRangeHeader) +
+	                      "10.43.0.5-10.43.0.9,,1,0,0\n"
+	                      "10.43.1.0/31,,Y,N,N\n"
+	                      "10.43.1.8,,yes,N,N\n"
+	                      "10.43.2.5-10.43.2.9,,,N,N\n"
+	                      "10.43.2.16,,,N,N\n"
+	                      "10.43.3.0/30,,,N,N\n"
+	                      "10.43.4.0,255.255.255.0,1,0,0\n"
+	                      "10.43.5.5-10.43.5.9,,N,Y,N\n");
+	const QvcmdResult theResult = theStandin.run("importdata subnets " + thePath);
+	EXPECT_EQ(theResult.itsExitCode, 0) << theResult.itsOutput;
+	const std::string theRefusal = "\" is invalid: the range is not one subnet block of 4 or more addresses.\n";
+	EXPECT_EQ(theResult.itsOutput,
+	          "Error in file \"" + thePath + "\", line 2. Item \"is_subnet\" with value \"1" + theRefusal +
+	              "Error in file \"" + thePath + "\", line 3. Item \"is_subnet\" with value \"Y" + theRefusal +
+	              "Error in file \"" + thePath + "\", line 4. Item \"is_subnet\" with value \"yes" + theRefusal +
+	              "\nSuccessfully imported 5 items of 5.\n");
+	const std::string theBack = theStandin.runner().writeFile("back.csv", "");
+	ASSERT_EQ(theStandin.run("exportdata subnets " + theBack).itsExitCode, 0);
+	const std::string theExport = qvTempDirectory::read(theBack);
+	for (const char* const theLine : {"\n10.43.2.5-10.43.2.9,,N,N,N,", "\n10.43.2.16,255.255.255.255,N,N,N,",
+	                                  "\n10.43.3.0,255.255.255.252,Y,N,N,", "\n10.43.4.0,255.255.255.0,Y,N,N,",
+	                                  "\n10.43.5.5-10.43.5.9,,N,Y,N,"})
+		EXPECT_NE(theExport.find(theLine), std::string::npos) << theLine << "\n" << theExport;
+	EXPECT_EQ(theExport.find("10.43.0."), std::string::npos) << theExport;
+	EXPECT_EQ(theExport.find("10.43.1."), std::string::npos) << theExport;
 }
 
 TEST(xwCSVCommands, AnExportImportsIntoAnEmptyServerAsTheSameRanges)
