@@ -1,11 +1,12 @@
 // The IP data files that importdata reads, through the import's own reader (xwIPDataFile::reader):
 // the first byte picks the kind (subnets or devices), the echo of refused lines and whether the
 // stream can tell its size; the second is the separator, any byte as "-d" takes it; the third picks
-// the custom fields of the kind; the rest is the file. Only the parser's qvException may leave;
-// after a header problem nothing is collected; every item has a value per custom column's field
-// (the same count in every item, each of a field of the kind), ranges have ordered bounds (IPv6
-// ones neither subnet nor auto-assigned), devices an IPv4 address; and ranges written
-// as exportdata writes them read back as the same ranges.
+// the custom fields of the kind; the rest is the file. Only the parser's qvException may leave; a
+// read that gives false (a header problem, a quote never closed) gives no items, as nothing of
+// such a file may be sent; every item has a value per custom column's field (the same count in
+// every item, each of a field of the kind), ranges have ordered bounds (IPv6 ones neither subnet
+// nor auto-assigned, IPv4 subnets one block of four addresses or more), devices an IPv4 address;
+// and ranges written as exportdata writes them read back as the same ranges.
 #include <algorithm>
 #include <sstream>
 #include <streambuf>
@@ -16,6 +17,7 @@
 #include "messages/qvException.h"
 #include "qvFlavour.h"
 #include "qvFuzz.h"
+#include "util/qvIPAddress.h"
 #include "xwIPDataFile.h"
 
 namespace
@@ -76,6 +78,9 @@ void checkRange(const ipamRange& inRange)
 	QV_FUZZ_CHECK(!(inRange.to < inRange.from), "range bounds out of order");
 	if (!inRange.from.isIPv4() || !inRange.to.isIPv4())
 		QV_FUZZ_CHECK(!inRange.subnet && !inRange.autoAssign, "IPv6 range taken as subnet or auto-assigned");
+	else if (inRange.subnet)
+		QV_FUZZ_CHECK(qvIPAddress::getSubnetMask(inRange.from.asIPAddress(), inRange.to.asIPAddress()) <= 30,
+		              "a subnet that is no block of four addresses or more");
 }
 
 // The ranges as exportdata writes them (without custom columns) read back with the same bounds and flags.
@@ -113,14 +118,15 @@ void checkWrittenRanges(const std::vector<vuzIpamRangeWithCustomFieldValues>& in
 	}
 }
 
-// The items of one kind read and checked alike; false after a header problem (nothing collected).
+// The items of one kind read and checked alike; false when the file may not be sent (no items).
 template <typename Item>
 bool readChecked(xwIPDataFile::reader& ioReader, bool (xwIPDataFile::reader::*inRead)(std::vector<Item>&),
                  const std::vector<vuzCustomField>& inFields, size_t inMostItems, std::vector<Item>& outItems)
 {
 	if (!(ioReader.*inRead)(outItems))
 	{
-		QV_FUZZ_CHECK(outItems.empty(), "items after a header problem");
+		QV_FUZZ_CHECK(outItems.empty(), "items of a file that may not be sent");
+		QV_FUZZ_CHECK(ioReader.problems() > 0, "a file refused without a problem");
 		return false;
 	}
 	QV_FUZZ_CHECK(outItems.size() <= inMostItems, "more items than lines");
