@@ -97,18 +97,16 @@ bool exportDevices(const std::string& inPath)
 	return runCSVThread(new xwCommandThread(new vuzNReqIPAMExportAllDevices(inPath), true, false, std::string(), 0));
 }
 
-// The IDs of the cached ranges that hold the devices the central server took, each once: the
-// innermost range of each address.
+// The IDs of the cached ranges that hold the devices the central server took: the innermost
+// range of each address.
 std::vector<un32> rangesHolding(const std::vector<vuzIpamDeviceWithCustomFieldValues>& inItems,
                                 const std::vector<bool>& inRefused)
 {
-	std::set<un32> theIDs;
+	std::vector<qvIPv6> theAddresses;
 	for (size_t i = 0; i < inItems.size(); ++i)
 		if (!inRefused[i])
-			if (const un32 theID = gConfig.getRangeContaining(inItems[i].address, inItems[i].address);
-			    theID != kNoObjectID)
-				theIDs.insert(theID);
-	return {theIDs.begin(), theIDs.end()};
+			theAddresses.push_back(inItems[i].address);
+	return gConfig.getRangesHolding(std::move(theAddresses));
 }
 
 // The import's steps after the reading, alike for both kinds: the check alone (failing when the

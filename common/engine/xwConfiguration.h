@@ -216,6 +216,9 @@ public:
 	bool getRangeByTitle(const std::string& inText, xwIPAMRange& outRange) const;
 	// The ID of the innermost range that holds [from, to], 0xFFFFFFFF when none does.
 	un32 getRangeContaining(const qvIPv6& inAddressA, const qvIPv6& inAddressB) const;
+	// The IDs of the innermost ranges that hold the addresses, each once, in ID order: one pass
+	// over the ranges, however many addresses.
+	std::vector<un32> getRangesHolding(std::vector<qvIPv6> inAddresses) const;
 	bool hasChildren(un32 inRangeID);
 	// Whether the range or a range that holds it is the range of a scope instance.
 	bool isAncestorOrSelfScope(un32 inRangeID);

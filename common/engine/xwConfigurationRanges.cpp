@@ -126,6 +126,31 @@ un32 xwConfiguration::getRangeContaining(const qvIPv6& inAddressA, const qvIPv6&
 	return theCandidate;
 }
 
+std::vector<un32> xwConfiguration::getRangesHolding(std::vector<qvIPv6> inAddresses) const
+{
+	std::sort(inAddresses.begin(), inAddresses.end());
+	std::set<un32> theIDs;
+	// The ranges that hold the current place, outermost first: ranges are nested or disjoint, so
+	// the inner ones end first.
+	std::vector<const xwIPAMRange*> theOpen;
+	qvStMutex theLock(itsMutex);
+	size_t theNext = 0;
+	for (const qvIPv6& theAddress : inAddresses)
+	{
+		for (; theNext < itsIPAMRanges.size() && itsIPAMRanges[theNext].from <= theAddress; ++theNext)
+		{
+			while (!theOpen.empty() && theOpen.back()->to < itsIPAMRanges[theNext].from)
+				theOpen.pop_back();
+			theOpen.push_back(&itsIPAMRanges[theNext]);
+		}
+		while (!theOpen.empty() && theOpen.back()->to < theAddress)
+			theOpen.pop_back();
+		if (!theOpen.empty())
+			theIDs.insert(theOpen.back()->rangeId);
+	}
+	return {theIDs.begin(), theIDs.end()};
+}
+
 bool xwConfiguration::hasChildren(un32 inRangeID)
 {
 	qvStMutex theLock(itsMutex);

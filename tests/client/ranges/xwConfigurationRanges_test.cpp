@@ -144,6 +144,26 @@ TEST_F(RangeCacheTest, RangeRules)
 		     EXPECT_EQ(gConfig.getRangeContaining(v4(12, 0, 0, 1), v4(12, 0, 0, 1)), kNone);
 		     EXPECT_EQ(gConfig.getRangeContaining(v4(10, 255, 255, 0), v4(11, 0, 0, 1)), kNone);
 	     }},
+	    {"the innermost holders of many addresses, each once, as the single lookup gives them",
+	     [](RangeCacheTest&) {
+		     std::vector<xwIPAMRange> theRanges = nestedAndDisjoint();
+		     // 10.0.2.0/24 (4) inside 10.0.0.0/8 after 10.0.0.0/24 ends; 10.0.0.8/29 (5) in 10.0.0.0/24.
+		     theRanges.push_back(rangeOf(4, v4(10, 0, 2, 0), v4(10, 0, 2, 255)));
+		     theRanges.push_back(rangeOf(5, v4(10, 0, 0, 8), v4(10, 0, 0, 15)));
+		     gConfig.updateIPAMRanges(theRanges);
+		     const std::vector<qvIPv6> theAddresses = {v4(10, 0, 2, 7),  v4(12, 0, 0, 1), v4(10, 0, 0, 9),
+		                                               v4(10, 0, 0, 20), v4(10, 0, 1, 1), v4(10, 0, 0, 9),
+		                                               v4(11, 0, 0, 1),  v4(9, 0, 0, 1)};
+		     std::set<un32> theSingle;
+		     for (const qvIPv6& theAddress : theAddresses)
+			     if (const un32 theID = gConfig.getRangeContaining(theAddress, theAddress); theID != kNone)
+				     theSingle.insert(theID);
+		     EXPECT_EQ(theSingle, (std::set<un32>{1, 2, 3, 4, 5}));
+		     EXPECT_EQ(gConfig.getRangesHolding(theAddresses), (std::vector<un32>{1, 2, 3, 4, 5}));
+		     EXPECT_EQ(gConfig.getRangesHolding({v4(10, 0, 0, 9), v4(10, 0, 3, 0)}), (std::vector<un32>{1, 5}));
+		     EXPECT_TRUE(gConfig.getRangesHolding({v4(12, 0, 0, 1)}).empty());
+		     EXPECT_TRUE(gConfig.getRangesHolding({}).empty());
+	     }},
 	    {"children: the wide range has one, the narrow one and the last one have none",
 	     [](RangeCacheTest&) {
 		     gConfig.updateIPAMRanges(nestedAndDisjoint());
