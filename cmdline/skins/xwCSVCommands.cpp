@@ -156,7 +156,8 @@ bool importSubnets(xwIPDataFile::reader& ioReader, bool inCheckOnly)
 	if (!ioReader.readRanges(theItems))
 		return false;
 	return importItems<vuzIpamRangeWithCustomFieldValues, vuzNReqIPAMBulkCreateRange>(
-	    theItems, ioReader.problems(), inCheckOnly, "Failed to import the following range(s), failure(s) need to be resolved manually:",
+	    theItems, ioReader.problems(), inCheckOnly,
+	    "Failed to import the following range(s), failure(s) need to be resolved manually:",
 	    "network_address, name, error_message", [](const vuzIpamRangeWithCustomFieldValues& inItem) {
 		    return inItem.range.from.dottedFormat(true) + "-" + inItem.range.to.dottedFormat(true);
 	    });
@@ -168,7 +169,8 @@ bool importDevices(xwIPDataFile::reader& ioReader, bool inCheckOnly)
 	if (!ioReader.readDevices(theItems))
 		return false;
 	return importItems<vuzIpamDeviceWithCustomFieldValues, vuzNReqIPAMBulkAddDevice>(
-	    theItems, ioReader.problems(), inCheckOnly, "Failed to import the following devices(s), failure(s) need to be resolved manually:",
+	    theItems, ioReader.problems(), inCheckOnly,
+	    "Failed to import the following devices(s), failure(s) need to be resolved manually:",
 	    "address, device_name, error_message",
 	    [](const vuzIpamDeviceWithCustomFieldValues& inItem) { return inItem.address.dottedFormat(true); });
 }

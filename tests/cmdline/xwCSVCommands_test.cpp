@@ -332,7 +332,9 @@ std::vector<std::string> requestsAfter(const StandinRun& inStandin, const std::s
 {
 	const std::vector<std::string> theNames = inStandin.requestNames();
 	const auto theLast = std::find(theNames.rbegin(), theNames.rend(), inName);
-	return theLast == theNames.rend() ? std::vector<std::string>() : std::vector<std::string>(theNames.end() - (theLast - theNames.rbegin()), theNames.end());
+	if (theLast == theNames.rend())
+		return {};
+	return std::vector<std::string>(theLast.base(), theNames.end());
 }
 
 // An import reads again only what it changed: every range after ranges (the new ones have no ID
