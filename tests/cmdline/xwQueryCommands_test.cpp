@@ -162,6 +162,25 @@ TEST(xwQueryCommands, AddSpaceSendsNameAndDescriptionAndReloads)
 	EXPECT_EQ(theStandin.requests("XMLCommand command=\"GetAddressSpaces\" session=yes").size(), 2u);
 }
 
+TEST(xwQueryCommands, AddSpaceTakesAQuotedWordAsOneAndRefusesMore)
+{
+	// The demo data set keeps the spaces that are added.
+	StandinRun theStandin("../../../standin/fixtures/demo.json");
+	ASSERT_TRUE(theStandin.started());
+	const QvcmdResult theResult = theStandin.runAs("admin", "demo-admin-password",
+	                                               "addSpace \"Lab 2\" \"Second lab\";"
+	                                               "addSpace Spare \"two words\" more;"
+	                                               "addSpace;"
+	                                               "space \"Lab 2\";space");
+	EXPECT_EQ(theResult.itsExitCode, 255) << theResult.itsOutput;
+	EXPECT_EQ(messageLines(theResult.itsOutput),
+	          (std::vector<std::string>{"Unknown argument \"more\".", "Command missing an argument."}));
+	EXPECT_NE(theResult.itsOutput.find("Lab 2" + std::string(46, ' ') + "Second lab\n"), std::string::npos)
+	    << theResult.itsOutput;
+	// Only the first reached the central server.
+	EXPECT_EQ(theStandin.requests("XMLCommand command=\"AddAddressSpace\" session=yes").size(), 1u);
+}
+
 TEST(xwQueryCommands, CountFreeAddresses)
 {
 	StandinRun theStandin(kQueryFixture);
