@@ -10,6 +10,7 @@
 #include "skins/xwApplicationSkin.h"
 #include "skins/xwConsoleWindowSkin.h"
 #include "skins/xwProgressWindowSkin.h"
+#include "util/qvStringUtils.h"
 #include "xwCmdlineParser.h"
 
 namespace
@@ -118,17 +119,21 @@ void xwApplicationSkin::promptUser(const std::string& inPrompt, std::string& out
 void xwApplicationSkin::leftAlignString(std::ostream& outStream, const std::string& inText, int inWidth,
                                         bool inTruncate)
 {
+	// Widths count characters, not bytes, and a column always ends in a blank, so that a script can
+	// split the columns whatever their values hold.
 	const size_t theWidth = inWidth < 0 ? 0 : static_cast<size_t>(inWidth);
-	if (inTruncate && inText.size() >= theWidth)
+	const size_t theLength = qvStringUtils::countCharacters(inText);
+	if (inTruncate && theLength >= theWidth)
 	{
-		outStream << inText.substr(0, theWidth);
+		if (theWidth > 0)
+			outStream << inText.substr(0, qvStringUtils::bytesOfCharacters(inText, theWidth - 1)) << ' ';
 		return;
 	}
 	outStream << inText;
-	if (inText.size() >= theWidth)
+	if (theLength >= theWidth)
 		outStream << ' ';
 	else
-		outStream << std::string(theWidth - inText.size(), ' ');
+		outStream << std::string(theWidth - theLength, ' ');
 }
 
 qvController* xwApplicationSkin::createProgressWindow()

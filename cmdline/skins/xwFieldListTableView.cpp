@@ -66,8 +66,9 @@ void xwFieldListTableView::removeElement(xwFieldListControllerElement* inElement
 void xwFieldListTableView::leftAlignString(std::ostream& ioStream, const std::string& inText, size_t inWidth)
 {
 	ioStream << inText;
-	if (inWidth > inText.size())
-		ioStream << std::string(inWidth - inText.size(), ' ');
+	const size_t theLength = qvStringUtils::countCharacters(inText);
+	if (inWidth > theLength)
+		ioStream << std::string(inWidth - theLength, ' ');
 }
 
 void xwFieldListTableView::printElementLabel(std::ostream& ioStream, const xwFieldListControllerElement* inElement) const

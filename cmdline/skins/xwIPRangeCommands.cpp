@@ -165,7 +165,10 @@ bool xwApplicationSkin::doCmdIPRanges(std::istream& inArguments)
 		for (const vuzCustomField& theDefinition : theDefinitions)
 		{
 			const std::string* const theValue = fieldValue(theRange, theDefinition.fieldId);
-			std::cout << std::setw(15) << theDefinition.name << ": " << (theValue ? *theValue : std::string()) << '\n';
+			// Right-aligned in 15 characters, not bytes.
+			const size_t theLength = qvStringUtils::countCharacters(theDefinition.name);
+			std::cout << std::string(theLength < 15 ? 15 - theLength : 0, ' ') << theDefinition.name << ": "
+			          << (theValue ? *theValue : std::string()) << '\n';
 		}
 		std::cout << '\n';
 	}

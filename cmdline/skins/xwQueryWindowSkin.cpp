@@ -7,6 +7,7 @@
 
 #include "controllers/xwHistoryQueryWindow.h"
 #include "controllers/xwLogMessageQueryWindow.h"
+#include "util/qvStringUtils.h"
 
 namespace
 {
@@ -60,15 +61,15 @@ void xwQueryWindowSkin::print(xwQueryWindow& inWindow, std::ostream& outStream, 
 	}
 	std::vector<size_t> theWidths(theColumns);
 	for (unsigned i = 0; i < theColumns; ++i)
-		theWidths[i] = theTree.getColName(i).size();
+		theWidths[i] = qvStringUtils::countCharacters(theTree.getColName(i));
 	for (const std::vector<std::string>& theRow : theRows)
 		for (size_t i = 0; i < theRow.size(); ++i)
-			theWidths[i] = std::max(theWidths[i], theRow[i].size());
-	// Each cell but the line's last is padded to its column's width and one blank.
+			theWidths[i] = std::max(theWidths[i], qvStringUtils::countCharacters(theRow[i]));
+	// Each cell but the line's last is padded to its column's width (in characters) and one blank.
 	const auto writeCell = [&outStream, &theWidths](size_t inColumn, const std::string& inText, bool inLast) {
 		outStream << inText;
 		if (!inLast)
-			outStream << std::string(theWidths[inColumn] + 1 - inText.size(), ' ');
+			outStream << std::string(theWidths[inColumn] + 1 - qvStringUtils::countCharacters(inText), ' ');
 	};
 	for (unsigned i = 0; i < theColumns; ++i)
 		writeCell(i, theTree.getColName(i), i + 1 == theColumns);

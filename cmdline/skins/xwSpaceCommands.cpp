@@ -106,8 +106,11 @@ bool xwApplicationSkin::doCmdSpace(std::istream& inArguments)
 
 bool xwApplicationSkin::doCmdAddSpace(std::istream& inArguments)
 {
-	const std::string theName = nextPlainWord(inArguments);
-	const std::string theDescription = nextPlainWord(inArguments);
+	// A quoted word is one word, so that a name or description may hold blanks; a third word is refused.
+	xwCmdlineParser::argVector theArgs;
+	xwCmdlineParser::parse(inArguments, 1, 2, theArgs);
+	const std::string& theName = theArgs.front();
+	const std::string theDescription = theArgs.size() > 1 ? theArgs[1] : std::string();
 	const std::unique_ptr<qvNetRequestXMLCommand> theCommand(
 	    xwObjectXMLCommands::addAddressSpace(theName, theDescription));
 	if (!runXMLCommand(*theCommand))

@@ -78,7 +78,9 @@ public:
 		error_commentTooLong = 17,
 		error_duplicate = 18,
 		error_illegalCharacters = 19,
-		error_nameConflict = 20
+		error_nameConflict = 20,
+		error_nameLabelTooLong = 21,
+		error_dataLabelTooLong = 22
 	};
 
 	// One condition of the quick filter. Kinds: -1 any column, 1 name, 2 TTL, 3 type, 4 data,

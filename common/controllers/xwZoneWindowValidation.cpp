@@ -6,6 +6,7 @@
 #include "controllers/xwZoneWindow.h"
 #include "controllers/xwZoneWindowSkinBase.h"
 #include "datastruct/qvResourceRecordUtils.h"
+#include "dns/qvDNSStringUtils.h"
 #include "debug/qvInfoLog.h"
 #include "engine/xwConfiguration.h"
 #include "engine/xwServer.h"
@@ -43,7 +44,9 @@ const char* const kErrorTexts[] = {
     "Comment is too long.",
     "This record is a duplicate of an existing record.",
     "Record contains illegal characters.",
-    "Conflict between multiple records with the same name and type"};
+    "Conflict between multiple records with the same name and type",
+    "Name of record has a label longer than 63 characters.",
+    "Data of record has a label longer than 63 characters."};
 
 char foldedChar(char inChar)
 {
@@ -109,6 +112,24 @@ bool sameText(std::string_view inA, const std::string& inB)
 bool isNonZeroAddressText(std::string_view inText)
 {
 	return withCString(inText, [](const char* inChars) { return !qvIPAddress(inChars).isZero(); });
+}
+
+// A name server takes no label of more than 63 characters, in the owner name or in a name of the data.
+bool withinLabelLength(std::string_view inName)
+{
+	return withCString(inName, [](const char* inChars) { return qvDNSStringUtils::isLegalLabelLength(inChars); });
+}
+
+bool dataNamesWithinLabelLength(const qvResourceRecord& inRecord)
+{
+	const qvResRecType theType = inRecord.type();
+	if (!qvResourceRecord::hasDomainNameDataField(theType))
+		return true;
+	const un32 theFields = qvResourceRecord::countDataFields(inRecord.data());
+	for (un32 n = 0; n < theFields; ++n)
+		if (qvResourceRecord::isDomainNameDataField(theType, n) && !withinLabelLength(field(inRecord, n)))
+			return false;
+	return true;
 }
 
 // Types that may share an owner name with a CNAME record.
@@ -608,8 +629,12 @@ xwZoneWindow::recordErrorType xwZoneWindow::_syntaxCheckRecord(const qvResourceR
 	    theZoneName.size() + ((theZoneName.empty() || theZoneName.back() != '.') ? 1 : 0);
 	if (theName.size() + theZoneLength > kMaxNameLength)
 		return error_nameTooLong;
+	if (!withinLabelLength(theName))
+		return error_nameLabelTooLong;
 	if (theRecord.data().size() > kMaxDataLength)
 		return error_dataTooLong;
+	if (!dataNamesWithinLabelLength(theRecord))
+		return error_dataLabelTooLong;
 	if (theRecord.comment().size() > kMaxCommentLength)
 		return error_commentTooLong;
 	return error_none;

@@ -429,11 +429,19 @@ TEST(CmdlineParserTest, NextWordAndLeftAlignedColumns)
 	    {"abc", 5, false, "abc  "},
 	    {"abc", 5, true, "abc  "},
 	    {"twenty-five characters...", 20, false, "twenty-five characters... "},
-	    {"twenty-five characters...", 20, true, "twenty-five characte"},
+	    // A cut text keeps the blank that ends its column.
+	    {"twenty-five characters...", 20, true, "twenty-five charact "},
 	    {"exactly-twenty-chars", 20, false, "exactly-twenty-chars "},
-	    {"exactly-twenty-chars", 20, true, "exactly-twenty-chars"},
+	    {"exactly-twenty-chars", 20, true, "exactly-twenty-char "},
+	    {"nineteen-characters", 20, true, "nineteen-characters "},
 	    {"", 3, false, "   "},
 	    {"x", 0, false, "x "},
+	    // Widths count characters, not the bytes of their UTF-8 form; a cut falls between characters.
+	    {"Lab\xC3\xB6r", 7, false, "Lab\xC3\xB6r  "},
+	    {"dhcp-\xC3\xBC.example.com.", 22, false, "dhcp-\xC3\xBC.example.com.   "},
+	    {"\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC", 4, true, "\xC3\xBC\xC3\xBC\xC3\xBC "},
+	    {"a\xE2\x82\xAC\xE2\x82\xAC", 3, true, "a\xE2\x82\xAC "},
+	    {"\xE2\x82\xAC", 1, false, "\xE2\x82\xAC "},
 	};
 	for (const auto& theColumn : kColumns)
 	{

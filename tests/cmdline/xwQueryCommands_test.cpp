@@ -162,6 +162,25 @@ TEST(xwQueryCommands, AddSpaceSendsNameAndDescriptionAndReloads)
 	EXPECT_EQ(theStandin.requests("XMLCommand command=\"GetAddressSpaces\" session=yes").size(), 2u);
 }
 
+TEST(xwQueryCommands, AddSpaceTakesAQuotedWordAsOneAndRefusesMore)
+{
+	// The demo data set keeps the spaces that are added.
+	StandinRun theStandin("../../../standin/fixtures/demo.json");
+	ASSERT_TRUE(theStandin.started());
+	const QvcmdResult theResult = theStandin.runAs("admin", "demo-admin-password",
+	                                               "addSpace \"Lab 2\" \"Second lab\";"
+	                                               "addSpace Spare \"two words\" more;"
+	                                               "addSpace;"
+	                                               "space \"Lab 2\";space");
+	EXPECT_EQ(theResult.itsExitCode, 255) << theResult.itsOutput;
+	EXPECT_EQ(messageLines(theResult.itsOutput),
+	          (std::vector<std::string>{"Unknown argument \"more\".", "Command missing an argument."}));
+	EXPECT_NE(theResult.itsOutput.find("Lab 2" + std::string(46, ' ') + "Second lab\n"), std::string::npos)
+	    << theResult.itsOutput;
+	// Only the first reached the central server.
+	EXPECT_EQ(theStandin.requests("XMLCommand command=\"AddAddressSpace\" session=yes").size(), 1u);
+}
+
 TEST(xwQueryCommands, CountFreeAddresses)
 {
 	StandinRun theStandin(kQueryFixture);
@@ -207,21 +226,25 @@ TEST(xwQueryWindowSkin, TablePrintsColumnsAsWideAsTheirLongestTextAndTheLastUnpa
 	xwHistoryQueryWindow& theWindow = *static_cast<xwHistoryQueryWindow*>(theSkin->getGuts());
 	const xwTree::columnInfo theColumns[] = {{"Type", 0}, {"Name", 0}, {"Data", 0}, {nullptr, 0}};
 	theWindow.getResultTree().setColumns(theColumns);
-	auto theNode = theWindow.getResultTree().addNodes(nullptr, 3);
+	auto theNode = theWindow.getResultTree().addNodes(nullptr, 4);
 	// A row with more fields than columns, one with fewer, and an empty field.
 	(*theNode++)->setStr("DNS Zone\texample.com.\tadd\textra");
 	(*theNode++)->setStr("A\t\tx");
 	(*theNode++)->setStr("Zone");
+	// Widths count characters: a name of two-byte letters takes no more room than its letters.
+	(*theNode++)->setStr("A\tl\xC3\xA4b\xC3\xB6r\ty");
 	std::ostringstream theTable;
 	theSkin->print(theTable, true);
 	EXPECT_EQ(theTable.str(), "Type     Name         Data\n" + std::string(79, '-') +
 	                              "\nDNS Zone example.com. add\n"
 	                              "A" + std::string(21, ' ') + "x\n"
-	                              "Zone\n");
+	                              "Zone\n"
+	                              "A        l\xC3\xA4b\xC3\xB6r        y\n");
 	std::ostringstream theRecords;
 	theSkin->print(theRecords, false);
 	EXPECT_EQ(theRecords.str(), "--------------------\nType: DNS Zone\nName: example.com.\nData: add\n"
 	                            "--------------------\nType: A\nName: \nData: x\n"
-	                            "--------------------\nType: Zone\n");
+	                            "--------------------\nType: Zone\n"
+	                            "--------------------\nType: A\nName: l\xC3\xA4b\xC3\xB6r\nData: y\n");
 	delete theSkin;
 }

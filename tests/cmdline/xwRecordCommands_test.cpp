@@ -201,3 +201,22 @@ TEST_F(xwRecordCommands, VerifyAndTheDefaultTTL)
 	EXPECT_EQ(theResult.itsExitCode, 255);
 	EXPECT_EQ(journalCount("UpdateZone"), 0u) << itsStandin->journal();
 }
+
+TEST_F(xwRecordCommands, ALabelOver63CharactersIsFoundByVerifyAndRefusedBySave)
+{
+	const std::string theLongOwner(70, 'b');
+	const std::string theLongTarget(64, 't');
+	const QvcmdResult theResult = run("open clean.example\n"
+	                                  "add - -1 " + theLongOwner + " A 10.1.1.2\n"
+	                                  "add - -1 alias CNAME " + theLongTarget + ".example.net.\n"
+	                                  "add - -1 fine CNAME " + std::string(63, 't') + ".example.net.\n"
+	                                  "verify -\n"
+	                                  "save -\n");
+	EXPECT_EQ(linesOf(theResult.itsOutput),
+	          (Lines{"3 : Name of record has a label longer than 63 characters.",
+	                 "4 : Data of record has a label longer than 63 characters.",
+	                 "65535 One or more records in the zone \"clean.example.\" are incorrectly formatted.  You must fix "
+	                 "them before you can save."}));
+	EXPECT_EQ(theResult.itsExitCode, 255);
+	EXPECT_EQ(journalCount("UpdateZone"), 0u) << itsStandin->journal();
+}

@@ -25,7 +25,7 @@ constexpr const char* kScopesFixture = "qvcmd-scopes.json";
 
 constexpr const char* kPlainRows =
     "dhcp1.a.b.      Office                10.0.0.0         100   90 active\n"
-    "dhcp1.a.b.      A scope name longer th10.1.0.0         N/A  N/A inactive\n"
+    "dhcp1.a.b.      A scope name longer t 10.1.0.0         N/A  N/A inactive\n"
     "dhcp1.a.b.      Shared                10.3.0.0          10    5 active\n"
     "dhcp2.a.b.      Office                10.0.0.0          50   40 active\n"
     "dhcp2.a.b.      Lab                   10.2.0.0        12345 23456 active\n"
@@ -34,7 +34,7 @@ constexpr const char* kPlainRows =
     "other.a.b.      Other                 10.6.0.0         N/A  N/A active\n";
 
 constexpr const char* kUnsplitRows =
-    "dhcp1.a.b.      A scope name longer th10.1.0.0         N/A  N/A inactive\n"
+    "dhcp1.a.b.      A scope name longer t 10.1.0.0         N/A  N/A inactive\n"
     "dhcp2.a.b.      Lab                   10.2.0.0        12345 23456 active\n"
     "kea1.a.b.       Kea                   10.4.0.0          20   20 active\n"
     "other.a.b.      Other                 10.6.0.0         N/A  N/A active\n";
@@ -126,7 +126,7 @@ TEST(xwScopeCommands, ScopeListsPlainAndSplit)
 	                                   "dhcp2.a.b.      Office                10.0.0.0          50   40 active\n"
 	                                   "dhcp2.a.b.      Lab                   10.2.0.0        12345 23456 active\n"
 	                                   "-\n"
-	                                   "dhcp1.a.b.      A scope name longer th10.1.0.0         N/A  N/A inactive\n" +
+	                                   "dhcp1.a.b.      A scope name longer t 10.1.0.0         N/A  N/A inactive\n" +
 	                                   theGroups);
 }
 
@@ -309,7 +309,7 @@ TEST(xwScopeCommands, EnableAndDisable)
 	          "dhcp2.a.b.      Office                10.0.0.0          50   40 inactive\n"
 	          "dhcp2.a.b.      Lab                   10.2.0.0        12345 23456 active\n"
 	          "dhcp1.a.b.      Office                10.0.0.0         100   90 inactive\n"
-	          "dhcp1.a.b.      A scope name longer th10.1.0.0         N/A  N/A active\n"
+	          "dhcp1.a.b.      A scope name longer t 10.1.0.0         N/A  N/A active\n"
 	          "dhcp1.a.b.      Shared                10.3.0.0          10    5 active\n");
 	// Each change: the change, then the ranges and the scopes read back.
 	const std::vector<std::string> theOrder{"EnableScopes", "GetIPAMRanges", "GetScopes"};
@@ -623,7 +623,7 @@ TEST(xwScopeCommands, RemoveScopeDeletesTheNamedInstances)
 	          "65535 Scope not found in database.\n"
 	          "65535 Scope not found in database.\n"
 	          "dhcp1.a.b.      Office                10.0.0.0         100   90 active\n"
-	          "dhcp1.a.b.      A scope name longer th10.1.0.0         N/A  N/A inactive\n"
+	          "dhcp1.a.b.      A scope name longer t 10.1.0.0         N/A  N/A inactive\n"
 	          "dhcp2.a.b.      Lab                   10.2.0.0        12345 23456 active\n"
 	          "kea1.a.b.       Kea                   10.4.0.0          20   20 active\n"
 	          "other.a.b.      Other                 10.6.0.0         N/A  N/A active\n");

@@ -360,6 +360,31 @@ bool qvStringUtils::isPrintable(const char* inText)
 	return true;
 }
 
+namespace
+{
+bool continuesCharacter(char inByte)
+{
+	return (static_cast<un8>(inByte) & 0xC0) == 0x80;
+}
+}
+
+size_t qvStringUtils::countCharacters(const std::string& inText)
+{
+	size_t theCount = 0;
+	for (const char theByte : inText)
+		theCount += continuesCharacter(theByte) ? 0 : 1;
+	return theCount;
+}
+
+size_t qvStringUtils::bytesOfCharacters(const std::string& inText, size_t inCount)
+{
+	size_t theSeen = 0;
+	for (size_t i = 0; i < inText.size(); ++i)
+		if (!continuesCharacter(inText[i]) && theSeen++ == inCount)
+			return i;
+	return inText.size();
+}
+
 bool qvStringUtils::isNonWhiteSpace(const char* inText)
 {
 	for (; *inText != '\0'; ++inText)

@@ -106,6 +106,12 @@ public:
 	static bool isNonCntrl(const char* inText);
 	static bool isLegalURLPartString(const std::string& inText);
 
+	// ---- Characters of UTF-8 text ----
+	// The characters of the text: every byte that does not continue a UTF-8 sequence counts once.
+	static size_t countCharacters(const std::string& inText);
+	// The length in bytes of the text's first inCount characters (the whole text when it has fewer).
+	static size_t bytesOfCharacters(const std::string& inText, size_t inCount);
+
 	// ---- Trimming and shaping ----
 	static std::string& trimLeft(std::string& ioText, char inChar);
 	static std::string& trimRight(std::string& ioText, char inChar);

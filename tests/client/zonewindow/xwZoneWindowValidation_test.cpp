@@ -1,4 +1,4 @@
-// Checking the records of a zone window: the twenty messages, one table of rules over a static,
+// Checking the records of a zone window: the messages, one table of rules over a static,
 // a dynamic, a reverse and a Windows zone, the settings that switch rules, what a check of only
 // the changed records covers, and the error entries of records that leave the collection.
 #include "xwZoneWindowTest.h"
@@ -64,7 +64,7 @@ protected:
 	std::map<un32, openWindow> itsByZone;
 };
 
-TEST_F(ZoneWindowValidation, TheTwentyMessages)
+TEST_F(ZoneWindowValidation, TheMessages)
 {
 	const char* const kTexts[] = {
 	    "",
@@ -87,11 +87,14 @@ TEST_F(ZoneWindowValidation, TheTwentyMessages)
 	    "Comment is too long.",
 	    "This record is a duplicate of an existing record.",
 	    "Record contains illegal characters.",
-	    "Conflict between multiple records with the same name and type"};
-	for (un32 n = 0; n <= 21; ++n)
+	    "Conflict between multiple records with the same name and type",
+	    "Name of record has a label longer than 63 characters.",
+	    "Data of record has a label longer than 63 characters."};
+	constexpr un32 kLast = sizeof(kTexts) / sizeof(kTexts[0]) - 1;
+	for (un32 n = 0; n <= kLast + 1; ++n)
 	{
 		const auto theError = static_cast<xwZoneWindow::recordErrorType>(n);
-		EXPECT_EQ(xwZoneWindow::getRecordErrorMessage(theError).buildMessage(), n <= 20 ? kTexts[n] : "") << n;
+		EXPECT_EQ(xwZoneWindow::getRecordErrorMessage(theError).buildMessage(), n <= kLast ? kTexts[n] : "") << n;
 		EXPECT_EQ(xwZoneWindow::isWarning(theError), n == 20) << n;
 	}
 }
@@ -172,6 +175,25 @@ TEST_F(ZoneWindowValidation, TheRules)
 	    {"data of 8001", 100, {{"h2", kHINFORecord, kLongData + "d"}}, {16}},
 	    {"name of 241", 100, {{kLongName, kTXTRecord, "t"}}, {0}, {{"checkUnderscoresInHostsNames", "0"}}},
 	    {"name of 242", 100, {{kLongName + "d", kTXTRecord, "t"}}, {15}, {{"checkUnderscoresInHostsNames", "0"}}},
+	    {"labels of 63 in the owner and in the data", 100,
+	     {{repeated(63, 'o') + ".sub", kCNAMERecord, "x." + repeated(63, 't') + ".example."},
+	      {"mx63", kMXRecord, "10\t" + repeated(63, 'm')},
+	      {"_s63._tcp", kSRVRecord, "0\t5\t5060\t" + repeated(63, 's') + ".example."}},
+	     {0, 0, 0}, {{"checkUnderscoresInHostsNames", "0"}}},
+	    {"a label of 64 in the owner, enabled or not", 100,
+	     {{"a." + repeated(64, 'o'), kARecord, "192.0.2.40"}, {repeated(70, 'b'), kARecord, "192.0.2.41", false}},
+	     {21, 21}},
+	    {"a label of 64 in a name of the data", 100,
+	     {{"cn", kCNAMERecord, repeated(64, 't') + ".example."},
+	      {"ns", kNSRecord, "ns." + repeated(64, 'n')},
+	      {"mx", kMXRecord, "10\t" + repeated(64, 'm') + ".example."},
+	      {"_sip._tcp", kSRVRecord, "0\t5\t5060\t" + repeated(64, 's')},
+	      {"n", kNAPTRRecord, "10\t1\tu\tE2U+sip\t\t" + repeated(64, 'r') + ".example."},
+	      {"rp", kRPRecord, "mail.example.\t" + repeated(64, 'p')},
+	      {"txt", kTXTRecord, repeated(70, 't')}},
+	     {22, 22, 22, 22, 22, 22, 0}, {{"checkUnderscoresInHostsNames", "0"}}},
+	    {"a label of 64 in a reverse zone's PTR target", 102, {{"13", kPTRRecord, repeated(64, 'h') + ".example."}},
+	     {22}},
 	    {"a blank row", 100,
 	     {{"", static_cast<qvResRecType>(0), "", true, ""}, {"x", static_cast<qvResRecType>(0), "", true, ""}},
 	     {0, 1}}};
