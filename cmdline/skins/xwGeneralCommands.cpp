@@ -34,7 +34,7 @@ constexpr size_t kEchoLimit = 1023;
 constexpr size_t kMessageLimit = 2047;
 // The count of execute's "cont".
 constexpr un32 kContinuousCount = 65535;
-// The longest sleep: 0xFFFFFFFF would be no limit at all to the wait underneath.
+// The longest sleep in milliseconds: 0xFFFFFFFF would be no limit at all to the wait underneath.
 constexpr un64 kLongestSleep = 0xFFFFFFFEu;
 
 void skipBlanks(std::istream& ioStream)
@@ -89,13 +89,22 @@ bool xwApplicationSkin::doCmdQuit(std::istream& inArguments)
 
 bool xwApplicationSkin::doCmdSleep(std::istream& inArguments)
 {
-	un32 theSeconds = 0;
+	// Read signed and wide, so that a negative number or one beyond the longest sleep is refused
+	// instead of wrapping round; nothing or a word that is no number sleeps 0.
+	long long theSeconds = 0;
 	inArguments >> theSeconds;
-	if (inArguments.fail() && theSeconds != std::numeric_limits<un32>::max())
+	const bool theOutOfRange = inArguments.fail() && (theSeconds == std::numeric_limits<long long>::max() ||
+	                                                  theSeconds == std::numeric_limits<long long>::min());
+	if (inArguments.fail() && !theOutOfRange)
 		theSeconds = 0;
+	if (theOutOfRange || theSeconds < 0 || static_cast<un64>(theSeconds) > kLongestSleep / 1000u)
+	{
+		reportText(xwCmdlineParser::kIncorrectArgumentText);
+		return false;
+	}
 	if (theSeconds == 0)
 		return true;
-	const un32 theMilliseconds = static_cast<un32>(std::min<un64>(un64(theSeconds) * 1000u, kLongestSleep));
+	const un32 theMilliseconds = static_cast<un32>(static_cast<un64>(theSeconds) * 1000u);
 	// Until the time is up or SIGINT or SIGTERM raise the stop event.
 	qvEvent* const theStop = getStopEvent();
 	const qvTimer theStart(qvTimer::init_start);

@@ -169,6 +169,7 @@ TEST(xwCommandLoop, ExitCodes)
 	    {"quit -1", 255},
 	    {"exit 4;echo not run", 4},
 	    {"quit 99999999999", 255},
+	    {"sleep -1", 255},
 	};
 	QvcmdRunner theRunner;
 	for (const Case& theCase : theCases)
@@ -315,7 +316,11 @@ TEST(xwCommandLoop, GeneralCommands)
 	    {"echo\necho   two  blanks  \n", {"", "two  blanks  "}},
 	    {"echo " + std::string(1100, 'e') + "\n", {std::string(1023, 'e')}},
 	    {"test\ntest with words\nisConnected\n", {"false"}},
-	    {"sleep\nsleep 0\nsleep x\necho awake\n", {"awake"}},
+	    {"sleep\nsleep 0\nsleep x\nsleep -0\necho awake\n", {"awake"}},
+	    // A negative time, or one whose milliseconds do not fit in 32 bits, is refused at once.
+	    {"sleep -1\nsleep 4294968\nsleep 99999999999999999999\necho awake\n",
+	     {"65535 Incorrect argument for a command.", "65535 Incorrect argument for a command.",
+	      "65535 Incorrect argument for a command.", "awake"}},
 	};
 	QvcmdRunner theRunner;
 	for (const Case& theCase : theCases)
@@ -339,41 +344,24 @@ TEST(xwCommandLoop, GeneralCommands)
 	EXPECT_EQ(theText.substr(theText.size() - 8), "][16.32]") << theText;
 }
 
-// A sleep of more seconds than fit in 32-bit milliseconds: 4294968 s would wrap round to 704 ms.
-TEST(xwCommandLoop, SleepDoesNotWrapRoundAndSigintEndsTheWait)
+// SIGINT ends a long sleep, and the program closes without reading further commands.
+TEST(xwCommandLoop, SigintEndsTheSleep)
 {
 	QvcmdRunner theRunner;
-	pid_t thePid = theRunner.start({"-q", "echo ready;sleep 4294968;echo woke"});
-	ASSERT_GT(thePid, 0);
-	ASSERT_TRUE(theRunner.waitForOutput("ready", 20000));
-	std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-	EXPECT_EQ(theRunner.output().find("woke"), std::string::npos);
-	const auto theStart = std::chrono::steady_clock::now();
-	::kill(thePid, SIGINT);
-	int theExitCode = qvtest::reapProcess(thePid, 20000);
-	if (theExitCode < 0)
-	{
-		::kill(thePid, SIGKILL);
-		qvtest::reapProcess(thePid, 5000);
-	}
-	// The stop ends the wait and the program closes without reading further commands.
-	EXPECT_EQ(theExitCode, 0);
-	EXPECT_LT(std::chrono::steady_clock::now() - theStart, std::chrono::seconds(10));
-	EXPECT_EQ(theRunner.output(), "ready\n");
-
-	// sleep 60: the same.
-	thePid = theRunner.start({"-q", "echo ready;sleep 60;echo woke"});
+	const pid_t thePid = theRunner.start({"-q", "echo ready;sleep 60;echo woke"});
 	ASSERT_GT(thePid, 0);
 	ASSERT_TRUE(theRunner.waitForOutput("ready", 20000));
 	std::this_thread::sleep_for(std::chrono::milliseconds(300));
+	const auto theStart = std::chrono::steady_clock::now();
 	::kill(thePid, SIGINT);
-	theExitCode = qvtest::reapProcess(thePid, 20000);
+	const int theExitCode = qvtest::reapProcess(thePid, 20000);
 	if (theExitCode < 0)
 	{
 		::kill(thePid, SIGKILL);
 		qvtest::reapProcess(thePid, 5000);
 	}
 	EXPECT_EQ(theExitCode, 0);
+	EXPECT_LT(std::chrono::steady_clock::now() - theStart, std::chrono::seconds(10));
 	EXPECT_EQ(theRunner.output(), "ready\n");
 }
 
