@@ -170,7 +170,7 @@ bool xwApplicationSkin::doCmdExecute(std::istream& inArguments)
 		reportText(xwCmdlineParser::kMissingArgumentText);
 		return false;
 	}
-	if (!qvStream::fileExist(theFile))
+	if (!qvStream::fileReadable(theFile))
 	{
 		qvMessageReporter::reportMessage(qvMessage("Error opening file \"$f\".", 'f', theFile));
 		return false;

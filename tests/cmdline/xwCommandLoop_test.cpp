@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "skins/xwApplicationSkin.h"
 #include "support/qvChildProcess.h"
 #include "xwQvcmdRun.h"
+#include "xwStandinRun.h"
 #include "xwQvcmdTerminal.h"
 
 using xwcmdtest::linesOf;
@@ -127,7 +129,7 @@ TEST(xwCommandLoop, ExecuteContQueuesTheFile65535Times)
 	}
 }
 
-TEST(xwCommandLoop, LongLinesRunWholeUpTo10239CharactersAndALongerOneEndsItsSource)
+TEST(xwCommandLoop, LongLinesRunWholeUpTo10239CharactersAndALongerOneFailsAlone)
 {
 	// echo skips the blanks before its text: only the line's last characters are printed.
 	auto theLine = [](const std::string& inEnd, size_t inLength) {
@@ -135,17 +137,26 @@ TEST(xwCommandLoop, LongLinesRunWholeUpTo10239CharactersAndALongerOneEndsItsSour
 	};
 	const std::string theFits = theLine("whole", 10239);
 	const std::string theLong = theLine("cut", 10239) + "tail";
+	// More than two buffers: none of its rest is read as a line of its own.
+	const std::string theHuge = "echo " + std::string(25000, 'C');
+	const std::string theTooLong = "65535 The line is longer than 10239 characters.";
 	QvcmdRunner theRunner;
-	// Standard input: the whole line runs; a longer one is cut, runs, and ends the input.
+	// Standard input: the whole line runs; a longer one runs not at all, fails, and the next line
+	// is read.
 	const QvcmdResult theWhole = theRunner.run({"-q"}, theFits + "\necho after\n");
 	EXPECT_EQ(theWhole.itsOutput, "whole\nafter\n");
-	const QvcmdResult theCut = theRunner.run({"-q"}, theLong + "\necho never\n");
-	EXPECT_EQ(theCut.itsOutput, "cut\n");
-	EXPECT_EQ(theCut.itsExitCode, 0);
-	// A script file: the rest of the file is dropped, the next source runs.
-	const std::string theScript = theRunner.writeFile("long.scr", theFits + "\n" + theLong + "\necho dropped\n");
+	EXPECT_EQ(theWhole.itsExitCode, 0);
+	const QvcmdResult theCut = theRunner.run({"-q"}, theLong + "\necho after\n" + theHuge + "\necho end\n");
+	EXPECT_EQ(linesOf(theCut.itsOutput), (Lines{theTooLong, "after", theTooLong, "end"}));
+	EXPECT_EQ(theCut.itsExitCode, 255);
+	// A script file: the message names the file and the line, and the file goes on.
+	const std::string theScript =
+	    theRunner.writeFile("long.scr", theFits + "\n" + theLong + "\necho kept\n" + theHuge);
 	const QvcmdResult theFile = theRunner.run({"-q", "-f", theScript, "echo next source"});
-	EXPECT_EQ(theFile.itsOutput, "whole\ncut\nnext source\n");
+	EXPECT_EQ(linesOf(theFile.itsOutput),
+	          (Lines{"whole", "Error in file \"" + theScript + "\", line 2. " + theTooLong, "kept",
+	                 "Error in file \"" + theScript + "\", line 4. " + theTooLong, "next source"}));
+	EXPECT_EQ(theFile.itsExitCode, 255);
 }
 
 TEST(xwCommandLoop, ExitCodes)
@@ -204,6 +215,34 @@ TEST(xwCommandLoop, WrongOptionsOfTheProgramEndItWithExitCode1)
 	EXPECT_NE(theMissing.itsError.find("Error opening file \"missing.scr\"."), std::string::npos) << theMissing.itsError;
 	const QvcmdResult theNoValue = theRunner.run({"-p"});
 	EXPECT_NE(theNoValue.itsError.find("Option \"p\" requires an argument."), std::string::npos) << theNoValue.itsError;
+}
+
+// A folder opens for reading on this system and fails every read: every command that reads a named
+// file, and -f, take it for a file that does not open.
+TEST(xwCommandLoop, AFolderIsAFileThatDoesNotOpen)
+{
+	xwcmdtest::StandinRun theStandin("qvcmd-zones.json");
+	ASSERT_TRUE(theStandin.started());
+	const std::string theFolder = theStandin.runner().directory().path() + "/folder.scr";
+	ASSERT_EQ(::mkdir(theFolder.c_str(), 0700), 0);
+	const std::string theCommands[] = {
+	    "execute " + theFolder,
+	    "importdata subnets " + theFolder,
+	    "replaceZone fwd.a.b " + theFolder,
+	    "import new.a.b ns1.a.b " + theFolder,
+	};
+	for (const std::string& theCommand : theCommands)
+	{
+		const QvcmdResult theResult = theStandin.run(theCommand + ";echo after");
+		EXPECT_EQ(linesOf(theResult.itsOutput), (Lines{"65535 Error opening file \"" + theFolder + "\".", "after"}))
+		    << theCommand;
+		EXPECT_EQ(theResult.itsExitCode, 255) << theCommand;
+	}
+	const QvcmdResult theScript = theStandin.runner().run({"-q", "-f", theFolder, "echo never"});
+	EXPECT_EQ(theScript.itsExitCode, 1);
+	EXPECT_EQ(theScript.itsOutput, "");
+	EXPECT_NE(theScript.itsError.find("Error opening file \"" + theFolder + "\"."), std::string::npos)
+	    << theScript.itsError;
 }
 
 TEST(xwCommandLoop, TheUsageText)
