@@ -381,10 +381,13 @@ void xwApplicationSkin::queueLogonLine()
 		                                                        itsPassword + "\n");
 		itsSources.push_front(std::move(theSource));
 	}
-	else if (!itsServerName.empty())
-		qvMessageReporter::reportMessage(qvMessage("Login failed. User name is missing."));
-	else if (!itsUserName.empty() || !itsPassword.empty())
-		qvMessageReporter::reportMessage(qvMessage("Login failed. Server name is missing."));
+	else if (!itsServerName.empty() || !itsUserName.empty() || !itsPassword.empty())
+	{
+		qvMessageReporter::reportMessage(qvMessage(itsServerName.empty() ? "Login failed. Server name is missing."
+		                                                                 : "Login failed. User name is missing."));
+		// A log-on asked for and not made fails the run as a failed login does.
+		itsExitCode = -1;
+	}
 }
 
 void xwApplicationSkin::run()

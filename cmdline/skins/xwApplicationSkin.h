@@ -126,8 +126,10 @@ public:
 	// ---- console input and output of the handlers
 	// The next word; double quotes group blanks and are dropped. An open quote throws 1793.
 	static std::string getNextWord(std::istream& inStream);
-	// Asks on standard output and reads the answer from standard input; hidden input is not echoed.
-	static void promptUser(const std::string& inPrompt, std::string& outAnswer, bool inHidden);
+	// Asks on standard output and reads the answer from standard input; hidden input is not echoed
+	// on a terminal. False when the input ended before an answer, and for hidden input on a
+	// terminal whose echo cannot be switched off (nothing is read then).
+	static bool promptUser(const std::string& inPrompt, std::string& outAnswer, bool inHidden);
 	// The text in a field of the width (or followed by one blank when it does not fit).
 	static void leftAlignString(std::ostream& outStream, const std::string& inText, int inWidth, bool inTruncate);
 

@@ -201,12 +201,17 @@ bool xwApplicationSkin::doCmdLogin(std::istream& inArguments)
 		thePassword = "-";
 		theSingleSignOn = true;
 	}
-	if (theServer.empty())
-		promptUser("Server: ", theServer, false);
-	if (theUser.empty())
-		promptUser("User: ", theUser, false);
-	if (thePassword.empty())
-		promptUser("Password: ", thePassword, true);
+	// The end of the input at a prompt cancels the log-on: an empty password is not sent for it.
+	bool theAnswered = theServer.empty() ? promptUser("Server: ", theServer, false) : true;
+	if (theAnswered && theUser.empty())
+		theAnswered = promptUser("User: ", theUser, false);
+	if (theAnswered && thePassword.empty())
+		theAnswered = promptUser("Password: ", thePassword, true);
+	if (!theAnswered)
+	{
+		reportText("Login failed. No password was given.");
+		return false;
+	}
 	if (theUser.empty())
 	{
 		reportText("Login failed. User name is missing.");
@@ -231,8 +236,8 @@ bool xwApplicationSkin::doCmdLogin(std::istream& inArguments)
 	if (gUser.isLoggedIn() && gApp->getManagerWindow())
 		gApp->getManagerWindow()->userHasLoggedIn();
 	showMessages();
-	// Whether or not the log-on worked: its message says what happened.
-	return true;
+	// The log-on thread's message says why a log-on failed.
+	return gUser.isLoggedIn();
 }
 
 bool xwApplicationSkin::doCmdSendMessage(std::istream& inArguments)

@@ -326,14 +326,17 @@ TEST(xwCommandLoop, LogonMessagesWithoutServerOrUserComeAfterTheFirstCommand)
 	const QvcmdResult theNoUser = theRunner.run({"-q", "-s", kClosedServer, "-p", "secret", "echo first;echo second"});
 	EXPECT_EQ(linesOf(theNoUser.itsOutput),
 	          (Lines{"first", "65535 Login failed. User name is missing.", "second"}));
-	EXPECT_EQ(theNoUser.itsExitCode, 0);
+	// A log-on asked for and not made fails the run.
+	EXPECT_EQ(theNoUser.itsExitCode, 255);
 	const QvcmdResult theNoServer = theRunner.run({"-q", "-u", "admin", "echo first"});
 	EXPECT_EQ(linesOf(theNoServer.itsOutput), (Lines{"first", "65535 Login failed. Server name is missing."}));
-	// -s alone queues a log-on with an empty user: login asks for it and for the password (which a
-	// standard input that is no terminal answers empty without reading).
-	const QvcmdResult theAsks = theRunner.run({"-q", "-s", kClosedServer}, "someone\necho after\n");
+	EXPECT_EQ(theNoServer.itsExitCode, 255);
+	// -s alone queues a log-on with an empty user: login asks for it and for the password (read
+	// from a standard input that is no terminal as it is).
+	const QvcmdResult theAsks = theRunner.run({"-q", "-s", kClosedServer}, "someone\nsecret\necho after\n");
 	EXPECT_EQ(theAsks.itsOutput.rfind("User: Password: ", 0), 0u) << theAsks.itsOutput;
 	EXPECT_EQ(theAsks.itsOutput.substr(theAsks.itsOutput.size() - 6), "after\n") << theAsks.itsOutput;
+	EXPECT_EQ(theAsks.itsOutput.find("secret"), std::string::npos) << theAsks.itsOutput;
 	// A password never reaches the log, also at the debug level.
 	const QvcmdResult theLogged = theRunner.run({"-q", "-ll", "7", "-s", kClosedServer, "-u", "someone", "-p",
 	                                             "Hidden-Pass-42", "echo done"});
