@@ -20,6 +20,7 @@
 #include "threads/qvThread.h"
 #include "util/qvMessageReporter.h"
 #include "xwQvcmdRun.h"
+#include "xwStandinRun.h"
 
 using xwcmdtest::QvcmdResult;
 using xwcmdtest::QvcmdRunner;
@@ -161,6 +162,24 @@ TEST_F(xwSessionCommands, TheEndOfInputAtALogonPromptSendsNothing)
 	    itsRunner.run({"-q", "-s", itsServer, "-u", "admin"}, std::string(kAdminPassword) + "\nisConnected\n");
 	EXPECT_EQ(thePiped.itsOutput, "Password: true\n");
 	EXPECT_EQ(thePiped.itsExitCode, 0);
+}
+
+// A connection whose handler ended under a request (here the stand-in closes it instead of
+// answering the first Who) leaves the session not connected: isConnected says so, and the next
+// command that needs a log-on is refused as after a closed connection, without a silent re-login.
+TEST(xwSessionConnection, AConnectionWhoseHandlerEndedIsNotConnected)
+{
+	xwcmdtest::StandinRun theStandin("qvcmd-zones.json", "\"faults\": [{\"type\": \"Who\", \"call\": 1, \"close\": true}]");
+	ASSERT_TRUE(theStandin.started());
+	const QvcmdResult theResult = theStandin.run("isConnected;who;isConnected;who");
+	const std::vector<std::string> theLines = xwcmdtest::linesOf(theResult.itsOutput);
+	ASSERT_EQ(theLines.size(), 4u) << theResult.itsOutput;
+	EXPECT_EQ(theLines[0], "true");
+	EXPECT_NE(theLines[1].find("Network connection was unexpectedly broken."), std::string::npos) << theLines[1];
+	EXPECT_EQ(theLines[2], "false");
+	EXPECT_EQ(theLines[3], "65535 You must be logged in to execute this command.");
+	EXPECT_EQ(theResult.itsExitCode, 255);
+	EXPECT_EQ(theStandin.requests("Login").size(), 1u);
 }
 
 TEST_F(xwSessionCommands, AUserWithoutTheAdminPrivilegeMayNotListUsersOrSendMessages)
