@@ -551,7 +551,10 @@ bool xwApplicationSkin::runLine(const std::string& inLine)
 void xwApplicationSkin::tryToClose()
 {
 	xwApplication* const theApplication = guts(this);
-	const unsigned theSaveOption = (itsPromptingOff || itsQuietMode || itsReadingFile) ? 2 : 3;
+	// A standard input that is no terminal and has ended answers no question (its end would
+	// answer Cancel for ever): the windows close without saving, as from a script file.
+	const bool theInputGone = std::cin.eof() && !::isatty(STDIN_FILENO);
+	const unsigned theSaveOption = (itsPromptingOff || itsQuietMode || itsReadingFile || theInputGone) ? 2 : 3;
 	if (theApplication->wantsToClose(true, theSaveOption))
 	{
 		theApplication->attemptClose(true);

@@ -176,18 +176,21 @@ bool xwApplicationSkin::doCmdExecute(std::istream& inArguments)
 		return false;
 	}
 	un32 theCount = 1;
+	bool theCountRead = true;
 	const std::string theWord = plainWord(inArguments);
 	if (qvStringUtils::lowercase(theWord) == "cont")
 		theCount = kContinuousCount;
 	else if (!theWord.empty() && !qvStringUtils::strToUn32(theWord.c_str(), theCount))
 	{
+		// The file still runs once; the command fails with its message.
 		reportText(xwCmdlineParser::kIncorrectArgumentText);
 		theCount = 1;
+		theCountRead = false;
 	}
 	// After everything already queued: inside a script the file runs when the script is done.
 	for (un32 i = 0; i < theCount; ++i)
 		queueScriptFile(theFile);
-	return true;
+	return theCountRead;
 }
 
 bool xwApplicationSkin::doCmdLogin(std::istream& inArguments)

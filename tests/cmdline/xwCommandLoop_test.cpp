@@ -181,8 +181,11 @@ TEST(xwCommandLoop, ExitCodes)
 	    {"exit 4;echo not run", 4},
 	    {"quit 99999999999", 255},
 	    {"sleep -1", 255},
+	    // The file runs once after a count that is no number, and the command failed.
+	    {"execute once.scr x", 255},
 	};
 	QvcmdRunner theRunner;
+	theRunner.writeFile("once.scr", "echo once\n");
 	for (const Case& theCase : theCases)
 	{
 		const QvcmdResult theResult = theRunner.run({"-q", theCase.itsCommands});
