@@ -21,7 +21,7 @@ const xwQuestionBox* questionBox(qvDialogManager::dialogBoxType inBox)
 {
 	static const xwQuestionBox kOKCancel = {"Warning: ", " [OK/Cancel] ", "OC", qvDialogManager::answer_cancel};
 	static const xwQuestionBox kYesNo = {"", " [Yes/No] ", "YN", qvDialogManager::answer_no};
-	static const xwQuestionBox kYesNoCancel = {"", " [Yes/No/Cancel] ", "YNC", qvDialogManager::answer_no};
+	static const xwQuestionBox kYesNoCancel = {"", " [Yes/No/Cancel] ", "YNC", qvDialogManager::answer_cancel};
 	switch (inBox)
 	{
 	case qvDialogManager::box_okCancel:

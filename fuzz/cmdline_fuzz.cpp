@@ -6,6 +6,7 @@
 // Each distinct line of an input is read once, each distinct word converted once: a repeat reads
 // the same way.
 #include <istream>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <unordered_map>
@@ -242,8 +243,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
 		QV_FUZZ_CHECK(theQuoted || theLines[i] != ';', theCommands);
 	}
 
-	// The lines as the loop reads them: one buffer each, an over-long line ends the source.
-	// As in the loop, the buffer is not cleared between lines: getline ends what it stores with a 0.
+	// The lines as the loop reads them: one buffer each; an over-long line is not run, its rest up
+	// to the line end is skipped and the source goes on. As in the loop, the buffer is not cleared
+	// between lines: getline ends what it stores with a 0.
 	std::istringstream theSource(theLines);
 	char theBuffer[xwApplicationSkin::kLineBufferSize];
 	convertedWords theConverted;
@@ -253,6 +255,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
 	for (size_t theLineNumber = 0; theLineNumber <= theLines.size(); ++theLineNumber)
 	{
 		theSource.getline(theBuffer, xwApplicationSkin::kLineBufferSize);
+		if (theSource.fail() && !theSource.eof())
+		{
+			theSource.clear();
+			theSource.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+			if (!theSource.good())
+				break;
+			continue;
+		}
 		const std::string theLine = theBuffer;
 		QV_FUZZ_CHECK(theLine.size() < xwApplicationSkin::kLineBufferSize, theCommands);
 		if (!theReadLines.insert(theLine).second)

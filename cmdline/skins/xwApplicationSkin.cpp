@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 #include "controllers/qvProgressThread.h"
@@ -88,7 +89,7 @@ bool xwApplicationSkin::parseMainArgs(std::vector<argument>& ioArguments)
 			case 'F':
 				if (!getArgumentData(2, ioArguments, i, theValue))
 					return theRefuse(qvMessage("Option \"$a\" requires an argument.", 'a', "f"));
-				if (!qvStream::fileExist(theValue))
+				if (!qvStream::fileReadable(theValue))
 					return theRefuse(qvMessage("Error opening file \"$f\".", 'f', theValue));
 				queueScriptFile(theValue);
 				break;
@@ -380,10 +381,13 @@ void xwApplicationSkin::queueLogonLine()
 		                                                        itsPassword + "\n");
 		itsSources.push_front(std::move(theSource));
 	}
-	else if (!itsServerName.empty())
-		qvMessageReporter::reportMessage(qvMessage("Login failed. User name is missing."));
-	else if (!itsUserName.empty() || !itsPassword.empty())
-		qvMessageReporter::reportMessage(qvMessage("Login failed. Server name is missing."));
+	else if (!itsServerName.empty() || !itsUserName.empty() || !itsPassword.empty())
+	{
+		qvMessageReporter::reportMessage(qvMessage(itsServerName.empty() ? "Login failed. Server name is missing."
+		                                                                 : "Login failed. User name is missing."));
+		// A log-on asked for and not made fails the run as a failed login does.
+		itsExitCode = -1;
+	}
 }
 
 void xwApplicationSkin::run()
@@ -425,11 +429,12 @@ void xwApplicationSkin::run()
 			}
 			std::cout << kPrompt << std::flush;
 		}
-		const std::string theLine = readNextLine();
+		std::string theLine;
 		bool theSuccess = false;
 		try
 		{
-			theSuccess = runLine(theLine);
+			if (readNextLine(theLine))
+				theSuccess = runLine(theLine);
 		}
 		catch (const std::exception& theException)
 		{
@@ -462,39 +467,51 @@ void xwApplicationSkin::run()
 	theApplication->cleanup();
 }
 
-std::string xwApplicationSkin::readNextLine()
+bool xwApplicationSkin::readNextLine(std::string& outLine)
 {
+	outLine.clear();
 	char theBuffer[kLineBufferSize];
 	theBuffer[0] = '\0';
+	std::istream* theStream = &std::cin;
 	if (!itsSources.empty())
 	{
 		inputSource& theSource = itsSources.front();
 		if (!theSource.stream)
 		{
-			auto theFile = std::make_unique<std::ifstream>(theSource.fileName);
-			if (!theFile->is_open())
+			auto theFile = std::make_unique<std::ifstream>();
+			if (!qvStream::openInputFile(theSource.fileName, *theFile, std::ios::in))
 			{
 				qvMessageReporter::reportMessage(qvMessage("Error opening file \"$f\".", 'f', theSource.fileName));
 				itsSources.pop_front();
-				return std::string();
+				return false;
 			}
 			theSource.stream = std::move(theFile);
 			itsReadingFile = true;
 		}
 		++theSource.lineNumber;
-		// A longer line fails the stream, which ends the source at the next round.
-		theSource.stream->getline(theBuffer, kLineBufferSize);
-		return theBuffer;
+		theStream = theSource.stream.get();
 	}
-	std::cin.clear();
-	std::cin.getline(theBuffer, kLineBufferSize);
-	if (std::cin.fail())
+	else
+		std::cin.clear();
+	theStream->getline(theBuffer, kLineBufferSize);
+	// Failed without reaching the end: the line is longer than the buffer. None of it runs; the
+	// rest of it up to its line end is skipped, and the next line is read in the next round.
+	if (theStream->fail() && !theStream->eof())
+	{
+		theStream->clear();
+		theStream->ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+		qvMessageReporter::reportMessage(
+		    qvMessage("The line is longer than $n characters.", 'n', std::to_string(kLineBufferSize - 1)));
+		return false;
+	}
+	if (theStream == &std::cin && std::cin.fail())
 	{
 		itsEndOfInput = true;
 		if (!itsQuietMode)
 			std::cout << std::endl;
 	}
-	return theBuffer;
+	outLine = theBuffer;
+	return true;
 }
 
 bool xwApplicationSkin::runLine(const std::string& inLine)
@@ -534,7 +551,10 @@ bool xwApplicationSkin::runLine(const std::string& inLine)
 void xwApplicationSkin::tryToClose()
 {
 	xwApplication* const theApplication = guts(this);
-	const unsigned theSaveOption = (itsPromptingOff || itsQuietMode || itsReadingFile) ? 2 : 3;
+	// A standard input that is no terminal and has ended answers no question (its end would
+	// answer Cancel for ever): the windows close without saving, as from a script file.
+	const bool theInputGone = std::cin.eof() && !::isatty(STDIN_FILENO);
+	const unsigned theSaveOption = (itsPromptingOff || itsQuietMode || itsReadingFile || theInputGone) ? 2 : 3;
 	if (theApplication->wantsToClose(true, theSaveOption))
 	{
 		theApplication->attemptClose(true);

@@ -80,7 +80,8 @@ public:
 	// The identifiers of the rows the loop itself knows.
 	static constexpr un32 kEmptyCommandID = 0;
 	static constexpr un32 kRemarkCommandID = 2;
-	// The longest line the loop runs; a longer one is cut to this and ends its source.
+	// The buffer of one input line: a line of more characters than it holds without its NUL is
+	// not run.
 	static constexpr size_t kLineBufferSize = 10240;
 	// Rows of the command table.
 	static constexpr size_t kCommandCount = 75;
@@ -125,8 +126,10 @@ public:
 	// ---- console input and output of the handlers
 	// The next word; double quotes group blanks and are dropped. An open quote throws 1793.
 	static std::string getNextWord(std::istream& inStream);
-	// Asks on standard output and reads the answer from standard input; hidden input is not echoed.
-	static void promptUser(const std::string& inPrompt, std::string& outAnswer, bool inHidden);
+	// Asks on standard output and reads the answer from standard input; hidden input is not echoed
+	// on a terminal. False when the input ended before an answer, and for hidden input on a
+	// terminal whose echo cannot be switched off (nothing is read then).
+	static bool promptUser(const std::string& inPrompt, std::string& outAnswer, bool inHidden);
 	// The text in a field of the width (or followed by one blank when it does not fit).
 	static void leftAlignString(std::ostream& outStream, const std::string& inText, int inWidth, bool inTruncate);
 
@@ -465,8 +468,10 @@ public:
 private:
 	// One round's line: finds, gates and runs its command; whether it succeeded.
 	bool runLine(const std::string& inLine);
-	// Reads the next line from the front source or standard input (see run).
-	std::string readNextLine();
+	// Reads the next line from the front source or standard input (see run); false, with its
+	// message reported, when nothing is to run and the round fails: the file does not open, or
+	// the line is longer than the buffer (its rest up to the line end is skipped).
+	bool readNextLine(std::string& outLine);
 	// The log-on line and the two messages of a log-on without server or user.
 	void queueLogonLine();
 	// At the end of input or a stop: asks the controllers to close.

@@ -81,15 +81,20 @@ std::string xwApplicationSkin::getNextWord(std::istream& inStream)
 	return theWord;
 }
 
-void xwApplicationSkin::promptUser(const std::string& inPrompt, std::string& outAnswer, bool inHidden)
+bool xwApplicationSkin::promptUser(const std::string& inPrompt, std::string& outAnswer, bool inHidden)
 {
 	outAnswer.clear();
 	std::cout << inPrompt << std::flush;
 	std::cin.clear();
-	if (!inHidden)
+	// Standard input that is no terminal has no echo to switch off: the hidden answer is read
+	// from it as it is.
+	if (!inHidden || !::isatty(STDIN_FILENO))
 	{
 		char theBuffer[kPromptBufferSize] = {};
 		std::cin.getline(theBuffer, kPromptBufferSize);
+		// Nothing read, not even a line end: the input has ended.
+		if (std::cin.gcount() == 0 && std::cin.fail())
+			return false;
 		// A longer line is cut; its rest is dropped so that it is not read as the next command.
 		if (std::cin.fail() && !std::cin.eof() && std::cin.gcount() == kPromptBufferSize - 1)
 		{
@@ -97,14 +102,15 @@ void xwApplicationSkin::promptUser(const std::string& inPrompt, std::string& out
 			std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
 		}
 		outAnswer = theBuffer;
-		return;
+		return true;
 	}
 
 	xwHiddenInput theHidden;
+	// A terminal whose echo cannot be switched off is not read: the answer would be shown.
 	if (!theHidden.start())
-		return;
-	for (int theChar = std::cin.get(); theChar != std::char_traits<char>::eof() && theChar != '\n' && theChar != '\r';
-	     theChar = std::cin.get())
+		return false;
+	int theChar = std::cin.get();
+	for (; theChar != std::char_traits<char>::eof() && theChar != '\n' && theChar != '\r'; theChar = std::cin.get())
 	{
 		if (theChar == kBackspace)
 		{
@@ -114,6 +120,7 @@ void xwApplicationSkin::promptUser(const std::string& inPrompt, std::string& out
 		else
 			outAnswer += static_cast<char>(theChar);
 	}
+	return theChar != std::char_traits<char>::eof() || !outAnswer.empty();
 }
 
 void xwApplicationSkin::leftAlignString(std::ostream& outStream, const std::string& inText, int inWidth,

@@ -24,6 +24,7 @@
 #include "skins/xwApplicationSkin.h"
 #include "threads/xwCommandThread.h"
 #include "users/xwUserInfo.h"
+#include "util/qvStream.h"
 #include "util/qvStringUtils.h"
 #include "xwCmdlineParser.h"
 #include "xwIPDataFile.h"
@@ -221,8 +222,8 @@ bool xwApplicationSkin::doCmdImportData(std::istream& inArguments)
 	const std::string thePath = getNextWord(inArguments);
 	if (thePath.empty())
 		return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kMissingArgumentText));
-	std::ifstream theFile(thePath, std::ios::in | std::ios::binary);
-	if (!theFile.is_open())
+	std::ifstream theFile;
+	if (!qvStream::openInputFile(thePath, theFile, std::ios::binary))
 		return xwCmdlineParser::reportFailure(qvMessage("Error opening file \"$f\".", 'f', thePath));
 	if (isKind(theKind, "addresses"))
 		return xwCmdlineParser::reportFailure(qvMessage("Unknown command \"$c\".", 'c', "import addresses"));

@@ -34,7 +34,7 @@ constexpr size_t kEchoLimit = 1023;
 constexpr size_t kMessageLimit = 2047;
 // The count of execute's "cont".
 constexpr un32 kContinuousCount = 65535;
-// The longest sleep: 0xFFFFFFFF would be no limit at all to the wait underneath.
+// The longest sleep in milliseconds: 0xFFFFFFFF would be no limit at all to the wait underneath.
 constexpr un64 kLongestSleep = 0xFFFFFFFEu;
 
 void skipBlanks(std::istream& ioStream)
@@ -89,13 +89,22 @@ bool xwApplicationSkin::doCmdQuit(std::istream& inArguments)
 
 bool xwApplicationSkin::doCmdSleep(std::istream& inArguments)
 {
-	un32 theSeconds = 0;
+	// Read signed and wide, so that a negative number or one beyond the longest sleep is refused
+	// instead of wrapping round; nothing or a word that is no number sleeps 0.
+	long long theSeconds = 0;
 	inArguments >> theSeconds;
-	if (inArguments.fail() && theSeconds != std::numeric_limits<un32>::max())
+	const bool theOutOfRange = inArguments.fail() && (theSeconds == std::numeric_limits<long long>::max() ||
+	                                                  theSeconds == std::numeric_limits<long long>::min());
+	if (inArguments.fail() && !theOutOfRange)
 		theSeconds = 0;
+	if (theOutOfRange || theSeconds < 0 || static_cast<un64>(theSeconds) > kLongestSleep / 1000u)
+	{
+		reportText(xwCmdlineParser::kIncorrectArgumentText);
+		return false;
+	}
 	if (theSeconds == 0)
 		return true;
-	const un32 theMilliseconds = static_cast<un32>(std::min<un64>(un64(theSeconds) * 1000u, kLongestSleep));
+	const un32 theMilliseconds = static_cast<un32>(static_cast<un64>(theSeconds) * 1000u);
 	// Until the time is up or SIGINT or SIGTERM raise the stop event.
 	qvEvent* const theStop = getStopEvent();
 	const qvTimer theStart(qvTimer::init_start);
@@ -161,24 +170,27 @@ bool xwApplicationSkin::doCmdExecute(std::istream& inArguments)
 		reportText(xwCmdlineParser::kMissingArgumentText);
 		return false;
 	}
-	if (!qvStream::fileExist(theFile))
+	if (!qvStream::fileReadable(theFile))
 	{
 		qvMessageReporter::reportMessage(qvMessage("Error opening file \"$f\".", 'f', theFile));
 		return false;
 	}
 	un32 theCount = 1;
+	bool theCountRead = true;
 	const std::string theWord = plainWord(inArguments);
 	if (qvStringUtils::lowercase(theWord) == "cont")
 		theCount = kContinuousCount;
 	else if (!theWord.empty() && !qvStringUtils::strToUn32(theWord.c_str(), theCount))
 	{
+		// The file still runs once; the command fails with its message.
 		reportText(xwCmdlineParser::kIncorrectArgumentText);
 		theCount = 1;
+		theCountRead = false;
 	}
 	// After everything already queued: inside a script the file runs when the script is done.
 	for (un32 i = 0; i < theCount; ++i)
 		queueScriptFile(theFile);
-	return true;
+	return theCountRead;
 }
 
 bool xwApplicationSkin::doCmdLogin(std::istream& inArguments)
@@ -192,12 +204,17 @@ bool xwApplicationSkin::doCmdLogin(std::istream& inArguments)
 		thePassword = "-";
 		theSingleSignOn = true;
 	}
-	if (theServer.empty())
-		promptUser("Server: ", theServer, false);
-	if (theUser.empty())
-		promptUser("User: ", theUser, false);
-	if (thePassword.empty())
-		promptUser("Password: ", thePassword, true);
+	// The end of the input at a prompt cancels the log-on: an empty password is not sent for it.
+	bool theAnswered = theServer.empty() ? promptUser("Server: ", theServer, false) : true;
+	if (theAnswered && theUser.empty())
+		theAnswered = promptUser("User: ", theUser, false);
+	if (theAnswered && thePassword.empty())
+		theAnswered = promptUser("Password: ", thePassword, true);
+	if (!theAnswered)
+	{
+		reportText("Login failed. No password was given.");
+		return false;
+	}
 	if (theUser.empty())
 	{
 		reportText("Login failed. User name is missing.");
@@ -222,8 +239,8 @@ bool xwApplicationSkin::doCmdLogin(std::istream& inArguments)
 	if (gUser.isLoggedIn() && gApp->getManagerWindow())
 		gApp->getManagerWindow()->userHasLoggedIn();
 	showMessages();
-	// Whether or not the log-on worked: its message says what happened.
-	return true;
+	// The log-on thread's message says why a log-on failed.
+	return gUser.isLoggedIn();
 }
 
 bool xwApplicationSkin::doCmdSendMessage(std::istream& inArguments)

@@ -26,6 +26,7 @@
 #include "threads/xwCommandThread.h"
 #include "util/qvMessageReporter.h"
 #include "util/qvStringParser.h"
+#include "util/qvStream.h"
 #include "util/qvStringUtils.h"
 #include "xwCmdlineParser.h"
 
@@ -78,8 +79,8 @@ void addViewOnce(std::vector<xwView*>& ioViews, xwView* inView)
 void xwApplicationSkin::readZoneFile(const std::string& inFileName, const std::string& inZoneName,
                                      qvRecordCollection& outRecords)
 {
-	std::ifstream theFile(inFileName, std::ios::in | std::ios::binary);
-	if (!theFile.is_open())
+	std::ifstream theFile;
+	if (!qvStream::openInputFile(inFileName, theFile, std::ios::binary))
 		throw qvException(kFileErrorCode, "Error opening file \"$f\".", 'f', inFileName);
 	// Names as written; an $INCLUDE is refused.
 	qvMasterFileParser theParser(&theFile, inFileName, std::string(), false, true);

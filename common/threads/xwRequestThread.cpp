@@ -88,6 +88,14 @@ bool xwRequestThread::doRequest(qvNetRequest& ioRequest, bool inThrowOnError, qv
 				continue;
 			}
 		}
+		else if (!inConnection && theConnection && !theConnection->isConnectionActive())
+		{
+			// The connection's handler ended under the request (the peer gave no sign of life
+			// within the time-out, or the connection broke): the session is over, as after a
+			// closed connection, and nothing more is sent to a handler that is not running.
+			theUse.unlock();
+			closeUserConnection(theConnection);
+		}
 		break;
 	}
 	itsErrorMessage = ioRequest.getErrorMessage();

@@ -75,10 +75,11 @@ TEST(ConsoleDialogTest, BoxesLettersAndRepeatedQuestions)
 	    {qvDialogManager::box_yesNoCancel, "Y\n", 1, 1, ""},
 	    {qvDialogManager::box_okCancel, "y\nok\n", 1, 2, ""},
 	    {qvDialogManager::box_okCancel, "Cancel\n", 2, 1, ""},
-	    // The end of the input answers at once: No for the questions, Cancel for the warning.
+	    // The end of the input answers at once: No for the question without Cancel, else Cancel.
 	    {qvDialogManager::box_yesNo, "", 3, 1, ""},
 	    {qvDialogManager::box_yesNo, "maybe\n", 3, 2, ""},
-	    {qvDialogManager::box_yesNoCancel, "\n", 3, 2, ""},
+	    {qvDialogManager::box_yesNoCancel, "\n", 2, 2, ""},
+	    {qvDialogManager::box_yesNoCancel, "", 2, 1, ""},
 	    {qvDialogManager::box_okCancel, "y\n", 2, 2, ""},
 	    // A last line without its line end still answers.
 	    {qvDialogManager::box_yesNo, "y", 1, 1, ""},
@@ -155,7 +156,7 @@ TEST(ConsoleDialogTest, ProgramDialogsOnStandardInput)
 		return std::to_string(theFirst) + std::to_string(theSecond) + std::to_string(theThird);
 	});
 	ASSERT_EQ(0, theRun.exitCode);
-	EXPECT_EQ("132", theRun.result);
+	EXPECT_EQ("122", theRun.result);
 	EXPECT_EQ("Save? [Yes/No] Save? [Yes/No] Save? [Yes/No] Close? [Yes/No/Cancel] Warning: Quit? [OK/Cancel] "
 	          "Error: Done\n",
 	          theRun.output);

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "skins/xwApplicationSkin.h"
 #include "support/qvChildProcess.h"
 #include "xwQvcmdRun.h"
+#include "xwStandinRun.h"
 #include "xwQvcmdTerminal.h"
 
 using xwcmdtest::linesOf;
@@ -127,7 +129,7 @@ TEST(xwCommandLoop, ExecuteContQueuesTheFile65535Times)
 	}
 }
 
-TEST(xwCommandLoop, LongLinesRunWholeUpTo10239CharactersAndALongerOneEndsItsSource)
+TEST(xwCommandLoop, LongLinesRunWholeUpTo10239CharactersAndALongerOneFailsAlone)
 {
 	// echo skips the blanks before its text: only the line's last characters are printed.
 	auto theLine = [](const std::string& inEnd, size_t inLength) {
@@ -135,17 +137,26 @@ TEST(xwCommandLoop, LongLinesRunWholeUpTo10239CharactersAndALongerOneEndsItsSour
 	};
 	const std::string theFits = theLine("whole", 10239);
 	const std::string theLong = theLine("cut", 10239) + "tail";
+	// More than two buffers: none of its rest is read as a line of its own.
+	const std::string theHuge = "echo " + std::string(25000, 'C');
+	const std::string theTooLong = "65535 The line is longer than 10239 characters.";
 	QvcmdRunner theRunner;
-	// Standard input: the whole line runs; a longer one is cut, runs, and ends the input.
+	// Standard input: the whole line runs; a longer one runs not at all, fails, and the next line
+	// is read.
 	const QvcmdResult theWhole = theRunner.run({"-q"}, theFits + "\necho after\n");
 	EXPECT_EQ(theWhole.itsOutput, "whole\nafter\n");
-	const QvcmdResult theCut = theRunner.run({"-q"}, theLong + "\necho never\n");
-	EXPECT_EQ(theCut.itsOutput, "cut\n");
-	EXPECT_EQ(theCut.itsExitCode, 0);
-	// A script file: the rest of the file is dropped, the next source runs.
-	const std::string theScript = theRunner.writeFile("long.scr", theFits + "\n" + theLong + "\necho dropped\n");
+	EXPECT_EQ(theWhole.itsExitCode, 0);
+	const QvcmdResult theCut = theRunner.run({"-q"}, theLong + "\necho after\n" + theHuge + "\necho end\n");
+	EXPECT_EQ(linesOf(theCut.itsOutput), (Lines{theTooLong, "after", theTooLong, "end"}));
+	EXPECT_EQ(theCut.itsExitCode, 255);
+	// A script file: the message names the file and the line, and the file goes on.
+	const std::string theScript =
+	    theRunner.writeFile("long.scr", theFits + "\n" + theLong + "\necho kept\n" + theHuge);
 	const QvcmdResult theFile = theRunner.run({"-q", "-f", theScript, "echo next source"});
-	EXPECT_EQ(theFile.itsOutput, "whole\ncut\nnext source\n");
+	EXPECT_EQ(linesOf(theFile.itsOutput),
+	          (Lines{"whole", "Error in file \"" + theScript + "\", line 2. " + theTooLong, "kept",
+	                 "Error in file \"" + theScript + "\", line 4. " + theTooLong, "next source"}));
+	EXPECT_EQ(theFile.itsExitCode, 255);
 }
 
 TEST(xwCommandLoop, ExitCodes)
@@ -169,8 +180,12 @@ TEST(xwCommandLoop, ExitCodes)
 	    {"quit -1", 255},
 	    {"exit 4;echo not run", 4},
 	    {"quit 99999999999", 255},
+	    {"sleep -1", 255},
+	    // The file runs once after a count that is no number, and the command failed.
+	    {"execute once.scr x", 255},
 	};
 	QvcmdRunner theRunner;
+	theRunner.writeFile("once.scr", "echo once\n");
 	for (const Case& theCase : theCases)
 	{
 		const QvcmdResult theResult = theRunner.run({"-q", theCase.itsCommands});
@@ -203,6 +218,34 @@ TEST(xwCommandLoop, WrongOptionsOfTheProgramEndItWithExitCode1)
 	EXPECT_NE(theMissing.itsError.find("Error opening file \"missing.scr\"."), std::string::npos) << theMissing.itsError;
 	const QvcmdResult theNoValue = theRunner.run({"-p"});
 	EXPECT_NE(theNoValue.itsError.find("Option \"p\" requires an argument."), std::string::npos) << theNoValue.itsError;
+}
+
+// A folder opens for reading on this system and fails every read: every command that reads a named
+// file, and -f, take it for a file that does not open.
+TEST(xwCommandLoop, AFolderIsAFileThatDoesNotOpen)
+{
+	xwcmdtest::StandinRun theStandin("qvcmd-zones.json");
+	ASSERT_TRUE(theStandin.started());
+	const std::string theFolder = theStandin.runner().directory().path() + "/folder.scr";
+	ASSERT_EQ(::mkdir(theFolder.c_str(), 0700), 0);
+	const std::string theCommands[] = {
+	    "execute " + theFolder,
+	    "importdata subnets " + theFolder,
+	    "replaceZone fwd.a.b " + theFolder,
+	    "import new.a.b ns1.a.b " + theFolder,
+	};
+	for (const std::string& theCommand : theCommands)
+	{
+		const QvcmdResult theResult = theStandin.run(theCommand + ";echo after");
+		EXPECT_EQ(linesOf(theResult.itsOutput), (Lines{"65535 Error opening file \"" + theFolder + "\".", "after"}))
+		    << theCommand;
+		EXPECT_EQ(theResult.itsExitCode, 255) << theCommand;
+	}
+	const QvcmdResult theScript = theStandin.runner().run({"-q", "-f", theFolder, "echo never"});
+	EXPECT_EQ(theScript.itsExitCode, 1);
+	EXPECT_EQ(theScript.itsOutput, "");
+	EXPECT_NE(theScript.itsError.find("Error opening file \"" + theFolder + "\"."), std::string::npos)
+	    << theScript.itsError;
 }
 
 TEST(xwCommandLoop, TheUsageText)
@@ -286,14 +329,17 @@ TEST(xwCommandLoop, LogonMessagesWithoutServerOrUserComeAfterTheFirstCommand)
 	const QvcmdResult theNoUser = theRunner.run({"-q", "-s", kClosedServer, "-p", "secret", "echo first;echo second"});
 	EXPECT_EQ(linesOf(theNoUser.itsOutput),
 	          (Lines{"first", "65535 Login failed. User name is missing.", "second"}));
-	EXPECT_EQ(theNoUser.itsExitCode, 0);
+	// A log-on asked for and not made fails the run.
+	EXPECT_EQ(theNoUser.itsExitCode, 255);
 	const QvcmdResult theNoServer = theRunner.run({"-q", "-u", "admin", "echo first"});
 	EXPECT_EQ(linesOf(theNoServer.itsOutput), (Lines{"first", "65535 Login failed. Server name is missing."}));
-	// -s alone queues a log-on with an empty user: login asks for it and for the password (which a
-	// standard input that is no terminal answers empty without reading).
-	const QvcmdResult theAsks = theRunner.run({"-q", "-s", kClosedServer}, "someone\necho after\n");
+	EXPECT_EQ(theNoServer.itsExitCode, 255);
+	// -s alone queues a log-on with an empty user: login asks for it and for the password (read
+	// from a standard input that is no terminal as it is).
+	const QvcmdResult theAsks = theRunner.run({"-q", "-s", kClosedServer}, "someone\nsecret\necho after\n");
 	EXPECT_EQ(theAsks.itsOutput.rfind("User: Password: ", 0), 0u) << theAsks.itsOutput;
 	EXPECT_EQ(theAsks.itsOutput.substr(theAsks.itsOutput.size() - 6), "after\n") << theAsks.itsOutput;
+	EXPECT_EQ(theAsks.itsOutput.find("secret"), std::string::npos) << theAsks.itsOutput;
 	// A password never reaches the log, also at the debug level.
 	const QvcmdResult theLogged = theRunner.run({"-q", "-ll", "7", "-s", kClosedServer, "-u", "someone", "-p",
 	                                             "Hidden-Pass-42", "echo done"});
@@ -315,7 +361,11 @@ TEST(xwCommandLoop, GeneralCommands)
 	    {"echo\necho   two  blanks  \n", {"", "two  blanks  "}},
 	    {"echo " + std::string(1100, 'e') + "\n", {std::string(1023, 'e')}},
 	    {"test\ntest with words\nisConnected\n", {"false"}},
-	    {"sleep\nsleep 0\nsleep x\necho awake\n", {"awake"}},
+	    {"sleep\nsleep 0\nsleep x\nsleep -0\necho awake\n", {"awake"}},
+	    // A negative time, or one whose milliseconds do not fit in 32 bits, is refused at once.
+	    {"sleep -1\nsleep 4294968\nsleep 99999999999999999999\necho awake\n",
+	     {"65535 Incorrect argument for a command.", "65535 Incorrect argument for a command.",
+	      "65535 Incorrect argument for a command.", "awake"}},
 	};
 	QvcmdRunner theRunner;
 	for (const Case& theCase : theCases)
@@ -339,41 +389,24 @@ TEST(xwCommandLoop, GeneralCommands)
 	EXPECT_EQ(theText.substr(theText.size() - 8), "][16.32]") << theText;
 }
 
-// A sleep of more seconds than fit in 32-bit milliseconds: 4294968 s would wrap round to 704 ms.
-TEST(xwCommandLoop, SleepDoesNotWrapRoundAndSigintEndsTheWait)
+// SIGINT ends a long sleep, and the program closes without reading further commands.
+TEST(xwCommandLoop, SigintEndsTheSleep)
 {
 	QvcmdRunner theRunner;
-	pid_t thePid = theRunner.start({"-q", "echo ready;sleep 4294968;echo woke"});
-	ASSERT_GT(thePid, 0);
-	ASSERT_TRUE(theRunner.waitForOutput("ready", 20000));
-	std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-	EXPECT_EQ(theRunner.output().find("woke"), std::string::npos);
-	const auto theStart = std::chrono::steady_clock::now();
-	::kill(thePid, SIGINT);
-	int theExitCode = qvtest::reapProcess(thePid, 20000);
-	if (theExitCode < 0)
-	{
-		::kill(thePid, SIGKILL);
-		qvtest::reapProcess(thePid, 5000);
-	}
-	// The stop ends the wait and the program closes without reading further commands.
-	EXPECT_EQ(theExitCode, 0);
-	EXPECT_LT(std::chrono::steady_clock::now() - theStart, std::chrono::seconds(10));
-	EXPECT_EQ(theRunner.output(), "ready\n");
-
-	// sleep 60: the same.
-	thePid = theRunner.start({"-q", "echo ready;sleep 60;echo woke"});
+	const pid_t thePid = theRunner.start({"-q", "echo ready;sleep 60;echo woke"});
 	ASSERT_GT(thePid, 0);
 	ASSERT_TRUE(theRunner.waitForOutput("ready", 20000));
 	std::this_thread::sleep_for(std::chrono::milliseconds(300));
+	const auto theStart = std::chrono::steady_clock::now();
 	::kill(thePid, SIGINT);
-	theExitCode = qvtest::reapProcess(thePid, 20000);
+	const int theExitCode = qvtest::reapProcess(thePid, 20000);
 	if (theExitCode < 0)
 	{
 		::kill(thePid, SIGKILL);
 		qvtest::reapProcess(thePid, 5000);
 	}
 	EXPECT_EQ(theExitCode, 0);
+	EXPECT_LT(std::chrono::steady_clock::now() - theStart, std::chrono::seconds(10));
 	EXPECT_EQ(theRunner.output(), "ready\n");
 }
 

@@ -37,18 +37,44 @@ TEST(PromptUserTest, VisibleAnswersFromStandardInput)
 	EXPECT_EQ("User: User: ", theRun.output);
 }
 
-TEST(PromptUserTest, HiddenPromptWithoutTerminalReadsNothing)
+TEST(PromptUserTest, HiddenPromptWithoutTerminalReadsTheLine)
 {
-	const xwinputtest::ChildRun theRun = xwinputtest::runWithInput("secret\n", [] {
+	const xwinputtest::ChildRun theRun = xwinputtest::runWithInput("secret\nrest\n", [] {
 		std::string theAnswer = "left over";
-		xwApplicationSkin::promptUser("Password: ", theAnswer, true);
+		const bool theAnswered = xwApplicationSkin::promptUser("Password: ", theAnswer, true);
 		std::string theUnread;
 		std::getline(std::cin, theUnread);
-		return "[" + theAnswer + "]" + theUnread;
+		return "[" + theAnswer + "]" + std::to_string(theAnswered) + theUnread;
 	});
 	ASSERT_EQ(0, theRun.exitCode);
-	EXPECT_EQ("[]secret", theRun.result);
+	EXPECT_EQ("[secret]1rest", theRun.result);
 	EXPECT_EQ("Password: ", theRun.output);
+}
+
+// The end of the input before an answer is no answer, visible or hidden; a last line without
+// its line end is one.
+TEST(PromptUserTest, TheEndOfTheInputIsNoAnswer)
+{
+	struct Case
+	{
+		const char* itsInput;
+		bool itsHidden;
+		const char* itsResult;
+	};
+	const Case theCases[] = {
+	    {"", false, "0[]"}, {"", true, "0[]"}, {"last", false, "1[last]"}, {"last", true, "1[last]"}, {"\n", true, "1[]"},
+	};
+	for (const Case& theCase : theCases)
+	{
+		const bool theHidden = theCase.itsHidden;
+		const xwinputtest::ChildRun theRun = xwinputtest::runWithInput(theCase.itsInput, [theHidden] {
+			std::string theAnswer;
+			const bool theAnswered = xwApplicationSkin::promptUser("Password: ", theAnswer, theHidden);
+			return std::to_string(theAnswered) + "[" + theAnswer + "]";
+		});
+		ASSERT_EQ(0, theRun.exitCode);
+		EXPECT_EQ(theCase.itsResult, theRun.result) << theCase.itsInput << " hidden " << theHidden;
+	}
 }
 
 TEST(PromptUserTest, HiddenPromptOnTerminal)
@@ -67,6 +93,24 @@ TEST(PromptUserTest, HiddenPromptOnTerminal)
 	EXPECT_EQ(std::string::npos, theRun.output.find("cret"));
 	EXPECT_EQ(std::string::npos, theRun.output.find('x'));
 	EXPECT_NE(std::string::npos, theRun.output.find('\n'));
+}
+
+TEST(PromptUserTest, TheEndOfInputKeyAtTheHiddenPromptIsNoAnswer)
+{
+	const xwinputtest::ChildRun theRun = xwinputtest::runOnTerminal(
+	    [] {
+		    std::string theAnswer;
+		    const bool theAnswered = xwApplicationSkin::promptUser("Password: ", theAnswer, true);
+		    return std::to_string(theAnswered) + "[" + theAnswer + "]" +
+		           (xwinputtest::terminalEchoes() ? "echo" : "no echo");
+	    },
+	    [](int inMaster) {
+		    xwinputtest::waitForTerminalText(inMaster, "Password: ");
+		    ASSERT_TRUE(xwinputtest::waitForEcho(inMaster, false));
+		    xwinputtest::writeAll(inMaster, "\x04");
+	    });
+	ASSERT_EQ(0, theRun.exitCode);
+	EXPECT_EQ("0[]echo", theRun.result);
 }
 
 TEST(PromptUserTest, EchoComesBackWhenReadingThrows)

@@ -20,6 +20,7 @@
 #include "threads/qvThread.h"
 #include "util/qvMessageReporter.h"
 #include "xwQvcmdRun.h"
+#include "xwStandinRun.h"
 
 using xwcmdtest::QvcmdResult;
 using xwcmdtest::QvcmdRunner;
@@ -107,13 +108,18 @@ TEST_F(xwSessionCommands, ASecondLoginReportsTheConnectionAndSucceeds)
 	EXPECT_EQ(qvclienttest::journalLines(*itsStandin, "Login").size(), 1u) << itsStandin->journal();
 }
 
-TEST_F(xwSessionCommands, ARefusedPasswordPrintsTheLoginMessageAndTheCommandSucceeds)
+TEST_F(xwSessionCommands, ARefusedPasswordPrintsTheLoginMessageAndFailsTheCommand)
 {
 	const QvcmdResult theResult = runAs("admin", "not-the-password", "isConnected");
 	EXPECT_NE(theResult.itsOutput.find("The user name or the password is not valid."), std::string::npos)
 	    << theResult.itsOutput;
 	EXPECT_EQ(xwcmdtest::linesOf(theResult.itsOutput).back(), "false");
-	EXPECT_EQ(theResult.itsExitCode, 0);
+	EXPECT_EQ(theResult.itsExitCode, 255);
+	// The same from a script that holds only the login.
+	const QvcmdResult theScript = itsRunner.run({"-q"}, "login " + itsServer + " admin not-the-password\n");
+	EXPECT_NE(theScript.itsOutput.find("The user name or the password is not valid."), std::string::npos)
+	    << theScript.itsOutput;
+	EXPECT_EQ(theScript.itsExitCode, 255);
 	// Neither the typed password nor the refused one reaches an output or the log.
 	EXPECT_EQ(theResult.itsOutput.find("not-the-password"), std::string::npos);
 	EXPECT_EQ(theResult.itsError.find("not-the-password"), std::string::npos);
@@ -126,6 +132,54 @@ TEST_F(xwSessionCommands, ARefusedPasswordPrintsTheLoginMessageAndTheCommandSucc
 	const QvcmdResult theLater =
 	    itsRunner.run({"-q"}, "login " + itsServer + " \"admin\" " + kAdminPassword + "\nisConnected\n");
 	EXPECT_EQ(theLater.itsOutput, "true\n");
+}
+
+// The end of the input at the user or password prompt cancels the log-on: no Login is sent (an
+// empty password would count as a failed log-on of that user). A standard input that is no
+// terminal gives its lines as the answers, the password too.
+TEST_F(xwSessionCommands, TheEndOfInputAtALogonPromptSendsNothing)
+{
+	struct Case
+	{
+		std::vector<std::string> itsArguments;
+		std::string itsInput;
+	};
+	const Case theCases[] = {
+	    {{"-q", "-s", itsServer, "-u", "admin"}, ""},
+	    {{"-q", "-s", itsServer}, "admin\n"},
+	    {{"-q", "-s", itsServer}, ""},
+	    {{"-q"}, "login " + itsServer + " admin\n"},
+	};
+	for (const Case& theCase : theCases)
+	{
+		const QvcmdResult theResult = itsRunner.run(theCase.itsArguments, theCase.itsInput);
+		EXPECT_NE(theResult.itsOutput.find("65535 Login failed. No password was given.\n"), std::string::npos)
+		    << theResult.itsOutput;
+		EXPECT_EQ(theResult.itsExitCode, 255) << theResult.itsOutput;
+	}
+	EXPECT_TRUE(qvclienttest::journalLines(*itsStandin, "Login").empty()) << itsStandin->journal();
+	const QvcmdResult thePiped =
+	    itsRunner.run({"-q", "-s", itsServer, "-u", "admin"}, std::string(kAdminPassword) + "\nisConnected\n");
+	EXPECT_EQ(thePiped.itsOutput, "Password: true\n");
+	EXPECT_EQ(thePiped.itsExitCode, 0);
+}
+
+// A connection whose handler ended under a request (here the stand-in closes it instead of
+// answering the first Who) leaves the session not connected: isConnected says so, and the next
+// command that needs a log-on is refused as after a closed connection, without a silent re-login.
+TEST(xwSessionConnection, AConnectionWhoseHandlerEndedIsNotConnected)
+{
+	xwcmdtest::StandinRun theStandin("qvcmd-zones.json", "\"faults\": [{\"type\": \"Who\", \"call\": 1, \"close\": true}]");
+	ASSERT_TRUE(theStandin.started());
+	const QvcmdResult theResult = theStandin.run("isConnected;who;isConnected;who");
+	const std::vector<std::string> theLines = xwcmdtest::linesOf(theResult.itsOutput);
+	ASSERT_EQ(theLines.size(), 4u) << theResult.itsOutput;
+	EXPECT_EQ(theLines[0], "true");
+	EXPECT_NE(theLines[1].find("Network connection was unexpectedly broken."), std::string::npos) << theLines[1];
+	EXPECT_EQ(theLines[2], "false");
+	EXPECT_EQ(theLines[3], "65535 You must be logged in to execute this command.");
+	EXPECT_EQ(theResult.itsExitCode, 255);
+	EXPECT_EQ(theStandin.requests("Login").size(), 1u);
 }
 
 TEST_F(xwSessionCommands, AUserWithoutTheAdminPrivilegeMayNotListUsersOrSendMessages)

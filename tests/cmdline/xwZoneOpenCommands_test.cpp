@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 
+#include <algorithm>
 #include <list>
 #include <string>
 #include <vector>
@@ -254,6 +255,20 @@ TEST_F(xwZoneOpenCommands, OnATerminalModifiedZonesAskFirst)
 	EXPECT_EQ(theTerminal.count("true\r\n"), 1) << theTerminal.text();
 	EXPECT_EQ(theTerminal.count("false\r\n"), 1) << theTerminal.text();
 	EXPECT_EQ(journalCount("OpenZone"), 1u) << itsStandin->journal();
+	EXPECT_EQ(journalCount("UpdateZone"), 0u) << itsStandin->journal();
+}
+
+// Without -q the end of a standard input that is no terminal cannot answer the save question (its
+// end answers Cancel): the program still ends, and the unsaved change is dropped, not saved.
+TEST_F(xwZoneOpenCommands, TheEndOfAPipedInputClosesAModifiedZoneWithoutSaving)
+{
+	for (const char* theLast : {"", "quit\n"})
+	{
+		const xwcmdtest::QvcmdResult theResult =
+		    itsRunner.run(logonArguments("admin"), std::string("open example.com\nadd - -1 kept A 10.0.0.7\n") + theLast);
+		EXPECT_EQ(theResult.itsExitCode, 0) << theLast << theResult.itsOutput;
+		EXPECT_LE(std::count(theResult.itsOutput.begin(), theResult.itsOutput.end(), ']'), 1) << theResult.itsOutput;
+	}
 	EXPECT_EQ(journalCount("UpdateZone"), 0u) << itsStandin->journal();
 }
 

@@ -573,6 +573,28 @@ bool qvStream::fileExist(const std::string& inPath)
 	return true;
 }
 
+bool qvStream::fileReadable(const std::string& inPath)
+{
+	const int theFd = ::open(inPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+	if (theFd < 0)
+		return false;
+	struct stat theStat;
+	const bool theReadable = ::fstat(theFd, &theStat) == 0 && !S_ISDIR(theStat.st_mode);
+	::close(theFd);
+	return theReadable;
+}
+
+bool qvStream::openInputFile(const std::string& inPath, std::ifstream& outFile, std::ios_base::openmode inMode)
+{
+	if (outFile.is_open())
+		outFile.close();
+	outFile.clear();
+	if (!fileReadable(inPath))
+		return false;
+	outFile.open(inPath, inMode | std::ios::in);
+	return outFile.is_open();
+}
+
 bool qvStream::removeFile(const std::string& inPath)
 {
 	return ::unlink(inPath.c_str()) == 0;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <ios>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <utility>
@@ -102,6 +104,12 @@ public:
 
 	// ---- Files ----
 	static bool fileExist(const std::string& inPath);
+	// Whether the path opens for reading and is no directory (a FIFO is not waited for): what
+	// openInputFile opens.
+	static bool fileReadable(const std::string& inPath);
+	// Opens a named file for reading (inMode gains std::ios::in); false, with the stream closed, when
+	// the path does not open or is a directory, which opens on this system but fails every read.
+	static bool openInputFile(const std::string& inPath, std::ifstream& outFile, std::ios_base::openmode inMode);
 	static bool removeFile(const std::string& inPath);
 	static bool renameFile(const std::string& inFrom, const std::string& inTo);
 	// The modification time in UTC (whole seconds).
