@@ -521,9 +521,16 @@ TEST_F(yqPackageMapTest, FailedRecordsWithoutFilesGoAndAFullMapEvictsTheOldestFa
 	qvUploadPackageInfo theUnpacked = record("failed2.tar", "F2", status_none);
 	theUnpacked.tmpDirName = thePrivate + "/failed2";
 	theManager.setUploadPackageInfo(theUnpacked);
-	while (theManager.getUpdateInfoMap().size() < yqPackageManager::kMaxRecords && theCount < 1000)
+	// Full: the packages under way do not count.
+	const size_t theFull = yqPackageManager::kMaxRecords + 2;
+	while (theManager.getUpdateInfoMap().size() < theFull && theCount < 1000)
 		theMore();
-	ASSERT_EQ(theManager.getUpdateInfoMap().size(), yqPackageManager::kMaxRecords);
+	ASSERT_EQ(theManager.getUpdateInfoMap().size(), theFull);
+	// A reception that fails evicts nothing.
+	theManager.setUploadPackageInfo(record("refused.tar", "G3", status_receiving));
+	theManager.setUpdateStatus("G3", status_none);
+	EXPECT_EQ(theManager.getUpdateInfoMap().size(), theFull);
+	EXPECT_EQ(theManager.getUpdateInfoMap().count("F1"), 1u);
 
 	for (const char* theEvicted : {"F1", "F2", "I1", "I2", "V", "MORE0", "MORE1"})
 	{
@@ -531,7 +538,7 @@ TEST_F(yqPackageMapTest, FailedRecordsWithoutFilesGoAndAFullMapEvictsTheOldestFa
 		ASSERT_EQ(theManager.getUpdateInfoMap().count(theEvicted), 1u);
 		theMore();
 		const qvUploadPackageInfoMap theMap = theManager.getUpdateInfoMap();
-		EXPECT_EQ(theMap.size(), yqPackageManager::kMaxRecords);
+		EXPECT_EQ(theMap.size(), theFull);
 		EXPECT_EQ(theMap.count(theEvicted), 0u);
 		EXPECT_EQ(theMap.count("R") + theMap.count("N"), 2u);
 	}

@@ -581,7 +581,11 @@ void yqPackageManager::pruneMap()
 		else
 			++theIt;
 	}
-	while (itsUpdateInfoMap.size() > kMaxRecords)
+	// Packages under way do not count: a reception that fails evicts nothing.
+	size_t theSettled = 0;
+	for (const auto& theEntry : itsUpdateInfoMap)
+		theSettled += evictionRank(theEntry.second.updateStatus) != 0 ? 1 : 0;
+	for (; theSettled > kMaxRecords; --theSettled)
 	{
 		auto theOldest = itsUpdateInfoMap.end();
 		for (auto theIt = itsUpdateInfoMap.begin(); theIt != itsUpdateInfoMap.end(); ++theIt)

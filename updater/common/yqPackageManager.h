@@ -36,9 +36,9 @@
 // reception, and an installation too, whose script may have run in part.
 //
 // The map holds no record of a failed package (state 0) that has no stored file and no unpacked
-// directory: its state reads 0 all the same. At most kMaxRecords records are kept; a new one
-// beyond them evicts, with its files, the oldest failed record, else the oldest installed one,
-// else the oldest verified one; a package under way is never evicted.
+// directory: its state reads 0 all the same. At most kMaxRecords records are kept besides the
+// packages under way (states 1 and 3, which are never evicted); one beyond them evicts, with its
+// files, the oldest failed record, else the oldest installed one, else the oldest verified one.
 #pragma once
 
 #include <atomic>
@@ -65,7 +65,7 @@ public:
 	// The time limit of the backup and restore scripts.
 	static constexpr un32 kBackupTimeout = 120000;
 	static constexpr const char* kUpdateInfoFileName = "qvUpdateInfo.xml";
-	// The most records the package map keeps.
+	// The most records the package map keeps besides packages under way.
 	static constexpr size_t kMaxRecords = 256;
 
 	// Loads the package map from its file and deletes the file; nothing it meets there fails.
