@@ -89,6 +89,7 @@ public:
 	// ---- Installation ----
 	// Installs the verified package of that signature. The lookup, state, name and directory
 	// failures come back in outError; a failing command throws 262 after setting the state to 0.
+	// A copy of the package that cannot be written (1541) leaves it verified (2).
 	void executeUpdate(const std::string& inSignature, qvErrorMessage& outError);
 
 	// ---- The package map ----
