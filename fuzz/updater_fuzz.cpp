@@ -131,9 +131,16 @@ void checkPackageMap(const std::string& inText)
 	{
 		yqPackageManager theManager;
 		theFirst = theManager.getUpdateInfoMap();
+		QV_FUZZ_CHECK(theFirst.size() <= yqPackageManager::kMaxRecords,
+		              "package map beyond its bound: " + std::to_string(theFirst.size()));
 		for (const auto& [theKey, theInfo] : theFirst)
+		{
 			QV_FUZZ_CHECK(theInfo.updateStatus != status_receiving && theInfo.updateStatus != status_installing,
 			              "a package read back in a passing state: " + theKey);
+			QV_FUZZ_CHECK(theInfo.updateStatus != status_none || !theInfo.tmpFileName.empty() ||
+			                  !theInfo.tmpDirName.empty(),
+			              "a failed package without files kept: " + theKey);
+		}
 		theManager.persistUpdateInfoMap();
 	}
 	yqPackageManager theAgain;

@@ -172,6 +172,8 @@ protected:
 			return;
 		// The hostile clients write plain frames: the daemon must allow a peer without encryption.
 		std::ofstream(itsData + "/preferences.cfg") << "<RequireEncryption value=\"0\" />\n";
+		// Whatever the umask: the daemon refuses a preference file that others may write.
+		::chmod((itsData + "/preferences.cfg").c_str(), 0600);
 		ASSERT_TRUE(itsDaemon->start({"-ll", "3"})) << itsDaemon->log();
 	}
 
@@ -408,6 +410,50 @@ TEST_F(yqDaemonFaultTest, StoppedDuringAnInstallationTheDaemonSavesThePackageInS
 	    << theMap;
 
 	// The next start reads the saved map: the package reports state 0 and may be sent again.
+	ASSERT_TRUE(itsDaemon->start({"-ll", "3"})) << itsDaemon->log();
+	auto theNext = loggedOn();
+	ASSERT_TRUE(theNext);
+	EXPECT_EQ(theNext->packageState(theSignature), 0);
+}
+
+// A daemon that does not live to see an installer script end (killed, a crash, a power loss)
+// cannot know what the script did: the package counts as failed, so that it is sent again.
+TEST_F(yqDaemonFaultTest, KilledDuringAnInstallerScriptTheDaemonRestartsWithThePackageFailed)
+{
+	const std::string thePidFile = itsEnvironment.inWork("script.pid");
+	const std::string theArchive = yqReadFile(itsEnvironment.makePackage(
+	    "hang.tar", "hang", "#!/bin/sh\necho $$ > '" + thePidFile + ".new'\nmv '" + thePidFile + ".new' '" +
+	                            thePidFile + "'\nexec sleep 30\n"));
+	const std::string theSignature = yqTestSigner::sign(theArchive);
+	auto thePeer = loggedOn();
+	ASSERT_TRUE(thePeer);
+	std::string theMessage;
+	ASSERT_EQ(thePeer->request(yqNResUploadToServer::yqNResUploadToServer_type,
+	                           yqUploadPayload(1, "hang.tar", "", theSignature, static_cast<un32>(theArchive.size()),
+	                                           theArchive),
+	                           nullptr, &theMessage),
+	          0)
+	    << theMessage;
+	std::vector<un8> theBody(theSignature.begin(), theSignature.end());
+	theBody.push_back(0);
+	yqTestRequest theInstall(yqNResUpdateServer::yqNResUpdateServer_type, theBody);
+	theInstall.execute(thePeer->handler());
+	for (int i = 0; i < 500 && !yqExists(thePidFile); ++i)
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	ASSERT_TRUE(yqExists(thePidFile));
+	ASSERT_EQ(thePeer->packageState(theSignature), 3);
+
+	ASSERT_EQ(::kill(itsDaemon->pid(), SIGKILL), 0);
+	(void)itsDaemon->stop(5000);
+	ASSERT_FALSE(itsDaemon->isRunning());
+	theInstall.waitFor(10000);
+	thePeer.reset();
+	// The script outlived the daemon that was killed: it is ended here.
+	const int theScript = std::stoi(yqReadFile(thePidFile));
+	ASSERT_GT(theScript, 1);
+	::kill(theScript, SIGKILL);
+	EXPECT_TRUE(yqProcessesEnd(thePidFile, 10000));
+
 	ASSERT_TRUE(itsDaemon->start({"-ll", "3"})) << itsDaemon->log();
 	auto theNext = loggedOn();
 	ASSERT_TRUE(theNext);

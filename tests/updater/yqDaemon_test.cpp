@@ -132,6 +132,8 @@ TEST_F(yqDaemonTest, APeerThatAsksForNoEncryptionIsRefusedUnlessThePreferenceAll
 		{
 			ASSERT_TRUE(itsDaemon->stop(10000) != -1);
 			std::ofstream(itsData + "/preferences.cfg") << "<RequireEncryption value=\"0\" />\n";
+			// Whatever the umask: the daemon refuses a preference file that others may write.
+			::chmod((itsData + "/preferences.cfg").c_str(), 0600);
 		}
 		startDaemon({"-ll", "3"});
 		qvtest::RawSocket theRaw = qvtest::RawSocket::connectLoopback(AF_INET, itsDaemon->port());

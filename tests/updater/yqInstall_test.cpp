@@ -1,6 +1,8 @@
 // Installation of verified packages: unpacking with tar (and gunzip) and the installer script.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +15,34 @@
 
 namespace
 {
+// While it lives, files of the process cannot grow beyond the size: a write past it fails as on a
+// full disk (EFBIG, the signal that would end the process ignored).
+class fileSizeLimit
+{
+public:
+	explicit fileSizeLimit(rlim_t inSize)
+	{
+		::getrlimit(RLIMIT_FSIZE, &itsOld);
+		struct rlimit theLimit = itsOld;
+		theLimit.rlim_cur = inSize;
+		itsOldHandler = ::signal(SIGXFSZ, SIG_IGN);
+		itsSet = ::setrlimit(RLIMIT_FSIZE, &theLimit) == 0;
+	}
+	~fileSizeLimit()
+	{
+		::setrlimit(RLIMIT_FSIZE, &itsOld);
+		::signal(SIGXFSZ, itsOldHandler);
+	}
+	fileSizeLimit(const fileSizeLimit&) = delete;
+	fileSizeLimit& operator=(const fileSizeLimit&) = delete;
+	bool isSet() const { return itsSet; }
+
+private:
+	struct rlimit itsOld;
+	sighandler_t itsOldHandler;
+	bool itsSet = false;
+};
+
 class yqInstallTest : public ::testing::Test
 {
 protected:
@@ -185,4 +215,42 @@ TEST_F(yqInstallTest, PlantedScriptsAreNeverRun)
 	EXPECT_NE(theError.buildMessage().find("/plant/run.sh' '' command."), std::string::npos) << theError.buildMessage();
 	EXPECT_FALSE(yqExists(theMarker));
 	EXPECT_EQ(recordOf(theSignature).updateStatus, status_none);
+}
+
+// A copy that cannot be written (no room; here a file size limit below the package's size) is no
+// package that fails its check: the stored package stays verified and installs once there is room.
+TEST_F(yqInstallTest, ACopyThatCannotBeWrittenKeepsTheVerifiedPackage)
+{
+	const std::string theRecord = itsEnvironment.inWork("room.args");
+	const std::string theArchive =
+	    itsEnvironment.makePackage("room.tar", "room", itsEnvironment.recordingScript(theRecord));
+	ASSERT_GT(yqReadFile(theArchive).size(), 4096u);
+	const std::string theSignature = upload(theArchive, "");
+	const std::string theStored = recordOf(theSignature).tmpFileName;
+	ASSERT_EQ(theStored, itsEnvironment.inTemp("room.tar"));
+	qvErrorMessage theError;
+	{
+		const fileSizeLimit theLimit(4096);
+		ASSERT_TRUE(theLimit.isSet());
+		theError = install(theSignature);
+	}
+	EXPECT_EQ(theError.itsErrorCode, 1541);
+	const std::string theText = theError.buildMessage();
+	const std::string thePrefix = "Error writing to file \"" + itsEnvironment.inTemp("qvinstall");
+	EXPECT_EQ(theText.rfind(thePrefix, 0), 0u) << theText;
+	EXPECT_EQ(theText.find("/room.tar\".", thePrefix.size()), thePrefix.size() + 6) << theText;
+	const qvUploadPackageInfo theInfo = recordOf(theSignature);
+	EXPECT_EQ(theInfo.updateStatus, status_verified);
+	EXPECT_EQ(theInfo.tmpFileName, theStored);
+	EXPECT_EQ(theInfo.tmpDirName, "");
+	EXPECT_TRUE(yqReadFile(theStored) == yqReadFile(theArchive));
+	// Only the private directory went.
+	EXPECT_EQ(yqListDirectory(itsEnvironment.temp()), std::vector<std::string>{"room.tar"});
+	EXPECT_FALSE(yqExists(theRecord));
+
+	// With room again the same package installs.
+	const qvErrorMessage theAgain = install(theSignature);
+	EXPECT_EQ(theAgain.itsErrorCode, 0) << theAgain.buildMessage();
+	EXPECT_TRUE(yqExists(theRecord));
+	EXPECT_EQ(recordOf(theSignature).updateStatus, status_installed);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -87,12 +88,13 @@ TEST_F(yqLogOnTest, ThePreferenceFileIsTheDaemonsOnlyWhateverTheUmask)
 {
 	for (const bool theExisting : {false, true})
 	{
-		SCOPED_TRACE(theExisting ? "a file of mode 0666 there before" : "no file before");
+		SCOPED_TRACE(theExisting ? "a file of mode 0644 there before" : "no file before");
 		::unlink(preferenceFile().c_str());
 		if (theExisting)
 		{
 			std::ofstream(preferenceFile()) << "<Colour value=\"blue\" />\n";
-			ASSERT_EQ(::chmod(preferenceFile().c_str(), 0666), 0);
+			// Others may read it (one that they may write is refused).
+			ASSERT_EQ(::chmod(preferenceFile().c_str(), 0644), 0);
 		}
 		const mode_t theUmask = ::umask(0);
 		const bool theStarted = itsDaemon->start({"-ll", "3"});
@@ -102,7 +104,7 @@ TEST_F(yqLogOnTest, ThePreferenceFileIsTheDaemonsOnlyWhateverTheUmask)
 		{
 			EXPECT_EQ(preferenceMode(), 0600u);
 			EXPECT_NE(itsDaemon->log().find("The preference file \"" + preferenceFile() +
-			                                "\" could be read or written by others (mode 0666); it is now 0600."),
+			                                "\" could be read or written by others (mode 0644); it is now 0600."),
 			          std::string::npos)
 			    << itsDaemon->log();
 		}
@@ -216,4 +218,62 @@ TEST_F(yqLogOnTest, AConnectionThatDoesNotLogOnInTimeIsClosedAndFreesItsPlace)
 	EXPECT_TRUE(theLoggedOn->handler()->isConnectionActive());
 	EXPECT_EQ(theLoggedOn->packageState("NONE"), 0);
 	EXPECT_NE(itsDaemon->log().find("no log-on within 1500 ms"), std::string::npos) << itsDaemon->log();
+}
+
+// The data directory and the preference file say who may log on and where the daemon writes as
+// root: one that someone else could have written is refused at start, and is left as it was.
+TEST_F(yqLogOnTest, ADataDirectoryOrPreferenceFileThatOthersCouldWriteIsRefusedAtStart)
+{
+	const uid_t kOther = 65534;
+	const auto thePreferences = [&](mode_t inMode, uid_t inOwner) {
+		std::ofstream(preferenceFile()) << "<RequireEncryption value=\"0\" />\n";
+		ASSERT_EQ(::chown(preferenceFile().c_str(), inOwner, static_cast<gid_t>(-1)), 0);
+		ASSERT_EQ(::chmod(preferenceFile().c_str(), inMode), 0);
+	};
+	struct Case
+	{
+		const char* itsWhat;
+		std::function<void()> itsPrepare;
+		bool itsDirectory;
+	};
+	const Case kCases[] = {
+	    {"a data directory that all may write", [&] { ASSERT_EQ(::chmod(itsData.c_str(), 0777), 0); }, true},
+	    {"a data directory that its group may write", [&] { ASSERT_EQ(::chmod(itsData.c_str(), 0770), 0); }, true},
+	    {"a data directory of another user",
+	     [&] { ASSERT_EQ(::chown(itsData.c_str(), kOther, static_cast<gid_t>(-1)), 0); }, true},
+	    {"a preference file that others may write", [&] { thePreferences(0602, ::geteuid()); }, false},
+	    {"a preference file that its group may write", [&] { thePreferences(0620, ::geteuid()); }, false},
+	    {"a preference file of another user", [&] { thePreferences(0600, kOther); }, false},
+	};
+	for (const Case& theCase : kCases)
+	{
+		SCOPED_TRACE(theCase.itsWhat);
+		ASSERT_EQ(::chown(itsData.c_str(), ::geteuid(), static_cast<gid_t>(-1)), 0);
+		ASSERT_EQ(::chmod(itsData.c_str(), 0700), 0);
+		::unlink(preferenceFile().c_str());
+		::unlink(itsEnvironment.inWork("log").c_str());
+		theCase.itsPrepare();
+		const unsigned theMode = preferenceMode();
+		const int theStatus = itsDaemon->runToEnd({"-ll", "3"}, 15000);
+		ASSERT_NE(theStatus, -1) << "still running:\n" << itsDaemon->log();
+		EXPECT_TRUE(WIFEXITED(theStatus) && WEXITSTATUS(theStatus) != 0) << theStatus;
+		const std::string theRefused = std::string("Refusing the ") +
+		                               (theCase.itsDirectory ? "data directory \"" + itsData
+		                                                     : "preference file \"" + preferenceFile()) +
+		                               "\": it must be root's own and no one else may write it";
+		EXPECT_NE(itsDaemon->log().find(theRefused), std::string::npos) << itsDaemon->log();
+		EXPECT_EQ(itsDaemon->log().find("Listening started"), std::string::npos) << itsDaemon->log();
+		EXPECT_EQ(preferenceMode(), theMode);
+	}
+
+	// A missing data directory is made for root alone.
+	ASSERT_EQ(::chown(itsData.c_str(), ::geteuid(), static_cast<gid_t>(-1)), 0);
+	::unlink(preferenceFile().c_str());
+	ASSERT_EQ(::rmdir(itsData.c_str()), 0);
+	ASSERT_TRUE(itsDaemon->start({"-ll", "3"})) << itsDaemon->log();
+	struct stat theStat;
+	ASSERT_EQ(::stat(itsData.c_str(), &theStat), 0);
+	EXPECT_TRUE(S_ISDIR(theStat.st_mode));
+	EXPECT_EQ(theStat.st_mode & 07777, 0700u);
+	EXPECT_NE(itsDaemon->stop(), -1);
 }

@@ -33,6 +33,9 @@ struct qvUploadPackageInfo
 	// daemon did not make it and never deletes it. Not in the package map file: a record read
 	// from it has false.
 	bool localFile = false;
+	// When the record was stored, counted up by its map: the oldest goes first when the map is
+	// full. Not in the package map file: records read from it count in the file's order.
+	un64 storedOrder = 0;
 };
 
 // Signature to record; signatures that differ only in ASCII letter case name one package.

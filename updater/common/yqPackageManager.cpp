@@ -352,6 +352,7 @@ void yqPackageManager::setUploadPackageInfo(qvUploadPackageInfo inInfo)
 			itsUpdateInfoMap.erase(theOld.signature);
 		break;
 	}
+	inInfo.storedOrder = ++itsStoredCount;
 	itsUpdateInfoMap[inInfo.signature] = inInfo;
 	mapChanged();
 }
@@ -403,12 +404,10 @@ std::string mapFileText(const qvUploadPackageInfoMap& inMap)
 		theWriter.doWriteStartElement("updates");
 		for (const auto& [theKey, theInfo] : inMap)
 		{
-			// A package under way when the daemon ended: an installation counts as done, a
-			// reception as failed.
+			// A package under way when the file was written counts as failed: a reception, and an
+			// installation, whose script may have run in part, so that the package is sent again.
 			un32 theStatus = theInfo.updateStatus;
-			if (theStatus == status_installing)
-				theStatus = status_installed;
-			else if (theStatus == status_receiving)
+			if (theStatus == status_installing || theStatus == status_receiving)
 				theStatus = status_none;
 			const std::pair<const char*, std::string> theFields[] = {
 			    {"updateType", qvStringUtils::un32ToStr(theInfo.updateType)},
@@ -454,8 +453,9 @@ bool writeMapFile(const std::string& inPath, const qvUploadPackageInfoMap& inMap
 }
 
 // Reads the records of a package map file into the map (a record of a signature already there
-// replaces it); false when the file is not there, not trusted or not a package map.
-bool readMapFile(const std::string& inPath, qvUploadPackageInfoMap& ioMap)
+// replaces it), counting them in the file's order; false when the file is not there, not trusted
+// or not a package map.
+bool readMapFile(const std::string& inPath, qvUploadPackageInfoMap& ioMap, un64& ioStoredCount)
 {
 	std::string theText;
 	if (!readTrustedFile(inPath, theText))
@@ -492,6 +492,7 @@ bool readMapFile(const std::string& inPath, qvUploadPackageInfoMap& ioMap)
 		theInfo.updateStatus = (theStatus == status_receiving || theStatus == status_installing)
 		                           ? status_none
 		                           : static_cast<qvUpdaterStatus>(theStatus);
+		theInfo.storedOrder = ++ioStoredCount;
 		ioMap[theInfo.signature] = theInfo;
 	}
 	return true;
@@ -509,7 +510,8 @@ bool yqPackageManager::persistUpdateInfoMap()
 void yqPackageManager::getPersistedUpdateInfoMap()
 {
 	qvStMutex theLock(itsUpdateInfoMutex);
-	readMapFile(getUpdateInfoFilePath(), itsUpdateInfoMap);
+	readMapFile(getUpdateInfoFilePath(), itsUpdateInfoMap, itsStoredCount);
+	pruneMap();
 }
 
 void yqPackageManager::keepMapIn(const std::string& inDirectory)
@@ -518,7 +520,7 @@ void yqPackageManager::keepMapIn(const std::string& inDirectory)
 	itsKeptMapFile = qvStream::addPath(inDirectory, kUpdateInfoFileName);
 	// Left by a daemon that did not end normally: newer than what the temporary directory held.
 	qvUploadPackageInfoMap theLeft;
-	if (readMapFile(itsKeptMapFile, theLeft))
+	if (readMapFile(itsKeptMapFile, theLeft, itsStoredCount))
 	{
 		if (qvInfoLog::wants(3))
 			qvInfoLog::slog(3, "Taking the package map from %s, which the last run left", itsKeptMapFile.c_str());
@@ -529,8 +531,18 @@ void yqPackageManager::keepMapIn(const std::string& inDirectory)
 
 void yqPackageManager::mapChanged()
 {
+	pruneMap();
 	if (itsKeptMapFile.empty())
 		return;
+	if (itsHeldWrites > 0)
+		itsWriteDue = true;
+	else
+		writeKeptMap();
+}
+
+void yqPackageManager::writeKeptMap()
+{
+	itsWriteDue = false;
 	if (itsUpdateInfoMap.empty())
 	{
 		::unlink(itsKeptMapFile.c_str());
@@ -539,10 +551,111 @@ void yqPackageManager::mapChanged()
 	writeMapFile(itsKeptMapFile, itsUpdateInfoMap);
 }
 
+namespace
+{
+// The order in which a full map evicts records: failed ones first, then installed ones, then
+// verified ones; 0 for a package under way, which stays.
+int evictionRank(qvUpdaterStatus inStatus)
+{
+	switch (inStatus)
+	{
+	case status_none:
+		return 3;
+	case status_installed:
+		return 2;
+	case status_verified:
+		return 1;
+	default:
+		return 0;
+	}
+}
+}
+
+void yqPackageManager::pruneMap()
+{
+	for (auto theIt = itsUpdateInfoMap.begin(); theIt != itsUpdateInfoMap.end();)
+	{
+		const qvUploadPackageInfo& theInfo = theIt->second;
+		if (theInfo.updateStatus == status_none && theInfo.tmpFileName.empty() && theInfo.tmpDirName.empty())
+			theIt = itsUpdateInfoMap.erase(theIt);
+		else
+			++theIt;
+	}
+	// Packages under way do not count: a reception that fails evicts nothing.
+	size_t theSettled = 0;
+	for (const auto& theEntry : itsUpdateInfoMap)
+		theSettled += evictionRank(theEntry.second.updateStatus) != 0 ? 1 : 0;
+	for (; theSettled > kMaxRecords; --theSettled)
+	{
+		auto theOldest = itsUpdateInfoMap.end();
+		for (auto theIt = itsUpdateInfoMap.begin(); theIt != itsUpdateInfoMap.end(); ++theIt)
+		{
+			const int theRank = evictionRank(theIt->second.updateStatus);
+			if (theRank == 0)
+				continue;
+			if (theOldest == itsUpdateInfoMap.end())
+			{
+				theOldest = theIt;
+				continue;
+			}
+			const int theOldestRank = evictionRank(theOldest->second.updateStatus);
+			if (theRank > theOldestRank ||
+			    (theRank == theOldestRank && theIt->second.storedOrder < theOldest->second.storedOrder))
+				theOldest = theIt;
+		}
+		if (theOldest == itsUpdateInfoMap.end())
+			break;
+		const qvUploadPackageInfo& theInfo = theOldest->second;
+		if (qvInfoLog::wants(3))
+			qvInfoLog::slog(3, "The package map is full: dropping the package %s in state %u",
+			                theInfo.originalFileName.c_str(), static_cast<unsigned>(theInfo.updateStatus));
+		if (!theInfo.tmpFileName.empty() && !theInfo.localFile)
+			removePackageFile(theInfo.tmpFileName);
+		if (!theInfo.tmpDirName.empty())
+			removeUnpackedDirectory(theInfo.tmpDirName);
+		itsUpdateInfoMap.erase(theOldest);
+	}
+}
+
+void yqPackageManager::writeHeldMap()
+{
+	qvStMutex theLock(itsUpdateInfoMutex);
+	if (itsWriteDue)
+		writeKeptMap();
+}
+
+yqPackageManager::heldMapWrite::heldMapWrite(yqPackageManager& inManager) : itsManager(inManager)
+{
+	qvStMutex theLock(itsManager.itsUpdateInfoMutex);
+	++itsManager.itsHeldWrites;
+}
+
+yqPackageManager::heldMapWrite::~heldMapWrite()
+{
+	qvStMutex theLock(itsManager.itsUpdateInfoMutex);
+	if (--itsManager.itsHeldWrites == 0 && itsManager.itsWriteDue)
+		itsManager.writeKeptMap();
+}
+
 void yqPackageManager::deletePersistedUpdateInfoMap()
 {
+	// Only a file the daemon wrote: a regular file of its user with one link. Whatever else
+	// someone put at the name (another user's file, a link, a directory) stays.
 	const std::string thePath = getUpdateInfoFilePath();
-	if (::unlink(thePath.c_str()) != 0 && errno != ENOENT && qvInfoLog::wants(3))
+	const openDescriptor theParent(::open(qvStream::getTempPath().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+	struct stat theStat;
+	if (theParent.get() < 0 || ::fstatat(theParent.get(), kUpdateInfoFileName, &theStat, AT_SYMLINK_NOFOLLOW) != 0)
+	{
+		if (errno != ENOENT && qvInfoLog::wants(3))
+			qvInfoLog::slog(3, "Unable to delete the package map file %s: %s", thePath.c_str(), std::strerror(errno));
+		return;
+	}
+	if (!isOwnSingleFile(theStat))
+	{
+		qvInfoLog::slog(1, "Leaving %s: not a package map file that the daemon wrote", thePath.c_str());
+		return;
+	}
+	if (::unlinkat(theParent.get(), kUpdateInfoFileName, 0) != 0 && errno != ENOENT && qvInfoLog::wants(3))
 		qvInfoLog::slog(3, "Unable to delete the package map file %s: %s", thePath.c_str(), std::strerror(errno));
 }
 
@@ -622,6 +735,7 @@ void yqPackageManager::recieveUpload(qvNetReader& inReader, std::string& outSign
                                      yqUploadCheck* inCheck)
 {
 	qvStMutex theLock(itsUpdateMutex);
+	const heldMapWrite theHeldWrite(*this);
 
 	// 1. The header; the file name is used by its last component only.
 	const un8 theUpdateType = inReader.getUn8();
@@ -800,6 +914,8 @@ void yqPackageManager::recieveUpload(qvNetReader& inReader, std::string& outSign
 void yqPackageManager::executeUpdate(const std::string& inSignature, qvErrorMessage& outError)
 {
 	qvStMutex theLock(itsUpdateMutex);
+	// Declared before the guard below: the state that the guard sets is in the one write.
+	const heldMapWrite theHeldWrite(*this);
 
 	// 1.
 	qvUploadPackageInfo theInfo;
@@ -825,7 +941,8 @@ void yqPackageManager::executeUpdate(const std::string& inSignature, qvErrorMess
 
 	failedStateGuard theGuard(*this, inSignature);
 	installPackage(theInfo, outError);
-	if (outError.itsErrorCode == 0)
+	// Success, or a package that stays verified (its copy could not be written).
+	if (outError.itsErrorCode == 0 || theInfo.updateStatus == status_verified)
 		theGuard.dismiss();
 }
 
@@ -854,6 +971,7 @@ void yqPackageManager::installPackage(qvUploadPackageInfo& ioInfo, qvErrorMessag
 	const std::string theArchive = qvStream::addPath(theInstallDirectory, thePackageName);
 	// The copy is of the recorded size, whatever the file holds beyond it.
 	bool theVerified = false;
+	bool theWritten = true;
 	{
 		const openDescriptor theSource(
 		    ::open(ioInfo.tmpFileName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -861,13 +979,25 @@ void yqPackageManager::installPackage(qvUploadPackageInfo& ioInfo, qvErrorMessag
 		if (theSource.get() >= 0 && ::fstat(theSource.get(), &theStat) == 0 && isOwnSingleFile(theStat))
 		{
 			const int theCopy = createNewFile(theArchive);
-			if (theCopy >= 0)
+			theWritten = theCopy >= 0;
+			if (theWritten)
 			{
-				theVerified = qvVerifyDescriptor256(theSource.get(), ioInfo.signature, theCopy, ioInfo.fileSize);
+				theVerified =
+				    qvVerifyDescriptor256(theSource.get(), ioInfo.signature, theCopy, ioInfo.fileSize, &theWritten);
 				if (::close(theCopy) != 0)
-					theVerified = false;
+					theWritten = false;
 			}
 		}
+	}
+	if (!theWritten)
+	{
+		// No room for the copy (a full disk, a file size limit): the stored package is not at
+		// fault and stays verified, for an installation once there is room.
+		qvStream::removeDir(theInstallDirectory);
+		outError = qvErrorMessage(1541, "Error writing to file \"$f\".", 'f', theArchive);
+		ioInfo.updateStatus = status_verified;
+		setUpdateStatus(ioInfo.signature, status_verified);
+		return;
 	}
 	if (!theVerified)
 	{
@@ -920,7 +1050,9 @@ void yqPackageManager::installPackage(qvUploadPackageInfo& ioInfo, qvErrorMessag
 			theFail(errno);
 	}
 
-	// 9. to 11.
+	// 9. to 11. The record, as failed, is on disk before the script runs: a daemon that does not
+	// live to see the script end (killed, a crash, a power loss) starts with the package failed.
+	writeHeldMap();
 	if (qvInfoLog::wants(5))
 		qvInfoLog::slog(5, "Doing the command \"%s\" with arguments \"%s\".", theScript.c_str(),
 		                ioInfo.additionalArgs.c_str());

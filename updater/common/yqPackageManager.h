@@ -24,12 +24,21 @@
 // process's effective user, so that their own tests can run them as the tests' user.
 //
 // The package map file lies in the temporary directory between runs of the daemon: written when
-// the daemon ends, read and deleted when it starts. While the daemon runs, the map is also kept in
-// a file of the same name and form in the daemon's own data directory (keepMapIn), rewritten at
-// every change of a record, so that a daemon that ends without its destructor (killed, a crash, a
-// power loss) finds its packages again; the daemon that ends normally removes it. Both files are
-// written whole into a new file beside them, which then takes the name (so a link or anything
-// else planted at the name is replaced, never followed); a file that cannot be written is logged.
+// the daemon ends, read and deleted when it starts (deleted only when it is a regular file of the
+// daemon's user with one link; anything else at the name stays, with a line in the log). While the
+// daemon runs, the map is also kept in a file of the same name and form in the daemon's own data
+// directory (keepMapIn), rewritten once at the end of each reception or installation that changed
+// a record and once more before an installer script runs, so that a daemon that ends without its
+// destructor (killed, a crash, a power loss) finds its packages again; the daemon that ends
+// normally removes it. Both files are written whole into a new file beside them, which then takes
+// the name (so a link or anything else planted at the name is replaced, never followed); a file
+// that cannot be written is logged. A package under way is written as failed (state 0): a
+// reception, and an installation too, whose script may have run in part.
+//
+// The map holds no record of a failed package (state 0) that has no stored file and no unpacked
+// directory: its state reads 0 all the same. At most kMaxRecords records are kept besides the
+// packages under way (states 1 and 3, which are never evicted); one beyond them evicts, with its
+// files, the oldest failed record, else the oldest installed one, else the oldest verified one.
 #pragma once
 
 #include <atomic>
@@ -56,6 +65,8 @@ public:
 	// The time limit of the backup and restore scripts.
 	static constexpr un32 kBackupTimeout = 120000;
 	static constexpr const char* kUpdateInfoFileName = "qvUpdateInfo.xml";
+	// The most records the package map keeps besides packages under way.
+	static constexpr size_t kMaxRecords = 256;
 
 	// Loads the package map from its file and deletes the file; nothing it meets there fails.
 	yqPackageManager();
@@ -78,6 +89,7 @@ public:
 	// ---- Installation ----
 	// Installs the verified package of that signature. The lookup, state, name and directory
 	// failures come back in outError; a failing command throws 262 after setting the state to 0.
+	// A copy of the package that cannot be written (1541) leaves it verified (2).
 	void executeUpdate(const std::string& inSignature, qvErrorMessage& outError);
 
 	// ---- The package map ----
@@ -93,7 +105,7 @@ public:
 	void getPersistedUpdateInfoMap();
 	void deletePersistedUpdateInfoMap();
 	static std::string getUpdateInfoFilePath();
-	// From now on the map is written to the map file of this directory at every change of a record.
+	// From now on the map is written to the map file of this directory after the changes of a record.
 	// A map that a daemon left there (one that did not end normally) replaces the map read at start;
 	// then the file is written at once. Called while the daemon starts, before other threads run.
 	void keepMapIn(const std::string& inDirectory);
@@ -121,8 +133,28 @@ protected:
 	// (<temp>/qvinstallXXXXXX[/<stem>]) and the directory is of its user. Anything else stays.
 	static void removePackageFile(const std::string& inPath);
 	static void removeUnpackedDirectory(const std::string& inPath);
-	// Under itsUpdateInfoMutex: a record changed; the kept map file is written again.
+	// Under itsUpdateInfoMutex: a record changed. The map drops and evicts what it does not keep,
+	// and the kept map file is written again, or, while a write is held, once the hold ends.
 	void mapChanged();
+	// Under itsUpdateInfoMutex: the records that the map does not keep are dropped and evicted.
+	void pruneMap();
+	// Writes the kept map file now when a held write is due.
+	void writeHeldMap();
+	// Under itsUpdateInfoMutex: writes the kept map file (removes it for an empty map).
+	void writeKeptMap();
+	// Holds the writes of the kept map file while it lives (one reception or installation): the
+	// changes are written once, when the last hold ends.
+	class heldMapWrite
+	{
+	public:
+		explicit heldMapWrite(yqPackageManager& inManager);
+		heldMapWrite(const heldMapWrite&) = delete;
+		heldMapWrite& operator=(const heldMapWrite&) = delete;
+		~heldMapWrite();
+
+	private:
+		yqPackageManager& itsManager;
+	};
 	// The event that ends the wait for a command: the daemon's stop.
 	static qvEvent* getStopEvent();
 
@@ -132,6 +164,11 @@ protected:
 	qvUploadPackageInfoMap itsUpdateInfoMap;
 	// The map file kept while the daemon runs; empty when none is kept.
 	std::string itsKeptMapFile;
+	// Under itsUpdateInfoMutex: the writes held (heldMapWrite), whether a change waits for the
+	// write, and the count that orders the records stored.
+	un32 itsHeldWrites = 0;
+	bool itsWriteDue = false;
+	un64 itsStoredCount = 0;
 
 private:
 	static std::atomic<yqPackageManager*> sCurrent;

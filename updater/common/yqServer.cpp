@@ -1,5 +1,10 @@
 #include "common/yqServer.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 #include "common/netobjects/yqNetResponseLogin.h"
@@ -9,6 +14,29 @@
 #include "messages/qvException.h"
 #include "netobjects/qvNetCrashDump.h"
 #include "util/qvStream.h"
+
+namespace
+{
+// Refuses (263) a data directory or preference file that is not of its kind, not the daemon's
+// user's own (root's: the daemon refuses any other user) or that group or others may write: it
+// names who may log on and the files written as root. A missing preference file is no fault.
+void checkTrusted(const std::string& inPath, bool inDirectory)
+{
+	const char* const theWhat = inDirectory ? "data directory" : "preference file";
+	struct stat theStat;
+	if (::stat(inPath.c_str(), &theStat) != 0)
+	{
+		if (!inDirectory && errno == ENOENT)
+			return;
+		throw qvException(263, "Unable to use the $w \"$f\": $e", 'w', theWhat, 'f', inPath, 'e',
+		                  std::strerror(errno));
+	}
+	if ((inDirectory ? !S_ISDIR(theStat.st_mode) : !S_ISREG(theStat.st_mode)) || theStat.st_uid != ::geteuid() ||
+	    (theStat.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+		throw qvException(263, "Refusing the $w \"$f\": it must be root's own and no one else may write it", 'w',
+		                  theWhat, 'f', inPath);
+}
+}
 
 yqServer::yqServer(const qv::project& inProject, un16 inPort, un32 inConnectionLimit)
     : qvServer(inProject, inPort, inConnectionLimit)
@@ -72,6 +100,20 @@ void yqServer::preRun()
 {
 	if (getUserID() != 0)
 		throw qvException(263, "$n must be run as root", 'n', getName());
+	// The data directory, made for root alone when it is missing, and the preference file in it
+	// are taken only when no one but root may write them (checked before the preference file's
+	// mode is narrowed).
+	if (itsDataDirectory.empty())
+	{
+		const std::string theBase = getAppDataDirectory();
+		if (::mkdir(theBase.c_str(), 0755) != 0 && errno != EEXIST)
+			throw qvException(1546, "Error creating directory \"$f\".", 'f', theBase);
+		itsDataDirectory = getShortName().empty() ? theBase : qvStream::addPath(theBase, getShortName());
+	}
+	if (::mkdir(itsDataDirectory.c_str(), 0700) != 0 && errno != EEXIST)
+		throw qvException(1546, "Error creating directory \"$f\".", 'f', itsDataDirectory);
+	checkTrusted(itsDataDirectory, true);
+	checkTrusted(qvStream::addPath(itsDataDirectory, kPreferenceFileName), false);
 	// The map is kept in the data directory while the daemon runs; taken up before any other
 	// thread of the daemon runs (the map file's reader switches a setting of the XML library).
 	findPreferenceFile();

@@ -143,7 +143,7 @@ bool yqSignatureCheck::verify()
 }
 
 bool qvVerifyDescriptor256(int inDescriptor, const std::string& inSignature, int inCopyDescriptor,
-                           std::uint64_t inLength)
+                           std::uint64_t inLength, bool* outWritten)
 {
 	yqSignatureCheck theCheck(inSignature);
 	if (!theCheck.isUsable())
@@ -173,7 +173,11 @@ bool qvVerifyDescriptor256(int inDescriptor, const std::string& inSignature, int
 			theLeft -= static_cast<std::uint64_t>(theRead);
 		theCheck.update(theBuffer.data(), static_cast<size_t>(theRead));
 		if (inCopyDescriptor >= 0 && !writeAll(inCopyDescriptor, theBuffer.data(), static_cast<size_t>(theRead)))
+		{
+			if (outWritten)
+				*outWritten = false;
 			return false;
+		}
 	}
 	return theCheck.verify();
 }

@@ -14,10 +14,10 @@ bool qvVerifyFile256(const std::string& inPath, const std::string& inSignature);
 // Verifies the bytes read from an open descriptor, from its position to its end, or, with a length,
 // exactly that many bytes (none after them are read; fewer make the check fail). With a copy
 // descriptor every chunk is also written there, so that a copy is made and checked in one pass
-// through the hash; a failed write makes the check fail.
+// through the hash; a failed write makes the check fail, and sets outWritten (when given) to false.
 constexpr std::uint64_t kVerifyToTheEnd = ~std::uint64_t{0};
 bool qvVerifyDescriptor256(int inDescriptor, const std::string& inSignature, int inCopyDescriptor = -1,
-                           std::uint64_t inLength = kVerifyToTheEnd);
+                           std::uint64_t inLength = kVerifyToTheEnd, bool* outWritten = nullptr);
 
 // Writes the bytes to the descriptor and checks their signature in the same pass, the hash running
 // on a thread of its own beside the write: the verdict is over exactly the bytes written. outWritten
