@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 
 #include <cryptopp/filters.h>
 #include <cryptopp/hex.h>
@@ -486,11 +487,25 @@ void qvServer::run()
 
 	qvThread* const theMain = qvThread::getMainThread();
 	// Out of descriptors or memory, an accept fails at once for as long as the shortage lasts and
-	// the connection stays pending: the loop waits before it tries again, longer each time up to
-	// kAcceptBackoffLongest, and says so once per such wait at most once a second.
+	// the connection stays pending; an accepted connection may not get what its handler needs (its
+	// control pipe, its thread) and is closed. Either way the loop waits before it tries again,
+	// longer each time up to kAcceptBackoffLongest, and says so once per such wait at most once a
+	// second.
 	un32 theBackoff = 0;
 	un32 theShortFailures = 0;
 	qvTimer theLastShortageLine;
+	auto theShortage = [&](const char* inWhat, const std::string& inReason) {
+		theBackoff = theBackoff == 0 ? kAcceptBackoffFirst : std::min(theBackoff * 2, kAcceptBackoffLongest);
+		++theShortFailures;
+		if (theLastShortageLine.isCleared() || theLastShortageLine.msecElapsed() >= kAcceptBackoffLongest)
+		{
+			qvInfoLog::slog(1, "Unable to %s (%s, %u time(s) since the last report); trying again in %u ms.", inWhat,
+			                inReason.c_str(), theShortFailures, theBackoff);
+			theShortFailures = 0;
+			theLastShortageLine.markTime();
+		}
+		qvThread::sleep(theBackoff, getStopEvent());
+	};
 	while (!needsToStop())
 	{
 		// The encrypted layer is set up later, on the connection's own thread: a peer that
@@ -508,77 +523,83 @@ void qvServer::run()
 				qvInfoLog::log(1, "Unexpected error while accepting endpoint. Unable to establish a connection.");
 				continue;
 			}
-			theBackoff = theBackoff == 0 ? kAcceptBackoffFirst : std::min(theBackoff * 2, kAcceptBackoffLongest);
-			++theShortFailures;
-			if (theLastShortageLine.isCleared() || theLastShortageLine.msecElapsed() >= kAcceptBackoffLongest)
-			{
-				qvInfoLog::slog(1,
-				                "Unable to accept a connection (%s, %u time(s) since the last report); trying again "
-				                "in %u ms.",
-				                qvIPEndpoint::getErrorString(theError).c_str(), theShortFailures, theBackoff);
-				theShortFailures = 0;
-				theLastShortageLine.markTime();
-			}
-			qvThread::sleep(theBackoff, getStopEvent());
+			theShortage("accept a connection", qvIPEndpoint::getErrorString(theError));
 			continue;
-		}
-		theBackoff = 0;
-		theEndpoint->itsCryptor.itsPrivateKey = itsListener->itsCryptor.itsPrivateKey;
-		theEndpoint->itsCryptor.itsPublicKey = itsListener->itsCryptor.itsPublicKey;
-		theEndpoint->setRequireEncryption(requiresEncryption());
-		_checkLogHandling();
-		const std::string thePeer = theEndpoint->getRemoteHost().dottedFormat(true);
-		removeStoppedThreads();
-		const size_t theOpen = currentConnections();
-		if (qvInfoLog::wants(4))
-			logMessage(4, qvMessage("Connection request from [$d]. Currently $i connection(s) open.", 'd', thePeer, 'i',
-			                        std::to_string(theOpen)));
-		const bool theAccept = getMaxCurrentConnections() > theOpen;
-		if (!theAccept)
-			logMessage(0, qvMessage("Connection request from [$d] rejected.", 'd', thePeer));
-		if (!theAccept && itsRefusing.size() >= kMaxRefusing)
-		{
-			// Too many refusals under way: this one is closed without an answer.
-			delete theEndpoint;
-			continue;
-		}
-		auto* const theHandler = new qvNetObjectHandler(theMain, theEndpoint, itsCompress,
-		                                                qvNetObjectHandler::kDefaultMaxDataSize,
-		                                                qvNetObjectHandler::handshake_server);
-		theHandler->setPacketPayloadLimit(kMaxPacketPayload);
-		if (theAccept)
-		{
-			if (qvInfoLog::wants(4))
-				logMessage(4, qvMessage("Starting net handler for [$d].", 'd', thePeer));
-			theHandler->setResponseFactory(itsResponseFactory);
-			theHandler->setLogOnTimeLimit(itsLogOnTimeLimit);
-			addConnection(theHandler);
-			{
-				qvStMutex theLock(itsServerMutex);
-				theHandler->setBlockIncomingNetObjects(itsBlockIncoming);
-			}
-		}
-		else
-		{
-			theHandler->setRejectCode(1030);
-			qvStMutex theLock(itsServerMutex);
-			itsRefusing.push_back(theHandler);
 		}
 		try
 		{
-			theHandler->start();
+			serveAccepted(theEndpoint, theMain);
+			theBackoff = 0;
 		}
-		catch (const qvException& theException)
+		catch (const std::exception& theException)
 		{
-			// No thread for this connection: it is dropped, the server goes on.
-			logMessage(0, theException.message());
-			qvStMutex theLock(itsServerMutex);
-			itsConnections.erase(std::remove(itsConnections.begin(), itsConnections.end(), theHandler),
-			                     itsConnections.end());
-			itsRefusing.erase(std::remove(itsRefusing.begin(), itsRefusing.end(), theHandler), itsRefusing.end());
-			delete theHandler;
+			// Set-up failures other than the shortage (a thread that cannot be made) are logged as
+			// what they are.
+			const qvException* const theOwn = dynamic_cast<const qvException*>(&theException);
+			std::string theReason = theOwn ? theOwn->message().buildMessage() : std::string(theException.what());
+			if (theReason.empty())
+				theReason = "error " + std::to_string(theOwn ? theOwn->code() : 0);
+			theShortage("set up an accepted connection", theReason);
 		}
 	}
+}
+
+void qvServer::serveAccepted(qvSecureTCPEndpoint* inEndpoint, qvThread* inParent)
+{
+	// The endpoint is this function's until a handler holds it.
+	std::unique_ptr<qvSecureTCPEndpoint> theEndpoint(inEndpoint);
+	theEndpoint->itsCryptor.itsPrivateKey = itsListener->itsCryptor.itsPrivateKey;
+	theEndpoint->itsCryptor.itsPublicKey = itsListener->itsCryptor.itsPublicKey;
+	theEndpoint->setRequireEncryption(requiresEncryption());
+	_checkLogHandling();
+	const std::string thePeer = theEndpoint->getRemoteHost().dottedFormat(true);
+	removeStoppedThreads();
+	const size_t theOpen = currentConnections();
+	if (qvInfoLog::wants(4))
+		logMessage(4, qvMessage("Connection request from [$d]. Currently $i connection(s) open.", 'd', thePeer, 'i',
+		                        std::to_string(theOpen)));
+	const bool theAccept = getMaxCurrentConnections() > theOpen;
+	if (!theAccept)
+		logMessage(0, qvMessage("Connection request from [$d] rejected.", 'd', thePeer));
+	// Too many refusals under way: this one is closed without an answer.
+	if (!theAccept && itsRefusing.size() >= kMaxRefusing)
+		return;
+	// Its control pipe is made here: out of descriptors the constructor throws 260.
+	std::unique_ptr<qvNetObjectHandler> theHandler(
+	    new qvNetObjectHandler(inParent, theEndpoint.get(), itsCompress, qvNetObjectHandler::kDefaultMaxDataSize,
+	                           qvNetObjectHandler::handshake_server));
+	theEndpoint.release();
+	theHandler->setPacketPayloadLimit(kMaxPacketPayload);
+	if (theAccept)
+	{
+		if (qvInfoLog::wants(4))
+			logMessage(4, qvMessage("Starting net handler for [$d].", 'd', thePeer));
+		theHandler->setResponseFactory(itsResponseFactory);
+		theHandler->setLogOnTimeLimit(itsLogOnTimeLimit);
+		qvStMutex theLock(itsServerMutex);
+		theHandler->setBlockIncomingNetObjects(itsBlockIncoming);
+		itsConnections.push_back(theHandler.get());
+	}
+	else
+	{
+		theHandler->setRejectCode(1030);
+		qvStMutex theLock(itsServerMutex);
+		itsRefusing.push_back(theHandler.get());
+	}
+	try
+	{
+		theHandler->start();
+	}
+	catch (const std::exception&)
+	{
+		// No thread for this connection: it leaves the lists and is closed by the caller.
+		qvStMutex theLock(itsServerMutex);
+		itsConnections.erase(std::remove(itsConnections.begin(), itsConnections.end(), theHandler.get()),
+		                     itsConnections.end());
+		itsRefusing.erase(std::remove(itsRefusing.begin(), itsRefusing.end(), theHandler.get()), itsRefusing.end());
+		throw;
+	}
+	theHandler.release();
 }
 
 void qvServer::postRun()

@@ -125,6 +125,9 @@ protected:
 	void _checkLogHandling();
 	void logBanner();
 	void parsePreferenceArguments();
+	// Gives the accepted endpoint (taken over) its handler, or refuses it; throws what setting up
+	// the handler throws, the endpoint then closed.
+	void serveAccepted(qvSecureTCPEndpoint* inEndpoint, qvThread* inParent);
 
 	std::vector<qvThread*> itsWorkerThreads;
 	un32 itsLogLevel = 0;

@@ -449,36 +449,80 @@ TEST_F(qvServerTest, ANameOfThreeAddressesConnectsInParallelToTheOneThatAnswers)
 	EXPECT_TRUE(theServer.isRunning());
 }
 
-TEST_F(qvServerTest, OutOfDescriptorsTheAcceptLoopWaitsAndServesOnceThereAreSomeAgain)
+// How a shortage of descriptors shows at a limit of the lowest free descriptor plus a few: with
+// none left the accept fails and the connection stays pending; with one or two the accept succeeds
+// but the new handler's control pipe cannot be made, and the connection is closed.
+struct DescriptorShortage
 {
+	int itsSpare;
+	const char* itsReport;
+	bool itsPending;
+};
+
+void PrintTo(const DescriptorShortage& inCase, std::ostream* outStream)
+{
+	*outStream << "lowest free + " << inCase.itsSpare;
+}
+
+class qvServerShortageTest : public qvServerTest, public ::testing::WithParamInterface<DescriptorShortage>
+{
+};
+
+TEST_P(qvServerShortageTest, OutOfDescriptorsTheAcceptLoopWaitsAndServesOnceThereAreSomeAgain)
+{
+	const DescriptorShortage& theCase = GetParam();
 	ServerProcess theServer;
 	ASSERT_TRUE(theServer.start({"-ll", "3"})) << theServer.log();
 	// The server's own limit (the test process keeps its own) is lowered to the descriptors it
-	// holds: every accept fails with EMFILE and leaves the connection pending.
+	// holds and the spare ones.
 	rlimit theLimit{};
 	ASSERT_EQ(::prlimit(theServer.pid(), RLIMIT_NOFILE, nullptr, &theLimit), 0);
 	const rlim_t theNormal = theLimit.rlim_cur;
-	theLimit.rlim_cur = static_cast<rlim_t>(lowestFreeDescriptor(theServer.pid()));
+	theLimit.rlim_cur = static_cast<rlim_t>(lowestFreeDescriptor(theServer.pid()) + theCase.itsSpare);
 	ASSERT_EQ(::prlimit(theServer.pid(), RLIMIT_NOFILE, &theLimit, nullptr), 0);
-	qvtest::RawSocket thePending = qvtest::RawSocket::connectLoopback(AF_INET, theServer.port());
-	ASSERT_TRUE(thePending.isValid());
-	std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+	constexpr size_t kPeers = 6;
+	std::vector<qvtest::RawSocket> thePeers;
+	if (theCase.itsPending)
+	{
+		thePeers.push_back(qvtest::RawSocket::connectLoopback(AF_INET, theServer.port()));
+		ASSERT_TRUE(thePeers.back().isValid());
+		std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+	}
+	else
+		// Each is accepted and closed, one after the other with a growing wait between them.
+		for (size_t i = 0; i < kPeers; ++i)
+		{
+			thePeers.push_back(qvtest::RawSocket::connectLoopback(AF_INET, theServer.port()));
+			ASSERT_TRUE(thePeers.back().isValid());
+			EXPECT_TRUE(thePeers.back().waitForClose(10000)) << i << "\n" << theServer.log().substr(0, 2000);
+		}
 	// The loop waits between its tries and reports the shortage about once a second, not at every try.
 	const std::string theLog = theServer.log();
-	const size_t theReports = occurrences(theLog, "Unable to accept a connection (Too many open files");
+	const size_t theReports = occurrences(theLog, theCase.itsReport);
 	EXPECT_GE(theReports, 1u) << theLog.substr(0, 2000);
-	EXPECT_LE(theReports, 5u) << theLog.substr(0, 2000);
+	EXPECT_LE(theReports, theCase.itsPending ? 5u : kPeers / 2) << theLog.substr(0, 2000);
 	EXPECT_EQ(occurrences(theLog, "Unexpected error while accepting endpoint"), 0u) << theLog.substr(0, 2000);
+	EXPECT_EQ(occurrences(theLog, "Listening stopped"), 0u) << theLog.substr(0, 2000);
+	ASSERT_TRUE(theServer.isRunning()) << theLog.substr(0, 2000);
 
-	// With descriptors again the pending connection is accepted, and the next one is served.
+	// With descriptors again a pending connection is accepted, and the next one is served.
 	theLimit.rlim_cur = theNormal;
 	ASSERT_EQ(::prlimit(theServer.pid(), RLIMIT_NOFILE, &theLimit, nullptr), 0);
 	qvConnectionInfo theInfo;
 	HandlerPtr theClient(theServer.connect(theInfo));
-	ASSERT_TRUE(theClient);
+	ASSERT_TRUE(theClient) << theServer.log().substr(0, 2000);
 	RawRequest theEcho(kEcho, "served");
 	EXPECT_EQ(runRequest(*theClient, theEcho), 0);
 	EXPECT_EQ(theEcho.itsReply, "served");
 	theClient.reset();
 	EXPECT_EQ(theServer.stop(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    SpareDescriptors, qvServerShortageTest,
+    ::testing::Values(DescriptorShortage{0, "Unable to accept a connection (Too many open files", true},
+                      DescriptorShortage{1, "Unable to set up an accepted connection (", false},
+                      DescriptorShortage{2, "Unable to set up an accepted connection (", false}),
+    [](const ::testing::TestParamInfo<DescriptorShortage>& inInfo) {
+	    return "LowestFreePlus" + std::to_string(inInfo.param.itsSpare);
+    });
