@@ -184,16 +184,12 @@ TEST_F(yqLogOnTest, AConnectionThatDoesNotLogOnInTimeIsClosedAndFreesItsPlace)
 	ASSERT_EQ(theLoggedOn->login("CENTRAL-1", &theMessage), 0) << theMessage;
 	auto theIdle = connected();
 	ASSERT_TRUE(theIdle);
-	un16 theCode = 0;
-	try
-	{
-		yqTestPeer theThird(itsDaemon->port());
-	}
-	catch (const qvException& theException)
-	{
-		theCode = theException.code();
-	}
-	EXPECT_EQ(theCode, 1030) << "both places should be taken";
+	// Both places are taken: a new connection takes the place of the one that has not logged on.
+	auto theThird = connected();
+	ASSERT_TRUE(theThird);
+	EXPECT_TRUE(eventually([&] { return !theIdle->handler()->isConnectionActive(); }, 1000))
+	    << "the connection that has not logged on kept its place";
+	theIdle = std::move(theThird);
 
 	EXPECT_TRUE(eventually([&] { return !theIdle->handler()->isConnectionActive(); }))
 	    << "the connection that never logged on stayed";

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <memory>
 
 #include <cryptopp/filters.h>
@@ -558,7 +559,7 @@ void qvServer::serveAccepted(qvSecureTCPEndpoint* inEndpoint, qvThread* inParent
 	if (qvInfoLog::wants(4))
 		logMessage(4, qvMessage("Connection request from [$d]. Currently $i connection(s) open.", 'd', thePeer, 'i',
 		                        std::to_string(theOpen)));
-	const bool theAccept = getMaxCurrentConnections() > theOpen;
+	const bool theAccept = makeRoom(theEndpoint->getRemoteHost(), getMaxCurrentConnections());
 	if (!theAccept)
 		logMessage(0, qvMessage("Connection request from [$d] rejected.", 'd', thePeer));
 	// Too many refusals under way: this one is closed without an answer.
@@ -654,6 +655,42 @@ void qvServer::removeStoppedThreads()
 			else
 				++theIt;
 		}
+}
+
+bool qvServer::makeRoom(const qvIPv6& inPeer, size_t inLimit)
+{
+	qvStMutex theLock(itsServerMutex);
+	// The places of the connections that have not logged on, by peer address, oldest first.
+	std::map<qvIPv6, std::vector<size_t>> theWaiting;
+	for (size_t i = 0; i < itsConnections.size(); ++i)
+	{
+		qvNetObjectHandler* const theHandler = dynamic_cast<qvNetObjectHandler*>(itsConnections[i]);
+		if (theHandler && !theHandler->connectionAuthenticated())
+			theWaiting[theHandler->getPeerAddress()].push_back(i);
+	}
+	const std::vector<size_t>* theGiving = nullptr;
+	const auto thePeer = theWaiting.find(inPeer);
+	if (thePeer != theWaiting.end() && thePeer->second.size() >= kMaxWaitingPerAddress)
+		theGiving = &thePeer->second;
+	else if (itsConnections.size() >= inLimit)
+		// Of two addresses with as many, the one with the older connection.
+		for (const auto& [theAddress, thePlaces] : theWaiting)
+			if (!theGiving || thePlaces.size() > theGiving->size() ||
+			    (thePlaces.size() == theGiving->size() && thePlaces.front() < theGiving->front()))
+				theGiving = &thePlaces;
+	if (theGiving)
+	{
+		const auto theIt = itsConnections.begin() + static_cast<std::ptrdiff_t>(theGiving->front());
+		qvNetObjectHandler* const theClosed = dynamic_cast<qvNetObjectHandler*>(*theIt);
+		if (qvInfoLog::wants(2))
+			qvInfoLog::slog(2, "Closing a connection of [%s] that has not logged on: its place is taken.",
+			                theClosed->getPeerAddress().dottedFormat(true).c_str());
+		itsConnections.erase(theIt);
+		// Its thread waits for the peer only until it is told to stop.
+		theClosed->stopAndWait(qvThread::stopReason_none);
+		delete theClosed;
+	}
+	return itsConnections.size() < inLimit;
 }
 
 void qvServer::closeAllConnections()
