@@ -163,7 +163,10 @@ TEST_F(yqLogOnTest, FailedLogOnsAreAnsweredLaterEachTimeAndEndTheirConnection)
 	EXPECT_EQ(theNext->login("", &theMessage), 1035) << theMessage;
 	EXPECT_EQ(theMessage, kRefused);
 	EXPECT_GE(millisecondsSince(theStart), 1000);
+	// The right fingerprint is not held back by the failures before it (the next one would wait 2 s).
+	const Clock::time_point theRightStart = Clock::now();
 	EXPECT_EQ(theNext->login("CENTRAL-1", &theMessage), 0) << theMessage;
+	EXPECT_LT(millisecondsSince(theRightStart), 1000);
 	EXPECT_EQ(theNext->packageState("NONE"), 0);
 	EXPECT_EQ(storedFingerPrint(), "CENTRAL-1");
 }
