@@ -534,8 +534,8 @@ void qvServer::run()
 		}
 		catch (const std::exception& theException)
 		{
-			// Set-up failures other than the shortage (a thread that cannot be made) are logged as
-			// what they are.
+			// Whatever the connection could not get (its control pipe, its thread, memory), it is
+			// closed already; the report names the failure.
 			const qvException* const theOwn = dynamic_cast<const qvException*>(&theException);
 			std::string theReason = theOwn ? theOwn->message().buildMessage() : std::string(theException.what());
 			if (theReason.empty())
