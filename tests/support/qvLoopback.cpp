@@ -101,11 +101,25 @@ RawSocket RawSocket::reserveLoopback(int inFamily)
 	return theSocket;
 }
 
-RawSocket RawSocket::connectLoopback(int inFamily, unsigned short inPort)
+RawSocket RawSocket::connectLoopback(int inFamily, unsigned short inPort, const char* inSource)
 {
 	RawSocket theSocket(::socket(inFamily, SOCK_STREAM | SOCK_CLOEXEC, 0));
 	if (!theSocket.isValid())
 		return theSocket;
+	if (inSource)
+	{
+		sockaddr_storage theSource;
+		const socklen_t theSourceLength = fillLoopback(inFamily, 0, theSource);
+		void* const theHost = inFamily == AF_INET6
+		                          ? static_cast<void*>(&reinterpret_cast<sockaddr_in6*>(&theSource)->sin6_addr)
+		                          : static_cast<void*>(&reinterpret_cast<sockaddr_in*>(&theSource)->sin_addr);
+		if (::inet_pton(inFamily, inSource, theHost) != 1 ||
+		    ::bind(theSocket.get(), reinterpret_cast<sockaddr*>(&theSource), theSourceLength) != 0)
+		{
+			theSocket.close();
+			return theSocket;
+		}
+	}
 	sockaddr_storage theAddress;
 	const socklen_t theLength = fillLoopback(inFamily, inPort, theAddress);
 	if (::connect(theSocket.get(), reinterpret_cast<sockaddr*>(&theAddress), theLength) != 0)

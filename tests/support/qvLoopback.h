@@ -30,8 +30,9 @@ public:
 	// a free port, for a server started in another process: while it is held, no other bind to
 	// port 0 and no outgoing connection takes the port, but a server with SO_REUSEADDR can bind it.
 	static RawSocket reserveLoopback(int inFamily);
-	// A connected socket to the loopback address of the family; invalid on failure.
-	static RawSocket connectLoopback(int inFamily, unsigned short inPort);
+	// A connected socket to the loopback address of the family, from the source address when one
+	// is given (another loopback address such as "127.0.0.2"); invalid on failure.
+	static RawSocket connectLoopback(int inFamily, unsigned short inPort, const char* inSource = nullptr);
 
 	bool isValid() const { return itsSocket >= 0; }
 	int get() const { return itsSocket; }

@@ -222,6 +222,7 @@ protected:
 
 TEST_F(yqDaemonFaultTest, TheHundredAndFirstConnectionIsRefusedWith1030AndTheOthersKeepWorking)
 {
+	// Logged on: a connection that has not would give way to the next one.
 	std::vector<std::unique_ptr<yqTestPeer>> theHeld;
 	for (int i = 0; i < 100; ++i)
 	{
@@ -233,6 +234,8 @@ TEST_F(yqDaemonFaultTest, TheHundredAndFirstConnectionIsRefusedWith1030AndTheOth
 		{
 			FAIL() << "connection " << i + 1 << ": " << theException.what();
 		}
+		std::string theMessage;
+		ASSERT_EQ(theHeld.back()->login(kFingerPrint, &theMessage, "admin", 0, 0), 0) << i + 1 << theMessage;
 	}
 	un16 theCode = 0;
 	std::string theText;

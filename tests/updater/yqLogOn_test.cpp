@@ -165,7 +165,10 @@ TEST_F(yqLogOnTest, FailedLogOnsAreAnsweredLaterEachTimeAndEndTheirConnection)
 	EXPECT_EQ(theNext->login("", &theMessage), 1035) << theMessage;
 	EXPECT_EQ(theMessage, kRefused);
 	EXPECT_GE(millisecondsSince(theStart), 1000);
+	// The right fingerprint is not held back by the failures before it (the next one would wait 2 s).
+	const Clock::time_point theRightStart = Clock::now();
 	EXPECT_EQ(theNext->login("CENTRAL-1", &theMessage), 0) << theMessage;
+	EXPECT_LT(millisecondsSince(theRightStart), 1000);
 	EXPECT_EQ(theNext->packageState("NONE"), 0);
 	EXPECT_EQ(storedFingerPrint(), "CENTRAL-1");
 }
@@ -186,16 +189,12 @@ TEST_F(yqLogOnTest, AConnectionThatDoesNotLogOnInTimeIsClosedAndFreesItsPlace)
 	ASSERT_EQ(theLoggedOn->login("CENTRAL-1", &theMessage), 0) << theMessage;
 	auto theIdle = connected();
 	ASSERT_TRUE(theIdle);
-	un16 theCode = 0;
-	try
-	{
-		yqTestPeer theThird(itsDaemon->port());
-	}
-	catch (const qvException& theException)
-	{
-		theCode = theException.code();
-	}
-	EXPECT_EQ(theCode, 1030) << "both places should be taken";
+	// Both places are taken: a new connection takes the place of the one that has not logged on.
+	auto theThird = connected();
+	ASSERT_TRUE(theThird);
+	EXPECT_TRUE(eventually([&] { return !theIdle->handler()->isConnectionActive(); }, 1000))
+	    << "the connection that has not logged on kept its place";
+	theIdle = std::move(theThird);
 
 	EXPECT_TRUE(eventually([&] { return !theIdle->handler()->isConnectionActive(); }))
 	    << "the connection that never logged on stayed";

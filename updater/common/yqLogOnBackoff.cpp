@@ -2,44 +2,64 @@
 
 #include <algorithm>
 
-bool yqLogOnBackoff::failed(const std::string& inAddress, un32& outWait)
+bool yqLogOnBackoff::failed(const qvIPv6& inPeer, un32& outWait)
 {
+	const std::string theKey = networkOf(inPeer);
 	const clock::time_point theNow = clock::now();
 	std::lock_guard<std::mutex> theLock(itsMutex);
-	auto theEntry = itsAddresses.find(inAddress);
-	if (theEntry == itsAddresses.end())
+	while (!itsAnswered.empty() && theNow - itsAnswered.front() >= std::chrono::milliseconds(itsBudgetWindow))
+		itsAnswered.pop_front();
+	if (itsAnswered.size() >= kBudgetFailures)
+		return false;
+	auto theEntry = itsNetworks.find(theKey);
+	if (theEntry == itsNetworks.end())
 	{
-		if (itsAddresses.size() >= kMaxAddresses)
-			itsAddresses.erase(std::min_element(itsAddresses.begin(), itsAddresses.end(),
-			                                    [](const auto& inA, const auto& inB) {
-				                                    return inA.second.itsLastFailure < inB.second.itsLastFailure;
-			                                    }));
-		theEntry = itsAddresses.emplace(inAddress, address{0, theNow, theNow}).first;
+		if (itsNetworks.size() >= kMaxNetworks)
+			itsNetworks.erase(std::min_element(itsNetworks.begin(), itsNetworks.end(),
+			                                   [](const auto& inA, const auto& inB) {
+				                                   return inA.second.itsLastFailure < inB.second.itsLastFailure;
+			                                   }));
+		theEntry = itsNetworks.emplace(theKey, network{0, theNow, theNow}).first;
 	}
-	address& theAddress = theEntry->second;
-	if (theNow - theAddress.itsLastFailure >= std::chrono::milliseconds(kForgetAfter))
-		theAddress = address{0, theNow, theNow};
+	network& theNetwork = theEntry->second;
+	if (theNow - theNetwork.itsLastFailure >= std::chrono::milliseconds(kForgetAfter))
+		theNetwork = network{0, theNow, theNow};
 	un32 theDelay = 0;
-	if (theAddress.itsFailures > 0)
+	if (theNetwork.itsFailures > 0)
 	{
-		const un32 theDoublings = std::min<un32>(theAddress.itsFailures - 1, 16);
+		const un32 theDoublings = std::min<un32>(theNetwork.itsFailures - 1, 16);
 		theDelay = std::min<un32>(kLongestDelay, kFirstDelay << theDoublings);
 	}
 	const clock::time_point theAnswer =
-	    std::max(theNow, theAddress.itsNextAnswer) + std::chrono::milliseconds(theDelay);
+	    std::max(theNow, theNetwork.itsNextAnswer) + std::chrono::milliseconds(theDelay);
 	if (theAnswer - theNow > std::chrono::milliseconds(kLongestWait))
 		return false;
-	++theAddress.itsFailures;
-	theAddress.itsNextAnswer = theAnswer;
-	theAddress.itsLastFailure = theNow;
+	++theNetwork.itsFailures;
+	theNetwork.itsNextAnswer = theAnswer;
+	theNetwork.itsLastFailure = theNow;
+	itsAnswered.push_back(theNow);
 	outWait = static_cast<un32>(std::chrono::duration_cast<std::chrono::milliseconds>(theAnswer - theNow).count());
 	return true;
 }
 
-void yqLogOnBackoff::succeeded(const std::string& inAddress)
+void yqLogOnBackoff::succeeded(const qvIPv6& inPeer)
 {
+	const std::string theKey = networkOf(inPeer);
 	std::lock_guard<std::mutex> theLock(itsMutex);
-	itsAddresses.erase(inAddress);
+	itsNetworks.erase(theKey);
+}
+
+std::string yqLogOnBackoff::networkOf(const qvIPv6& inPeer)
+{
+	const un8* const theBytes = inPeer.getAddress();
+	if (inPeer.isIPv4() ? theBytes[12] == 127 : inPeer.isLocal())
+		return "loopback";
+	un8 theNetwork[16];
+	std::copy(theBytes, theBytes + 16, theNetwork);
+	// An IPv4 address is held as ::ffff:a.b.c.d: its /24 keeps 15 bytes, an IPv6 /64 keeps 8.
+	const size_t theKept = inPeer.isIPv4() ? 15 : 8;
+	std::fill(theNetwork + theKept, theNetwork + 16, un8{0});
+	return qvIPv6(theNetwork).dottedFormat(true) + (inPeer.isIPv4() ? "/24" : "/64");
 }
 
 yqLogOnBackoff& yqLogOnBackoff::daemonWide()

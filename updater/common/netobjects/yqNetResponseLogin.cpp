@@ -22,7 +22,7 @@ bool yqNResLogin::holdBackFailure()
 	if (theHandler->addFailedLogOn() >= kMaxFailuresPerConnection)
 		itsEndsConnection = true;
 	un32 theWait = 0;
-	if (!yqLogOnBackoff::daemonWide().failed(theHandler->getPeerAddress().dottedFormat(true), theWait))
+	if (!yqLogOnBackoff::daemonWide().failed(theHandler->getPeerAddress(), theWait))
 	{
 		if (qvInfoLog::wants(2))
 			qvInfoLog::slog(2, qvMessage("Too many failed log-ons from [$d]: its connection is closed.", 'd',
@@ -107,7 +107,7 @@ un16 yqNResLogin::doResponse(qvNetReader& inReader)
 	qvNetObjectHandler* const theHandler = getNetObjectHandler();
 	if (theHandler)
 	{
-		yqLogOnBackoff::daemonWide().succeeded(theHandler->getPeerAddress().dottedFormat(true));
+		yqLogOnBackoff::daemonWide().succeeded(theHandler->getPeerAddress());
 		if (theHelloValue != 0)
 			theHandler->setHelloValue(theHelloValue);
 		if (theTimeoutValue != 0)

@@ -24,7 +24,7 @@ public:
 // Login (1). Request: user name, password, fingerprint (C strings), hello interval and time-out
 // (u32 ms, 0 keeps the connection's default). Reply: empty.
 // A refused fingerprint (another one, or none) is answered later at each try from the same
-// address (yqLogOnBackoff), and the connection ends after the answer to its
+// network (yqLogOnBackoff), and the connection ends after the answer to its
 // kMaxFailuresPerConnection-th refusal.
 class yqNResLogin : public qvNetResponse
 {

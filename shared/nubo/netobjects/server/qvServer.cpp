@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
+#include <memory>
 
 #include <cryptopp/filters.h>
 #include <cryptopp/hex.h>
@@ -486,11 +488,25 @@ void qvServer::run()
 
 	qvThread* const theMain = qvThread::getMainThread();
 	// Out of descriptors or memory, an accept fails at once for as long as the shortage lasts and
-	// the connection stays pending: the loop waits before it tries again, longer each time up to
-	// kAcceptBackoffLongest, and says so once per such wait at most once a second.
+	// the connection stays pending; an accepted connection may not get what its handler needs (its
+	// control pipe, its thread) and is closed. Either way the loop waits before it tries again,
+	// longer each time up to kAcceptBackoffLongest, and says so once per such wait at most once a
+	// second.
 	un32 theBackoff = 0;
 	un32 theShortFailures = 0;
 	qvTimer theLastShortageLine;
+	auto theShortage = [&](const char* inWhat, const std::string& inReason) {
+		theBackoff = theBackoff == 0 ? kAcceptBackoffFirst : std::min(theBackoff * 2, kAcceptBackoffLongest);
+		++theShortFailures;
+		if (theLastShortageLine.isCleared() || theLastShortageLine.msecElapsed() >= kAcceptBackoffLongest)
+		{
+			qvInfoLog::slog(1, "Unable to %s (%s, %u time(s) since the last report); trying again in %u ms.", inWhat,
+			                inReason.c_str(), theShortFailures, theBackoff);
+			theShortFailures = 0;
+			theLastShortageLine.markTime();
+		}
+		qvThread::sleep(theBackoff, getStopEvent());
+	};
 	while (!needsToStop())
 	{
 		// The encrypted layer is set up later, on the connection's own thread: a peer that
@@ -508,77 +524,83 @@ void qvServer::run()
 				qvInfoLog::log(1, "Unexpected error while accepting endpoint. Unable to establish a connection.");
 				continue;
 			}
-			theBackoff = theBackoff == 0 ? kAcceptBackoffFirst : std::min(theBackoff * 2, kAcceptBackoffLongest);
-			++theShortFailures;
-			if (theLastShortageLine.isCleared() || theLastShortageLine.msecElapsed() >= kAcceptBackoffLongest)
-			{
-				qvInfoLog::slog(1,
-				                "Unable to accept a connection (%s, %u time(s) since the last report); trying again "
-				                "in %u ms.",
-				                qvIPEndpoint::getErrorString(theError).c_str(), theShortFailures, theBackoff);
-				theShortFailures = 0;
-				theLastShortageLine.markTime();
-			}
-			qvThread::sleep(theBackoff, getStopEvent());
+			theShortage("accept a connection", qvIPEndpoint::getErrorString(theError));
 			continue;
-		}
-		theBackoff = 0;
-		theEndpoint->itsCryptor.itsPrivateKey = itsListener->itsCryptor.itsPrivateKey;
-		theEndpoint->itsCryptor.itsPublicKey = itsListener->itsCryptor.itsPublicKey;
-		theEndpoint->setRequireEncryption(requiresEncryption());
-		_checkLogHandling();
-		const std::string thePeer = theEndpoint->getRemoteHost().dottedFormat(true);
-		removeStoppedThreads();
-		const size_t theOpen = currentConnections();
-		if (qvInfoLog::wants(4))
-			logMessage(4, qvMessage("Connection request from [$d]. Currently $i connection(s) open.", 'd', thePeer, 'i',
-			                        std::to_string(theOpen)));
-		const bool theAccept = getMaxCurrentConnections() > theOpen;
-		if (!theAccept)
-			logMessage(0, qvMessage("Connection request from [$d] rejected.", 'd', thePeer));
-		if (!theAccept && itsRefusing.size() >= kMaxRefusing)
-		{
-			// Too many refusals under way: this one is closed without an answer.
-			delete theEndpoint;
-			continue;
-		}
-		auto* const theHandler = new qvNetObjectHandler(theMain, theEndpoint, itsCompress,
-		                                                qvNetObjectHandler::kDefaultMaxDataSize,
-		                                                qvNetObjectHandler::handshake_server);
-		theHandler->setPacketPayloadLimit(kMaxPacketPayload);
-		if (theAccept)
-		{
-			if (qvInfoLog::wants(4))
-				logMessage(4, qvMessage("Starting net handler for [$d].", 'd', thePeer));
-			theHandler->setResponseFactory(itsResponseFactory);
-			theHandler->setLogOnTimeLimit(itsLogOnTimeLimit);
-			addConnection(theHandler);
-			{
-				qvStMutex theLock(itsServerMutex);
-				theHandler->setBlockIncomingNetObjects(itsBlockIncoming);
-			}
-		}
-		else
-		{
-			theHandler->setRejectCode(1030);
-			qvStMutex theLock(itsServerMutex);
-			itsRefusing.push_back(theHandler);
 		}
 		try
 		{
-			theHandler->start();
+			serveAccepted(theEndpoint, theMain);
+			theBackoff = 0;
 		}
-		catch (const qvException& theException)
+		catch (const std::exception& theException)
 		{
-			// No thread for this connection: it is dropped, the server goes on.
-			logMessage(0, theException.message());
-			qvStMutex theLock(itsServerMutex);
-			itsConnections.erase(std::remove(itsConnections.begin(), itsConnections.end(), theHandler),
-			                     itsConnections.end());
-			itsRefusing.erase(std::remove(itsRefusing.begin(), itsRefusing.end(), theHandler), itsRefusing.end());
-			delete theHandler;
+			// Whatever the connection could not get (its control pipe, its thread, memory), it is
+			// closed already; the report names the failure.
+			const qvException* const theOwn = dynamic_cast<const qvException*>(&theException);
+			std::string theReason = theOwn ? theOwn->message().buildMessage() : std::string(theException.what());
+			if (theReason.empty())
+				theReason = "error " + std::to_string(theOwn ? theOwn->code() : 0);
+			theShortage("set up an accepted connection", theReason);
 		}
 	}
+}
+
+void qvServer::serveAccepted(qvSecureTCPEndpoint* inEndpoint, qvThread* inParent)
+{
+	// The endpoint is this function's until a handler holds it.
+	std::unique_ptr<qvSecureTCPEndpoint> theEndpoint(inEndpoint);
+	theEndpoint->itsCryptor.itsPrivateKey = itsListener->itsCryptor.itsPrivateKey;
+	theEndpoint->itsCryptor.itsPublicKey = itsListener->itsCryptor.itsPublicKey;
+	theEndpoint->setRequireEncryption(requiresEncryption());
+	_checkLogHandling();
+	const std::string thePeer = theEndpoint->getRemoteHost().dottedFormat(true);
+	removeStoppedThreads();
+	const size_t theOpen = currentConnections();
+	if (qvInfoLog::wants(4))
+		logMessage(4, qvMessage("Connection request from [$d]. Currently $i connection(s) open.", 'd', thePeer, 'i',
+		                        std::to_string(theOpen)));
+	const bool theAccept = makeRoom(theEndpoint->getRemoteHost(), getMaxCurrentConnections());
+	if (!theAccept)
+		logMessage(0, qvMessage("Connection request from [$d] rejected.", 'd', thePeer));
+	// Too many refusals under way: this one is closed without an answer.
+	if (!theAccept && itsRefusing.size() >= kMaxRefusing)
+		return;
+	// Its control pipe is made here: out of descriptors the constructor throws 260.
+	std::unique_ptr<qvNetObjectHandler> theHandler(
+	    new qvNetObjectHandler(inParent, theEndpoint.get(), itsCompress, qvNetObjectHandler::kDefaultMaxDataSize,
+	                           qvNetObjectHandler::handshake_server));
+	theEndpoint.release();
+	theHandler->setPacketPayloadLimit(kMaxPacketPayload);
+	if (theAccept)
+	{
+		if (qvInfoLog::wants(4))
+			logMessage(4, qvMessage("Starting net handler for [$d].", 'd', thePeer));
+		theHandler->setResponseFactory(itsResponseFactory);
+		theHandler->setLogOnTimeLimit(itsLogOnTimeLimit);
+		qvStMutex theLock(itsServerMutex);
+		theHandler->setBlockIncomingNetObjects(itsBlockIncoming);
+		itsConnections.push_back(theHandler.get());
+	}
+	else
+	{
+		theHandler->setRejectCode(1030);
+		qvStMutex theLock(itsServerMutex);
+		itsRefusing.push_back(theHandler.get());
+	}
+	try
+	{
+		theHandler->start();
+	}
+	catch (const std::exception&)
+	{
+		// No thread for this connection: it leaves the lists and is closed by the caller.
+		qvStMutex theLock(itsServerMutex);
+		itsConnections.erase(std::remove(itsConnections.begin(), itsConnections.end(), theHandler.get()),
+		                     itsConnections.end());
+		itsRefusing.erase(std::remove(itsRefusing.begin(), itsRefusing.end(), theHandler.get()), itsRefusing.end());
+		throw;
+	}
+	theHandler.release();
 }
 
 void qvServer::postRun()
@@ -633,6 +655,42 @@ void qvServer::removeStoppedThreads()
 			else
 				++theIt;
 		}
+}
+
+bool qvServer::makeRoom(const qvIPv6& inPeer, size_t inLimit)
+{
+	qvStMutex theLock(itsServerMutex);
+	// The places of the connections that have not logged on, by peer address, oldest first.
+	std::map<qvIPv6, std::vector<size_t>> theWaiting;
+	for (size_t i = 0; i < itsConnections.size(); ++i)
+	{
+		qvNetObjectHandler* const theHandler = dynamic_cast<qvNetObjectHandler*>(itsConnections[i]);
+		if (theHandler && !theHandler->connectionAuthenticated())
+			theWaiting[theHandler->getPeerAddress()].push_back(i);
+	}
+	const std::vector<size_t>* theGiving = nullptr;
+	const auto thePeer = theWaiting.find(inPeer);
+	if (thePeer != theWaiting.end() && thePeer->second.size() >= kMaxWaitingPerAddress)
+		theGiving = &thePeer->second;
+	else if (itsConnections.size() >= inLimit)
+		// Of two addresses with as many, the one with the older connection.
+		for (const auto& [theAddress, thePlaces] : theWaiting)
+			if (!theGiving || thePlaces.size() > theGiving->size() ||
+			    (thePlaces.size() == theGiving->size() && thePlaces.front() < theGiving->front()))
+				theGiving = &thePlaces;
+	if (theGiving)
+	{
+		const auto theIt = itsConnections.begin() + static_cast<std::ptrdiff_t>(theGiving->front());
+		qvNetObjectHandler* const theClosed = dynamic_cast<qvNetObjectHandler*>(*theIt);
+		if (qvInfoLog::wants(2))
+			qvInfoLog::slog(2, "Closing a connection of [%s] that has not logged on: its place is taken.",
+			                theClosed->getPeerAddress().dottedFormat(true).c_str());
+		itsConnections.erase(theIt);
+		// Its thread waits for the peer only until it is told to stop.
+		theClosed->stopAndWait(qvThread::stopReason_none);
+		delete theClosed;
+	}
+	return itsConnections.size() < inLimit;
 }
 
 void qvServer::closeAllConnections()

@@ -44,6 +44,9 @@ public:
 	// failure up to the longest.
 	static constexpr un32 kAcceptBackoffFirst = 10;
 	static constexpr un32 kAcceptBackoffLongest = 1000;
+	// Connections from one peer address that have not logged on yet, at most; a new one beyond
+	// them takes the place of the oldest.
+	static constexpr size_t kMaxWaitingPerAddress = 4;
 
 	qvServer(const qv::project& inProject, un16 inPort, un32 inConnectionLimit);
 	~qvServer() override;
@@ -125,6 +128,14 @@ protected:
 	void _checkLogHandling();
 	void logBanner();
 	void parsePreferenceArguments();
+	// Gives the accepted endpoint (taken over) its handler, or refuses it; throws what setting up
+	// the handler throws, the endpoint then closed.
+	void serveAccepted(qvSecureTCPEndpoint* inEndpoint, qvThread* inParent);
+	// Whether a new connection from the peer finds a place under the limit. Connections that have
+	// not logged on give way: the oldest of the peer's own when it holds kMaxWaitingPerAddress of
+	// them, else at the limit the oldest of the address that holds most of them. A connection that
+	// has logged on is never closed for a new one.
+	bool makeRoom(const qvIPv6& inPeer, size_t inLimit);
 
 	std::vector<qvThread*> itsWorkerThreads;
 	un32 itsLogLevel = 0;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <atomic>
 #include <chrono>
 #include <set>
 #include <string>
@@ -15,6 +17,7 @@
 #include "netobjects/qvMultiConnector.h"
 #include "netobjects/qvNetCrashDump.h"
 #include "netobjects/qvNetWriter.h"
+#include "netobjects/server/qvServer.h"
 #include "qvBuildInfo.h"
 #include "qvServerProcess.h"
 #include "support/qvLoopback.h"
@@ -253,10 +256,13 @@ TEST_F(qvServerTest, ConnectionLimit)
 	ASSERT_TRUE(theServer.start({"-ll", "4"}));
 	qvConnectionInfo theInfo;
 	std::vector<HandlerPtr> theClients;
+	// Logged on: a connection that has not would give way to the next one.
 	for (int i = 0; i < 3; ++i)
 	{
 		theClients.emplace_back(theServer.connect(theInfo));
 		ASSERT_TRUE(theClients.back());
+		RawRequest theLogon(kLogon, logonPayload(0, 0, "central"));
+		ASSERT_EQ(runRequest(*theClients.back(), theLogon), 0);
 	}
 	try
 	{
@@ -294,6 +300,93 @@ TEST_F(qvServerTest, ConnectionLimit)
 		}
 	}));
 	EXPECT_TRUE(theNext);
+}
+
+// Connections that never log on cannot keep out a peer that does: at the limit one of them gives
+// way, also while they reconnect as soon as they are closed, and a connection that has logged on
+// is not closed for them.
+TEST_F(qvServerTest, ConnectionsThatDoNotLogOnGiveWayToOneThatDoes)
+{
+	constexpr size_t kLimit = 6;
+	ServerProcess theServer;
+	theServer.writePreferences("<MaxCurrentConnections value=\"" + std::to_string(kLimit) + "\" />\n");
+	ASSERT_TRUE(theServer.start({"-ll", "3"})) << theServer.log();
+	// Peers at two other addresses than the one that logs on connect and never send.
+	const char* const kSources[] = {"127.0.0.2", "127.0.0.3"};
+	std::vector<qvtest::RawSocket> theIdle;
+	for (size_t i = 0; i < kLimit; ++i)
+	{
+		theIdle.push_back(qvtest::RawSocket::connectLoopback(AF_INET, theServer.port(), kSources[i % 2]));
+		ASSERT_TRUE(theIdle.back().isValid()) << i;
+	}
+	std::atomic<bool> theStop{false};
+	std::atomic<int> theReconnects{0};
+	std::thread theReconnector([&] {
+		const auto theEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+		while (!theStop.load() && std::chrono::steady_clock::now() < theEnd)
+		{
+			std::vector<pollfd> thePolls;
+			for (const qvtest::RawSocket& theSocket : theIdle)
+				thePolls.push_back(pollfd{theSocket.get(), POLLIN, 0});
+			if (::poll(thePolls.data(), thePolls.size(), 20) <= 0)
+				continue;
+			for (size_t i = 0; i < theIdle.size(); ++i)
+				if (thePolls[i].revents != 0 && theIdle[i].waitForClose(0))
+				{
+					theIdle[i] = qvtest::RawSocket::connectLoopback(AF_INET, theServer.port(), kSources[i % 2]);
+					++theReconnects;
+				}
+		}
+	});
+	qvConnectionInfo theInfo;
+	HandlerPtr theClient;
+	try
+	{
+		theClient.reset(theServer.connect(theInfo));
+	}
+	catch (const qvException& theException)
+	{
+		ADD_FAILURE() << "not served: " << theException.what();
+	}
+	if (theClient)
+	{
+		RawRequest theLogon(kLogon, logonPayload(0, 0, "central"));
+		EXPECT_EQ(runRequest(*theClient, theLogon), 0);
+		// The others go on taking each other's places, not this one's.
+		EXPECT_TRUE(eventually([&] { return theReconnects.load() >= static_cast<int>(3 * kLimit); }))
+		    << theReconnects.load();
+		RawRequest theSecret(kNeedsLogon, "");
+		EXPECT_EQ(runRequest(*theClient, theSecret), 0);
+	}
+	theStop.store(true);
+	theReconnector.join();
+	EXPECT_TRUE(theServer.isRunning());
+}
+
+// One address holds only a few places before its connections log on: a new one takes the place
+// of its oldest.
+TEST_F(qvServerTest, OneAddressHoldsFewConnectionsThatHaveNotLoggedOn)
+{
+	ServerProcess theServer;
+	ASSERT_TRUE(theServer.start({"-ll", "3"})) << theServer.log();
+	constexpr size_t kBeyond = 2;
+	std::vector<qvtest::RawSocket> thePeers;
+	for (size_t i = 0; i < qvServer::kMaxWaitingPerAddress + kBeyond; ++i)
+	{
+		thePeers.push_back(qvtest::RawSocket::connectLoopback(AF_INET, theServer.port(), "127.0.0.2"));
+		ASSERT_TRUE(thePeers.back().isValid()) << i;
+	}
+	for (size_t i = 0; i < kBeyond; ++i)
+		EXPECT_TRUE(thePeers[i].waitForClose(5000)) << i;
+	// The others are still open.
+	for (size_t i = kBeyond; i < thePeers.size(); ++i)
+		EXPECT_FALSE(thePeers[i].waitForClose(0)) << i;
+	// Another address is served meanwhile.
+	qvConnectionInfo theInfo;
+	HandlerPtr theClient(theServer.connect(theInfo));
+	ASSERT_TRUE(theClient);
+	RawRequest theEcho(kEcho, "served");
+	EXPECT_EQ(runRequest(*theClient, theEcho), 0);
 }
 
 TEST_F(qvServerTest, SilentClientDoesNotStallTheAcceptLoop)
@@ -449,36 +542,80 @@ TEST_F(qvServerTest, ANameOfThreeAddressesConnectsInParallelToTheOneThatAnswers)
 	EXPECT_TRUE(theServer.isRunning());
 }
 
-TEST_F(qvServerTest, OutOfDescriptorsTheAcceptLoopWaitsAndServesOnceThereAreSomeAgain)
+// How a shortage of descriptors shows at a limit of the lowest free descriptor plus a few: with
+// none left the accept fails and the connection stays pending; with one or two the accept succeeds
+// but the new handler's control pipe cannot be made, and the connection is closed.
+struct DescriptorShortage
 {
+	int itsSpare;
+	const char* itsReport;
+	bool itsPending;
+};
+
+void PrintTo(const DescriptorShortage& inCase, std::ostream* outStream)
+{
+	*outStream << "lowest free + " << inCase.itsSpare;
+}
+
+class qvServerShortageTest : public qvServerTest, public ::testing::WithParamInterface<DescriptorShortage>
+{
+};
+
+TEST_P(qvServerShortageTest, OutOfDescriptorsTheAcceptLoopWaitsAndServesOnceThereAreSomeAgain)
+{
+	const DescriptorShortage& theCase = GetParam();
 	ServerProcess theServer;
 	ASSERT_TRUE(theServer.start({"-ll", "3"})) << theServer.log();
 	// The server's own limit (the test process keeps its own) is lowered to the descriptors it
-	// holds: every accept fails with EMFILE and leaves the connection pending.
+	// holds and the spare ones.
 	rlimit theLimit{};
 	ASSERT_EQ(::prlimit(theServer.pid(), RLIMIT_NOFILE, nullptr, &theLimit), 0);
 	const rlim_t theNormal = theLimit.rlim_cur;
-	theLimit.rlim_cur = static_cast<rlim_t>(lowestFreeDescriptor(theServer.pid()));
+	theLimit.rlim_cur = static_cast<rlim_t>(lowestFreeDescriptor(theServer.pid()) + theCase.itsSpare);
 	ASSERT_EQ(::prlimit(theServer.pid(), RLIMIT_NOFILE, &theLimit, nullptr), 0);
-	qvtest::RawSocket thePending = qvtest::RawSocket::connectLoopback(AF_INET, theServer.port());
-	ASSERT_TRUE(thePending.isValid());
-	std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+	constexpr size_t kPeers = 6;
+	std::vector<qvtest::RawSocket> thePeers;
+	if (theCase.itsPending)
+	{
+		thePeers.push_back(qvtest::RawSocket::connectLoopback(AF_INET, theServer.port()));
+		ASSERT_TRUE(thePeers.back().isValid());
+		std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+	}
+	else
+		// Each is accepted and closed, one after the other with a growing wait between them.
+		for (size_t i = 0; i < kPeers; ++i)
+		{
+			thePeers.push_back(qvtest::RawSocket::connectLoopback(AF_INET, theServer.port()));
+			ASSERT_TRUE(thePeers.back().isValid());
+			EXPECT_TRUE(thePeers.back().waitForClose(10000)) << i << "\n" << theServer.log().substr(0, 2000);
+		}
 	// The loop waits between its tries and reports the shortage about once a second, not at every try.
 	const std::string theLog = theServer.log();
-	const size_t theReports = occurrences(theLog, "Unable to accept a connection (Too many open files");
+	const size_t theReports = occurrences(theLog, theCase.itsReport);
 	EXPECT_GE(theReports, 1u) << theLog.substr(0, 2000);
-	EXPECT_LE(theReports, 5u) << theLog.substr(0, 2000);
+	EXPECT_LE(theReports, theCase.itsPending ? 5u : kPeers / 2) << theLog.substr(0, 2000);
 	EXPECT_EQ(occurrences(theLog, "Unexpected error while accepting endpoint"), 0u) << theLog.substr(0, 2000);
+	EXPECT_EQ(occurrences(theLog, "Listening stopped"), 0u) << theLog.substr(0, 2000);
+	ASSERT_TRUE(theServer.isRunning()) << theLog.substr(0, 2000);
 
-	// With descriptors again the pending connection is accepted, and the next one is served.
+	// With descriptors again a pending connection is accepted, and the next one is served.
 	theLimit.rlim_cur = theNormal;
 	ASSERT_EQ(::prlimit(theServer.pid(), RLIMIT_NOFILE, &theLimit, nullptr), 0);
 	qvConnectionInfo theInfo;
 	HandlerPtr theClient(theServer.connect(theInfo));
-	ASSERT_TRUE(theClient);
+	ASSERT_TRUE(theClient) << theServer.log().substr(0, 2000);
 	RawRequest theEcho(kEcho, "served");
 	EXPECT_EQ(runRequest(*theClient, theEcho), 0);
 	EXPECT_EQ(theEcho.itsReply, "served");
 	theClient.reset();
 	EXPECT_EQ(theServer.stop(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    SpareDescriptors, qvServerShortageTest,
+    ::testing::Values(DescriptorShortage{0, "Unable to accept a connection (Too many open files", true},
+                      DescriptorShortage{1, "Unable to set up an accepted connection (", false},
+                      DescriptorShortage{2, "Unable to set up an accepted connection (", false}),
+    [](const ::testing::TestParamInfo<DescriptorShortage>& inInfo) {
+	    return "LowestFreePlus" + std::to_string(inInfo.param.itsSpare);
+    });
