@@ -20,8 +20,6 @@
 
 namespace
 {
-// A header longer than this (three texts and a few bytes) is left to the package code.
-constexpr size_t kHeaderLimit = 64 * 1024;
 // The hashing thread is woken for this many new bytes, or for the end.
 constexpr size_t kBatch = 1024 * 1024;
 // What a write past the page cache needs of its memory, offset and length.
@@ -230,9 +228,13 @@ void yqUploadCheck::appendStored(qvCollectedBytes& ioRequest, const un8* inData,
 		itsHeaderRead = readHeader(ioRequest);
 	if (!itsHeaderRead)
 	{
-		// Not complete yet; one longer than the limit never will be: collected as it comes.
+		// Not complete yet; one longer than the limit never will be. Such an upload is refused, as
+		// one that its admission refuses: the admission never saw it, so none of it is collected.
 		if (ioRequest.size() >= kHeaderLimit)
-			itsGivenUp = true;
+		{
+			itsHeaderTooLong = true;
+			itsMode = mode::refused;
+		}
 		return;
 	}
 	if (ioRequest.size() == itsHeaderEnd)
@@ -301,6 +303,13 @@ bool yqUploadCheck::startStoring()
 	itsCurrent = itsFreeBlocks.back();
 	itsFreeBlocks.pop_back();
 	itsFilled = 0;
+	if (itsProgressInterval > 0)
+	{
+		std::lock_guard<std::mutex> theLock(itsMutex);
+		itsWatching = true;
+		itsIntervalStart = itsArrived;
+		itsIntervalEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(itsProgressInterval);
+	}
 	return true;
 }
 
@@ -344,14 +353,17 @@ void yqUploadCheck::passBlock()
 {
 	std::unique_lock<std::mutex> theLock(itsMutex);
 	handOverCurrent();
+	itsWaitingForBlock = true;
 	while (!itsChanged.wait_for(theLock, kStopPoll, [this] { return !itsFreeBlocks.empty(); }))
 		if (stopRequested())
 		{
 			// The rest is not written: the storing fails, and no block is taken any more.
+			itsWaitingForBlock = false;
 			itsWriteFailed = true;
 			itsMode = mode::dropping;
 			return;
 		}
+	itsWaitingForBlock = false;
 	itsCurrent = itsFreeBlocks.back();
 	itsFreeBlocks.pop_back();
 }
@@ -370,9 +382,17 @@ void yqUploadCheck::storeLoop(bool inWriting)
 {
 	size_t& theDone = inWriting ? itsBlocksWritten : itsBlocksHashed;
 	std::unique_lock<std::mutex> theLock(itsMutex);
+	const auto theReady = [&] { return itsStopping || theDone < itsFirstFull + itsFullBlocks.size(); };
 	for (;;)
 	{
-		itsChanged.wait(theLock, [&] { return itsStopping || theDone < itsFirstFull + itsFullBlocks.size(); });
+		// The hashing thread watches the progress while it waits.
+		if (inWriting || !itsWatching)
+			itsChanged.wait(theLock, theReady);
+		else if (!itsChanged.wait_until(theLock, itsIntervalEnd, theReady))
+		{
+			checkProgress(theLock);
+			continue;
+		}
 		if (itsStopping)
 			return;
 		const std::pair<un8*, size_t> theBlock = itsFullBlocks[theDone - itsFirstFull];
@@ -390,6 +410,43 @@ void yqUploadCheck::storeLoop(bool inWriting)
 		freeStoredBlocks();
 		itsChanged.notify_all();
 	}
+}
+
+void yqUploadCheck::checkProgress(std::unique_lock<std::mutex>& inLock)
+{
+	const auto theNow = std::chrono::steady_clock::now();
+	if (!itsWatching || theNow < itsIntervalEnd)
+		return;
+	const size_t theArrived = itsArrived;
+	const size_t theLeft = itsDeclared - std::min(itsDeclared, itsIntervalStart);
+	if (itsWaitingForBlock || (theLeft > 0 && theArrived - itsIntervalStart >= std::min(kMinimumProgress, theLeft)))
+	{
+		itsIntervalStart = theArrived;
+		itsIntervalEnd = theNow + std::chrono::milliseconds(itsProgressInterval);
+		return;
+	}
+	itsWatching = false;
+	itsStalled = true;
+	itsInStallCall = true;
+	inLock.unlock();
+	itsOnStall();
+	inLock.lock();
+	itsInStallCall = false;
+	itsChanged.notify_all();
+}
+
+void yqUploadCheck::watchProgress(un32 inIntervalMs, std::function<void()> inOnStall)
+{
+	itsProgressInterval = inIntervalMs;
+	itsOnStall = std::move(inOnStall);
+}
+
+bool yqUploadCheck::endProgressWatch()
+{
+	std::unique_lock<std::mutex> theLock(itsMutex);
+	itsWatching = false;
+	itsChanged.wait(theLock, [this] { return !itsInStallCall; });
+	return !itsStalled;
 }
 
 void yqUploadCheck::stopWritingDirect()
