@@ -526,10 +526,10 @@ TEST(yqUploadCheck, AStoringUploadWhoseHeaderIsPastTheLimitIsRefusedWithoutItsAd
 	}
 }
 
-// A storing upload that takes less than the minimum in an interval stalls: the watch calls back
+// An admitted upload that takes less than the minimum in an interval stalls: the watch calls back
 // once, and the end of the watch tells it. One that keeps sending, however slowly its interval
 // passes, does not.
-TEST(yqUploadCheck, AStoringUploadThatMakesTooLittleProgressStalls)
+TEST(yqUploadCheck, AnAdmittedUploadThatMakesTooLittleProgressStalls)
 {
 	qvTempDirectory theDirectory;
 	const std::string& theBytes = sample().itsBytes;
@@ -542,10 +542,13 @@ TEST(yqUploadCheck, AStoringUploadThatMakesTooLittleProgressStalls)
 		// The bytes sent: the header and the first package bytes only, or all of them, a packet
 		// every few milliseconds.
 		bool itsAll;
+		// Collected in the request, where no file for storing can be made.
+		bool itsCollected;
 	};
 	const Case kCases[] = {
-	    {"stops after its first packet", 100, false},
-	    {"keeps sending", 200, true},
+	    {"stops after its first packet", 100, false, false},
+	    {"keeps sending", 200, true, false},
+	    {"collected, stops after its first packet", 100, false, true},
 	};
 	for (const Case& theCase : kCases)
 	{
@@ -554,7 +557,7 @@ TEST(yqUploadCheck, AStoringUploadThatMakesTooLittleProgressStalls)
 		yqUploadCheck theCheck;
 		std::promise<void> theStall;
 		std::atomic<int> theCalls{0};
-		theCheck.storeIn(theDirectory.path());
+		theCheck.storeIn(theCase.itsCollected ? theDirectory / "missing" : theDirectory.path());
 		theCheck.watchProgress(theCase.itsIntervalMs, [&] {
 			if (++theCalls == 1)
 				theStall.set_value();
@@ -567,12 +570,13 @@ TEST(yqUploadCheck, AStoringUploadThatMakesTooLittleProgressStalls)
 			if (theCase.itsAll)
 				std::this_thread::sleep_for(std::chrono::milliseconds(5));
 		}
-		ASSERT_GT(theCheck.storingCount(), 0u);
+		ASSERT_EQ(theCheck.storingCount() > 0, !theCase.itsCollected);
 		if (!theCase.itsAll)
 			EXPECT_EQ(theStall.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
 		EXPECT_EQ(theCheck.isStalled(), !theCase.itsAll);
 		EXPECT_EQ(theCheck.endProgressWatch(), theCase.itsAll);
-		EXPECT_EQ(theCheck.finishStoring().itsVerified, theCase.itsAll);
+		if (!theCase.itsCollected)
+			EXPECT_EQ(theCheck.finishStoring().itsVerified, theCase.itsAll);
 		EXPECT_EQ(theCalls.load(), theCase.itsAll ? 0 : 1);
 	}
 }

@@ -118,7 +118,7 @@ void yqUploadCheck::hashLoop()
 	std::unique_lock<std::mutex> theLock(itsMutex);
 	for (;;)
 	{
-		itsChanged.wait(theLock, [this] {
+		waitWatching(theLock, [this] {
 			return itsStopping || itsAvailable - itsHashed >= kBatch || (itsFinishing && itsAvailable > itsHashed);
 		});
 		if (itsStopping)
@@ -248,8 +248,10 @@ void yqUploadCheck::appendStored(qvCollectedBytes& ioRequest, const un8* inData,
 		itsMode = mode::storing;
 	else
 	{
-		// No file, memory or thread for storing: the request collects the bytes, hashed as they come.
+		// No file, memory or thread for storing: the request collects the bytes, hashed as they come,
+		// and the watch is the hashing thread's.
 		itsDirectory.clear();
+		beginProgressWatch();
 		parseHeader(ioRequest);
 		return;
 	}
@@ -282,6 +284,7 @@ bool yqUploadCheck::startStoring()
 			itsFreeBlocks.push_back(itsBlockMemory.get() + i * kBlockSize);
 		itsCheck = std::move(theCheck);
 		itsFile = theFile;
+		beginProgressWatch();
 		itsWriter = std::thread(&yqUploadCheck::storeLoop, this, true);
 		itsStorer = std::thread(&yqUploadCheck::storeLoop, this, false);
 	}
@@ -303,13 +306,6 @@ bool yqUploadCheck::startStoring()
 	itsCurrent = itsFreeBlocks.back();
 	itsFreeBlocks.pop_back();
 	itsFilled = 0;
-	if (itsProgressInterval > 0)
-	{
-		std::lock_guard<std::mutex> theLock(itsMutex);
-		itsWatching = true;
-		itsIntervalStart = itsArrived;
-		itsIntervalEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(itsProgressInterval);
-	}
 	return true;
 }
 
@@ -386,13 +382,10 @@ void yqUploadCheck::storeLoop(bool inWriting)
 	for (;;)
 	{
 		// The hashing thread watches the progress while it waits.
-		if (inWriting || !itsWatching)
+		if (inWriting)
 			itsChanged.wait(theLock, theReady);
-		else if (!itsChanged.wait_until(theLock, itsIntervalEnd, theReady))
-		{
-			checkProgress(theLock);
-			continue;
-		}
+		else
+			waitWatching(theLock, theReady);
 		if (itsStopping)
 			return;
 		const std::pair<un8*, size_t> theBlock = itsFullBlocks[theDone - itsFirstFull];
@@ -412,12 +405,39 @@ void yqUploadCheck::storeLoop(bool inWriting)
 	}
 }
 
+void yqUploadCheck::beginProgressWatch()
+{
+	if (itsProgressInterval == 0)
+		return;
+	std::lock_guard<std::mutex> theLock(itsMutex);
+	itsWatching = true;
+	itsIntervalStart = packageBytesArrived();
+	itsIntervalEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(itsProgressInterval);
+}
+
+size_t yqUploadCheck::packageBytesArrived() const
+{
+	// Stored ones are counted as they arrive; collected ones are those after the header.
+	return itsArrived + (itsAvailable > itsHeaderEnd ? itsAvailable - itsHeaderEnd : 0);
+}
+
+void yqUploadCheck::waitWatching(std::unique_lock<std::mutex>& ioLock, const std::function<bool()>& inReady)
+{
+	while (itsWatching)
+	{
+		if (itsChanged.wait_until(ioLock, itsIntervalEnd, inReady))
+			return;
+		checkProgress(ioLock);
+	}
+	itsChanged.wait(ioLock, inReady);
+}
+
 void yqUploadCheck::checkProgress(std::unique_lock<std::mutex>& inLock)
 {
 	const auto theNow = std::chrono::steady_clock::now();
 	if (!itsWatching || theNow < itsIntervalEnd)
 		return;
-	const size_t theArrived = itsArrived;
+	const size_t theArrived = packageBytesArrived();
 	const size_t theLeft = itsDeclared - std::min(itsDeclared, itsIntervalStart);
 	if (itsWaitingForBlock || (theLeft > 0 && theArrived - itsIntervalStart >= std::min(kMinimumProgress, theLeft)))
 	{

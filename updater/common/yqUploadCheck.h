@@ -98,14 +98,16 @@ public:
 	// Gives the stored file this name (never replacing anything there); false with errno set.
 	bool linkTo(const std::string& inPath);
 
-	// ---- Progress of a storing upload
-	// A storing upload holds what the daemon lets store at a time; it must take at least
-	// kMinimumProgress more bytes (or the rest of its declared bytes, when fewer) in each interval.
+	// ---- Progress of an admitted upload
+	// An upload that its admission let in holds what the daemon lets store at a time; it must take
+	// at least kMinimumProgress more bytes (or the rest of its declared bytes, when fewer) in each
+	// interval.
 	static constexpr size_t kMinimumProgress = 64 * 1024;
 	static constexpr un32 kProgressInterval = 30000;
-	// Watches the progress from the start of storing on, every inIntervalMs; called before the
-	// first append. An upload that makes less is stalled from then on: inOnStall is called once,
-	// on a thread of the check. Time that the arriving bytes wait for a free block is not theirs.
+	// Watches the progress from the admission on (stored, or collected where storing cannot be
+	// had), every inIntervalMs; called before the first append. An upload that makes less is
+	// stalled from then on: inOnStall is called once, on a thread of the check. Time that the
+	// arriving bytes wait for a free block is not theirs.
 	void watchProgress(un32 inIntervalMs, std::function<void()> inOnStall);
 	bool isStalled() const { return itsStalled.load(); }
 	// Ends the watch (when the last bytes are in, or the upload ends otherwise) and waits for a
@@ -144,8 +146,14 @@ private:
 	void storeLoop(bool inWriting);
 	// Under itsMutex: frees the blocks at the front that both threads are done with.
 	void freeStoredBlocks();
-	// On the hashing thread of storing, under itsMutex (held by inLock): at the end of an interval,
-	// another interval when the upload made its progress, else the stall.
+	// Starts the watch of the progress (when one was asked for) before the hashing thread starts.
+	void beginProgressWatch();
+	// Under itsMutex: the package bytes that arrived, stored or collected.
+	size_t packageBytesArrived() const;
+	// On the hashing thread, under itsMutex (held by ioLock): waits until inReady, and while the
+	// progress is watched, checks it at the end of each interval.
+	void waitWatching(std::unique_lock<std::mutex>& ioLock, const std::function<bool()>& inReady);
+	// At the end of an interval: another interval when the upload made its progress, else the stall.
 	void checkProgress(std::unique_lock<std::mutex>& inLock);
 	// Writes a block at the file's end on the writing thread; false when the write failed.
 	bool writeBlock(const un8* inBytes, size_t inLength);
