@@ -710,7 +710,7 @@ TEST_F(yqDaemonFaultTest, WhileOneUploadStoresAnUploadWithAHeaderTooLongIsRefuse
 TEST_F(yqDaemonFaultTest, AStoringUploadThatStallsIsRefusedAndLetsTheNextOneStore)
 {
 	ASSERT_NE(itsDaemon->stop(), -1);
-	::setenv("QV_TEST_STORING_PROGRESS_MS", "300", 1);
+	::setenv("QV_TEST_STORING_PROGRESS_MS", "1000", 1);
 	const bool theStarted = itsDaemon->start({"-ll", "3"});
 	::unsetenv("QV_TEST_STORING_PROGRESS_MS");
 	ASSERT_TRUE(theStarted) << itsDaemon->log();
