@@ -1,13 +1,17 @@
 // A small program for the process and daemon tests. QV_HELPER_MODE chooses what it does; each phase
 // appends a line to the file named by QV_HELPER_TRACE (when set).
 #include <dirent.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "debug/qvInfoLog.h"
 #include "messages/qvException.h"
@@ -110,6 +114,17 @@ int taskCount()
 
 int main(int argc, char* argv[])
 {
+	if (mode() == "main-thread-ends")
+	{
+		// Ignores SIGTERM, and its main thread ends while another thread runs on (for 300 s at most).
+		::signal(SIGTERM, SIG_IGN);
+		std::thread([] {
+			std::this_thread::sleep_for(std::chrono::seconds(300));
+			_exit(0);
+		}).detach();
+		trace("ready");
+		pthread_exit(nullptr);
+	}
 	if (std::getenv("QV_HELPER_CLIENT"))
 		qvSetLibraryFlavour(qvLibraryFlavour::client);
 	const qv::project theProject{"qvProcessHelper", "Process test helper", "helper"};

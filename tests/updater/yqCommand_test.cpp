@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <sstream>
 #include <thread>
 
 #include "common/yqCommand.h"
+#include "support/qvTestPaths.h"
 #include "support/qvTestThread.h"
 #include "threads/qvEvent.h"
 #include "util/qvStream.h"
@@ -78,6 +80,26 @@ TEST_F(yqCommandTest, WorkingDirectoryIsTheChildsOnly)
 	    yqCommand::run("sh", {"-c", "pwd > here"}, nullptr, nullptr, 10000, nullptr, itsEnvironment.work()).succeeded());
 	EXPECT_EQ(yqReadFile(itsEnvironment.inWork("here")), itsEnvironment.work() + "\n");
 	EXPECT_EQ(qvStream::currentDirectory(), theBefore);
+
+	// The daemon's other threads keep their folder while commands start in another one.
+	std::atomic<bool> theStarting{true};
+	std::atomic<int> theChanges{0};
+	std::thread theWatcher([&] {
+		while (theStarting.load())
+			if (qvStream::currentDirectory() != theBefore)
+				++theChanges;
+	});
+	itsEnvironment.makePackage("w.tgz", "w", "#!/bin/sh\n");
+	for (int i = 0; i < 10; ++i)
+	{
+		const std::string theTarget = itsEnvironment.inWork("into" + std::to_string(i));
+		ASSERT_EQ(::mkdir(theTarget.c_str(), 0700), 0);
+		EXPECT_TRUE(yqCommand::run("true", {}, nullptr, nullptr, 10000, nullptr, theTarget).succeeded());
+		EXPECT_TRUE(yqCommand::runGunzipIntoTar(itsEnvironment.inWork("w.tgz"), 30000, nullptr, theTarget).succeeded());
+	}
+	theStarting = false;
+	theWatcher.join();
+	EXPECT_EQ(theChanges.load(), 0);
 	const yqCommand::result theResult =
 	    yqCommand::run("true", {}, nullptr, nullptr, 10000, nullptr, itsEnvironment.inWork("missing"));
 	EXPECT_FALSE(theResult.itsCompleted);
@@ -140,12 +162,21 @@ TEST_F(yqCommandTest, ACommandPastItsTimeIsEndedWithWhatItStarted)
 		const char* itsBody;
 		bool itsWithOutput;
 		bool itsByStopEvent;
+		// The child it starts in the background (default: a long sleep), and the file that the
+		// child makes once it is ready (none: ready at once).
+		std::string itsChild = "sleep 300";
+		std::string itsReady;
 	};
+	const std::string theHelper = std::string(QV_TEST_HELPER_DIR) + "/qvProcessHelper";
+	const std::string theReady = itsEnvironment.inWork("ready");
 	const Case kCases[] = {
 	    {"waits for its child", "wait\n", false, false},
 	    {"waits for its child, output collected", "wait\n", true, false},
 	    {"ignores SIGTERM, as its child does", "while :; do sleep 1; done\n", false, false},
 	    {"stopped by the event", "wait\n", false, true},
+	    // It looks ended from its main thread's state, and lives on without SIGKILL.
+	    {"its child ignores SIGTERM and ended its main thread", "wait\n", false, true,
+	     "QV_HELPER_MODE=main-thread-ends QV_HELPER_TRACE='" + theReady + "' '" + theHelper + "'", theReady},
 	};
 	int theNumber = 0;
 	for (const Case& theCase : kCases)
@@ -155,13 +186,15 @@ TEST_F(yqCommandTest, ACommandPastItsTimeIsEndedWithWhatItStarted)
 		const std::string theScript = itsEnvironment.inWork("outlives" + std::to_string(theNumber) + ".sh");
 		const bool theIgnoring = std::string(theCase.itsBody).find("sleep 1") != std::string::npos;
 		yqUpdaterEnvironment::writeExecutable(
-		    theScript, std::string("#!/bin/sh\n") + (theIgnoring ? "trap '' TERM\n" : "") + "sleep 300 &\necho $! >> '" +
-		                   thePids + "'\necho $$ >> '" + thePids + "'\n" + theCase.itsBody);
+		    theScript, std::string("#!/bin/sh\n") + (theIgnoring ? "trap '' TERM\n" : "") + theCase.itsChild +
+		                   " &\necho $! >> '" + thePids + "'\necho $$ >> '" + thePids + "'\n" + theCase.itsBody);
 		qvSingleEvent theStop;
 		std::thread theStopper;
 		if (theCase.itsByStopEvent)
 			theStopper = std::thread([&] {
-				for (int i = 0; i < 1000 && lineCount(thePids) < 2; ++i)
+				for (int i = 0; i < 1000 && (lineCount(thePids) < 2 || (!theCase.itsReady.empty() &&
+				                                                         !yqExists(theCase.itsReady)));
+				     ++i)
 					std::this_thread::sleep_for(std::chrono::milliseconds(20));
 				theStop.raise();
 			});

@@ -217,6 +217,67 @@ protected:
 			theSocket.close();
 		return theSocket;
 	}
+
+	// A plain client that has logged on with request 1 (closed, with a failure, when it could not).
+	qvtest::RawSocket plainLoggedOn()
+	{
+		qvtest::RawSocket theSocket = plainClient();
+		qvDynamicNetWriter theLogOn(256);
+		theLogOn.putString("admin");
+		theLogOn.putString("password");
+		theLogOn.putString(kFingerPrint);
+		theLogOn.putUn32(0);
+		theLogOn.putUn32(0);
+		un16 theRefId = 0;
+		un16 theError = 0xFFFF;
+		if (!theSocket.isValid() ||
+		    !sendRequest(theSocket, 1, 1, std::vector<un8>(theLogOn.getBuffer(), theLogOn.getBuffer() + theLogOn.count()),
+		                 true) ||
+		    !nextAnswer(theSocket, 10000, theRefId, theError) || theRefId != 1 || theError != 0)
+		{
+			ADD_FAILURE() << "no log-on: " << theRefId << " " << theError;
+			theSocket.close();
+		}
+		return theSocket;
+	}
+
+	// Sends a request in packets of the connection's size; without inLast, its last packet is
+	// left out.
+	static bool sendRequest(const qvtest::RawSocket& inSocket, un16 inRefId, un16 inType,
+	                        const std::vector<un8>& inPayload, bool inLast)
+	{
+		constexpr size_t kPacket = 30000;
+		for (size_t thePosition = 0; thePosition < inPayload.size() || thePosition == 0; thePosition += kPacket)
+		{
+			const size_t theLength = std::min(kPacket, inPayload.size() - thePosition);
+			un8 theFlags = thePosition == 0 ? tagqvNetObjectHandlerHeader::flag_firstPacket : 0;
+			if (inLast && thePosition + theLength == inPayload.size())
+				theFlags |= tagqvNetObjectHandlerHeader::flag_lastPacket;
+			const std::string theData(inPayload.begin() + static_cast<std::ptrdiff_t>(thePosition),
+			                          inPayload.begin() + static_cast<std::ptrdiff_t>(thePosition + theLength));
+			if (!inSocket.sendAll(requestFrame(inRefId, inType, theFlags, theData)))
+				return false;
+			if (theLength == 0)
+				break;
+		}
+		return true;
+	}
+
+	// Starts an upload that declares the largest size on the connection with its first packet only,
+	// then asks for a package state there: once that is answered, the upload stores (or was refused).
+	static bool startLargestUpload(const qvtest::RawSocket& inSocket, un16 inRefId, const std::string& inName)
+	{
+		const std::vector<un8> theStart = yqUploadPayload(1, inName, "", yqTestSigner::sign("held"),
+		                                                  yqPackageManager::kMaxPackageSize, std::string(30000, 'h'));
+		const std::string theState("NONE", 5);
+		un16 theRefId = 0;
+		un16 theError = 0xFFFF;
+		return sendRequest(inSocket, inRefId, yqNResUploadToServer::yqNResUploadToServer_type, theStart, false) &&
+		       sendRequest(inSocket, static_cast<un16>(inRefId + 1),
+		                   yqNResUploadPackageInfo::yqNResUploadPackageInfo_type,
+		                   std::vector<un8>(theState.begin(), theState.end()), true) &&
+		       nextAnswer(inSocket, 10000, theRefId, theError) && theRefId == inRefId + 1 && theError == 0;
+	}
 };
 }
 
@@ -596,22 +657,10 @@ TEST_F(yqDaemonFaultTest, AMapFileThatCannotBeWrittenIsLoggedAndTheStateKept)
 // while the first one stores, and is taken once that one has gone.
 TEST_F(yqDaemonFaultTest, StalledUploadsOnOneConnectionStayWithinItsBoundAndAnotherPeerIsServed)
 {
-	qvtest::RawSocket theStaller = plainClient();
+	qvtest::RawSocket theStaller = plainLoggedOn();
 	ASSERT_TRUE(theStaller.isValid());
-	qvDynamicNetWriter theLogOn(256);
-	theLogOn.putString("admin");
-	theLogOn.putString("password");
-	theLogOn.putString(kFingerPrint);
-	theLogOn.putUn32(0);
-	theLogOn.putUn32(0);
-	const un8 kWhole = tagqvNetObjectHandlerHeader::flag_firstPacket | tagqvNetObjectHandlerHeader::flag_lastPacket;
-	ASSERT_TRUE(theStaller.sendAll(requestFrame(
-	    1, 1, kWhole, std::string(reinterpret_cast<const char*>(theLogOn.getBuffer()), theLogOn.count()))));
 	un16 theRefId = 0;
 	un16 theError = 0xFFFF;
-	ASSERT_TRUE(nextAnswer(theStaller, 10000, theRefId, theError));
-	ASSERT_EQ(theRefId, 1);
-	ASSERT_EQ(theError, 0);
 	const long theThreads = statusNumber(itsDaemon->pid(), "Threads");
 	const long theDescriptors = openDescriptors(itsDaemon->pid());
 	ASSERT_GT(theThreads, 0);
@@ -667,5 +716,76 @@ TEST_F(yqDaemonFaultTest, StalledUploadsOnOneConnectionStayWithinItsBoundAndAnot
 	}
 	EXPECT_EQ(theCode, 0) << theMessage;
 	EXPECT_EQ(thePeer->packageState(theSignature), 2);
+	EXPECT_TRUE(itsDaemon->isRunning());
+}
+
+// While one upload stores, another peer's upload waits for no one: one whose header fits is refused
+// by the one-at-a-time rule, one whose header is longer than the daemon reads is refused as soon as
+// that much is in, and neither is collected until its end.
+TEST_F(yqDaemonFaultTest, WhileOneUploadStoresAnUploadWithAHeaderTooLongIsRefusedAtOnce)
+{
+	qvtest::RawSocket theHolder = plainLoggedOn();
+	ASSERT_TRUE(theHolder.isValid());
+	ASSERT_TRUE(startLargestUpload(theHolder, 2, "held.tar"));
+	qvtest::RawSocket theOther = plainLoggedOn();
+	ASSERT_TRUE(theOther.isValid());
+	struct Case
+	{
+		size_t itsArguments;
+		un16 itsCode;
+	};
+	const Case kCases[] = {{60000, yqUploadResponse::kBusyCode}, {70000, 772}};
+	un16 theRequest = 1;
+	for (const Case& theCase : kCases)
+	{
+		SCOPED_TRACE(theCase.itsArguments);
+		// A mebibyte of the package's bytes follows the header; the last packet never comes.
+		const std::vector<un8> theUpload =
+		    yqUploadPayload(1, "other.tar", std::string(theCase.itsArguments, 'a'), yqTestSigner::sign("other"),
+		                    yqPackageManager::kMaxPackageSize, std::string(1024 * 1024, 'o'));
+		++theRequest;
+		ASSERT_TRUE(sendRequest(theOther, theRequest, yqNResUploadToServer::yqNResUploadToServer_type, theUpload, false));
+		un16 theRefId = 0;
+		un16 theError = 0;
+		ASSERT_TRUE(nextAnswer(theOther, 5000, theRefId, theError)) << "the upload was taken";
+		EXPECT_EQ(theRefId, theRequest);
+		EXPECT_EQ(theError, theCase.itsCode);
+	}
+	EXPECT_TRUE(itsDaemon->isRunning());
+}
+
+// The upload that stores must keep sending: one that stops after its first packet is refused once
+// an interval has passed without its minimum, and the next upload stores at once.
+TEST_F(yqDaemonFaultTest, AStoringUploadThatStallsIsRefusedAndLetsTheNextOneStore)
+{
+	ASSERT_NE(itsDaemon->stop(), -1);
+	::setenv("QV_TEST_STORING_PROGRESS_MS", "1000", 1);
+	const bool theStarted = itsDaemon->start({"-ll", "3"});
+	::unsetenv("QV_TEST_STORING_PROGRESS_MS");
+	ASSERT_TRUE(theStarted) << itsDaemon->log();
+
+	qvtest::RawSocket theStaller = plainLoggedOn();
+	ASSERT_TRUE(theStaller.isValid());
+	ASSERT_TRUE(startLargestUpload(theStaller, 2, "stall.tar"));
+	un16 theRefId = 0;
+	un16 theError = 0;
+	ASSERT_TRUE(nextAnswer(theStaller, 10000, theRefId, theError)) << "the stalled upload was never refused";
+	EXPECT_EQ(theRefId, 2);
+	EXPECT_EQ(theError, yqUploadResponse::kBusyCode);
+
+	auto thePeer = loggedOn();
+	ASSERT_TRUE(thePeer);
+	const std::string thePackage(3 * 1024 * 1024 + 5, 'n');
+	const std::string theSignature = yqTestSigner::sign(thePackage);
+	std::string theMessage;
+	EXPECT_EQ(thePeer->request(yqNResUploadToServer::yqNResUploadToServer_type,
+	                           yqUploadPayload(1, "next.tar", "", theSignature, static_cast<un32>(thePackage.size()),
+	                                           thePackage),
+	                           nullptr, &theMessage),
+	          0)
+	    << theMessage;
+	EXPECT_EQ(thePeer->packageState(theSignature), 2);
+	// The staller's connection stays, and its next upload is a new one.
+	EXPECT_TRUE(startLargestUpload(theStaller, 4, "stall.tar"));
 	EXPECT_TRUE(itsDaemon->isRunning());
 }

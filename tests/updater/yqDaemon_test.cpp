@@ -20,6 +20,7 @@
 #include "support/qvLoopback.h"
 #include "support/qvTestThread.h"
 #include "util/qvPreferences.h"
+#include "util/qvStream.h"
 #include "yqDaemonFixture.h"
 #include "yqTestDaemonPath.h"
 #include "yqTestDaemon.h"
@@ -199,6 +200,23 @@ TEST_F(yqDaemonTest, HelpVersionAndBanner)
 	startDaemon();
 	EXPECT_NE(itsDaemon->log().find("Starting Corvane Updater, version "), std::string::npos) << itsDaemon->log();
 	EXPECT_NE(itsDaemon->log().find("][3.1]"), std::string::npos);
+}
+
+// A data directory given relative to the folder the daemon starts in is taken as an absolute one
+// at start, and the daemon keeps its files there.
+TEST_F(yqDaemonTest, ARelativeDataDirectoryIsMadeAbsoluteAtStart)
+{
+	const std::string theHere = qvStream::currentDirectory();
+	std::string theRelative = itsData.substr(1);
+	for (size_t thePosition = 0; (thePosition = theHere.find('/', thePosition)) != std::string::npos; ++thePosition)
+		theRelative = "../" + theRelative;
+	ASSERT_EQ(::access((theHere + "/" + theRelative).c_str(), F_OK), 0) << theRelative;
+	itsDaemon = std::make_unique<yqTestDaemon>(QV_TEST_UPDATER_DAEMON, theRelative, itsEnvironment.inWork("log"));
+	startDaemon();
+	EXPECT_NE(itsDaemon->log().find("Data path: \"" + theHere + "/" + theRelative + "\""), std::string::npos)
+	    << itsDaemon->log();
+	auto thePeer = loggedOn();
+	EXPECT_EQ(storedFingerPrint(), "CENTRAL-1");
 }
 
 TEST_F(yqDaemonTest, NotRunningAsRootListensOnNothing)

@@ -74,8 +74,8 @@ qvErrorMessage yqInstall(yqPackageManager& ioManager, const std::string& inSigna
 // The record of the package with the signature (empty when there is none).
 qvUploadPackageInfo yqRecordOf(yqPackageManager& ioManager, const std::string& inSignature);
 
-// Whether the process has ended: no such process, or one that ended and waits to be reaped by the
-// process it was handed to (a child of a command that ended).
+// Whether the process has ended: no such process, or one all of whose threads have ended and that
+// waits to be reaped by the process it was handed to (a child of a command that ended).
 bool yqProcessEnded(int inPid);
 // Whether the processes listed in the file (one number a line) have all ended within the time.
 bool yqProcessesEnd(const std::string& inPidFile, unsigned inTimeoutMs);

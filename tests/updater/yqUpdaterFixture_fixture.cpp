@@ -150,14 +150,21 @@ bool yqProcessEnded(int inPid)
 {
 	if (inPid <= 0)
 		return false;
-	std::ifstream theStat("/proc/" + std::to_string(inPid) + "/stat");
-	std::string theText;
-	if (!std::getline(theStat, theText))
-		return true;
-	// "pid (name) state ...": the state follows the last parenthesis.
-	const size_t theEnd = theText.rfind(')');
-	return theEnd != std::string::npos && theEnd + 2 < theText.size() &&
-	       (theText[theEnd + 2] == 'Z' || theText[theEnd + 2] == 'X');
+	// Each of its threads: the main thread may have ended while others run on.
+	const std::string theTasks = "/proc/" + std::to_string(inPid) + "/task";
+	for (const std::string& theTask : yqListDirectory(theTasks))
+	{
+		std::ifstream theStat(theTasks + "/" + theTask + "/stat");
+		std::string theText;
+		if (!std::getline(theStat, theText))
+			continue;
+		// "pid (name) state ...": the state follows the last parenthesis.
+		const size_t theEnd = theText.rfind(')');
+		if (theEnd == std::string::npos || theEnd + 2 >= theText.size() ||
+		    (theText[theEnd + 2] != 'Z' && theText[theEnd + 2] != 'X'))
+			return false;
+	}
+	return true;
 }
 
 bool yqProcessesEnd(const std::string& inPidFile, unsigned inTimeoutMs)

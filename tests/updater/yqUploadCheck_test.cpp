@@ -6,11 +6,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/yqPackageManager.h"
@@ -489,4 +493,90 @@ TEST(yqUploadCheck, AnUploadItsAdmissionRefusesTakesNoneOfItsBytes)
 		EXPECT_EQ(theCheck.finishStoring().itsVerified, theAdmitted);
 	}
 	EXPECT_TRUE(yqListDirectory(theDirectory.path()).empty());
+}
+
+// A header that is not complete within the limit never reaches the admission: a storing upload
+// with one is refused and collects no more than the limit and a packet; one just within it is
+// asked for.
+TEST(yqUploadCheck, AStoringUploadWhoseHeaderIsPastTheLimitIsRefusedWithoutItsAdmission)
+{
+	qvTempDirectory theDirectory;
+	const std::string& theBytes = sample().itsBytes;
+	const std::string& theSignature = sample().itsSignature;
+	for (const size_t theArguments : {size_t(60000), size_t(70000)})
+	{
+		SCOPED_TRACE(theArguments);
+		const bool theFits = theArguments < yqUploadCheck::kHeaderLimit;
+		const std::vector<un8> theUpload = yqUploadPayload(1, "p.tgz", std::string(theArguments, 'a'), theSignature,
+		                                                   static_cast<un32>(theBytes.size()), theBytes);
+		qvCollectedBytes theRequest;
+		yqUploadCheck theCheck;
+		int theAsked = 0;
+		theCheck.storeIn(theDirectory.path(), [&](size_t) {
+			++theAsked;
+			return false;
+		});
+		feed(theCheck, theRequest, std::string(theUpload.begin(), theUpload.end()), {30000});
+		EXPECT_TRUE(theCheck.isRefused());
+		EXPECT_EQ(theCheck.isHeaderTooLong(), !theFits);
+		EXPECT_EQ(theAsked, theFits ? 1 : 0);
+		EXPECT_LT(theRequest.size(), yqUploadCheck::kHeaderLimit + 30000);
+		EXPECT_EQ(theCheck.storingCount(), 0u);
+		EXPECT_EQ(theCheck.arrivedCount(), theUpload.size() - theRequest.size());
+	}
+}
+
+// An admitted upload that takes less than the minimum in an interval stalls: the watch calls back
+// once, and the end of the watch tells it. One that keeps sending, however slowly its interval
+// passes, does not.
+TEST(yqUploadCheck, AnAdmittedUploadThatMakesTooLittleProgressStalls)
+{
+	qvTempDirectory theDirectory;
+	const std::string& theBytes = sample().itsBytes;
+	const std::string& theSignature = sample().itsSignature;
+	const std::string theWhole = uploadRequest(theSignature, static_cast<un32>(theBytes.size()), theBytes);
+	struct Case
+	{
+		const char* itsName;
+		un32 itsIntervalMs;
+		// The bytes sent: the header and the first package bytes only, or all of them, a packet
+		// every few milliseconds.
+		bool itsAll;
+		// Collected in the request, where no file for storing can be made.
+		bool itsCollected;
+	};
+	const Case kCases[] = {
+	    {"stops after its first packet", 100, false, false},
+	    {"keeps sending", 200, true, false},
+	    {"collected, stops after its first packet", 100, false, true},
+	};
+	for (const Case& theCase : kCases)
+	{
+		SCOPED_TRACE(theCase.itsName);
+		qvCollectedBytes theRequest;
+		yqUploadCheck theCheck;
+		std::promise<void> theStall;
+		std::atomic<int> theCalls{0};
+		theCheck.storeIn(theCase.itsCollected ? theDirectory / "missing" : theDirectory.path());
+		theCheck.watchProgress(theCase.itsIntervalMs, [&] {
+			if (++theCalls == 1)
+				theStall.set_value();
+		});
+		const size_t theEnd = theCase.itsAll ? theWhole.size() : headerLength(theSignature) + 30000;
+		for (size_t thePosition = 0; thePosition < theEnd; thePosition += 30000)
+		{
+			theCheck.append(theRequest, reinterpret_cast<const un8*>(theWhole.data()) + thePosition,
+			                std::min<size_t>(30000, theEnd - thePosition));
+			if (theCase.itsAll)
+				std::this_thread::sleep_for(std::chrono::milliseconds(5));
+		}
+		ASSERT_EQ(theCheck.storingCount() > 0, !theCase.itsCollected);
+		if (!theCase.itsAll)
+			EXPECT_EQ(theStall.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+		EXPECT_EQ(theCheck.isStalled(), !theCase.itsAll);
+		EXPECT_EQ(theCheck.endProgressWatch(), theCase.itsAll);
+		if (!theCase.itsCollected)
+			EXPECT_EQ(theCheck.finishStoring().itsVerified, theCase.itsAll);
+		EXPECT_EQ(theCalls.load(), theCase.itsAll ? 0 : 1);
+	}
 }

@@ -19,4 +19,8 @@ std::string systemPath(const std::string& inFixedPath);
 
 // The time within which a connection must log on (ms): the released program's is inDefault.
 un32 logOnTimeLimit(un32 inDefault);
+
+// The interval over which a storing upload must make its minimum progress (ms): the released
+// program's is inDefault.
+un32 storingProgressInterval(un32 inDefault);
 }

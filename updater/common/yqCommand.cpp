@@ -8,54 +8,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "debug/qvInfoLog.h"
-#include "threads/qvMemMutex.h"
-#include "threads/qvStMutex.h"
 #include "util/qvExec.h"
 
 extern char** environ;
 
 namespace
 {
-// The working directory belongs to the whole process: it is changed only for the moment of a
-// start (the child keeps it), under this lock, and changed back by descriptor.
-qvMemMutex& workingDirectoryMutex()
-{
-	static qvMemMutex* const theMutex = new qvMemMutex("yqCommand working directory");
-	return *theMutex;
-}
-
-class workingDirectory
-{
-public:
-	// True when the process is in the directory (or no directory was asked for).
-	explicit workingDirectory(const std::string& inDirectory) : itsLock(workingDirectoryMutex())
-	{
-		if (inDirectory.empty())
-			return;
-		itsSaved = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-		if (itsSaved < 0 || ::chdir(inDirectory.c_str()) != 0)
-			itsFailed = true;
-	}
-	workingDirectory(const workingDirectory&) = delete;
-	workingDirectory& operator=(const workingDirectory&) = delete;
-	~workingDirectory()
-	{
-		if (itsSaved >= 0)
-		{
-			if (::fchdir(itsSaved) != 0)
-				std::perror("yqCommand: returning to the working directory");
-			::close(itsSaved);
-		}
-	}
-	bool failed() const { return itsFailed; }
-
-private:
-	qvStMutex itsLock;
-	int itsSaved = -1;
-	bool itsFailed = false;
-};
-
 // A runner whose child's standard input or output is a descriptor given by the caller.
 class pipeExec : public qvExec
 {
@@ -84,11 +42,13 @@ std::vector<std::string> childEnvironment()
 	return theEnvironment;
 }
 
-// Every runner starts its program in a process group of its own with the children's environment.
-void prepare(qvExec& ioExec, const std::vector<std::string>& inEnvironment)
+// Every runner starts its program in a process group of its own with the children's environment,
+// in the working directory given (none: the daemon's).
+void prepare(qvExec& ioExec, const std::vector<std::string>& inEnvironment, const std::string& inWorkingDirectory)
 {
 	ioExec.setOwnProcessGroup(true);
 	ioExec.setEnvironment(inEnvironment);
+	ioExec.setWorkingDirectory(inWorkingDirectory);
 }
 
 // The result as the wait left it; a program that has not ended then has its group ended, and
@@ -117,13 +77,11 @@ yqCommand::result yqCommand::run(const std::string& inProgram, const std::vector
                                  qvEvent* inAbortEvent, const std::string& inWorkingDirectory)
 {
 	qvExec theExec(kBufferSize, kBufferSize);
-	prepare(theExec, childEnvironment());
+	prepare(theExec, childEnvironment(), inWorkingDirectory);
 	result theResult;
 	if (outOutput)
 	{
-		// Input and output through pipes: the runner feeds the one and collects the other. Such
-		// runs start in the daemon's own working directory.
-		qvAssert(inWorkingDirectory.empty());
+		// Input and output through pipes: the runner feeds the one and collects the other.
 		const std::string theNoInput;
 		const bool theRan =
 		    theExec.run(inProgram, inWords, inInput ? *inInput : theNoInput, outOutput, inTimeout, inAbortEvent);
@@ -132,17 +90,7 @@ yqCommand::result yqCommand::run(const std::string& inProgram, const std::vector
 
 	// Output to nowhere: the child's standard input is the start pipe, closed right after the
 	// start (so that the program sees its end at once), or fed with the given text.
-	bool theStarted;
-	{
-		workingDirectory theDirectory(inWorkingDirectory);
-		if (theDirectory.failed())
-		{
-			theResult.itsCode = errno ? errno : ENOENT;
-			return theResult;
-		}
-		theStarted = theExec.startExec(inProgram, inWords);
-	}
-	if (!theStarted)
+	if (!theExec.startExec(inProgram, inWords))
 	{
 		theResult.itsCode = theExec.itsExitCode.load();
 		return theResult;
@@ -175,39 +123,28 @@ yqCommand::result yqCommand::runGunzipIntoTar(const std::string& inArchive, un32
 	pipeExec theTar;
 	pipeExec theGunzip;
 	const std::vector<std::string> theEnvironment = childEnvironment();
-	prepare(theTar, theEnvironment);
-	prepare(theGunzip, theEnvironment);
+	prepare(theTar, theEnvironment, inWorkingDirectory);
+	prepare(theGunzip, theEnvironment, inWorkingDirectory);
 	const auto theStart = Clock::now();
+	// tar first: its start handshake passes through the pipe before any data does.
+	theTar.takeInput(thePipe[0], theHandshake);
+	if (!theTar.startExec("tar", std::vector<std::string>{"-xf", "-"}))
 	{
-		workingDirectory theDirectory(inWorkingDirectory);
-		if (theDirectory.failed())
-		{
-			theResult.itsCode = errno ? errno : ENOENT;
-			::close(thePipe[0]);
-			::close(thePipe[1]);
-			::close(theHandshake);
-			return theResult;
-		}
-		// tar first: its start handshake passes through the pipe before any data does.
-		theTar.takeInput(thePipe[0], theHandshake);
-		if (!theTar.startExec("tar", std::vector<std::string>{"-xf", "-"}))
-		{
-			::close(thePipe[1]);
-			theResult.itsCode = theTar.itsExitCode.load();
-			return theResult;
-		}
-		theTar.closeWriteHandles();
-		theGunzip.takeOutput(thePipe[1]);
-		const bool theGunzipStarted = theGunzip.startExec("gunzip", std::vector<std::string>{"-c", inArchive});
-		// From here on only the children hold the pipe: tar sees its end when gunzip ends.
-		if (!theGunzipStarted)
-		{
-			finish(theTar, theTar.waitForProcess(inTimeout, inAbortEvent));
-			theResult.itsCode = theGunzip.itsExitCode.load();
-			return theResult;
-		}
-		theGunzip.closeWriteHandles();
+		::close(thePipe[1]);
+		theResult.itsCode = theTar.itsExitCode.load();
+		return theResult;
 	}
+	theTar.closeWriteHandles();
+	theGunzip.takeOutput(thePipe[1]);
+	const bool theGunzipStarted = theGunzip.startExec("gunzip", std::vector<std::string>{"-c", inArchive});
+	// From here on only the children hold the pipe: tar sees its end when gunzip ends.
+	if (!theGunzipStarted)
+	{
+		finish(theTar, theTar.waitForProcess(inTimeout, inAbortEvent));
+		theResult.itsCode = theGunzip.itsExitCode.load();
+		return theResult;
+	}
+	theGunzip.closeWriteHandles();
 	const bool theTarWaited = theTar.waitForProcess(inTimeout, inAbortEvent);
 	theResult = finish(theTar, theTarWaited);
 	const un32 theLeft = theTarWaited ? std::max<un32>(timeLeft(inTimeout, theStart), 1000) : 0;

@@ -39,10 +39,11 @@ public:
 
 	// Runs the program with the words. Its standard input is the given text (none: at its end
 	// at once); with an output stream its standard output and standard error are collected there,
-	// else they go nowhere. With a working directory (only for runs without output) the program
-	// starts there. A program still running when the time is up or the event is raised is not
-	// waited for any further: its process group is ended, and the result is that of a run that
-	// did not complete (code 0).
+	// else they go nowhere. With a working directory the program starts there; the daemon's own
+	// stays as it is, and one that cannot be entered fails the start with the system's error. A
+	// program still running when the time is up or the event is raised is not waited for any
+	// further: its process group is ended, and the result is that of a run that did not complete
+	// (code 0).
 	static result run(const std::string& inProgram, const std::vector<std::string>& inWords,
 	                  const std::string* inInput, std::ostream* outOutput, un32 inTimeout, qvEvent* inAbortEvent,
 	                  const std::string& inWorkingDirectory = std::string());

@@ -20,8 +20,6 @@
 
 namespace
 {
-// A header longer than this (three texts and a few bytes) is left to the package code.
-constexpr size_t kHeaderLimit = 64 * 1024;
 // The hashing thread is woken for this many new bytes, or for the end.
 constexpr size_t kBatch = 1024 * 1024;
 // What a write past the page cache needs of its memory, offset and length.
@@ -120,7 +118,7 @@ void yqUploadCheck::hashLoop()
 	std::unique_lock<std::mutex> theLock(itsMutex);
 	for (;;)
 	{
-		itsChanged.wait(theLock, [this] {
+		waitWatching(theLock, [this] {
 			return itsStopping || itsAvailable - itsHashed >= kBatch || (itsFinishing && itsAvailable > itsHashed);
 		});
 		if (itsStopping)
@@ -230,9 +228,13 @@ void yqUploadCheck::appendStored(qvCollectedBytes& ioRequest, const un8* inData,
 		itsHeaderRead = readHeader(ioRequest);
 	if (!itsHeaderRead)
 	{
-		// Not complete yet; one longer than the limit never will be: collected as it comes.
+		// Not complete yet; one longer than the limit never will be. Such an upload is refused, as
+		// one that its admission refuses: the admission never saw it, so none of it is collected.
 		if (ioRequest.size() >= kHeaderLimit)
-			itsGivenUp = true;
+		{
+			itsHeaderTooLong = true;
+			itsMode = mode::refused;
+		}
 		return;
 	}
 	if (ioRequest.size() == itsHeaderEnd)
@@ -246,8 +248,10 @@ void yqUploadCheck::appendStored(qvCollectedBytes& ioRequest, const un8* inData,
 		itsMode = mode::storing;
 	else
 	{
-		// No file, memory or thread for storing: the request collects the bytes, hashed as they come.
+		// No file, memory or thread for storing: the request collects the bytes, hashed as they come,
+		// and the watch is the hashing thread's.
 		itsDirectory.clear();
+		beginProgressWatch();
 		parseHeader(ioRequest);
 		return;
 	}
@@ -280,6 +284,7 @@ bool yqUploadCheck::startStoring()
 			itsFreeBlocks.push_back(itsBlockMemory.get() + i * kBlockSize);
 		itsCheck = std::move(theCheck);
 		itsFile = theFile;
+		beginProgressWatch();
 		itsWriter = std::thread(&yqUploadCheck::storeLoop, this, true);
 		itsStorer = std::thread(&yqUploadCheck::storeLoop, this, false);
 	}
@@ -344,14 +349,17 @@ void yqUploadCheck::passBlock()
 {
 	std::unique_lock<std::mutex> theLock(itsMutex);
 	handOverCurrent();
+	itsWaitingForBlock = true;
 	while (!itsChanged.wait_for(theLock, kStopPoll, [this] { return !itsFreeBlocks.empty(); }))
 		if (stopRequested())
 		{
 			// The rest is not written: the storing fails, and no block is taken any more.
+			itsWaitingForBlock = false;
 			itsWriteFailed = true;
 			itsMode = mode::dropping;
 			return;
 		}
+	itsWaitingForBlock = false;
 	itsCurrent = itsFreeBlocks.back();
 	itsFreeBlocks.pop_back();
 }
@@ -370,9 +378,14 @@ void yqUploadCheck::storeLoop(bool inWriting)
 {
 	size_t& theDone = inWriting ? itsBlocksWritten : itsBlocksHashed;
 	std::unique_lock<std::mutex> theLock(itsMutex);
+	const auto theReady = [&] { return itsStopping || theDone < itsFirstFull + itsFullBlocks.size(); };
 	for (;;)
 	{
-		itsChanged.wait(theLock, [&] { return itsStopping || theDone < itsFirstFull + itsFullBlocks.size(); });
+		// The hashing thread watches the progress while it waits.
+		if (inWriting)
+			itsChanged.wait(theLock, theReady);
+		else
+			waitWatching(theLock, theReady);
 		if (itsStopping)
 			return;
 		const std::pair<un8*, size_t> theBlock = itsFullBlocks[theDone - itsFirstFull];
@@ -390,6 +403,70 @@ void yqUploadCheck::storeLoop(bool inWriting)
 		freeStoredBlocks();
 		itsChanged.notify_all();
 	}
+}
+
+void yqUploadCheck::beginProgressWatch()
+{
+	if (itsProgressInterval == 0)
+		return;
+	std::lock_guard<std::mutex> theLock(itsMutex);
+	itsWatching = true;
+	itsIntervalStart = packageBytesArrived();
+	itsIntervalEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(itsProgressInterval);
+}
+
+size_t yqUploadCheck::packageBytesArrived() const
+{
+	// Stored ones are counted as they arrive; collected ones are those after the header.
+	return itsArrived + (itsAvailable > itsHeaderEnd ? itsAvailable - itsHeaderEnd : 0);
+}
+
+void yqUploadCheck::waitWatching(std::unique_lock<std::mutex>& ioLock, const std::function<bool()>& inReady)
+{
+	while (itsWatching)
+	{
+		if (itsChanged.wait_until(ioLock, itsIntervalEnd, inReady))
+			return;
+		checkProgress(ioLock);
+	}
+	itsChanged.wait(ioLock, inReady);
+}
+
+void yqUploadCheck::checkProgress(std::unique_lock<std::mutex>& inLock)
+{
+	const auto theNow = std::chrono::steady_clock::now();
+	if (!itsWatching || theNow < itsIntervalEnd)
+		return;
+	const size_t theArrived = packageBytesArrived();
+	const size_t theLeft = itsDeclared - std::min(itsDeclared, itsIntervalStart);
+	if (itsWaitingForBlock || (theLeft > 0 && theArrived - itsIntervalStart >= std::min(kMinimumProgress, theLeft)))
+	{
+		itsIntervalStart = theArrived;
+		itsIntervalEnd = theNow + std::chrono::milliseconds(itsProgressInterval);
+		return;
+	}
+	itsWatching = false;
+	itsStalled = true;
+	itsInStallCall = true;
+	inLock.unlock();
+	itsOnStall();
+	inLock.lock();
+	itsInStallCall = false;
+	itsChanged.notify_all();
+}
+
+void yqUploadCheck::watchProgress(un32 inIntervalMs, std::function<void()> inOnStall)
+{
+	itsProgressInterval = inIntervalMs;
+	itsOnStall = std::move(inOnStall);
+}
+
+bool yqUploadCheck::endProgressWatch()
+{
+	std::unique_lock<std::mutex> theLock(itsMutex);
+	itsWatching = false;
+	itsChanged.wait(theLock, [this] { return !itsInStallCall; });
+	return !itsStalled;
 }
 
 void yqUploadCheck::stopWritingDirect()

@@ -13,11 +13,14 @@
 // request keeps the header only. The file gets a name (linkTo) only after the package
 // code has seen that all declared bytes arrived, were written and verified; otherwise it vanishes with
 // the check. A declared size above the limit makes the check count the bytes and drop them, and so
-// does an upload that its admission refuses. When the file or the thread cannot be had, the check
-// collects the bytes in the request and hashes them as they arrive, as without storeIn. The blocks of
-// the file are reserved ahead only when its file system has room for all declared bytes.
+// does an upload that its admission refuses or whose header is too long to be admitted. When the
+// file or the thread cannot be had, the check collects the bytes in the request and hashes them as
+// they arrive, as without storeIn. The blocks of the file are reserved ahead only when its file
+// system has room for all declared bytes.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -55,6 +58,10 @@ public:
 	// check ended early). The check cannot be used afterwards.
 	bool verify();
 
+	// A header longer than this (three texts and a few bytes): without storing it is left to the
+	// package code, a storing upload is refused.
+	static constexpr size_t kHeaderLimit = 64 * 1024;
+
 	// ---- Storing
 	// The bytes that one stored file holds at most in memory on their way: kBlocks of kBlockSize.
 	static constexpr size_t kBlockSize = 1024 * 1024;
@@ -65,9 +72,12 @@ public:
 	// holds on the request's account.
 	using admission = std::function<bool(size_t inHeld)>;
 	// Stores the package bytes in an unnamed file of this directory; called before the first append.
-	// An upload that inAdmit refuses takes none of its bytes: they are counted and dropped.
+	// An upload that inAdmit refuses takes none of its bytes: they are counted and dropped. So is
+	// one whose header is not complete within kHeaderLimit bytes (the admission never sees it).
 	void storeIn(const std::string& inDirectory, admission inAdmit = admission());
 	bool isRefused() const { return itsMode == mode::refused; }
+	// Refused for a header longer than kHeaderLimit.
+	bool isHeaderTooLong() const { return itsHeaderTooLong; }
 	// While the bytes are stored: the header and the declared bytes (see admission); else 0.
 	size_t storingCount() const { return itsMode == mode::storing ? itsHeaderEnd + itsDeclared : 0; }
 	// True when the package bytes went to the check and not into the request, which then holds the
@@ -87,6 +97,22 @@ public:
 	outcome finishStoring();
 	// Gives the stored file this name (never replacing anything there); false with errno set.
 	bool linkTo(const std::string& inPath);
+
+	// ---- Progress of an admitted upload
+	// An upload that its admission let in holds what the daemon lets store at a time; it must take
+	// at least kMinimumProgress more bytes (or the rest of its declared bytes, when fewer) in each
+	// interval.
+	static constexpr size_t kMinimumProgress = 64 * 1024;
+	static constexpr un32 kProgressInterval = 30000;
+	// Watches the progress from the admission on (stored, or collected where storing cannot be
+	// had), every inIntervalMs; called before the first append. An upload that makes less is
+	// stalled from then on: inOnStall is called once, on a thread of the check. Time that the
+	// arriving bytes wait for a free block is not theirs.
+	void watchProgress(un32 inIntervalMs, std::function<void()> inOnStall);
+	bool isStalled() const { return itsStalled.load(); }
+	// Ends the watch (when the last bytes are in, or the upload ends otherwise) and waits for a
+	// call of inOnStall under way; false when the upload had stalled.
+	bool endProgressWatch();
 
 private:
 	enum class mode
@@ -120,6 +146,15 @@ private:
 	void storeLoop(bool inWriting);
 	// Under itsMutex: frees the blocks at the front that both threads are done with.
 	void freeStoredBlocks();
+	// Starts the watch of the progress (when one was asked for) before the hashing thread starts.
+	void beginProgressWatch();
+	// Under itsMutex: the package bytes that arrived, stored or collected.
+	size_t packageBytesArrived() const;
+	// On the hashing thread, under itsMutex (held by ioLock): waits until inReady, and while the
+	// progress is watched, checks it at the end of each interval.
+	void waitWatching(std::unique_lock<std::mutex>& ioLock, const std::function<bool()>& inReady);
+	// At the end of an interval: another interval when the upload made its progress, else the stall.
+	void checkProgress(std::unique_lock<std::mutex>& inLock);
 	// Writes a block at the file's end on the writing thread; false when the write failed.
 	bool writeBlock(const un8* inBytes, size_t inLength);
 	// Goes on without O_DIRECT (for a block of another length, or a file system that refuses it).
@@ -153,8 +188,10 @@ private:
 	std::string itsDirectory;
 	admission itsAdmit;
 	bool itsHeaderRead = false;
+	bool itsHeaderTooLong = false;
 	size_t itsDeclared = 0;
-	size_t itsArrived = 0;
+	// Counted on the connection's thread, read by the progress watch.
+	std::atomic<size_t> itsArrived{0};
 	int itsFile = -1;
 	std::unique_ptr<un8, freeMemory> itsBlockMemory;
 	bool itsDirect = false;
@@ -168,6 +205,16 @@ private:
 	size_t itsBlocksHashed = 0;
 	size_t itsBlocksWritten = 0;
 	bool itsWriteFailed = false;
+	// The progress watch, under itsMutex (itsStalled is read without it too): the interval (0: not
+	// watched), the bytes arrived when the current one began and its end.
+	un32 itsProgressInterval = 0;
+	std::function<void()> itsOnStall;
+	bool itsWatching = false;
+	size_t itsIntervalStart = 0;
+	std::chrono::steady_clock::time_point itsIntervalEnd;
+	bool itsWaitingForBlock = false;
+	bool itsInStallCall = false;
+	std::atomic<bool> itsStalled{false};
 	std::thread itsStorer;
 	std::thread itsWriter;
 };

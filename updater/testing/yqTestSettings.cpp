@@ -1,6 +1,7 @@
 // The settings of the test build of the daemon: the test key pair's public key, the appliance's
-// fixed paths looked up below the directory that QV_TEST_SYSTEM_ROOT names, and the log-on time
-// limit that QV_TEST_LOGON_TIME_LIMIT_MS sets (in milliseconds).
+// fixed paths looked up below the directory that QV_TEST_SYSTEM_ROOT names, the log-on time limit
+// that QV_TEST_LOGON_TIME_LIMIT_MS sets and the storing uploads' progress interval that
+// QV_TEST_STORING_PROGRESS_MS sets (both in milliseconds).
 #include <cstdlib>
 
 #include "common/yqBuildSettings.h"
@@ -19,10 +20,24 @@ std::string yqBuildSettings::systemPath(const std::string& inFixedPath)
 	return std::string(theRoot) + inFixedPath;
 }
 
+namespace
+{
+// The milliseconds that the variable sets, or inDefault.
+un32 milliseconds(const char* inVariable, un32 inDefault)
+{
+	const char* const theValue = std::getenv(inVariable);
+	if (!theValue || !*theValue)
+		return inDefault;
+	return static_cast<un32>(std::strtoul(theValue, nullptr, 10));
+}
+}
+
 un32 yqBuildSettings::logOnTimeLimit(un32 inDefault)
 {
-	const char* const theLimit = std::getenv("QV_TEST_LOGON_TIME_LIMIT_MS");
-	if (!theLimit || !*theLimit)
-		return inDefault;
-	return static_cast<un32>(std::strtoul(theLimit, nullptr, 10));
+	return milliseconds("QV_TEST_LOGON_TIME_LIMIT_MS", inDefault);
+}
+
+un32 yqBuildSettings::storingProgressInterval(un32 inDefault)
+{
+	return milliseconds("QV_TEST_STORING_PROGRESS_MS", inDefault);
 }

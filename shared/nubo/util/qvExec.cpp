@@ -78,7 +78,8 @@ bool resolveProgram(const std::string& inProgram, const char* inSearchPath, std:
 // Only async-signal-safe calls from here to exec: the child of a multi-threaded parent must not
 // take any lock (no allocation, no logging).
 [[noreturn]] void runChild(const char* inPath, char* const* inArgv, char* const* inEnvironment, bool inOwnGroup,
-                           int inChildInput, int inChildOutput, int inErrorPipe, int inDescriptorLimit)
+                           const char* inDirectory, int inChildInput, int inChildOutput, int inErrorPipe,
+                           int inDescriptorLimit)
 {
 	// A group of its own before anything else, so that a group signal of the parent reaches the
 	// child from its first instruction on (the parent sets the same, whichever comes first).
@@ -139,7 +140,9 @@ bool resolveProgram(const std::string& inProgram, const char* inSearchPath, std:
 				::close(theFD);
 
 	errno = 0;
-	::execve(inPath, inArgv, inEnvironment ? inEnvironment : environ);
+	// The folder is the child's own: the parent's other threads keep theirs.
+	if (!inDirectory || ::chdir(inDirectory) == 0)
+		::execve(inPath, inArgv, inEnvironment ? inEnvironment : environ);
 	const int theError = errno ? errno : ENOEXEC;
 	ssize_t theWritten;
 	do
@@ -338,7 +341,8 @@ bool qvExec::launch(const std::string& inPath, const std::vector<std::string>& i
 	}
 	if (thePid == 0)
 		runChild(inPath.c_str(), theArgv.data(), itsHasEnvironment ? theEnvironment.data() : nullptr, itsOwnGroup,
-		         itsChildInput, itsChildOutput, theErrorPipe[1], theDescriptorLimit);
+		         itsWorkingDirectory.empty() ? nullptr : itsWorkingDirectory.c_str(), itsChildInput, itsChildOutput,
+		         theErrorPipe[1], theDescriptorLimit);
 
 	itsPid = thePid;
 	itsGroup = 0;
@@ -687,16 +691,17 @@ void qvExec::endProcessGroup(un32 inGraceMs)
 	if (::kill(-theGroup, SIGTERM) != 0 && errno == ESRCH)
 		return;
 	const auto theEnd = Clock::now() + std::chrono::milliseconds(inGraceMs);
-	for (;;)
+	// The scan only ends the grace early: a member whose main thread has ended reads as ended
+	// while its other threads run on.
+	while ((isProcessActive() || groupRuns(theGroup)) && Clock::now() < theEnd)
 	{
-		if (!isProcessActive() && !groupRuns(theGroup))
-			return;
-		if (Clock::now() >= theEnd)
-			break;
 		// Not the thread's own sleep: the thread may be told to stop, which must not cut the grace.
 		std::this_thread::sleep_for(std::chrono::milliseconds(20));
 	}
-	::kill(-theGroup, SIGKILL);
+	// Whatever is left of the group, ended or not (a signal to a member that waits to be reaped
+	// does nothing).
+	if (::kill(-theGroup, 0) == 0)
+		::kill(-theGroup, SIGKILL);
 	waitForProcess(1000, nullptr);
 }
 

@@ -61,9 +61,14 @@ public:
 	// without '/' is then looked up on the PATH of these entries (an empty element being the working
 	// directory), not on the parent's.
 	void setEnvironment(const std::vector<std::string>& inEnvironment);
+	// The child's working folder, entered by the child itself before its program runs (the
+	// parent's stays as it is); a folder it cannot enter fails the start with the system's error.
+	// Empty: the parent's.
+	void setWorkingDirectory(const std::string& inDirectory) { itsWorkingDirectory = inDirectory; }
 	// Ends the process group of a child started in a group of its own: SIGTERM to the group, then,
-	// once the group is gone or the grace is over, SIGKILL to whatever is left of it; then waits
-	// a moment for the child's end to be known. Nothing for a child not started so.
+	// once nothing of the group seems to run any more or the grace is over, SIGKILL to whatever is
+	// left of it (a member may look ended and still run); then waits a moment for the child's end
+	// to be known. Nothing for a child not started so.
 	void endProcessGroup(un32 inGraceMs);
 
 	// True while the child runs.
@@ -142,6 +147,7 @@ protected:
 	int itsGroup = 0;
 	bool itsHasEnvironment = false;
 	std::vector<std::string> itsEnvironment;
+	std::string itsWorkingDirectory;
 
 	static std::map<int, qvExec*>& execLookupMap();
 	// Children whose object went away before they ended; reaped by the handler.

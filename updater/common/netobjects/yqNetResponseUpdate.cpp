@@ -40,12 +40,46 @@ std::atomic<const yqUploadResponse*> yqUploadResponse::sStoring{nullptr};
 yqUploadResponse::yqUploadResponse()
 {
 	itsUploadCheck.storeIn(yqPackageManager::getTempDirectory(), [this](size_t inHeld) { return admit(inHeld); });
+	itsUploadCheck.watchProgress(yqBuildSettings::storingProgressInterval(yqUploadCheck::kProgressInterval),
+	                             [this] { stalled(); });
 }
 
 yqUploadResponse::~yqUploadResponse()
 {
+	itsUploadCheck.endProgressWatch();
 	stopThread();
 	releaseStoring();
+}
+
+void yqUploadResponse::done()
+{
+	itsUploadCheck.endProgressWatch();
+	qvThreadedNetResponse::done();
+}
+
+void yqUploadResponse::stalled()
+{
+	releaseStoring();
+	// Not through the virtual setter: this runs on another thread than the connection's.
+	itsNextState.store(state_write, std::memory_order_release);
+	addToNOHRefreshQueue();
+}
+
+un16 yqUploadResponse::refuseStalled()
+{
+	setErrorMessage(kBusyCode, kStalledText);
+	return kBusyCode;
+}
+
+un32 yqUploadResponse::copyToNet(un8* outDestination, un32 inRoom, un16& outError, bool& outLast)
+{
+	if (itsUploadCheck.isStalled())
+	{
+		outError = refuseStalled();
+		outLast = true;
+		return 0;
+	}
+	return qvThreadedNetResponse::copyToNet(outDestination, inRoom, outError, outLast);
 }
 
 bool yqUploadResponse::admit(size_t inHeld)
@@ -80,9 +114,17 @@ un16 yqUploadResponse::copyFromNet(const un8* inData, un32 inLength, bool inLast
 {
 	// The bytes are collected here, through the check, before the last packet starts the
 	// response's thread.
+	if (itsUploadCheck.isStalled())
+		return refuseStalled();
 	itsUploadCheck.append(itsInData, inData, inLength);
 	if (itsUploadCheck.isRefused())
+	{
+		if (itsUploadCheck.isHeaderTooLong())
+			setErrorMessage(772, qvStandardTexts::kUnexpectedData);
 		return getErrorCode();
+	}
+	if (inLast && !itsUploadCheck.endProgressWatch())
+		return refuseStalled();
 	return qvThreadedNetResponse::copyFromNet(inData, 0, inLast);
 }
 

@@ -21,17 +21,27 @@ class yqPackageManager;
 // whole request is in and the package never lies whole in memory.
 // A storing upload counts its declared bytes against its connection's bound on what it holds (a
 // refusal: 259), and one upload of the daemon stores at a time: while one does, another is refused
-// before its first package byte is taken (kBusyCode).
+// before its first package byte is taken (kBusyCode). An upload whose header is longer than the
+// check reads (yqUploadCheck::kHeaderLimit) is refused with 772 once that many bytes are in. The
+// upload that stores must keep making progress (yqUploadCheck::kMinimumProgress in each
+// kProgressInterval): one that does not lets another store at once and is refused with kBusyCode
+// and kStalledText.
 class yqUploadResponse : public qvThreadedNetResponse
 {
 public:
 	static constexpr un16 kBusyCode = 260;
 	static constexpr const char* kBusyText = "Another update package is being received. Please try again later.";
+	static constexpr const char* kStalledText =
+	    "The update package arrived too slowly and its reception was ended. Please try again later.";
 
 	yqUploadResponse();
 	// Stops the response's thread while the check it uses is still there.
 	~yqUploadResponse() override;
 	un16 copyFromNet(const un8* inData, un32 inLength, bool inLast) override;
+	// Hands out the refusal of an upload that stalled; otherwise as any response.
+	un32 copyToNet(un8* outDestination, un32 inRoom, un16& outError, bool& outLast) override;
+	// Ends the watch of the progress before the response goes.
+	void done() override;
 	// With the declared bytes of a storing upload.
 	size_t getCollectedSize() const override;
 
@@ -46,6 +56,10 @@ private:
 	// The check's admission: within the connection's bound, and the daemon's one storing upload.
 	bool admit(size_t inHeld);
 	void releaseStoring();
+	// On the check's thread: the upload stalls; the next one may store at once, and the refusal
+	// goes out on the connection's thread.
+	void stalled();
+	un16 refuseStalled();
 
 	// The upload that stores now, if any.
 	static std::atomic<const yqUploadResponse*> sStoring;

@@ -164,6 +164,10 @@ bool qvServer::parseMainArgs(std::vector<argument>& ioArguments)
 
 void qvServer::findPreferenceFile()
 {
+	// A relative directory (-d) is taken from where the server started, whatever folder it is in
+	// later.
+	if (!itsDataDirectory.empty())
+		itsDataDirectory = qvStream::absPath(itsDataDirectory);
 	if (itsDataDirectory.empty())
 	{
 		std::string theDirectory = getAppDataDirectory();
