@@ -24,7 +24,8 @@ namespace
 const qvFieldDef::fieldType kFieldTypeMap[] = {qvFieldDef::type_str, qvFieldDef::type_flag, qvFieldDef::type_ip,
                                                qvFieldDef::type_int};
 
-constexpr un16 kInvalidInput = 2049;
+// The code of a refused value.
+constexpr un16 kRefusedValue = 2049;
 
 // How the client writes a yes/no value.
 constexpr const char* kFlagYes = "Yes";
@@ -226,7 +227,7 @@ std::string xwCustomFieldUtil::checkedFlagValue(const std::string& inLabel, cons
 		return inText;
 	bool theFlag = false;
 	if (!qvFieldUtil::asBoolean(inText, theFlag))
-		throw qvException(kInvalidInput, kNotFlagText, 'n', qvStringUtils::quoteString(inLabel));
+		throw qvException(kRefusedValue, kNotFlagText, 'n', qvStringUtils::quoteString(inLabel));
 	return theFlag ? kFlagYes : kFlagNo;
 }
 
