@@ -283,7 +283,7 @@ TEST_F(CustomFieldTest, GenericDefinitionsAndValues)
 	EXPECT_EQ(valueOf(theObjects[0].values, 2), "Y");
 }
 
-TEST_F(CustomFieldTest, AYesNoValueMeansTheSameWhereverItIsReadChecked)
+TEST_F(CustomFieldTest, AYesNoValueMeansTheSameWhereverItIsReadOrChecked)
 {
 	// Each truth word as the central server may hold it: the editor's value, the text written back
 	// from the editor's holding it as typed, and the form an add command sends.
