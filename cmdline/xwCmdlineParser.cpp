@@ -4,6 +4,7 @@
 #include <string_view>
 #include <sstream>
 
+#include "controllers/xwCustomFieldUtil.h"
 #include "debug/qvInfoLog.h"
 #include "engine/xwConfiguration.h"
 #include "engine/xwDHCPServer.h"
@@ -177,7 +178,9 @@ void xwCmdlineParser::parse(std::istream& inStream, un32 inRequired, un32 inMaxi
 					continue;
 				vuzCustomFieldValue theFieldValue;
 				theFieldValue.fieldId = theDefinition.fieldId;
-				theFieldValue.value = theItem->second;
+				theFieldValue.value = theDefinition.fieldType == xwCustomFieldUtil::kFlagFieldType
+				                          ? xwCustomFieldUtil::checkedFlagValue(theDefinition.name, theItem->second)
+				                          : theItem->second;
 				outCustomFields.push_back(theFieldValue);
 				outItems.erase(theItem);
 			}

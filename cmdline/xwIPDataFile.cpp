@@ -43,15 +43,6 @@ void appendEscaped(std::string& ioLine, const std::string& inText)
 	ioLine += '"';
 }
 
-// The number of leading one bits of a netmask.
-un16 leadingOnes(const qvIPAddress& inMask)
-{
-	un16 theCount = 0;
-	for (un32 theBits = inMask.asNumber(); theCount < 32 && (theBits & 0x80000000u) != 0; theBits <<= 1)
-		++theCount;
-	return theCount;
-}
-
 std::string itemText(const char* inItem, const std::string& inValue, const char* inWhat)
 {
 	return std::string("Item \"") + inItem + "\" with value \"" + inValue + "\" " + inWhat;
@@ -287,8 +278,8 @@ bool xwIPDataFile::reader::rangeOfRow(ipamRange& outRange)
 			return false;
 		}
 		// A mask is its leading one bits and nothing after them.
-		const un16 theLength = leadingOnes(theMaskAddress);
-		if (qvIPAddress::getSubnetMask(theLength).asNumber() != theMaskAddress.asNumber())
+		const un16 theLength = qvIPAddress::getSubnetMask(theMaskAddress);
+		if (theLength > 32)
 		{
 			problem(itemText("subnet_mask", theMask, "is invalid."));
 			return false;

@@ -124,7 +124,11 @@ void checkArithmetic(qvFuzzData& ioData)
 	if (theSameKind)
 		QV_FUZZ_CHECK(theStep == theFirst, hexOf(theFirst));
 	qvIPAddress theV4 = theFirst.asIPAddress();
-	(void)qvIPAddress::getSubnetMask(theV4);
+	// A mask length names the mask it came from; 33 only for one bits that are not contiguous.
+	const un16 theV4Length = qvIPAddress::getSubnetMask(theV4);
+	QV_FUZZ_CHECK(theV4Length <= 32 ? qvIPAddress::getSubnetMask(theV4Length).asNumber() == theV4.asNumber()
+	                                : theV4Length == 33,
+	              hexOf(theFirst));
 	(void)qvIPAddress::getNetworkAddress(theV4, theLength);
 	(void)qvIPAddress::getBroadcastAddress(theV4, theLength);
 }

@@ -224,7 +224,9 @@ bool xwApplicationSkin::parseDeviceParameters(std::istream& inArguments, qvIPv6&
 			return xwCmdlineParser::reportFailure(qvMessage(xwCmdlineParser::kIncorrectArgumentText));
 		vuzCustomFieldValue theField;
 		theField.fieldId = theDefinition->fieldId;
-		theField.value = theValue;
+		theField.value = theDefinition->fieldType == xwCustomFieldUtil::kFlagFieldType
+		                     ? xwCustomFieldUtil::checkedFlagValue(theDefinition->name, theValue)
+		                     : theValue;
 		outValues.push_back(theField);
 		xwCmdlineParser::skipBlanks(inArguments);
 	}

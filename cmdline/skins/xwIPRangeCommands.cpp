@@ -217,6 +217,8 @@ bool xwApplicationSkin::readIPRangeItems(std::istream& inArguments, xwIPAMRange&
 			if (theEntry->restricted)
 				throw qvException(xwCmdlineParser::kArgumentError, "The field \"$f\" is read only.", 'f',
 				                  theEntry->name);
+			if (theEntry->type == xwCustomFieldUtil::kFlagFieldType)
+				theValue = xwCustomFieldUtil::checkedFlagValue(theEntry->name, theValue);
 			if (!xwCustomFieldUtil::isLegalValue(theEntry, theValue))
 				throw qvException(xwCmdlineParser::kArgumentError, "The field \"$f\" contains an invalid value \"$v\".",
 				                  'f', theEntry->name, 'v', theValue);

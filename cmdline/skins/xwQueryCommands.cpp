@@ -24,6 +24,8 @@ namespace
 constexpr un32 kDefaultHistoryLimit = 1000;
 constexpr un32 kAnyObject = 0xFFFFFFFF;
 constexpr un32 kAllLogLevels = 5;
+// A to date is given without a time of day and covers its whole day, up to 23:59:59.
+constexpr int32 kRestOfTheDay = 86399;
 
 struct historyArguments
 {
@@ -67,7 +69,10 @@ void parseHistoryArguments(std::istream& inStream, historyArguments& ioArguments
 	if (const std::string& theFrom = theItems["from"]; !theFrom.empty())
 		ioArguments.itsFrom = xwCmdlineParser::argAsDate(theFrom, theFormat);
 	if (const std::string& theTo = theItems["to"]; !theTo.empty())
+	{
 		ioArguments.itsTo = xwCmdlineParser::argAsDate(theTo, theFormat);
+		ioArguments.itsTo.addTime(kRestOfTheDay, timeUnit_seconds);
+	}
 }
 
 // A date the query window reads back: the default format with seconds; empty when not given.

@@ -19,6 +19,7 @@
 #include "threads/xwBackupThread.h"
 #include "threads/xwCommandThread.h"
 #include "users/xwUserInfo.h"
+#include "util/qvIPAddress.h"
 #include "util/qvStringUtils.h"
 #include "xwCmdlineParser.h"
 
@@ -140,6 +141,11 @@ bool xwApplicationSkin::doCmdCountFreeAddresses(std::istream& inArguments)
 	const std::string theWord = nextPlainWord(inArguments);
 	const size_t theSlash = theWord.find('/', 1);
 	const bool theWithMask = theSlash != std::string::npos;
+	// The count is the central server's; a dotted mask whose one bits are not contiguous is no mask,
+	// and nothing is asked.
+	qvIPAddress theMask;
+	if (theWithMask && theMask.set(theWord.substr(theSlash + 1)) && qvIPAddress::getSubnetMask(theMask) > 32)
+		return xwCmdlineParser::reportFailure(qvMessage("\"$s\" is not a legal subnet.", 's', theWord));
 	const std::unique_ptr<qvNetRequestXMLCommand> theCommand(xwObjectXMLCommands::countFreeAddresses(
 	    theWithMask ? theWord.substr(0, theSlash) : theWord, theWithMask ? theWord.substr(theSlash + 1) : std::string(),
 	    theWithMask));

@@ -7,10 +7,12 @@
 #include <tinyxml.h>
 
 #include "datastruct/qvFieldDef.h"
+#include "datastruct/qvFieldUtil.h"
 #include "datastruct/qvFieldValue.h"
 #include "debug/qvInfoLog.h"
 #include "engine/xwConfiguration.h"
 #include "engine/xwMuxer.h"
+#include "messages/qvException.h"
 #include "util/qvIPv6.h"
 #include "util/qvStringUtils.h"
 #include "util/qvXMLUtil.h"
@@ -22,13 +24,20 @@ namespace
 const qvFieldDef::fieldType kFieldTypeMap[] = {qvFieldDef::type_str, qvFieldDef::type_flag, qvFieldDef::type_ip,
                                                qvFieldDef::type_int};
 
+// The code of a refused value.
+constexpr un16 kRefusedValue = 2049;
+
+// How the client writes a yes/no value.
+constexpr const char* kFlagYes = "Yes";
+constexpr const char* kFlagNo = "No";
+
 // A yes/no value as the field-list editor holds it: the central server's Yes or No (or any other
-// word of a truth value) as 1 or 0, so that the editor's 1 goes back as Yes and its 0 as No. A
-// text that is no such word stays as it is.
+// truth word the editor takes) as 1 or 0, so that the editor's 1 goes back as Yes and its 0 as No.
+// A text that is no such word stays as it is.
 std::string flagFieldText(const std::string& inText)
 {
 	bool theValue = false;
-	if (!qvStringUtils::strToBool(inText.c_str(), theValue))
+	if (!qvFieldUtil::asBoolean(inText, theValue))
 		return inText;
 	return theValue ? "1" : "0";
 }
@@ -182,13 +191,10 @@ bool xwCustomFieldUtil::isLegalValue(const fieldEntry* inEntry, const std::strin
 	{
 		switch (theEntry.type)
 		{
-		case 1:
-		{
-			bool theFlag = false;
-			if (!qvStringUtils::strToBool(inValue.c_str(), theFlag))
+		case kFlagFieldType:
+			if (!qvFieldUtil::isBoolean(inValue))
 				return false;
 			break;
-		}
 		case 2:
 		{
 			qvIPv6 theAddress;
@@ -213,6 +219,16 @@ bool xwCustomFieldUtil::isLegalValue(const fieldEntry* inEntry, const std::strin
 	}
 	// The user has to choose one value for all objects.
 	return !(theEntry.missingMandatory && inValue == kDisplayStringMuxValue);
+}
+
+std::string xwCustomFieldUtil::checkedFlagValue(const std::string& inLabel, const std::string& inText)
+{
+	if (inText.empty())
+		return inText;
+	bool theFlag = false;
+	if (!qvFieldUtil::asBoolean(inText, theFlag))
+		throw qvException(kRefusedValue, kNotFlagText, 'n', qvStringUtils::quoteString(inLabel));
+	return theFlag ? kFlagYes : kFlagNo;
 }
 
 bool xwCustomFieldUtil::isMissingMandatoryValue(const fieldEntry* inEntry, const std::string& inValue)
@@ -540,7 +556,10 @@ void xwCustomFieldUtil::fieldValueListToCustomFieldList(const std::list<qvFieldD
 			std::string theText = theValue.getValue();
 			const un32 theType = theDefinition->second->getType() & ~un32(qvFieldDef::type_array | qvFieldDef::type_struct);
 			if (theType == qvFieldDef::type_flag)
-				theText = sameTextIgnoringCase(theText, "1") ? "Yes" : "No";
+			{
+				bool theFlag = false;
+				theText = qvFieldUtil::asBoolean(theText, theFlag) && theFlag ? kFlagYes : kFlagNo;
+			}
 			theObject.values.push_back({theFieldID, theText});
 		}
 		outObjects.push_back(theObject);

@@ -68,7 +68,14 @@ public:
 	                  const std::vector<vuzCustomFieldValuesObjectID>& inB);
 
 	// ---- Validation ----
+	// The central server's kind of a yes/no field.
+	static constexpr un32 kFlagFieldType = 1;
+	// The refusal of a yes/no value that is no truth word ($n: the quoted label).
+	static constexpr const char* kNotFlagText = "Value for $n is not a valid boolean flag.";
 	static bool isLegalValue(const fieldEntry* inEntry, const std::string& inValue);
+	// A yes/no value typed by the user in the form the client writes it, Yes or No (empty stays
+	// empty); throws 2049 kNotFlagText for a text that is no truth word (qvFieldUtil::asBoolean).
+	static std::string checkedFlagValue(const std::string& inLabel, const std::string& inText);
 	static bool isMissingMandatoryValue(const fieldEntry* inEntry, const std::string& inValue);
 	// The first mandatory entry whose value is empty.
 	static bool hasEmptyMandatoryFields(const std::vector<fieldEntry>& inEntries, fieldEntry& outEntry);

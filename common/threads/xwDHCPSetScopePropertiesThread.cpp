@@ -18,6 +18,13 @@
 #include "netrequests/vuzNReqRemoveFromADSite.h"
 #include "netrequests/vuzNReqSetCustomFieldValues.h"
 
+namespace
+{
+// The dialog's automatic-assignment property when it was left alone.
+constexpr un8 kAutoAssignUnchanged = 2;
+constexpr un16 kRangeNotFound = 16403;
+}
+
 xwDHCPSetScopePropertiesThread::xwDHCPSetScopePropertiesThread(
     const std::vector<un32>& inScopeInstanceIDs, const qdFieldValueMap& inLoadedProperties,
     const qdFieldValueMap& inProperties, const std::vector<vuzCustomFieldValuesObjectID>& inCustomFields,
@@ -110,11 +117,8 @@ void xwDHCPSetScopePropertiesThread::saveExisting(std::vector<un32>& ioRangeIDs,
 void xwDHCPSetScopePropertiesThread::autoAssignChanges(std::vector<xwIPAMRange>& outBefore,
                                                        std::vector<xwIPAMRange>& outAfter) const
 {
-	constexpr un8 kUnchanged = 2;
-	constexpr un16 kRangeNotFound = 16403;
-	if (itsAutoAssign >= kUnchanged)
+	if (itsAutoAssign >= kAutoAssignUnchanged)
 		return;
-	const bool theAutoAssign = itsAutoAssign != 0;
 	std::vector<un32> theSeen;
 	for (const un32 theInstanceID : itsScopeInstanceIDs)
 	{
@@ -128,16 +132,51 @@ void xwDHCPSetScopePropertiesThread::autoAssignChanges(std::vector<xwIPAMRange>&
 		// A range the cache does not know was shown as not assigning; a yes has nowhere to go.
 		if (!gConfig.getRangeByID(theScope.ipRangeID, theRange))
 		{
-			if (theAutoAssign)
+			if (itsAutoAssign != 0)
 				throw qvException(kRangeNotFound, "The range could not be found.");
 			continue;
 		}
-		if (theRange.autoAssign == theAutoAssign)
-			continue;
-		outBefore.push_back(theRange);
-		outAfter.push_back(theRange);
-		outAfter.back().autoAssign = theAutoAssign;
+		addAutoAssignChange(theRange, outBefore, outAfter);
 	}
+}
+
+void xwDHCPSetScopePropertiesThread::addAutoAssignChange(const xwIPAMRange& inRange, std::vector<xwIPAMRange>& ioBefore,
+                                                         std::vector<xwIPAMRange>& ioAfter) const
+{
+	const bool theAutoAssign = itsAutoAssign != 0;
+	if (inRange.autoAssign == theAutoAssign)
+		return;
+	ioBefore.push_back(inRange);
+	ioAfter.push_back(inRange);
+	ioAfter.back().autoAssign = theAutoAssign;
+}
+
+void xwDHCPSetScopePropertiesThread::storeNewScopesAutoAssign(un32 inRangeID)
+{
+	if (itsAutoAssign >= kAutoAssignUnchanged)
+		return;
+	// The range the central server made (or took) for the scope, as it is now.
+	std::vector<xwIPAMRange> theRanges;
+	{
+		vuzNReqGetIPAMRanges theRequest({inRangeID}, theRanges);
+		doRequest(theRequest, true, nullptr, true);
+	}
+	const auto theRange = std::find_if(theRanges.begin(), theRanges.end(),
+	                                   [inRangeID](const xwIPAMRange& inRange) { return inRange.rangeId == inRangeID; });
+	// A yes with nowhere to go is no success; a no is what a range without the flag has.
+	if (theRange == theRanges.end())
+	{
+		if (itsAutoAssign != 0)
+			throw qvException(kRangeNotFound, "The range could not be found.");
+		return;
+	}
+	std::vector<xwIPAMRange> theBefore;
+	std::vector<xwIPAMRange> theAfter;
+	addAutoAssignChange(*theRange, theBefore, theAfter);
+	if (theAfter.empty())
+		return;
+	vuzNReqIPAMModifyRanges theRequest(theBefore, theAfter, itsSaveComment);
+	doRequest(theRequest, true, nullptr, true);
 }
 
 void xwDHCPSetScopePropertiesThread::createNew(std::vector<un32>& ioRangeIDs, std::vector<un32>& ioScopeIDs)
@@ -172,6 +211,7 @@ void xwDHCPSetScopePropertiesThread::createNew(std::vector<un32>& ioRangeIDs, st
 		doRequest(theRequest, true, nullptr, true);
 		gConfig.addToFolder(itsFolderID, {theRangeID});
 	}
+	storeNewScopesAutoAssign(theRangeID);
 	moveProgress(1);
 	ioRangeIDs.push_back(theRangeID);
 	ioScopeIDs.push_back(theInstanceID);

@@ -1,7 +1,8 @@
 // Saves DHCP scope properties. The multi-scope form stores the properties of existing scopes,
 // moves their IP ranges into or out of an AD site and gives the ranges the auto-assignment flag
-// chosen; the single-scope form creates the scope first and stores the properties of the new
-// scope. Both re-read the ranges and scopes concerned.
+// chosen; the single-scope form creates the scope first, stores the properties of the new scope
+// and gives the range the central server names for it the flag chosen. Both re-read the ranges
+// and scopes concerned.
 #pragma once
 
 #include <string>
@@ -33,8 +34,8 @@ public:
 
 	// Single form, after the run: the new scope with its instance ID and range ID.
 	const xwScope& getScope() const { return itsScope; }
-	// The dialog's automatic-assignment property (0 no, 1 yes, 2 unchanged). The multi-scope form
-	// stores 0 or 1 as the flag of the scopes' IP ranges.
+	// The dialog's automatic-assignment property (0 no, 1 yes, 2 unchanged). Both forms store 0 or 1
+	// as the flag of the scopes' IP ranges.
 	un8 getAutoAssign() const { return itsAutoAssign; }
 	// The single-scope form.
 	bool isCreatingScope() const { return itsIsNewScope; }
@@ -45,6 +46,12 @@ private:
 	// The cached IP ranges of the scopes whose auto-assignment flag differs from the dialog's value,
 	// as they are and as they are to be; throws 16403 for a yes on a range the cache does not know.
 	void autoAssignChanges(std::vector<xwIPAMRange>& outBefore, std::vector<xwIPAMRange>& outAfter) const;
+	// The range as it is and as it is to be, added when its flag differs from the dialog's value.
+	void addAutoAssignChange(const xwIPAMRange& inRange, std::vector<xwIPAMRange>& ioBefore,
+	                         std::vector<xwIPAMRange>& ioAfter) const;
+	// Single form, after the creation: the flag of the new scope's range, read from the central
+	// server; throws 16403 for a yes when the server lists no such range.
+	void storeNewScopesAutoAssign(un32 inRangeID);
 
 	xwScope itsScope;
 	un32 itsFolderID;

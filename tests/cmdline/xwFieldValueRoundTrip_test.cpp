@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,76 @@ TEST(xwFieldValueRoundTrip, ACustomFieldOfEveryKindReadsBackAsSavedAndAsSet)
 	const QvcmdResult theYes = theStandin.run("DHCPServer dhcp1.a.b set property Contract=TRUE;"
 	                                          "DHCPServer dhcp1.a.b show properties all;quit 0");
 	EXPECT_EQ(theYes.itsOutput, theList("Branch", "1", "10.0.0.1", "7", "Silver"));
+}
+
+TEST(xwFieldValueRoundTrip, AYesNoCustomFieldIsReadByEveryTruthWordAndTheAddCommandsCheckAndSendIt)
+{
+	// The range data set of the command tests with a yes/no field "Contract" for DHCP servers,
+	// ranges and devices; dhcp1 holds it as "on".
+	xwcmdtest::QvcmdRunner theFiles;
+	std::string theFixture = qvTempDirectory::read(std::string(QV_CMDLINE_FIXTURE_DIR) + "/qvcmd-ipranges.json");
+	theFixture = replacedOnce(theFixture, "\"customFields\": [",
+	                          "\"customFields\": [\n  {\"objectType\": 3, \"fields\": [{\"id\": 40, \"name\": "
+	                          "\"Contract\", \"fieldType\": 1}]},");
+	for (const char* theLast : {"\"name\": \"Cost Center\"\n    }", "\"name\": \"Room\"\n    }"})
+		theFixture = replacedOnce(theFixture, theLast,
+		                          std::string(theLast) + ",\n    {\"id\": 41, \"name\": \"Contract\", \"fieldType\": 1}");
+	theFixture = replacedOnce(theFixture, "\"name\": \"dhcp1.a.b.\",",
+	                          "\"name\": \"dhcp1.a.b.\",\n   \"customFieldValues\": [{\"field\": 40, \"value\": \"on\"}],");
+	RoundTripStandin theStandin(theFiles.writeFile("fixture.json", theFixture), xwcmdtest::StandinRun::kPassword);
+	ASSERT_TRUE(theStandin.start());
+
+	// A stored "on" is read as yes, and a save with nothing set keeps it.
+	const std::string theShow = "DHCPServer dhcp1.a.b show properties all;";
+	const QvcmdResult theKept =
+	    theStandin.run(theShow + "DHCPServer dhcp1.a.b set property sc=kept;" + theShow + "quit 0");
+	EXPECT_EQ(theKept.itsExitCode, 0) << theKept.itsOutput;
+	const std::string theYes = propertyLine("Contract", "1");
+	EXPECT_EQ(theKept.itsOutput, theYes + theYes);
+
+	// No truth word: refused by each command, nothing sent.
+	const char* const kCommands[] = {"addDHCPServer dhcp5.a.b type=ms address=192.0.2.55",
+	                                 "addScope 10.40.0.0/24 dhcp1.a.b X",
+	                                 "addIPRange 10.41.0.0/24",
+	                                 "modifyIPRange 10.1.4.0/24",
+	                                 "addDevice 10.1.2.11",
+	                                 "modifyDevice 10.1.2.9"};
+	const char* const kSends[] = {"AddDHCPServer", "CreateScope", "IPAMCreateRange", "IPAMModifyRanges",
+	                              "IPAMAddDevice", "IPAMModifyDevice"};
+	for (const char* theWord : {"maybe", "2", "yes!"})
+	{
+		std::string theLine;
+		for (const char* theCommand : kCommands)
+			theLine += std::string(theCommand) + " Contract=" + theWord + ";";
+		const QvcmdResult theRefused = theStandin.run(theLine);
+		EXPECT_EQ(messageLines(theRefused.itsOutput),
+		          std::vector<std::string>(std::size(kCommands), "Value for \"Contract\" is not a valid boolean flag."))
+		    << theWord << "\n" << theRefused.itsOutput;
+	}
+	for (const char* theSend : kSends)
+		EXPECT_EQ(theStandin.requestCount(theSend), 0u) << theSend;
+
+	// Every truth word, in any case, is sent as Yes or No.
+	const QvcmdResult theSent = theStandin.run(
+	    "addDHCPServer dhcp6.a.b type=ms address=192.0.2.56 Contract=On;addScope 10.42.0.0/24 dhcp1.a.b Y Contract=T;"
+	    "addIPRange 10.43.0.0/24 Contract=y;modifyIPRange 10.1.4.0/24 Contract=OFF;addDevice 10.1.2.12 Contract=f;"
+	    "modifyDevice 10.1.2.9 Contract=TRUE;DHCPServer dhcp6.a.b show properties all;"
+	    "ipRanges -d;listHosts -d 10.1.2.0/24;quit 0");
+	EXPECT_EQ(theSent.itsExitCode, 0) << theSent.itsOutput;
+	EXPECT_TRUE(messageLines(theSent.itsOutput).empty()) << theSent.itsOutput;
+	EXPECT_TRUE(holdsLine(theSent.itsOutput, theYes)) << theSent.itsOutput;
+	EXPECT_NE(theSent.itsOutput.find("10.43.0.0/24\n           Type: range\n          Flags: subnet\n"
+	                                 "Responsible Person: \n    Cost Center: \n       Contract: Yes\n"),
+	          std::string::npos)
+	    << theSent.itsOutput;
+	EXPECT_NE(theSent.itsOutput.find("Responsible Person: Major Tom\n    Cost Center: \n       Contract: No\n"),
+	          std::string::npos)
+	    << theSent.itsOutput;
+	const std::regex theDevice12("\n10\\.1\\.2\\.12 [^\n]* No +\n");
+	const std::regex theDevice9("\n10\\.1\\.2\\.9 [^\n]* Yes +\n");
+	EXPECT_TRUE(std::regex_search(theSent.itsOutput, theDevice12)) << theSent.itsOutput;
+	EXPECT_TRUE(std::regex_search(theSent.itsOutput, theDevice9)) << theSent.itsOutput;
+	EXPECT_EQ(theStandin.requestCount("CreateScope"), 1u);
 }
 
 TEST(xwFieldValueRoundTrip, EveryPropertyKindOfTheDemoDataSetIsCheckedAndReadsBackAsSet)

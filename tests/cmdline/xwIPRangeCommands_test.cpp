@@ -197,6 +197,59 @@ TEST(xwIPRangeCommands, AddAndModifyRefusals)
 	EXPECT_TRUE(theStandin.requests("IPAMModifyRanges").empty());
 }
 
+TEST(xwIPRangeCommands, AMaskWhoseOneBitsAreNotContiguousIsRefusedByEveryCommandThatReadsARange)
+{
+	StandinRun theStandin(kFixture);
+	ASSERT_TRUE(theStandin.started());
+	const std::string theFile = theStandin.runner().writeFile(
+	    "masks.csv", "network_address,subnet_mask,is_subnet,locked,can_auto_assign\n10.78.0.0/255.255.0.255,,Y,N,N\n");
+	struct row
+	{
+		std::string itsCommand;
+		// The line it prints.
+		std::string itsLine;
+		// An import skips its problem lines and succeeds.
+		int itsExitCode = 255;
+	};
+	const auto illegalAddress = [](const char* inText) {
+		return std::string("65535 \"") + inText + "\" is not a legal IP address.";
+	};
+	const std::vector<row> theRows = {
+	    {"addIPRange 10.90.0.0/255.255.0.255", illegalAddress("10.90.0.0/255.255.0.255")},
+	    {"addIPRange 10.64.0.0/255.0.255.0", illegalAddress("10.64.0.0/255.0.255.0")},
+	    {"addIPRange 10.65.0.0/255.255.255.253", illegalAddress("10.65.0.0/255.255.255.253")},
+	    {"modifyIPRange 10.1.2.0/255.255.0.255 locked=t", illegalAddress("10.1.2.0/255.255.0.255")},
+	    {"removeIPRange 10.1.5.0/255.0.255.0", illegalAddress("10.1.5.0/255.0.255.0")},
+	    {"removeIPRange 10.1.5.0/0.255.255.255", illegalAddress("10.1.5.0/0.255.255.255")},
+	    {"listHosts -f 10.1.2.0/255.255.0.255", illegalAddress("10.1.2.0/255.255.0.255")},
+	    {"addScope 10.33.0.0/255.0.255.0 dhcp1.a.b X", "65535 \"10.33.0.0/255.0.255.0\" is not a legal subnet"},
+	    {"addScope 10.33.0.0 255.255.0.255 dhcp1.a.b X", "65535 \"10.33.0.0/255.255.0.255\" is not a legal subnet"},
+	    {"countFreeAddresses 10.1.2.0/255.0.255.0", "65535 \"10.1.2.0/255.0.255.0\" is not a legal subnet."},
+	    {"importdata subnets " + theFile, "Error in file \"" + theFile +
+	                                          "\", line 2. Item \"network_address\" with value "
+	                                          "\"10.78.0.0/255.255.0.255\" is invalid.",
+	     0},
+	    // A mask given in full is read as its prefix length.
+	    {"addIPRange 10.91.0.0/255.255.254.0", "", 0},
+	};
+	for (const row& theRow : theRows)
+	{
+		const QvcmdResult theResult = theStandin.run(theRow.itsCommand);
+		EXPECT_EQ(theResult.itsExitCode, theRow.itsExitCode) << theRow.itsCommand;
+		if (!theRow.itsLine.empty())
+			EXPECT_NE(theResult.itsOutput.find(theRow.itsLine + "\n"), std::string::npos)
+			    << theRow.itsCommand << "\n" << theResult.itsOutput;
+	}
+	// Nothing reached the server but the one legal range.
+	EXPECT_EQ(theStandin.requests("IPAMCreateRange").size(), 1u);
+	for (const char* theName : {"IPAMModifyRanges", "IPAMRemoveRanges", "IPAMGetDeviceList", "CreateScope",
+	                            "IPAMBulkCreateRange", "XMLCommand command=\"CountFreeAddresses\" session=yes"})
+		EXPECT_TRUE(theStandin.requests(theName).empty()) << theName;
+	const std::string theTitles = kTitles;
+	EXPECT_EQ(theStandin.run("ipRanges").itsOutput,
+	          theTitles.substr(0, theTitles.find("2001:")) + "10.91.0.0/23\n2001:db8::/64\n");
+}
+
 TEST(xwIPRangeCommands, ReadOnlyInvalidAndMandatoryFieldsAreRefused)
 {
 	StandinRun theStandin(kStrictFixture);

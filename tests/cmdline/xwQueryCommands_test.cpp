@@ -131,6 +131,45 @@ TEST(xwQueryCommands, LogMessagesPrintsTheWholeLog)
 	          std::vector<std::string>(2, "level=5 from=0 to=0 limit=4294967295"));
 }
 
+TEST(xwQueryCommands, AToDateCoversItsWholeDay)
+{
+	// The history rows are at 22:13:20, 22:15:00 and 22:16:40 of 2023-11-14 (UTC); the day ends at
+	// 1700006399.
+	StandinRun theStandin(kQueryFixture);
+	ASSERT_TRUE(theStandin.started());
+	const struct
+	{
+		const char* itsCommand;
+		const char* itsRequest;
+		const char* itsNote;
+		size_t itsRows;
+	} theCases[] = {
+	    {"history from=2023-11-14 to=2023-11-14 fmt=ymd", "GetObjectLog",
+	     "object=4294967295 type=4 start=1699920000 end=1700006399 limit=1000", 3},
+	    {"history user=bob to=14/11/2023 fmt=dmy", "GetObjectLog",
+	     "object=4294967295 type=4 start=0 end=1700006399 limit=1000", 2},
+	    {"history to=11/13/2023 fmt=mdy", "GetObjectLog", "object=4294967295 type=4 start=0 end=1699919999 limit=1000",
+	     0},
+	    {"logMessages to=2023-11-14 fmt=ymd", "SystemMessageQuery", "level=5 from=0 to=1700006399 limit=4294967295", 2},
+	    {"logMessages from=2023-11-14 to=2023-11-15 fmt=ymd", "SystemMessageQuery",
+	     "level=5 from=1699920000 to=1700092799 limit=4294967295", 2},
+	};
+	for (const auto& theCase : theCases)
+	{
+		const size_t theBefore = theStandin.notes(theCase.itsRequest).size();
+		const QvcmdResult theResult = theStandin.run(std::string(theCase.itsCommand) + ";quit 0");
+		EXPECT_EQ(theResult.itsExitCode, 0) << theCase.itsCommand << "\n" << theResult.itsOutput;
+		const std::vector<std::string> theNotes = theStandin.notes(theCase.itsRequest);
+		ASSERT_EQ(theNotes.size(), theBefore + 1) << theCase.itsCommand;
+		EXPECT_EQ(theNotes.back(), theCase.itsNote) << theCase.itsCommand;
+		size_t theRows = 0;
+		for (size_t thePos = theResult.itsOutput.find("--------------------\n"); thePos != std::string::npos;
+		     thePos = theResult.itsOutput.find("--------------------\n", thePos + 1))
+			++theRows;
+		EXPECT_EQ(theRows, theCase.itsRows) << theCase.itsCommand << "\n" << theResult.itsOutput;
+	}
+}
+
 TEST(xwQueryCommands, SpacesAndTheCurrentSpace)
 {
 	StandinRun theStandin(kQueryFixture);

@@ -90,13 +90,13 @@ std::string qvFieldUtil::getRealFieldID(const std::string& inID)
 
 bool qvFieldUtil::asBoolean(const std::string& inText, bool& outValue)
 {
-	for (const char* theWord : {"off", "false", "no", "0"})
+	for (const char* theWord : {"off", "false", "f", "no", "n", "0"})
 		if (equalNoCase(inText, theWord))
 		{
 			outValue = false;
 			return true;
 		}
-	for (const char* theWord : {"on", "true", "yes", "1"})
+	for (const char* theWord : {"on", "true", "t", "yes", "y", "1"})
 		if (equalNoCase(inText, theWord))
 		{
 			outValue = true;

@@ -26,7 +26,9 @@ public:
 	                                    const char* inFallback);
 	// An array element's identifier without its ".n" ending.
 	static std::string getRealFieldID(const std::string& inID);
-	// "on", "true", "yes", "1" and "off", "false", "no", "0", ASCII case ignored.
+	// The truth words of a yes/no field, ASCII case ignored: "1", "yes", "y", "true", "t", "on" and
+	// "0", "no", "n", "false", "f", "off". Both the reading of a stored value and the check of an
+	// entered one use it, so that every word the check takes is read back as what it means.
 	static bool asBoolean(const std::string& inText, bool& outValue);
 	static bool isBoolean(const std::string& inText);
 	// Turns every flagged array value given as one comma-separated text into element values.

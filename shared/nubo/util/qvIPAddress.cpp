@@ -330,7 +330,9 @@ un16 qvIPAddress::getSubnetMask(const qvIPAddress& inMask)
 	const un32 theMask = inMask.asNumber();
 	if (theMask == 0)
 		return 0;
-	return static_cast<un16>(32 - __builtin_ctz(theMask));
+	const un32 theZeros = ~theMask;
+	const un16 theLength = static_cast<un16>(theZeros == 0 ? 32 : __builtin_clz(theZeros));
+	return maskOfLength(theLength) == theMask ? theLength : 33;
 }
 
 un16 qvIPAddress::getSubnetMask(const qvIPAddress& inFirst, const qvIPAddress& inLast)

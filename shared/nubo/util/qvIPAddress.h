@@ -54,7 +54,8 @@ public:
 
 	// The netmask with that many leading one bits (32 and more: all ones).
 	static qvIPAddress getSubnetMask(un16 inLength);
-	// 32 minus the trailing zero bits of the mask; 0 for 0.0.0.0.
+	// The leading one bits of the mask (0 for 0.0.0.0); 33 when its one bits are not contiguous,
+	// which means that it is no mask.
 	static un16 getSubnetMask(const qvIPAddress& inMask);
 	// The prefix length when first..last is exactly one CIDR block, else 33.
 	static un16 getSubnetMask(const qvIPAddress& inFirst, const qvIPAddress& inLast);

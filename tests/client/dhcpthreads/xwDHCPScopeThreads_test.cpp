@@ -178,7 +178,7 @@ TEST_F(DHCPScopeThreadsTest, ScopePropertiesInTheSingleAndTheMultiForm)
 	// Single form without properties: the scope is created and its range placed, nothing stored.
 	sessiontest::outcome theOutcome = sessiontest::runThread(new xwDHCPSetScopePropertiesThread(
 	    newScope("10.8.5.0"), qdFieldValueMap(), {vuzCustomFieldValuesObjectID{kNoObjectID, {{1, "x"}}}}, "", kNoObjectID,
-	    7, true));
+	    7, 2));
 	EXPECT_TRUE(theOutcome.itsSuccess) << theOutcome.itsText;
 	EXPECT_EQ(sent(), (std::vector<std::string>{"CreateScope", "PlaceInFolder", "GetIPAMRanges", "GetScopes"}));
 
@@ -250,6 +250,58 @@ TEST_F(DHCPScopeThreadsTest, TheAutoAssignmentOfScopePropertiesIsStoredOnTheScop
 	theBefore = journalNames(*itsStandin).size();
 	theOutcome = sessiontest::runThread(
 	    new xwDHCPSetScopePropertiesThread({399}, theOrphanProperties, theOrphanProperties, {}, "", 0, 0), 15);
+	EXPECT_TRUE(theOutcome.itsSuccess) << theOutcome.itsText;
+	EXPECT_EQ(countOf(namesSince(*itsStandin, theBefore), "IPAMModifyRanges"), 0u);
+}
+
+TEST_F(DHCPScopeThreadsTest, TheNewScopeFormStoresTheAutoAssignmentOnTheRangeTheServerNames)
+{
+	start();
+	const auto cachedFlag = [] {
+		xwIPAMRange theRange(0);
+		EXPECT_TRUE(gConfig.getRangeByID(60, theRange));
+		return theRange.autoAssign;
+	};
+	ASSERT_FALSE(cachedFlag());
+	const auto create = [](const char* inAddress, un32 inRangeID, un8 inAutoAssign) {
+		xwScope theScope = newScope(inAddress);
+		theScope.ipRangeID = inRangeID;
+		return sessiontest::runThread(new xwDHCPSetScopePropertiesThread(
+		                                  theScope, qdFieldValueMap(),
+		                                  {vuzCustomFieldValuesObjectID{kNoObjectID, {{1, "x"}}}}, "", kNoObjectID,
+		                                  kNoObjectID, inAutoAssign),
+		                              15);
+	};
+	// New scopes on range 60, which does not assign: as the existing-scope save, 2 leaves the flag
+	// and a value equal to the range's sends nothing.
+	const struct
+	{
+		const char* itsAddress;
+		un8 itsAutoAssign;
+		size_t itsModifications;
+		bool itsFlagAfter;
+	} theCases[] = {{"10.8.6.0", 2, 0, false}, {"10.8.7.0", 0, 0, false}, {"10.8.8.0", 1, 1, true},
+	                {"10.8.9.0", 1, 0, true},  {"10.8.10.0", 2, 0, true}, {"10.8.11.0", 0, 1, false}};
+	for (const auto& theCase : theCases)
+	{
+		const size_t theBefore = journalNames(*itsStandin).size();
+		const sessiontest::outcome theOutcome = create(theCase.itsAddress, 60, theCase.itsAutoAssign);
+		EXPECT_TRUE(theOutcome.itsSuccess) << theOutcome.itsText;
+		const std::vector<std::string> theSent = namesSince(*itsStandin, theBefore);
+		EXPECT_EQ(countOf(theSent, "CreateScope"), 1u);
+		EXPECT_EQ(countOf(theSent, "IPAMModifyRanges"), theCase.itsModifications) << theCase.itsAddress;
+		EXPECT_EQ(cachedFlag(), theCase.itsFlagAfter) << theCase.itsAddress;
+	}
+
+	// A range the central server does not list: a yes kept nowhere fails the save, a no succeeds.
+	size_t theBefore = journalNames(*itsStandin).size();
+	sessiontest::outcome theOutcome = create("10.8.12.0", kNoObjectID, 1);
+	EXPECT_FALSE(theOutcome.itsSuccess);
+	EXPECT_EQ(theOutcome.itsCode, 16403);
+	EXPECT_EQ(theOutcome.itsText, "The range could not be found.");
+	EXPECT_EQ(countOf(namesSince(*itsStandin, theBefore), "IPAMModifyRanges"), 0u);
+	theBefore = journalNames(*itsStandin).size();
+	theOutcome = create("10.8.13.0", kNoObjectID, 0);
 	EXPECT_TRUE(theOutcome.itsSuccess) << theOutcome.itsText;
 	EXPECT_EQ(countOf(namesSince(*itsStandin, theBefore), "IPAMModifyRanges"), 0u);
 }

@@ -12,6 +12,7 @@
 #include "controllers/xwCustomFieldUtil.h"
 #include "datastruct/qvFieldDef.h"
 #include "datastruct/qvFieldValue.h"
+#include "messages/qvException.h"
 #include "support/qvAssertionCapture.h"
 #include "util/qvXMLStreamWriter.h"
 #include "util/qvXMLUtil.h"
@@ -280,6 +281,56 @@ TEST_F(CustomFieldTest, GenericDefinitionsAndValues)
 	// The names are matched exactly against the definitions, the prefix without letter case.
 	EXPECT_EQ(theObjects[0].values.size(), 1u);
 	EXPECT_EQ(valueOf(theObjects[0].values, 2), "Y");
+}
+
+TEST_F(CustomFieldTest, AYesNoValueMeansTheSameWhereverItIsReadOrChecked)
+{
+	// Each truth word as the central server may hold it: the editor's value, the text written back
+	// from the editor's holding it as typed, and the form an add command sends.
+	const struct
+	{
+		const char* itsWord;
+		// Null for no truth word.
+		const char* itsEditor;
+		const char* itsWritten;
+	} theCases[] = {{"on", "1", "Yes"},    {"OFF", "0", "No"},  {"Yes", "1", "Yes"}, {"n", "0", "No"},
+	                {"T", "1", "Yes"},     {"false", "0", "No"}, {"1", "1", "Yes"},  {"0", "0", "No"},
+	                {"maybe", nullptr, "No"}, {"2", nullptr, "No"}};
+	for (const auto& theCase : theCases)
+	{
+		std::list<qvFieldDef> theDefinitions;
+		std::map<unsigned, std::list<qvFieldValue>> theValues;
+		cfu::customFieldListToFieldValueList(itsDefinitions, {{10, {{5, theCase.itsWord}}}}, theDefinitions, theValues,
+		                                     false, "");
+		ASSERT_EQ(theValues[10].size(), 1u);
+		EXPECT_EQ(theValues[10].front().getValue(), theCase.itsEditor ? theCase.itsEditor : theCase.itsWord)
+		    << theCase.itsWord;
+		std::vector<vuzCustomFieldValuesObjectID> theObjects;
+		cfu::fieldValueListToCustomFieldList(theDefinitions, {{10, {{"5", theCase.itsWord}}}}, theObjects, "");
+		ASSERT_EQ(theObjects.size(), 1u);
+		EXPECT_EQ(valueOf(theObjects[0].values, 5), theCase.itsWritten) << theCase.itsWord;
+
+		std::vector<cfu::fieldEntry> theEntries;
+		cfu::muxCustomFields(6, std::vector<vuzCustomFieldValuesObjectID>{{1, {}}}, theEntries);
+		EXPECT_EQ(cfu::isLegalValue(cfu::findEntryField(5, theEntries), theCase.itsWord), theCase.itsEditor != nullptr)
+		    << theCase.itsWord;
+		if (theCase.itsEditor)
+			EXPECT_EQ(cfu::checkedFlagValue("Enabled", theCase.itsWord), theCase.itsWritten) << theCase.itsWord;
+		else
+		{
+			try
+			{
+				cfu::checkedFlagValue("Enabled", theCase.itsWord);
+				ADD_FAILURE() << theCase.itsWord;
+			}
+			catch (const qvException& inException)
+			{
+				EXPECT_EQ(inException.code(), 2049) << theCase.itsWord;
+				EXPECT_STREQ(inException.what(), "Value for \"Enabled\" is not a valid boolean flag.") << theCase.itsWord;
+			}
+		}
+	}
+	EXPECT_EQ(cfu::checkedFlagValue("Enabled", ""), "");
 }
 
 TEST_F(CustomFieldTest, CustomPropertiesAsXML)

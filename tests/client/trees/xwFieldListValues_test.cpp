@@ -160,8 +160,9 @@ TEST(FieldListValues, YesNoFieldsTakeATruthWordAsOneOrZero)
 		// The element's text afterwards; null when the text is refused.
 		const char* itsStored;
 	};
-	const flagCase kCases[] = {{"Yes", "1"}, {"TRUE", "1"}, {"on", "1"}, {"1", "1"}, {"no", "0"}, {"Off", "0"},
-	                           {"", ""},     {"maybe", nullptr}, {"y", nullptr}, {"2", nullptr}};
+	const flagCase kCases[] = {{"Yes", "1"}, {"TRUE", "1"}, {"on", "1"}, {"1", "1"},      {"no", "0"},
+	                           {"Off", "0"}, {"y", "1"},    {"F", "0"},  {"", ""},        {"maybe", nullptr},
+	                           {"2", nullptr}};
 	for (const flagCase& theCase : kCases)
 	{
 		OneField theField(kindDef(qvFieldDef::type_flag, "On"));

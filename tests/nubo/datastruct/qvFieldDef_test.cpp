@@ -94,7 +94,8 @@ TEST(qvFieldDef, ValueChecksByType)
 	    {theFlag, "OFF", ""},
 	    {theFlag, "1", ""},
 	    {theFlag, "tRuE", ""},
-	    {theFlag, "y", "2049 Value for \"Flag\" is not a valid boolean flag."},
+	    {theFlag, "y", ""},
+	    {theFlag, "2", "2049 Value for \"Flag\" is not a valid boolean flag."},
 	    {theText, "a", ""},
 	    {theText, "A", "2049 Value \"A\" is not valid for \"Text\"."},
 	    {theRadio, "b", ""},
@@ -291,19 +292,18 @@ TEST(qvFieldUtil, LookupsAndWords)
 	EXPECT_EQ(qvFieldUtil::getRealFieldID("a.b"), "a.b");
 
 	bool theValue = false;
-	for (const char* theWord : {"on", "TRUE", "Yes", "1"})
+	for (const char* theWord : {"on", "TRUE", "Yes", "1", "y", "T"})
 	{
 		EXPECT_TRUE(qvFieldUtil::asBoolean(theWord, theValue)) << theWord;
 		EXPECT_TRUE(theValue) << theWord;
 	}
-	for (const char* theWord : {"OFF", "false", "nO", "0"})
+	for (const char* theWord : {"OFF", "false", "nO", "0", "N", "f"})
 	{
 		EXPECT_TRUE(qvFieldUtil::asBoolean(theWord, theValue)) << theWord;
 		EXPECT_FALSE(theValue) << theWord;
 	}
-	EXPECT_FALSE(qvFieldUtil::isBoolean("y"));
-	EXPECT_FALSE(qvFieldUtil::isBoolean("2"));
-	EXPECT_FALSE(qvFieldUtil::isBoolean(""));
+	for (const char* theWord : {"2", "", "ye", "yes!", "o", "10", "tr"})
+		EXPECT_FALSE(qvFieldUtil::isBoolean(theWord)) << theWord;
 }
 
 TEST(qvFieldUtil, FixFieldArray)

@@ -104,11 +104,17 @@ TEST(qvIPAddress, SubnetMasks)
 	EXPECT_EQ(qvIPAddress::getSubnetMask(static_cast<un16>(32)).dottedFormat(), "255.255.255.255");
 	EXPECT_EQ(qvIPAddress::getSubnetMask(static_cast<un16>(40)).dottedFormat(), "255.255.255.255");
 
-	EXPECT_EQ(qvIPAddress::getSubnetMask(ip("255.255.255.0")), 24);
-	EXPECT_EQ(qvIPAddress::getSubnetMask(ip("255.255.255.255")), 32);
-	EXPECT_EQ(qvIPAddress::getSubnetMask(ip("0.0.0.0")), 0);
-	// Contiguity is not checked: only the trailing zero bits count.
-	EXPECT_EQ(qvIPAddress::getSubnetMask(ip("255.0.255.0")), 24);
+	// The leading one bits of a mask; 33 for one whose one bits are not contiguous.
+	const struct
+	{
+		const char* itsMask;
+		un16 itsLength;
+	} theMasks[] = {{"255.255.255.0", 24},   {"255.255.255.255", 32}, {"0.0.0.0", 0},
+	                {"128.0.0.0", 1},        {"255.255.255.254", 31}, {"255.255.0.255", 33},
+	                {"255.0.255.0", 33},     {"0.255.255.255", 33},   {"255.255.255.253", 33},
+	                {"0.0.0.1", 33}};
+	for (const auto& theMask : theMasks)
+		EXPECT_EQ(qvIPAddress::getSubnetMask(ip(theMask.itsMask)), theMask.itsLength) << theMask.itsMask;
 
 	struct Range
 	{
