@@ -1039,7 +1039,7 @@ private:
 	{
 		expectObject(inValue, inPath);
 		expectKeys(inValue, inPath, {"filtered", "columns", "rows"});
-		outLog.itsFiltered = getFlag(inValue, inPath, "filtered", false);
+		outLog.itsFiltered = getFlag(inValue, inPath, "filtered", true);
 		outLog.itsColumns = texts(inValue, inPath, "columns");
 		forEach(inValue, "rows", inPath, [&](const Json::Value& inRow, const std::string& inRowPath) {
 			if (!inRow.isArray() || inRow.size() != outLog.itsColumns.size())

@@ -221,6 +221,25 @@ TEST_F(sxDataSetRules, TheLogQueryChoosesTheRows)
 	}
 }
 
+// The log query chooses the rows unless the fixture says otherwise.
+TEST(sxDataSetRulesFixture, TheLogIsFilteredUnlessTheFixtureSaysNot)
+{
+	const struct
+	{
+		const char* itsText;
+		bool itsFiltered;
+	} theCases[] = {
+	    {R"({})", true},
+	    {R"({"systemLog": {"columns": ["message"], "rows": [[{"text": "x"}]]}})", true},
+	    {R"({"systemLog": {"filtered": true}})", true},
+	    {R"({"systemLog": {"filtered": false}})", false},
+	};
+	for (const auto& theCase : theCases)
+		EXPECT_EQ(sxFixture::parse(theCase.itsText, "test.json", sxServer::requestTypeNames()).itsSystemLog.itsFiltered,
+		          theCase.itsFiltered)
+		    << theCase.itsText;
+}
+
 TEST(sxDataSetRulesFixture, TheRulesKeysAreChecked)
 {
 	const auto theRefusal = [](const std::string& inText) {
