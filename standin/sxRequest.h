@@ -28,6 +28,9 @@ struct sxSession
 	un32 itsClientType = 0;
 	un32 itsHelloValue = 0;
 	un32 itsTimeoutValue = 0;
+	// The reference of the address space the session chose (SetCurrentAddressSpace); empty: the
+	// data set's current one.
+	std::string itsAddressSpace;
 };
 
 // One connection the stand-in serves, known from its first request until it ends.

@@ -139,6 +139,13 @@ un16 xmlCommand(sxRequest& ioRequest)
 			}
 		theAnswer = theFixture.find(theHasArgument ? &theArgument : nullptr);
 	}
+	if (TiXmlDocument theSessionAnswer; sxDataCommands::sessionAnswer(ioRequest, theName, theSessionAnswer))
+	{
+		qvXMLNetWriter theWriter(ioRequest.itsWriter);
+		theWriter.writeTinyXMLChildren(theSessionAnswer);
+		theWriter.doWriteEndDocument();
+		return 0;
+	}
 	// A listed command that changes the data set and reports per-object errors answers itself
 	// unless the fixture answers it.
 	const bool theFixtureAnswers = theEntry->second.itsHasAnswer || !theEntry->second.itsCases.empty();

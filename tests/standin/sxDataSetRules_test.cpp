@@ -144,6 +144,39 @@ TEST_F(sxDataSetRules, ANewAddressSpaceJoinsTheListing)
 	          "<SetCurrentAddressSpaceResponse />");
 }
 
+// The current address space is the session's: one that chose Lab sees Lab, another session of
+// another user or of the same user, and one that logs on later, see the data set's default.
+TEST_F(sxDataSetRules, EachSessionHasItsOwnCurrentAddressSpace)
+{
+	const auto theCurrent = [](qvNetObjectHandler& inHandler) {
+		std::string theReply;
+		std::string theText;
+		const un16 theCode = sxtest::request(
+		    inHandler, 10, sxtest::xmlCommand("GetCurrentAddressSpace", {{"session", kSession}}), &theReply, &theText);
+		return theCode == 0 ? answerText(theReply) : std::to_string(theCode) + " " + theText;
+	};
+	const std::string kDefault =
+	    "<GetCurrentAddressSpaceResponse><addressSpaceRef>{#25-#1}</addressSpaceRef></GetCurrentAddressSpaceResponse>";
+	const std::string kLab =
+	    "<GetCurrentAddressSpaceResponse><addressSpaceRef>{#25-#2}</addressSpaceRef></GetCurrentAddressSpaceResponse>";
+	qvtest::HandlerPtr theViewer = sxtest::logOn(*itsStandin, "viewer", "demo-viewer-password");
+	qvtest::HandlerPtr theSecondAdmin = sxtest::logOn(*itsStandin, "admin", "demo-admin-password");
+	ASSERT_TRUE(theViewer && theSecondAdmin);
+	std::string theReply;
+	ASSERT_EQ(sxtest::request(*theViewer, 10,
+	                          sxtest::xmlCommand("SetCurrentAddressSpace", {{"session", kSession}, {"addressSpaceRef", "Lab"}}),
+	                          &theReply),
+	          0);
+	EXPECT_EQ(answerText(theReply), "<SetCurrentAddressSpaceResponse />");
+	EXPECT_EQ(theCurrent(*theViewer), kLab);
+	EXPECT_EQ(theCurrent(*itsAdmin), kDefault);
+	EXPECT_EQ(theCurrent(*theSecondAdmin), kDefault);
+	qvtest::HandlerPtr theLaterViewer = sxtest::logOn(*itsStandin, "viewer", "demo-viewer-password");
+	ASSERT_TRUE(theLaterViewer);
+	EXPECT_EQ(theCurrent(*theLaterViewer), kDefault);
+	EXPECT_EQ(theCurrent(*theViewer), kLab);
+}
+
 TEST_F(sxDataSetRules, EachUserGetsItsOwnAccessFlags)
 {
 	qvtest::HandlerPtr theViewer = sxtest::logOn(*itsStandin, "viewer", "demo-viewer-password");
