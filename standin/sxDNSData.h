@@ -200,8 +200,9 @@ struct sxField
 
 struct sxSystemLog
 {
-	// The query's level, text, time span and row limit choose the rows answered; else every row.
-	bool itsFiltered = false;
+	// The query's level, text, time span and row limit choose the rows answered, unless the
+	// fixture says "filtered": false; then every row.
+	bool itsFiltered = true;
 	std::vector<std::string> itsColumns;
 	std::vector<std::vector<sxField>> itsRows;
 };

@@ -73,6 +73,9 @@ struct sxUser
 	sxTextPairs itsSessionProperties;
 	// The second flag of the user's session records.
 	bool itsSessionFlag = false;
+	// Every request type and XML command that changes data is refused to the user (1028), as a
+	// central server refuses a user without the rights.
+	bool itsReadOnly = false;
 };
 
 struct sxGroup

@@ -254,7 +254,7 @@ private:
 		expectObject(inValue, inPath);
 		expectKeys(inValue, inPath,
 		           {"id", "serial", "name", "password", "kind", "fullName", "description", "texts", "lastLogin",
-		            "privileges", "configuration", "sessionProperties", "sessionFlag"});
+		            "privileges", "configuration", "sessionProperties", "sessionFlag", "readOnly"});
 		require(inValue, inPath, "id");
 		require(inValue, inPath, "name");
 		require(inValue, inPath, "password");
@@ -280,6 +280,7 @@ private:
 		theUser.itsConfiguration = pairs(inValue, inPath, "configuration");
 		theUser.itsSessionProperties = pairs(inValue, inPath, "sessionProperties");
 		theUser.itsSessionFlag = getFlag(inValue, inPath, "sessionFlag", false);
+		theUser.itsReadOnly = getFlag(inValue, inPath, "readOnly", false);
 		return theUser;
 	}
 
@@ -1038,7 +1039,7 @@ private:
 	{
 		expectObject(inValue, inPath);
 		expectKeys(inValue, inPath, {"filtered", "columns", "rows"});
-		outLog.itsFiltered = getFlag(inValue, inPath, "filtered", false);
+		outLog.itsFiltered = getFlag(inValue, inPath, "filtered", true);
 		outLog.itsColumns = texts(inValue, inPath, "columns");
 		forEach(inValue, "rows", inPath, [&](const Json::Value& inRow, const std::string& inRowPath) {
 			if (!inRow.isArray() || inRow.size() != outLog.itsColumns.size())

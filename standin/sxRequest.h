@@ -28,6 +28,9 @@ struct sxSession
 	un32 itsClientType = 0;
 	un32 itsHelloValue = 0;
 	un32 itsTimeoutValue = 0;
+	// The reference of the address space the session chose (SetCurrentAddressSpace); empty: the
+	// data set's current one.
+	std::string itsAddressSpace;
 };
 
 // One connection the stand-in serves, known from its first request until it ends.
@@ -96,15 +99,27 @@ typedef sxRequestDetail (*sxInspector)(const qvNetReader& inReader);
 // Compares the whole of both texts, so that the time taken tells nothing of where they differ.
 bool sxSameSecret(const char* inGiven, const std::string& inStored);
 
+// What a request type does with the data set. Every registered type says it: a type that changes
+// data is refused to a read-only user (sxUser::itsReadOnly) as the central server refuses it.
+enum class sxAccess
+{
+	// Answered before a log-on (the connect and the log-on).
+	beforeLogOn,
+	reads,
+	changes
+};
+
 struct sxRequestType
 {
 	un16 itsType;
 	const char* itsTypeName;
 	const char* itsName;
-	// Refused with 770 before the connection has logged on.
-	bool itsNeedsLogOn;
+	// Types other than beforeLogOn are refused with 770 before the connection has logged on.
+	sxAccess itsAccess;
 	sxHandler itsHandler;
 	sxInspector itsInspect = nullptr;
 	// The payload fields an expected payload may name, separated by ","; null: none.
 	const char* itsPayloadFields = nullptr;
+
+	bool needsLogOn() const { return itsAccess != sxAccess::beforeLogOn; }
 };

@@ -16,7 +16,7 @@ public:
 	un16 getType() const override { return itsType.itsType; }
 	std::string getTypeAsString() const override { return itsType.itsTypeName; }
 	std::string getName() const override { return itsType.itsName; }
-	bool needsAuthenticatedConnection() const override { return itsType.itsNeedsLogOn; }
+	bool needsAuthenticatedConnection() const override { return itsType.needsLogOn(); }
 	void setNetObjectHandler(qvNetObjectHandler* inHandler) override;
 	un16 doResponse(qvNetReader& inReader) override;
 
@@ -32,7 +32,7 @@ public:
 	un16 getType() const override { return itsType.itsType; }
 	std::string getTypeAsString() const override { return itsType.itsTypeName; }
 	std::string getName() const override { return itsType.itsName; }
-	bool needsAuthenticatedConnection() const override { return itsType.itsNeedsLogOn; }
+	bool needsAuthenticatedConnection() const override { return itsType.needsLogOn(); }
 	void setNetObjectHandler(qvNetObjectHandler* inHandler) override;
 	un16 doThreadedResponse(qvNetReader& inReader) override;
 

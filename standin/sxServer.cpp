@@ -37,7 +37,7 @@ constexpr un32 kDelayStep = 100;
 
 std::vector<sxRequestType> makeTypes()
 {
-	std::vector<sxRequestType> theTypes{{2, "qvNOT_Connect", "Connect", false, &sxConnectResponse::answer}};
+	std::vector<sxRequestType> theTypes{{2, "qvNOT_Connect", "Connect", sxAccess::beforeLogOn, &sxConnectResponse::answer}};
 	for (const auto* theFamily : {&sxSessionHandlers::types(), &sxZoneHandlers::types(), &sxDNSServerHandlers::types(),
 	                              &sxHistoryHandlers::types(), &sxXMLCommandHandlers::types(),
 	                              &sxDHCPHandlers::types(), &sxLoadingHandlers::types(), &sxIPAMHandlers::types(),
@@ -47,6 +47,10 @@ std::vector<sxRequestType> makeTypes()
 	          [](const sxRequestType& inA, const sxRequestType& inB) { return inA.itsType < inB.itsType; });
 	return theTypes;
 }
+
+// What a read-only user is answered for a request that changes data.
+constexpr un16 kReadOnlyCode = 1028;
+constexpr const char* kReadOnly = "The user \"$u\" may not change this object.";
 
 const sxRequestType* findType(un16 inType)
 {
@@ -308,6 +312,13 @@ un16 sxServer::answer(qvNetResponse& ioResponse, const sxRequestType& inType, qv
 			theFault = *theFound;
 			theHasFault = true;
 		}
+		else if (refusedAsReadOnly(inType, theDetail, theUser))
+		{
+			theFault.itsCode = kReadOnlyCode;
+			theFault.itsMessage = kReadOnly;
+			theFault.itsParameters['u'] = theUser;
+			theHasFault = true;
+		}
 	}
 
 	if (theHasFault && theFault.itsKind == sxFault::fault_delay)
@@ -396,6 +407,19 @@ un16 sxServer::answer(qvNetResponse& ioResponse, const sxRequestType& inType, qv
 		itsPushQueue.add(thePushText);
 	itsJournal.write(theSerial, theUser, inType.itsType, inType.itsName, thePayloadSize, theResult, theDetail, theNote);
 	return theResult;
+}
+
+bool sxServer::refusedAsReadOnly(const sxRequestType& inType, const sxRequestDetail& inDetail,
+                                 const std::string& inUser) const
+{
+	if (inUser.empty())
+		return false;
+	const sxUser* const theUser = itsData.findUser(inUser);
+	if (!theUser || !theUser->itsReadOnly)
+		return false;
+	if (inType.itsType == sxXMLCommandHandlers::kType)
+		return sxXMLCommandHandlers::changes(inDetail.itsCommand);
+	return inType.itsAccess == sxAccess::changes;
 }
 
 // ---- pushed messages

@@ -69,6 +69,9 @@ private:
 	void refreshFixture();
 	un16 answer(qvNetResponse& ioResponse, const sxRequestType& inType, qvNetReader& inReader,
 	            qvThreadedNetResponse* inThreaded);
+	// Whether the request changes data and the logged-on user is read-only (the data mutex held).
+	bool refusedAsReadOnly(const sxRequestType& inType, const sxRequestDetail& inDetail,
+	                       const std::string& inUser) const;
 
 	std::string itsFixturePath;
 	un16 itsKeyBits = kDefaultKeyBits;

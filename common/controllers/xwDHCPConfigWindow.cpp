@@ -246,6 +246,16 @@ void xwDHCPConfigWindow::threadIsDone(qvProgressThread* inThread)
 	xwWindow::threadIsDone(inThread);
 	if (getState() >= state_closing)
 		return;
+	if (!finishThread(inThread))
+		return;
+	// A reload that starts now makes a waiting jump wait for the rows it reads.
+	refreshIfPending(inThread);
+	xwIPAMAddressCommands::jumpIfPending(*this, inThread, itsPendingJumpAddress, itsEndingThread,
+	                                     [this](const qvIPv6& inAddress) { doJumpTo(inAddress); });
+}
+
+bool xwDHCPConfigWindow::finishThread(qvProgressThread* inThread)
+{
 	if (!itsDeleteSucceeded)
 	{
 		qvMessageReporter::reportMessage(qvMessage("Unable to delete one or more of the selected devices."));
@@ -254,10 +264,12 @@ void xwDHCPConfigWindow::threadIsDone(qvProgressThread* inThread)
 	auto* const theLoading = dynamic_cast<xwDHCPGetDataThread*>(inThread);
 	if (inThread == itsMoveThread)
 	{
-		// The move has ended, failed or not: the scope is read again as it now is.
+		// The move has ended, failed or not: the scope is read again as it now is, which is also
+		// the reload another thread may have asked for.
 		itsMoveThread = nullptr;
+		itsRefreshPending = false;
 		doRefresh();
-		return;
+		return true;
 	}
 	if (!inThread->getSuccess())
 	{
@@ -265,7 +277,7 @@ void xwDHCPConfigWindow::threadIsDone(qvProgressThread* inThread)
 		{
 			// May delete this window: nothing may follow.
 			attemptClose(false);
-			return;
+			return false;
 		}
 		const auto* const theRequest = dynamic_cast<const xwRequestThread*>(inThread);
 		if (theRequest && theRequest->getThreadError().itsErrorCode == kErrorObjectNotFound)
@@ -274,27 +286,17 @@ void xwDHCPConfigWindow::threadIsDone(qvProgressThread* inThread)
 			// The window's other threads may still change the scope at the server: a load started
 			// beside them could read it from before their changes. It starts once they have ended.
 			itsRefreshPending = true;
-			refreshIfPending(inThread);
-			return;
+			return true;
 		}
 	}
 	else if (theLoading)
 		setupThreadIsDone(theLoading);
 	else
 		deletionIsDone(inThread);
-	if (itsQuietThreads.erase(inThread) != 0)
-	{
-		refreshIfPending(inThread);
-		return;
-	}
-	buildAllTrees();
-	if (itsPendingJumpAddress.isLegal())
-	{
-		itsEndingThread = inThread;
-		doJumpTo(itsPendingJumpAddress);
-		itsEndingThread = nullptr;
-	}
-	refreshIfPending(inThread);
+	// The end of a quiet thread rebuilds nothing.
+	if (itsQuietThreads.erase(inThread) == 0)
+		buildAllTrees();
+	return true;
 }
 
 void xwDHCPConfigWindow::refreshIfPending(const qvProgressThread* inEnding)

@@ -233,7 +233,6 @@ public:
 	bool isClaimed(const xwTree::node* inNode) const;
 	pingStateType getPingState(const xwTree::node* inNode) const;
 	bool hasDataOrIsClaimed(const qvIPv6& inAddress) const;
-	bool getSelectedNodes(xwTree::nodeVector& outNodes) const;
 	void viewHistory(const qvIPAddress& inAddress, un32 inID);
 	// The text of one row of a page, as its node shows it, with "today" given.
 	void appendRowText(const xwAddressNode& inRow, const entry& inEntry, const qvDate& inToday,
@@ -302,6 +301,9 @@ protected:
 	un32 pageOf(un32 inPage) const { return inPage == kNoObjectID ? itsPageIndex : inPage; }
 	// The reload asked by a thread that found its object gone, once no other blocking thread runs.
 	void refreshIfPending(const qvProgressThread* inEnding);
+	// What the end of one of the window's threads changes, before a waiting reload and jump run;
+	// false when the window closes.
+	bool finishThread(qvProgressThread* inThread);
 	// The bookkeeping of a deletion thread that succeeded; false for other threads.
 	bool deletionIsDone(const qvProgressThread* inThread);
 

@@ -233,14 +233,6 @@ bool xwDHCPConfigWindow::hasDataOrIsClaimed(const qvIPv6& inAddress) const
 	return theFound->claimed;
 }
 
-bool xwDHCPConfigWindow::getSelectedNodes(xwTree::nodeVector& outNodes) const
-{
-	outNodes.clear();
-	if (!pageIsValid())
-		return false;
-	return itsTrees[itsPageIndex].getSelectedNodes(outNodes);
-}
-
 // ---- receiving
 
 void xwDHCPConfigWindow::addIPAMEntry(const entry& inEntry)

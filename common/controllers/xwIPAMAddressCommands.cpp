@@ -109,3 +109,16 @@ unsigned xwIPAMAddressCommands::countOtherBlockingThreads(const qvController& in
 		--theRunning;
 	return theRunning;
 }
+
+void xwIPAMAddressCommands::jumpIfPending(const qvController& inWindow, const qvProgressThread* inEnding,
+                                          const qvIPv6& inPending, const qvProgressThread*& ioEndingThread,
+                                          const std::function<void(const qvIPv6&)>& inJump)
+{
+	if (!inPending.isLegal() || countOtherBlockingThreads(inWindow, inEnding) != 0)
+		return;
+	// A copy: the jump clears the window's pending address.
+	const qvIPv6 theAddress = inPending;
+	ioEndingThread = inEnding;
+	inJump(theAddress);
+	ioEndingThread = nullptr;
+}

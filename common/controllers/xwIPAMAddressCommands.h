@@ -1,7 +1,8 @@
 // What the IP range window and the DHCP scope window do alike with their selected addresses:
 // resolving the addresses' IDs (the missing address objects created first), the threads that
-// claim, release and ping them, launching a request thread on the window, and copying rows. Where
-// the two windows differ, the difference is a parameter the window passes.
+// claim, release and ping them, launching a request thread on the window, copying rows, and the
+// jump that waits for the window's threads. Where the two windows differ, the difference is a
+// parameter the window passes.
 #pragma once
 
 #include <functional>
@@ -59,4 +60,12 @@ public:
 	// The blocking threads of the window, without the one whose end it is handling (which may
 	// still be counted among them); inEnding may be null.
 	static unsigned countOtherBlockingThreads(const qvController& inWindow, const qvProgressThread* inEnding);
+
+	// The last step of both windows at the end of each of their threads (inEnding), whether it
+	// succeeded or failed: a jump that waited (inPending, when legal) runs through inJump once no
+	// other blocking thread of the window runs. While it runs, ioEndingThread (the window's note of
+	// the ending thread) names inEnding, so that the jump's own count leaves it out.
+	static void jumpIfPending(const qvController& inWindow, const qvProgressThread* inEnding, const qvIPv6& inPending,
+	                          const qvProgressThread*& ioEndingThread,
+	                          const std::function<void(const qvIPv6&)>& inJump);
 };

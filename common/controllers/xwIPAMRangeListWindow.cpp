@@ -866,6 +866,14 @@ void xwIPAMRangeListWindow::threadIsDone(qvProgressThread* inThread)
 	xwWindow::threadIsDone(inThread);
 	if (getState() >= state_closing)
 		return;
+	if (!finishThread(inThread))
+		return;
+	xwIPAMAddressCommands::jumpIfPending(*this, inThread, itsPendingJumpAddress, itsEndingThread,
+	                                     [this](const qvIPv6& inAddress) { doJumpTo(inAddress); });
+}
+
+bool xwIPAMRangeListWindow::finishThread(qvProgressThread* inThread)
+{
 	auto* const theRangeData = dynamic_cast<xwGetIPAMRangeDataThread*>(inThread);
 	const auto* const theRemove = dynamic_cast<const xwRemoveAddressesThread*>(inThread);
 	if (theRemove)
@@ -878,11 +886,14 @@ void xwIPAMRangeListWindow::threadIsDone(qvProgressThread* inThread)
 		if (theMove)
 		{
 			doRefresh();
-			return;
+			return true;
 		}
 		if (theRangeData)
+		{
 			attemptClose(false);
-		else if (!itsDeleteSucceeded)
+			return false;
+		}
+		if (!itsDeleteSucceeded)
 		{
 			qvMessageReporter::reportMessage(qvMessage("Failed to delete one or more of the IP addresses. Please check "
 			                                           "if you have permissions to delete all resources using the IP "
@@ -893,7 +904,7 @@ void xwIPAMRangeListWindow::threadIsDone(qvProgressThread* inThread)
 		// as the server holds them.
 		if (theRemove)
 			reloadAddresses(theRemove->getAddressIDs());
-		return;
+		return true;
 	}
 	if (!itsDeleteSucceeded)
 	{
@@ -906,12 +917,12 @@ void xwIPAMRangeListWindow::threadIsDone(qvProgressThread* inThread)
 		if (!askLargeRange(theRange, theRangeData->getBlocks()))
 		{
 			attemptClose(false);
-			return;
+			return false;
 		}
 		setRangeInfo(theRange.locked, theRangeData->getBlocksFlag(), theRangeData->getBlocks(),
 		             theRangeData->getAccessBits(), theRange.value3 != kNoObjectID);
 		loadDevicesOfRange();
-		return;
+		return true;
 	}
 	itsUsedAddresses = countUsedRows();
 	qvAssertAs(itsQueryMode || itsUsedAddresses <= itsTotalAddresses,
@@ -920,10 +931,5 @@ void xwIPAMRangeListWindow::threadIsDone(qvProgressThread* inThread)
 	reloadTreeInSkin();
 	if (theMove)
 		doRefresh();
-	else if (itsPendingJumpAddress.isLegal())
-	{
-		itsEndingThread = inThread;
-		doJumpTo(itsPendingJumpAddress);
-		itsEndingThread = nullptr;
-	}
+	return true;
 }

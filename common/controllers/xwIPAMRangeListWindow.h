@@ -280,6 +280,9 @@ protected:
 	void doSelectAll();
 	bool askLargeRange(const xwIPAMRange& inRange, const std::vector<xwAddrBlock>& inBlocks);
 	void loadDevicesOfRange();
+	// What the end of one of the window's threads changes, before a waiting jump runs; false when
+	// the window closes.
+	bool finishThread(qvProgressThread* inThread);
 	// Reads the addresses of the IDs again (a device list of them on a thread of its own).
 	void reloadAddresses(const std::vector<un32>& inIDs);
 

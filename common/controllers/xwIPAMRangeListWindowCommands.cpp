@@ -247,7 +247,7 @@ void xwIPAMRangeListWindow::doCopy()
 	if (xwIPAMRangeListWindowSkinBase* const theSkin = rangeSkin())
 		theSkin->getSelectedTreeNodesInSortedOrder(&itsTree, theRows);
 	else
-		itsTree.getSelectedNodes(theRows);
+		itsTree.getSelectedNodesInTreeOrder(theRows);
 	// Without a selection the custom-field clipboard is cleared here.
 	xwIPAMAddressCommands::copyRows(theRows, theRows.size() == 1 ? findNodeEntry(theRows.front()) : nullptr, true);
 }

@@ -20,13 +20,6 @@ public:
 	virtual bool getSelectedTreeNodesInSortedOrder(const xwTree* inTree, xwTree::nodeVector& outNodes)
 	{
 		outNodes.clear();
-		if (!inTree)
-			return false;
-		// The tree's selection is a set of nodes, in no order of the rows.
-		xwTree::iterator theIterator(*inTree, nullptr);
-		for (xwTree::node* theNode = theIterator.next(); theNode; theNode = theIterator.next())
-			if (inTree->isSelected(theNode))
-				outNodes.push_back(theNode);
-		return !outNodes.empty();
+		return inTree && inTree->getSelectedNodesInTreeOrder(outNodes);
 	}
 };

@@ -439,6 +439,18 @@ bool xwTree::getSelectedNodes(nodeVector& outNodes) const
 	return !outNodes.empty();
 }
 
+bool xwTree::getSelectedNodesInTreeOrder(nodeVector& outNodes) const
+{
+	outNodes.clear();
+	// The selection is a set of nodes, in no order of the rows.
+	iterator theIterator(*this, nullptr);
+	for (node* theNode = theIterator.next(); theNode && outNodes.size() < itsSelection.size();
+	     theNode = theIterator.next())
+		if (isSelected(theNode))
+			outNodes.push_back(theNode);
+	return !outNodes.empty();
+}
+
 // ---- expansion and check marks
 
 void xwTree::setExpandedNode(node* inNode, bool inExpanded)

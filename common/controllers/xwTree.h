@@ -199,6 +199,8 @@ public:
 	size_t countSelectedNodes() const { return itsSelection.size(); }
 	node* getSelectedNode() const;
 	bool getSelectedNodes(nodeVector& outNodes) const;
+	// The selected nodes in the order the tree holds them (depth first), which is the order shown.
+	bool getSelectedNodesInTreeOrder(nodeVector& outNodes) const;
 
 	void setExpandedNode(node* inNode, bool inExpanded);
 	void saveExpandedState();

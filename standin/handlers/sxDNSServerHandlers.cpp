@@ -124,12 +124,12 @@ namespace sxDNSServerHandlers
 const std::vector<sxRequestType>& types()
 {
 	static const std::vector<sxRequestType> sTypes{
-	    {0x4011, "zxNOT_ServerStat", "ServerStat", true, &serverStatistics},
-	    {0x4012, "zxNOT_GetServerOptions", "GetServerOptions", true, &getServerOptions},
-	    {0x4013, "zxNOT_SetServerOptions", "SetServerOptions", true, &setServerOptions},
-	    {0x4014, "zxNOT_GetServerLog", "GetServerLog", true, &getServerLog},
-	    {0x4015, "zxNOT_ClearServerLog", "ClearServerLog", true, &clearServerLog},
-	    {0x4016, "zxNOT_ServerReload", "ServerReload", true, &serverReload},
+	    {0x4011, "zxNOT_ServerStat", "ServerStat", sxAccess::reads, &serverStatistics},
+	    {0x4012, "zxNOT_GetServerOptions", "GetServerOptions", sxAccess::reads, &getServerOptions},
+	    {0x4013, "zxNOT_SetServerOptions", "SetServerOptions", sxAccess::changes, &setServerOptions},
+	    {0x4014, "zxNOT_GetServerLog", "GetServerLog", sxAccess::reads, &getServerLog},
+	    {0x4015, "zxNOT_ClearServerLog", "ClearServerLog", sxAccess::changes, &clearServerLog},
+	    {0x4016, "zxNOT_ServerReload", "ServerReload", sxAccess::reads, &serverReload},
 	};
 	return sTypes;
 }

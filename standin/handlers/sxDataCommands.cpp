@@ -176,7 +176,8 @@ un16 moveToAddressSpace(sxRequest& ioRequest, const TiXmlElement& inCommand, TiX
 }
 
 // SetCurrentAddressSpace: session, addressSpaceRef (a listed space's reference, or its name in any
-// case). That space becomes the one that GetCurrentAddressSpace answers.
+// case). That space becomes the one that GetCurrentAddressSpace answers in this session; other
+// sessions keep theirs, and a new one starts from the data set's (the fixture's answer).
 un16 setCurrentAddressSpace(sxRequest& ioRequest, const TiXmlElement& inCommand, TiXmlDocument& outAnswer)
 {
 	const std::string theText = dataChildText(&inCommand, "addressSpaceRef");
@@ -184,16 +185,9 @@ un16 setCurrentAddressSpace(sxRequest& ioRequest, const TiXmlElement& inCommand,
 	std::vector<sxDataCommands::objectError> theErrors;
 	if (!theSpace.empty())
 	{
-		TiXmlDocument theCurrent;
-		TiXmlElement* const theTop = new TiXmlElement("GetCurrentAddressSpaceResponse");
-		theCurrent.LinkEndChild(theTop);
-		TiXmlElement* const theRef = new TiXmlElement("addressSpaceRef");
-		theRef->LinkEndChild(new TiXmlText(theSpace));
-		theTop->LinkEndChild(theRef);
-		sxXMLCommand& theCommand = ioRequest.itsData.itsXMLCommands.itsCommands["GetCurrentAddressSpace"];
-		theCommand.itsHasAnswer = true;
-		theCommand.itsAnswer = sxXMLAnswer();
-		writeDataListing(ioRequest.itsData, "GetCurrentAddressSpace", theCurrent);
+		ioRequest.itsConnection.itsSession.itsAddressSpace = theSpace;
+		// Listed, so that it is answered, also when the fixture gives no current space.
+		ioRequest.itsData.itsXMLCommands.itsCommands["GetCurrentAddressSpace"];
 	}
 	else
 		theErrors.push_back({theText, kUnknownSpace});
@@ -422,6 +416,19 @@ handler find(const std::string& inCommand)
 bool handles(const std::string& inCommand)
 {
 	return find(inCommand) != nullptr;
+}
+
+bool sessionAnswer(const sxRequest& inRequest, const std::string& inCommand, TiXmlDocument& outAnswer)
+{
+	const std::string& theSpace = inRequest.itsConnection.itsSession.itsAddressSpace;
+	if (inCommand != "GetCurrentAddressSpace" || theSpace.empty())
+		return false;
+	TiXmlElement* const theTop = new TiXmlElement("GetCurrentAddressSpaceResponse");
+	outAnswer.LinkEndChild(theTop);
+	TiXmlElement* const theRef = new TiXmlElement("addressSpaceRef");
+	theRef->LinkEndChild(new TiXmlText(theSpace));
+	theTop->LinkEndChild(theRef);
+	return true;
 }
 
 void writeAnswer(TiXmlDocument& outAnswer, const std::string& inCommand, const std::vector<objectError>& inErrors)

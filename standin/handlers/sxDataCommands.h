@@ -1,10 +1,11 @@
 // XML commands that change the data set or answer from it instead of from the fixture's answer
 // documents: moving objects into an address space, the current address space, adding an address
 // space, placing ranges in a cloud network and removing cloud services and networks, the free
-// addresses of a subnet and the options a DHCP object inherits. The cloud objects and the address spaces live
-// in the fixture's answer documents of the commands that list them, so a change edits those
-// documents. Objects that the data set does not hold are reported per object in the reply's
-// "errors" element, one "objectError" (ref, error) each; the rest of the command still applies.
+// addresses of a subnet and the options a DHCP object inherits. The cloud objects and the address
+// spaces live in the fixture's answer documents of the commands that list them, so a change edits
+// those documents; the current address space is the session's own. Objects that the data set does
+// not hold are reported per object in the reply's "errors" element, one "objectError" (ref, error)
+// each; the rest of the command still applies.
 #pragma once
 
 #include <string>
@@ -25,6 +26,9 @@ typedef un16 (*handler)(sxRequest& ioRequest, const TiXmlElement& inCommand, TiX
 // The handler of the command, or null.
 handler find(const std::string& inCommand);
 bool handles(const std::string& inCommand);
+// The answer the session's own state gives the command, which wins over the fixture's: the
+// current address space once the session chose one. False when there is none.
+bool sessionAnswer(const sxRequest& inRequest, const std::string& inCommand, TiXmlDocument& outAnswer);
 
 // One per-object error of a reply.
 struct objectError

@@ -179,8 +179,8 @@ namespace sxHistoryHandlers
 const std::vector<sxRequestType>& types()
 {
 	static const std::vector<sxRequestType> sTypes{
-	    {0x208B, "vuzNOT_GetObjectLog", "GetObjectLog", true, &getObjectLog},
-	    {0x20BD, "vuzNOT_SystemMessageQuery", "SystemMessageQuery", true, &systemMessageQuery},
+	    {0x208B, "vuzNOT_GetObjectLog", "GetObjectLog", sxAccess::reads, &getObjectLog},
+	    {0x20BD, "vuzNOT_SystemMessageQuery", "SystemMessageQuery", sxAccess::reads, &systemMessageQuery},
 	};
 	return sTypes;
 }

@@ -518,22 +518,22 @@ namespace sxIPAMHandlers
 const std::vector<sxRequestType>& types()
 {
 	static const std::vector<sxRequestType> sTypes{
-	    {0x20C0, "vuzNOT_IPAM_createRange", "IPAMCreateRange", true, &ipamCreateRange},
-	    {0x20C2, "vuzNOT_IPAM_modifyRanges", "IPAMModifyRanges", true, &ipamModifyRanges},
-	    {0x20C3, "vuzNOT_IPAM_removeRanges", "IPAMRemoveRanges", true, &ipamRemoveRanges},
-	    {0x20C4, "vuzNOT_IPAM_claimAddresses", "IPAMClaimAddresses", true, &ipamClaimAddresses},
-	    {0x20C5, "vuzNOT_IPAM_deleteAddresses", "IPAMDeleteAddresses", true, &ipamDeleteAddresses},
-	    {0x20C6, "vuzNOT_IPAM_getDeviceList", "IPAMGetDeviceList", true, &ipamGetDeviceList},
-	    {0x20C7, "vuzNOT_IPAM_getRangeBlocks", "IPAMGetRangeBlocks", true, &ipamGetRangeBlocks},
-	    {0x20C8, "vuzNOT_IPAM_getRangeUtilization", "GetRangeUtilization", true, &ipamGetRangeUtilization},
-	    {0x20CA, "vuzNOT_IPAM_addDevice", "IPAMAddDevice", true, &ipamAddDevice},
-	    {0x20CB, "vuzNOT_IPAM_modifyDevice", "IPAMModifyDevice", true, &ipamModifyDevice},
-	    {0x20CC, "vuzNOT_IPAM_removeDevice", "IPAMRemoveDevice", true, &ipamRemoveDevice},
-	    {0x20CD, "vuzNOT_IPAM_getRangeAccessBits", "IPAMGetRangeAccessBits", true, &ipamGetRangeAccessBits},
-	    {0x20CE, "vuzNOT_IPAM_bulkCreateRange", "IPAMBulkCreateRange", true, &ipamBulkCreateRange},
-	    {0x20CF, "vuzNOT_IPAM_bulkAddDevice", "IPAMBulkAddDevice", true, &ipamBulkAddDevice},
-	    {0x20D0, "vuzNOT_IPAM_ExportAllDevices", "IPAMExportAllDevices", true, &ipamExportAllDevices},
-	    {0x20D1, "vuzNOT_IPAM_CreateIPAddress", "IPAMCreateIPAddress", true, &ipamCreateIPAddress},
+	    {0x20C0, "vuzNOT_IPAM_createRange", "IPAMCreateRange", sxAccess::changes, &ipamCreateRange},
+	    {0x20C2, "vuzNOT_IPAM_modifyRanges", "IPAMModifyRanges", sxAccess::changes, &ipamModifyRanges},
+	    {0x20C3, "vuzNOT_IPAM_removeRanges", "IPAMRemoveRanges", sxAccess::changes, &ipamRemoveRanges},
+	    {0x20C4, "vuzNOT_IPAM_claimAddresses", "IPAMClaimAddresses", sxAccess::changes, &ipamClaimAddresses},
+	    {0x20C5, "vuzNOT_IPAM_deleteAddresses", "IPAMDeleteAddresses", sxAccess::changes, &ipamDeleteAddresses},
+	    {0x20C6, "vuzNOT_IPAM_getDeviceList", "IPAMGetDeviceList", sxAccess::reads, &ipamGetDeviceList},
+	    {0x20C7, "vuzNOT_IPAM_getRangeBlocks", "IPAMGetRangeBlocks", sxAccess::reads, &ipamGetRangeBlocks},
+	    {0x20C8, "vuzNOT_IPAM_getRangeUtilization", "GetRangeUtilization", sxAccess::reads, &ipamGetRangeUtilization},
+	    {0x20CA, "vuzNOT_IPAM_addDevice", "IPAMAddDevice", sxAccess::changes, &ipamAddDevice},
+	    {0x20CB, "vuzNOT_IPAM_modifyDevice", "IPAMModifyDevice", sxAccess::changes, &ipamModifyDevice},
+	    {0x20CC, "vuzNOT_IPAM_removeDevice", "IPAMRemoveDevice", sxAccess::changes, &ipamRemoveDevice},
+	    {0x20CD, "vuzNOT_IPAM_getRangeAccessBits", "IPAMGetRangeAccessBits", sxAccess::reads, &ipamGetRangeAccessBits},
+	    {0x20CE, "vuzNOT_IPAM_bulkCreateRange", "IPAMBulkCreateRange", sxAccess::changes, &ipamBulkCreateRange},
+	    {0x20CF, "vuzNOT_IPAM_bulkAddDevice", "IPAMBulkAddDevice", sxAccess::changes, &ipamBulkAddDevice},
+	    {0x20D0, "vuzNOT_IPAM_ExportAllDevices", "IPAMExportAllDevices", sxAccess::reads, &ipamExportAllDevices},
+	    {0x20D1, "vuzNOT_IPAM_CreateIPAddress", "IPAMCreateIPAddress", sxAccess::changes, &ipamCreateIPAddress},
 	};
 	return sTypes;
 }

@@ -276,15 +276,15 @@ namespace sxIPAMOrganisationHandlers
 const std::vector<sxRequestType>& types()
 {
 	static const std::vector<sxRequestType> sTypes{
-	    {0x2079, "vuzNOT_ReloadADSites", "ReloadADSites", true, &reloadADSites},
-	    {0x207E, "vuzNOT_PlaceInADSite", "PlaceInADSite", true, &placeInADSite},
-	    {0x207F, "vuzNOT_RemoveFromADSite", "RemoveFromADSite", true, &removeFromADSite},
-	    {0x2097, "vuzNOT_UpdateFilter", "UpdateFilter", true, &updateFilter},
-	    {0x209A, "vuzNOT_UpdateFolder", "UpdateFolder", true, &updateFolder},
-	    {0x209B, "vuzNOT_DeleteFolder", "DeleteFolder", true, &deleteFolder},
-	    {0x209C, "vuzNOT_PlaceInFolder", "PlaceInFolder", true, &placeInFolder},
-	    {0x209D, "vuzNOT_RemoveFromFolder", "RemoveFromFolder", true, &removeFromFolder},
-	    {0x20D7, "vuzNOT_SetCustomFieldValues", "SetCustomFieldValues", true, &setCustomFieldValues},
+	    {0x2079, "vuzNOT_ReloadADSites", "ReloadADSites", sxAccess::reads, &reloadADSites},
+	    {0x207E, "vuzNOT_PlaceInADSite", "PlaceInADSite", sxAccess::changes, &placeInADSite},
+	    {0x207F, "vuzNOT_RemoveFromADSite", "RemoveFromADSite", sxAccess::changes, &removeFromADSite},
+	    {0x2097, "vuzNOT_UpdateFilter", "UpdateFilter", sxAccess::changes, &updateFilter},
+	    {0x209A, "vuzNOT_UpdateFolder", "UpdateFolder", sxAccess::changes, &updateFolder},
+	    {0x209B, "vuzNOT_DeleteFolder", "DeleteFolder", sxAccess::changes, &deleteFolder},
+	    {0x209C, "vuzNOT_PlaceInFolder", "PlaceInFolder", sxAccess::changes, &placeInFolder},
+	    {0x209D, "vuzNOT_RemoveFromFolder", "RemoveFromFolder", sxAccess::changes, &removeFromFolder},
+	    {0x20D7, "vuzNOT_SetCustomFieldValues", "SetCustomFieldValues", sxAccess::changes, &setCustomFieldValues},
 	};
 	return sTypes;
 }

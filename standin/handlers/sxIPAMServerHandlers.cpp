@@ -330,18 +330,18 @@ namespace sxIPAMServerHandlers
 const std::vector<sxRequestType>& types()
 {
 	static const std::vector<sxRequestType> sTypes{
-	    {0x2071, "vuzNOT_Ping", "Ping", true, &ping},
-	    {0x2087, "vuzNOT_ReloadZoneList", "ReloadZoneList", true, &reloadServerLists, nullptr, "servers"},
-	    {0x208F, "vuzNOT_GetScopeContainingRange", "GetScopeContainingRange", true, &getScopeContainingRange},
-	    {0x20AA, "vuzNOT_AddDNSServer", "AddDNSServer", true, &addDNSServer},
-	    {0x20AB, "vuzNOT_ModifyDNSServer", "ModifyDNSServer", true, &modifyDNSServer},
-	    {0x20AC, "vuzNOT_RemoveDNSServer", "RemoveDNSServer", true, &removeDNSServer},
-	    {0x20BE, "vuzNOT_InitializeServer", "InitializeServer", true, &initializeServer},
-	    {0x20E0, "vuzNOT_AddDHCPServer", "AddDHCPServer", true, &addDHCPServer, nullptr, "user,password,enablePassword"},
-	    {0x20E1, "vuzNOT_ModifyDHCPServer", "ModifyDHCPServer", true, &modifyDHCPServer},
-	    {0x20E2, "vuzNOT_RemoveDHCPServer", "RemoveDHCPServer", true, &removeDHCPServer},
-	    {0x20E3, "vuzNOT_ReloadScopeList", "ReloadScopeList", true, &reloadServerLists, nullptr, "servers"},
-	    {0x20EB, "vuzNOT_RemoveScopeMonitors", "RemoveScopeMonitors", true, &removeScopeMonitors},
+	    {0x2071, "vuzNOT_Ping", "Ping", sxAccess::reads, &ping},
+	    {0x2087, "vuzNOT_ReloadZoneList", "ReloadZoneList", sxAccess::reads, &reloadServerLists, nullptr, "servers"},
+	    {0x208F, "vuzNOT_GetScopeContainingRange", "GetScopeContainingRange", sxAccess::reads, &getScopeContainingRange},
+	    {0x20AA, "vuzNOT_AddDNSServer", "AddDNSServer", sxAccess::changes, &addDNSServer},
+	    {0x20AB, "vuzNOT_ModifyDNSServer", "ModifyDNSServer", sxAccess::changes, &modifyDNSServer},
+	    {0x20AC, "vuzNOT_RemoveDNSServer", "RemoveDNSServer", sxAccess::changes, &removeDNSServer},
+	    {0x20BE, "vuzNOT_InitializeServer", "InitializeServer", sxAccess::changes, &initializeServer},
+	    {0x20E0, "vuzNOT_AddDHCPServer", "AddDHCPServer", sxAccess::changes, &addDHCPServer, nullptr, "user,password,enablePassword"},
+	    {0x20E1, "vuzNOT_ModifyDHCPServer", "ModifyDHCPServer", sxAccess::changes, &modifyDHCPServer},
+	    {0x20E2, "vuzNOT_RemoveDHCPServer", "RemoveDHCPServer", sxAccess::changes, &removeDHCPServer},
+	    {0x20E3, "vuzNOT_ReloadScopeList", "ReloadScopeList", sxAccess::reads, &reloadServerLists, nullptr, "servers"},
+	    {0x20EB, "vuzNOT_RemoveScopeMonitors", "RemoveScopeMonitors", sxAccess::changes, &removeScopeMonitors},
 	};
 	return sTypes;
 }

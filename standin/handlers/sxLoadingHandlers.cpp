@@ -275,14 +275,14 @@ namespace sxLoadingHandlers
 const std::vector<sxRequestType>& types()
 {
 	static const std::vector<sxRequestType> sTypes{
-	    {0x207A, "vuzNOT_GetADSitesAndSubnets", "GetADSitesAndSubnets", true, &getADSitesAndSubnets},
-	    {0x2084, "vuzNOT_GetDNSData", "GetDNSData", true, &getDNSData},
-	    {0x208E, "vuzNOT_GetIPAMRanges", "GetIPAMRanges", true, &getIPAMRanges},
-	    {0x2095, "vuzNOT_GetFiltersAndFolders", "GetFiltersAndFolders", true, &getFiltersAndFolders},
-	    {0x20A9, "vuzNOT_GetSystemSettings", "GetSystemSettings", true, &getSystemSettings},
-	    {0x20D6, "vuzNOT_GetIPAMZoneNames", "GetIPAMZoneNames", true, &getIPAMZoneNames},
-	    {0x20DA, "vuzNOT_GetCustomFields", "GetCustomFields", true, &getCustomFields},
-	    {0x20F1, "vuzNOT_GetRepositoryUpdateInfo", "GetRepositoryUpdateInfo", true, &getRepositoryUpdateInfo},
+	    {0x207A, "vuzNOT_GetADSitesAndSubnets", "GetADSitesAndSubnets", sxAccess::reads, &getADSitesAndSubnets},
+	    {0x2084, "vuzNOT_GetDNSData", "GetDNSData", sxAccess::reads, &getDNSData},
+	    {0x208E, "vuzNOT_GetIPAMRanges", "GetIPAMRanges", sxAccess::reads, &getIPAMRanges},
+	    {0x2095, "vuzNOT_GetFiltersAndFolders", "GetFiltersAndFolders", sxAccess::reads, &getFiltersAndFolders},
+	    {0x20A9, "vuzNOT_GetSystemSettings", "GetSystemSettings", sxAccess::reads, &getSystemSettings},
+	    {0x20D6, "vuzNOT_GetIPAMZoneNames", "GetIPAMZoneNames", sxAccess::reads, &getIPAMZoneNames},
+	    {0x20DA, "vuzNOT_GetCustomFields", "GetCustomFields", sxAccess::reads, &getCustomFields},
+	    {0x20F1, "vuzNOT_GetRepositoryUpdateInfo", "GetRepositoryUpdateInfo", sxAccess::reads, &getRepositoryUpdateInfo},
 	};
 	return sTypes;
 }

@@ -238,14 +238,14 @@ namespace sxSessionHandlers
 const std::vector<sxRequestType>& types()
 {
 	static const std::vector<sxRequestType> sTypes{
-	    {1, "qvNOT_Login", "Login", false, &login},
-	    {0x2080, "vuzNOT_Who", "Who", true, &who},
-	    {0x2081, "vuzNOT_GetSessionInfo", "GetSessionInfo", true, &getSessionInfo},
-	    {0x2083, "vuzNOT_GetUserPrivileges", "GetUserPrivileges", true, &getUserPrivileges},
-	    {0x20A0, "vuzNOT_Reconnect", "Reconnect", true, &reconnect},
-	    {0x20A1, "vuzNOT_GetUsersAndGroups", "GetUsersAndGroups", true, &getUsersAndGroups},
-	    {0x20B3, "vuzNOT_SendMessage", "SendMessage", true, &sendMessage},
-	    {0x20D2, "vuzNOT_GetUserConfiguration", "GetUserConfiguration", true, &getUserConfiguration},
+	    {1, "qvNOT_Login", "Login", sxAccess::beforeLogOn, &login},
+	    {0x2080, "vuzNOT_Who", "Who", sxAccess::reads, &who},
+	    {0x2081, "vuzNOT_GetSessionInfo", "GetSessionInfo", sxAccess::reads, &getSessionInfo},
+	    {0x2083, "vuzNOT_GetUserPrivileges", "GetUserPrivileges", sxAccess::reads, &getUserPrivileges},
+	    {0x20A0, "vuzNOT_Reconnect", "Reconnect", sxAccess::reads, &reconnect},
+	    {0x20A1, "vuzNOT_GetUsersAndGroups", "GetUsersAndGroups", sxAccess::reads, &getUsersAndGroups},
+	    {0x20B3, "vuzNOT_SendMessage", "SendMessage", sxAccess::reads, &sendMessage},
+	    {0x20D2, "vuzNOT_GetUserConfiguration", "GetUserConfiguration", sxAccess::reads, &getUserConfiguration},
 	};
 	return sTypes;
 }

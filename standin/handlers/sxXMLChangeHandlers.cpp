@@ -122,6 +122,14 @@ bool changes(const std::string& inCommand)
 	return changers().count(inCommand) != 0;
 }
 
+std::vector<std::string> names()
+{
+	std::vector<std::string> theNames;
+	for (const auto& theEntry : changers())
+		theNames.push_back(theEntry.first);
+	return theNames;
+}
+
 void apply(const TiXmlElement& inCommand, sxDataSet& ioData)
 {
 	const auto theEntry = changers().find(inCommand.ValueStr());

@@ -9,14 +9,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class TiXmlElement;
 struct sxDataSet;
 
 namespace sxXMLChangeHandlers
 {
-// Whether the command has a change of its own.
+// Whether the command has a change of its own; and every such command.
 bool changes(const std::string& inCommand);
+std::vector<std::string> names();
 // Applies the command's change; does nothing for a command without one.
 void apply(const TiXmlElement& inCommand, sxDataSet& ioData);
 }

@@ -4,7 +4,7 @@
 
 #include <tinyxml.h>
 
-#include <set>
+#include <map>
 #include <stdexcept>
 
 #include "handlers/sxXMLChangeHandlers.h"
@@ -139,6 +139,13 @@ un16 xmlCommand(sxRequest& ioRequest)
 			}
 		theAnswer = theFixture.find(theHasArgument ? &theArgument : nullptr);
 	}
+	if (TiXmlDocument theSessionAnswer; sxDataCommands::sessionAnswer(ioRequest, theName, theSessionAnswer))
+	{
+		qvXMLNetWriter theWriter(ioRequest.itsWriter);
+		theWriter.writeTinyXMLChildren(theSessionAnswer);
+		theWriter.doWriteEndDocument();
+		return 0;
+	}
 	// A listed command that changes the data set and reports per-object errors answers itself
 	// unless the fixture answers it.
 	const bool theFixtureAnswers = theEntry->second.itsHasAnswer || !theEntry->second.itsCases.empty();
@@ -194,19 +201,69 @@ namespace sxXMLCommandHandlers
 const std::vector<sxRequestType>& types()
 {
 	static const std::vector<sxRequestType> sTypes{
-	    {kType, "qvNOT_XMLCommand", "XMLCommand", true, &xmlCommand, &inspect},
+	    {kType, "qvNOT_XMLCommand", "XMLCommand", sxAccess::reads, &xmlCommand, &inspect},
 	};
 	return sTypes;
 }
 
+namespace
+{
+// The XML commands known by name: whether the client sends them with the session element, and
+// whether they change data (a read-only user is refused those). A command not listed carries no
+// session and reads. Every command with a change of its own (sxXMLChangeHandlers.h) is marked as
+// changing (a test checks it), as are the data commands that change (sxDataCommands.h) and the
+// commands answered from the fixture that change objects at a central server.
+struct commandMark
+{
+	bool itsSession;
+	sxAccess itsAccess;
+};
+
+const std::map<std::string, commandMark>& commandMarks()
+{
+	static const std::map<std::string, commandMark> sMarks{
+	    {"AddAddressSpace", {true, sxAccess::changes}},
+	    {"CountFreeAddresses", {true, sxAccess::reads}},
+	    {"GetAddressSpaces", {true, sxAccess::reads}},
+	    {"GetCloudAccountSubscriptions", {true, sxAccess::reads}},
+	    {"GetCloudNetworks", {true, sxAccess::reads}},
+	    {"GetCloudServices", {true, sxAccess::reads}},
+	    {"GetCurrentAddressSpace", {true, sxAccess::reads}},
+	    {"GetDHCPFailoverRelationships", {true, sxAccess::reads}},
+	    {"GetZoneReplicationGroups", {true, sxAccess::reads}},
+	    {"HasAccess", {true, sxAccess::reads}},
+	    {"MoveToAddressSpace", {false, sxAccess::changes}},
+	    {"PlaceInCloudNetwork", {false, sxAccess::changes}},
+	    {"RemoveFromCloudNetwork", {false, sxAccess::changes}},
+	    {"RemoveObjects", {false, sxAccess::changes}},
+	    // The session's own current space, no object of the data set.
+	    {"SetCurrentAddressSpace", {true, sxAccess::reads}},
+	    {"SetProperties", {false, sxAccess::changes}},
+	    {"qv_GetAppliances", {true, sxAccess::reads}},
+	    {"qv_UnsignDNSZone", {false, sxAccess::changes}},
+	};
+	return sMarks;
+}
+}
+
 bool carriesSession(const std::string& inCommand)
 {
-	static const std::set<std::string> sCommands{
-	    "AddAddressSpace",          "CountFreeAddresses",     "GetAddressSpaces",
-	    "GetCloudAccountSubscriptions", "GetCloudNetworks",   "GetCloudServices",
-	    "GetCurrentAddressSpace",   "GetDHCPFailoverRelationships", "GetZoneReplicationGroups",
-	    "HasAccess",                "SetCurrentAddressSpace", "qv_GetAppliances",
-	};
-	return sCommands.count(inCommand) != 0;
+	const auto theMark = commandMarks().find(inCommand);
+	return theMark != commandMarks().end() && theMark->second.itsSession;
+}
+
+bool changes(const std::string& inCommand)
+{
+	const auto theMark = commandMarks().find(inCommand);
+	return theMark != commandMarks().end() && theMark->second.itsAccess == sxAccess::changes;
+}
+
+std::vector<std::string> changingCommands()
+{
+	std::vector<std::string> theNames;
+	for (const auto& [theName, theMark] : commandMarks())
+		if (theMark.itsAccess == sxAccess::changes)
+			theNames.push_back(theName);
+	return theNames;
 }
 }

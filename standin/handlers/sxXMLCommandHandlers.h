@@ -27,4 +27,7 @@ constexpr const char* kBodyDiffers = "The XML command differs from the expected 
 const std::vector<sxRequestType>& types();
 // Whether the client sends the command with the session element.
 bool carriesSession(const std::string& inCommand);
+// Whether the command changes data, which a read-only user is refused; and every such command.
+bool changes(const std::string& inCommand);
+std::vector<std::string> changingCommands();
 }

@@ -835,21 +835,21 @@ namespace sxZoneHandlers
 const std::vector<sxRequestType>& types()
 {
 	static const std::vector<sxRequestType> sTypes{
-	    {0x2075, "vuzNOT_CreateSlaveZone", "CreateSlaveZone", true, &createSlaveZone, nullptr,
+	    {0x2075, "vuzNOT_CreateSlaveZone", "CreateSlaveZone", sxAccess::changes, &createSlaveZone, nullptr,
 	     "server,view,zone,type,adIntegrated,replication,partition,masters,masterZone"},
-	    {0x2089, "vuzNOT_OpenZone", "OpenZone", true, &openZone},
-	    {0x208A, "vuzNOT_RecordQuery", "RecordQuery", true, &recordQuery},
-	    {0x208D, "vuzNOT_DeleteZones", "DeleteZones", true, &deleteZones},
-	    {0x20B0, "vuzNOT_Backup", "Backup", true, &backup, nullptr, "path,overwrite"},
-	    {0x20B5, "vuzNOT_ZoneBackup", "ZoneBacup", true, &zoneBackup},
-	    {0x20B6, "vuzNOT_ZoneRestore", "ZoneRestore", true, &zoneRestore},
-	    {0x401C, "zxNOT_CreateZone", "CreateZone", true, &createZone, nullptr,
+	    {0x2089, "vuzNOT_OpenZone", "OpenZone", sxAccess::reads, &openZone},
+	    {0x208A, "vuzNOT_RecordQuery", "RecordQuery", sxAccess::reads, &recordQuery},
+	    {0x208D, "vuzNOT_DeleteZones", "DeleteZones", sxAccess::changes, &deleteZones},
+	    {0x20B0, "vuzNOT_Backup", "Backup", sxAccess::reads, &backup, nullptr, "path,overwrite"},
+	    {0x20B5, "vuzNOT_ZoneBackup", "ZoneBacup", sxAccess::reads, &zoneBackup},
+	    {0x20B6, "vuzNOT_ZoneRestore", "ZoneRestore", sxAccess::changes, &zoneRestore},
+	    {0x401C, "zxNOT_CreateZone", "CreateZone", sxAccess::changes, &createZone, nullptr,
 	     "server,view,zone,adIntegrated,range,fields,records,replication,partition"},
-	    {0x401D, "zxNOT_UpdateZone", "UpdateZone", true, &updateZone},
-	    {0x401F, "zxNOT_ReloadZone", "ReloadZone", true, &reloadZone},
-	    {0x4020, "zxNOT_EnableZone", "EnableZone", true, &enableZone},
-	    {0x4021, "zxNOT_GetZoneOptions", "GetZoneOptions", true, &getZoneOptions},
-	    {0x4022, "zxNOT_SetZoneOptions", "SaveZoneOptions", true, &saveZoneOptions},
+	    {0x401D, "zxNOT_UpdateZone", "UpdateZone", sxAccess::changes, &updateZone},
+	    {0x401F, "zxNOT_ReloadZone", "ReloadZone", sxAccess::reads, &reloadZone},
+	    {0x4020, "zxNOT_EnableZone", "EnableZone", sxAccess::changes, &enableZone},
+	    {0x4021, "zxNOT_GetZoneOptions", "GetZoneOptions", sxAccess::reads, &getZoneOptions},
+	    {0x4022, "zxNOT_SetZoneOptions", "SaveZoneOptions", sxAccess::changes, &saveZoneOptions},
 	};
 	return sTypes;
 }

@@ -39,7 +39,9 @@ const char* const kEveryCommand[] = {
     // DNS servers and zones
     "servers", "serverInfo ns1.example.com", "addServer ns9.example.com type=BIND",
     "editServerName ns9.example.com name=ns8.example.com", "removeServer ns8.example.com", "zones",
-    "zones -n ns1.example.com", "zoneInfo example.com", "zoneOptions 2.0.192.in-addr.arpa", "open example.com",
+    "zones -n ns1.example.com", "zoneInfo example.com", "zoneOptions 2.0.192.in-addr.arpa", "zoneOptions example.com",
+    "modifyZoneOptions ad.example.com allow-xfer=192.0.2.54,192.0.2.55 notify=none", "zoneOptions ad.example.com",
+    "open example.com",
     "print example.com", "add example.com -1 host1 A 192.0.2.11", "findRec example.com host1 A *",
     "edit example.com 10 host1 A 192.0.2.12", "disable example.com 10", "enable example.com 10",
     "delete example.com 10", "add - -1 host2 A 192.0.2.13", "delRec - host2 A *", "defaultTTL example.com",
@@ -130,6 +132,7 @@ const viewerCase kViewerCases[] = {
     {"deleteZone internal:wiki.example", kRefused},
     {"replaceZone example.com absolute.zone;save example.com", kRefused},
     {"add example.com -1 host1 A 192.0.2.11;save example.com", kRefused},
+    {"modifyZoneOptions ad.example.com notify=none", kRefused},
 };
 
 constexpr const char* kMarker = "=== ";
@@ -200,6 +203,12 @@ TEST(xwDemoEveryCommand, TheAdminRunsEveryCommandOfTheTable)
 		ADD_FAILURE() << "no command " << inCommand;
 		return std::string();
 	};
+	// The zones' options as the client reads them; the Windows DNS server's master zone takes changes.
+	EXPECT_EQ(thePart("zoneOptions 2.0.192.in-addr.arpa"), "Zone type: master\nAllow-xfer: ns\nNotify: all\n");
+	EXPECT_EQ(thePart("zoneOptions example.com"), "Zone type: master\nAllow-xfer: 192.0.2.54\nNotify: all\n");
+	EXPECT_EQ(thePart("modifyZoneOptions ad.example.com allow-xfer=192.0.2.54,192.0.2.55 notify=none"), "");
+	EXPECT_EQ(thePart("zoneOptions ad.example.com"),
+	          "Zone type: master\nAllow-xfer: 192.0.2.54,192.0.2.55\nNotify: none\n");
 	// The free addresses of 192.0.2.0/24: 254 less the two devices there.
 	EXPECT_EQ(thePart("countFreeAddresses 192.0.2.0/24"), "252\n");
 	EXPECT_TRUE(holds(thePart("spaces", 1), "Staging")) << thePart("spaces", 1);

@@ -144,6 +144,39 @@ TEST_F(sxDataSetRules, ANewAddressSpaceJoinsTheListing)
 	          "<SetCurrentAddressSpaceResponse />");
 }
 
+// The current address space is the session's: one that chose Lab sees Lab, another session of
+// another user or of the same user, and one that logs on later, see the data set's default.
+TEST_F(sxDataSetRules, EachSessionHasItsOwnCurrentAddressSpace)
+{
+	const auto theCurrent = [](qvNetObjectHandler& inHandler) {
+		std::string theReply;
+		std::string theText;
+		const un16 theCode = sxtest::request(
+		    inHandler, 10, sxtest::xmlCommand("GetCurrentAddressSpace", {{"session", kSession}}), &theReply, &theText);
+		return theCode == 0 ? answerText(theReply) : std::to_string(theCode) + " " + theText;
+	};
+	const std::string kDefault =
+	    "<GetCurrentAddressSpaceResponse><addressSpaceRef>{#25-#1}</addressSpaceRef></GetCurrentAddressSpaceResponse>";
+	const std::string kLab =
+	    "<GetCurrentAddressSpaceResponse><addressSpaceRef>{#25-#2}</addressSpaceRef></GetCurrentAddressSpaceResponse>";
+	qvtest::HandlerPtr theViewer = sxtest::logOn(*itsStandin, "viewer", "demo-viewer-password");
+	qvtest::HandlerPtr theSecondAdmin = sxtest::logOn(*itsStandin, "admin", "demo-admin-password");
+	ASSERT_TRUE(theViewer && theSecondAdmin);
+	std::string theReply;
+	ASSERT_EQ(sxtest::request(*theViewer, 10,
+	                          sxtest::xmlCommand("SetCurrentAddressSpace", {{"session", kSession}, {"addressSpaceRef", "Lab"}}),
+	                          &theReply),
+	          0);
+	EXPECT_EQ(answerText(theReply), "<SetCurrentAddressSpaceResponse />");
+	EXPECT_EQ(theCurrent(*theViewer), kLab);
+	EXPECT_EQ(theCurrent(*itsAdmin), kDefault);
+	EXPECT_EQ(theCurrent(*theSecondAdmin), kDefault);
+	qvtest::HandlerPtr theLaterViewer = sxtest::logOn(*itsStandin, "viewer", "demo-viewer-password");
+	ASSERT_TRUE(theLaterViewer);
+	EXPECT_EQ(theCurrent(*theLaterViewer), kDefault);
+	EXPECT_EQ(theCurrent(*theViewer), kLab);
+}
+
 TEST_F(sxDataSetRules, EachUserGetsItsOwnAccessFlags)
 {
 	qvtest::HandlerPtr theViewer = sxtest::logOn(*itsStandin, "viewer", "demo-viewer-password");
@@ -219,6 +252,25 @@ TEST_F(sxDataSetRules, TheLogQueryChoosesTheRows)
 		EXPECT_EQ(theRows, theCase.itsRows) << theCase.itsLevel << " " << theCase.itsText << " " << theCase.itsFrom
 		                                    << " " << theCase.itsTo << " " << theCase.itsLimit;
 	}
+}
+
+// The log query chooses the rows unless the fixture says otherwise.
+TEST(sxDataSetRulesFixture, TheLogIsFilteredUnlessTheFixtureSaysNot)
+{
+	const struct
+	{
+		const char* itsText;
+		bool itsFiltered;
+	} theCases[] = {
+	    {R"({})", true},
+	    {R"({"systemLog": {"columns": ["message"], "rows": [[{"text": "x"}]]}})", true},
+	    {R"({"systemLog": {"filtered": true}})", true},
+	    {R"({"systemLog": {"filtered": false}})", false},
+	};
+	for (const auto& theCase : theCases)
+		EXPECT_EQ(sxFixture::parse(theCase.itsText, "test.json", sxServer::requestTypeNames()).itsSystemLog.itsFiltered,
+		          theCase.itsFiltered)
+		    << theCase.itsText;
 }
 
 TEST(sxDataSetRulesFixture, TheRulesKeysAreChecked)

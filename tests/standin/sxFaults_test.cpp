@@ -7,13 +7,17 @@
 #include <sys/time.h>
 #include <fcntl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
 #include <thread>
 
+#include "handlers/sxXMLChangeHandlers.h"
+#include "handlers/sxXMLCommandHandlers.h"
 #include "support/qvTempDirectory.h"
 #include "support/qvTestThread.h"
+#include "sxServer.h"
 #include "sxStandinTest.h"
 
 namespace
@@ -132,6 +136,57 @@ TEST_F(sxFaultsTest, CloseBeforeTheReply)
 	ASSERT_TRUE(theSecond);
 	EXPECT_EQ(sxtest::request(*theSecond, 0x20B3, sxtest::Bytes().text("hello")), 0);
 	EXPECT_TRUE(sStandin->isRunning());
+}
+
+// A read-only user is refused every request type and XML command that changes data, as a central
+// server refuses a user without the rights; what reads is served, and another user is not refused.
+TEST(sxReadOnly, EveryChangingRequestIsRefusedToAReadOnlyUser)
+{
+	qvtest::StandinProcess theStandin(QV_STANDIN_BINARY,
+	                                  qvtest::StandinOptions(sxtest::fixturePath("readonly.json")).plain());
+	ASSERT_TRUE(theStandin.start());
+	qvtest::HandlerPtr theViewer = sxtest::logOn(theStandin, "viewer", "v");
+	qvtest::HandlerPtr theEditor = sxtest::logOn(theStandin, "editor", "e");
+	ASSERT_TRUE(theViewer && theEditor);
+	const std::string kRefusal = "The user \"viewer\" may not change this object.";
+	struct request
+	{
+		std::string itsName;
+		un16 itsType;
+		std::string itsPayload;
+	};
+	std::vector<request> theChanging;
+	for (const sxRequestType& theType : sxServer::requestTypes())
+		if (theType.itsAccess == sxAccess::changes)
+			theChanging.push_back({theType.itsName, theType.itsType, ""});
+	for (const std::string& theCommand : sxXMLCommandHandlers::changingCommands())
+		theChanging.push_back({theCommand, sxXMLCommandHandlers::kType, sxtest::xmlCommand(theCommand, {})});
+	ASSERT_FALSE(theChanging.empty());
+	for (const request& theRequest : theChanging)
+	{
+		SCOPED_TRACE(theRequest.itsName);
+		std::string theText;
+		EXPECT_EQ(sxtest::request(*theViewer, theRequest.itsType, theRequest.itsPayload, nullptr, &theText), 1028);
+		EXPECT_NE(theText.find(kRefusal), std::string::npos) << theText;
+		EXPECT_NE(sxtest::request(*theEditor, theRequest.itsType, theRequest.itsPayload), 1028);
+	}
+	// Reading: the session list, and an XML command that reads (refused for its missing session).
+	EXPECT_EQ(sxtest::request(*theViewer, 0x2080, ""), 0);
+	EXPECT_EQ(sxtest::request(*theViewer, sxXMLCommandHandlers::kType, sxtest::xmlCommand("GetAddressSpaces", {})),
+	          sxXMLCommandHandlers::kBadSessionCode);
+	EXPECT_NE(theStandin.journal().find("user=\"viewer\" type=0x401C name=CreateZone size=0 result=1028"),
+	          std::string::npos)
+	    << theStandin.journal();
+}
+
+// Every XML command with a change of its own is marked as changing, so a read-only user is
+// refused it.
+TEST(sxReadOnly, EveryXMLCommandThatChangesTheDataSetIsMarked)
+{
+	const std::vector<std::string> theMarked = sxXMLCommandHandlers::changingCommands();
+	for (const std::string& theCommand : sxXMLChangeHandlers::names())
+		EXPECT_NE(std::find(theMarked.begin(), theMarked.end(), theCommand), theMarked.end()) << theCommand;
+	EXPECT_FALSE(sxXMLChangeHandlers::names().empty());
 }
 
 TEST(sxFixtureChanges, ReadAgainWhenItsTimeChanges)

@@ -173,7 +173,11 @@ TEST(sxFixture, AnsweredTypesEqualTheCheckedInList)
 	{
 		char theCode[8];
 		std::snprintf(theCode, sizeof(theCode), "0x%04X", static_cast<unsigned>(theType.itsType));
-		theActual << theCode << " " << theType.itsTypeName << " " << theType.itsName << "\n";
+		// The access mark makes each new type say whether it changes data.
+		const char* const theAccess = theType.itsAccess == sxAccess::changes ? "changes"
+		                              : theType.itsAccess == sxAccess::reads ? "reads"
+		                                                                     : "before-log-on";
+		theActual << theCode << " " << theType.itsTypeName << " " << theType.itsName << " " << theAccess << "\n";
 	}
 	EXPECT_EQ(theActual.str(), theExpected.str());
 }

@@ -332,3 +332,35 @@ TEST_F(ScopeLeaseFaultTest, AReloadAmongRunningDeletionsShowsWhatTheServerHolds)
 	EXPECT_TRUE(theWindow->getAccessBits().ping);
 }
 }
+
+namespace scopeedittest
+{
+// A lease deletion finds its object gone (16544) while a slow move runs: the reload it asks for
+// waits for the move, whose end reloads the scope anyway, once.
+class ScopeMoveDuringReloadTest : public ScopeEditStandinTest
+{
+protected:
+	void SetUp() override
+	{
+		startStandin("scopewindowedit.json", "ada", "ada-pw-1",
+		             R"([{"type": "DeleteLease", "error": {"code": 16544, "message": "The lease was not found."}},
+		                 {"command": "MoveToAddressSpace", "delay": 400}])");
+	}
+};
+
+TEST_F(ScopeMoveDuringReloadTest, AMoveEndingWhileAReloadWaitsReloadsOnce)
+{
+	xwDHCPConfigWindow* const theWindow = openScopes(40);
+	ASSERT_TRUE(theWindow);
+	const size_t theLoads = lines("GetScopeContents").size();
+	select(theWindow, {"10.70.0.5", "10.70.0.6"});
+	theWindow->moveToAddressSpace(3);
+	select(theWindow, {"10.70.0.40"});
+	theWindow->deleteLeases();
+	ASSERT_EQ(theWindow->countBlockingThreads(), 2u);
+	ASSERT_TRUE(xwtest::idleUntil([&] { return theWindow->countThreads() == 0 && !theWindow->getEntries().empty(); },
+	                              30000));
+	EXPECT_EQ(lines("GetScopeContents").size(), theLoads + 2) << "both instances read again, once";
+	EXPECT_EQ(xwtest::takeMessages(), std::vector<std::string>{"The lease was not found."});
+}
+}

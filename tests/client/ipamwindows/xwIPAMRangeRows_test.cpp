@@ -53,11 +53,14 @@ protected:
 	// then the blocks, rights and flags arrive.
 	xwIPAMRangeListWindow* open(const xwIPAMRange& inRange, const std::vector<xwAddrBlock>& inBlocks,
 	                            const xwIPAMRangeAccessBits& inBits = allBits(), bool inShowLastSeen = false,
-	                            bool inCloud = false, bool inLocked = false)
+	                            bool inCloud = false, bool inLocked = false, bool inWithSkin = true)
 	{
-		xwIPAMRangeListWindow* const theWindow = xwIPAMRangeListWindowSkin::create(&inRange);
+		xwIPAMRangeListWindow* const theWindow =
+		    inWithSkin ? xwIPAMRangeListWindowSkin::create(&inRange) : new xwIPAMRangeListWindow(nullptr, inRange);
 		theWindow->setOwner(xwtest::app());
-		itsWindows.push_back(theWindow);
+		// A window without a skin is not closed by its controller: the case deletes it.
+		if (inWithSkin)
+			itsWindows.push_back(theWindow);
 		// Not cached yet: the set-up loads nothing.
 		gConfig.setIPAMRanges({});
 		theWindow->setup(inRange);
@@ -66,10 +69,10 @@ protected:
 		theWindow->setRangeInfo(inLocked, inShowLastSeen, inBlocks, inBits, inCloud);
 		return theWindow;
 	}
-	xwIPAMRangeListWindow* openSmall(bool inShowLastSeen = false)
+	xwIPAMRangeListWindow* openSmall(bool inShowLastSeen = false, bool inWithSkin = true)
 	{
 		return open(makeRange(10, "192.0.2.0", "192.0.2.255"), {block("192.0.2.0", "192.0.2.255")}, allBits(),
-		            inShowLastSeen);
+		            inShowLastSeen, false, false, inWithSkin);
 	}
 	xwIPAMRangeListWindow* openLarge()
 	{
@@ -812,18 +815,22 @@ TEST_F(RowsTest, CopyPutsTheSelectedRowsOnTheClipboard)
 	EXPECT_NE(theClipboard.find("192.0.2.3\t\tc.\t\t\t\t\t\t\t\t\t\n"), std::string::npos);
 	EXPECT_FALSE(gCustomFieldClipboard.canPaste(objectType_ipAddress));
 	// The rows go onto the clipboard in the order shown, before a refresh and after it (the rows
-	// made again, as the end of a refresh's range-data load makes them).
+	// made again, as the end of a refresh's range-data load makes them), through the text skin and
+	// for a window without a skin.
 	const std::string kInOrder = "192.0.2.1\tFree\t\t\t\t\t\t\t\t\t\t\n192.0.2.2\tFree\t\t\t\t\t\t\t\t\t\t\n"
 	                             "192.0.2.3\t\tc.\t\t\t\t\t\t\t\t\t\n";
-	for (const char* theStep : {"before the refresh", "after the refresh"})
-	{
-		SCOPED_TRACE(theStep);
-		selectAddresses(theWindow, {"192.0.2.3", "192.0.2.1", "192.0.2.2"});
-		ASSERT_TRUE(theWindow->doCommand(w::command_copy));
-		EXPECT_EQ(gApp->getClipboard(), kInOrder);
-		theWindow->setRangeInfo(false, false, {block("192.0.2.0", "192.0.2.255")}, allBits(), false);
-		theWindow->addIPAMEntry(theEntry);
-	}
+	const std::unique_ptr<xwIPAMRangeListWindow> theBare(openSmall(false, false));
+	theBare->addIPAMEntry(theEntry);
+	for (xwIPAMRangeListWindow* const theCopying : {theWindow, theBare.get()})
+		for (const char* theStep : {"before the refresh", "after the refresh"})
+		{
+			SCOPED_TRACE(std::string(theCopying == theWindow ? "with the skin, " : "without a skin, ") + theStep);
+			selectAddresses(theCopying, {"192.0.2.3", "192.0.2.1", "192.0.2.2"});
+			ASSERT_TRUE(theCopying->doCommand(w::command_copy));
+			EXPECT_EQ(gApp->getClipboard(), kInOrder);
+			theCopying->setRangeInfo(false, false, {block("192.0.2.0", "192.0.2.255")}, allBits(), false);
+			theCopying->addIPAMEntry(theEntry);
+		}
 }
 
 TEST_F(RowsTest, JumpsWhileLoadingWait)

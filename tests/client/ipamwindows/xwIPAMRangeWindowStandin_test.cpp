@@ -585,6 +585,35 @@ TEST_F(RangeWindowSlowDevicesTest, AJumpAskedWhileTheDeviceListLoadsRunsAfterIt)
 	EXPECT_EQ(messages(), std::vector<std::string>());
 }
 
+// The central server refuses every claim: a jump asked while a claim runs waits for it, and runs
+// once the claim has failed.
+class RangeWindowClaimFaultTest : public RangeWindowStandinTest
+{
+protected:
+	void SetUp() override
+	{
+		startStandin("ipamwindows.json", "ada", "ada-pw-1",
+		             R"([{"type": "IPAMClaimAddresses", "error": {"code": 4711, "message": "The addresses are locked."}}])");
+	}
+};
+
+TEST_F(RangeWindowClaimFaultTest, AJumpAskedDuringAFailingClaimRunsAfterIt)
+{
+	xwIPAMRangeListWindow* const theWindow = openRange(10);
+	ASSERT_TRUE(theWindow && settle(theWindow));
+	selectAddresses(theWindow, {"192.0.2.100"});
+	ASSERT_TRUE(theWindow->doCommand(w::command_claim));
+	ASSERT_GE(theWindow->countBlockingThreads(), 1u) << "the claim runs";
+	theWindow->doJumpTo(qvIPv6("192.0.2.101"));
+	EXPECT_EQ(theWindow->getPendingJumpAddress().dottedFormat(), "192.0.2.101") << "deferred";
+	EXPECT_TRUE(xwtest::idleUntil([&] { return theWindow->countThreads() == 0 && count("IPAMCreateIPAddress") == 2; },
+	                              10000));
+	EXPECT_EQ(count("IPAMClaimAddresses"), 1u);
+	EXPECT_FALSE(theWindow->getPendingJumpAddress().isLegal());
+	EXPECT_NE(theWindow->getEntries().find(qvIPv6("192.0.2.101"))->id, kNone);
+	EXPECT_EQ(messages(), std::vector<std::string>{"The addresses are locked."});
+}
+
 TEST_F(RangeWindowStandinTest, HistoryOpensOneWindowPerAddress)
 {
 	xwIPAMRangeListWindow* const theWindow = openRange(10);
