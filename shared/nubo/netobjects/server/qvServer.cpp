@@ -10,6 +10,7 @@
 #include <cryptopp/rsa.h>
 
 #include "debug/qvInfoLog.h"
+#include "debug/qvLogThrottle.h"
 #include "messages/qvException.h"
 #include "net/qvNetEndpoint.h"
 #include "net/qvSecureTCPEndpoint.h"
@@ -21,7 +22,6 @@
 #include "util/qvProperties.h"
 #include "util/qvStream.h"
 #include "util/qvStringUtils.h"
-#include "util/qvTimer.h"
 
 namespace
 {
@@ -489,8 +489,7 @@ void qvServer::run()
 	// the connection stays pending: the loop waits before it tries again, longer each time up to
 	// kAcceptBackoffLongest, and says so once per such wait at most once a second.
 	un32 theBackoff = 0;
-	un32 theShortFailures = 0;
-	qvTimer theLastShortageLine;
+	qvLogThrottle theShortageLines(kAcceptBackoffLongest);
 	while (!needsToStop())
 	{
 		// The encrypted layer is set up later, on the connection's own thread: a peer that
@@ -509,16 +508,12 @@ void qvServer::run()
 				continue;
 			}
 			theBackoff = theBackoff == 0 ? kAcceptBackoffFirst : std::min(theBackoff * 2, kAcceptBackoffLongest);
-			++theShortFailures;
-			if (theLastShortageLine.isCleared() || theLastShortageLine.msecElapsed() >= kAcceptBackoffLongest)
-			{
+			un32 theShortFailures = 0;
+			if (theShortageLines.occurred(theShortFailures))
 				qvInfoLog::slog(1,
 				                "Unable to accept a connection (%s, %u time(s) since the last report); trying again "
 				                "in %u ms.",
 				                qvIPEndpoint::getErrorString(theError).c_str(), theShortFailures, theBackoff);
-				theShortFailures = 0;
-				theLastShortageLine.markTime();
-			}
 			qvThread::sleep(theBackoff, getStopEvent());
 			continue;
 		}
@@ -552,6 +547,7 @@ void qvServer::run()
 				logMessage(4, qvMessage("Starting net handler for [$d].", 'd', thePeer));
 			theHandler->setResponseFactory(itsResponseFactory);
 			theHandler->setLogOnTimeLimit(itsLogOnTimeLimit);
+			theHandler->setGuardBeforeLogOn(itsGuardBeforeLogOn);
 			addConnection(theHandler);
 			{
 				qvStMutex theLock(itsServerMutex);
