@@ -745,7 +745,8 @@ TEST_F(yqDaemonFaultTest, BeforeItsLogOnAConnectionIsClosedAfterAFewRefusedReque
 }
 
 // Texts of a peer reach the log with their control characters escaped: an error text with line
-// breaks makes no lines of its own.
+// breaks makes no lines of its own; and before its log-on, a peer that sends such errors again
+// and again writes one line.
 TEST_F(yqDaemonFaultTest, APeersErrorTextCannotForgeLogLines)
 {
 	qvtest::RawSocket theClient = plainClient();
@@ -755,16 +756,21 @@ TEST_F(yqDaemonFaultTest, APeersErrorTextCannotForgeLogLines)
 	qvDynamicNetWriter theMessage(512);
 	theMessage.putErrorMessage(theForgery);
 	const std::string theText(reinterpret_cast<const char*>(theMessage.getBuffer()), theMessage.count());
-	ASSERT_TRUE(theClient.sendAll(requestFrame(3, 1, tagqvNetObjectHandlerHeader::flag_firstPacket, "adm") +
-	                              requestFrame(3, 1, 0, theText, 1234)));
+	std::string theFrames;
+	for (un16 theRefId = 3; theRefId < 8; ++theRefId)
+		theFrames += requestFrame(theRefId, 1, tagqvNetObjectHandlerHeader::flag_firstPacket, "adm") +
+		             requestFrame(theRefId, 1, 0, theText, 1234);
+	// Answered once the frames before it are done.
+	const un8 kWhole = tagqvNetObjectHandlerHeader::flag_firstPacket | tagqvNetObjectHandlerHeader::flag_lastPacket;
+	ASSERT_TRUE(theClient.sendAll(theFrames + requestFrame(8, 200, kWhole, std::string())));
+	un16 theRefId = 0;
+	un16 theError = 0;
+	ASSERT_TRUE(nextAnswer(theClient, 10000, theRefId, theError));
+	EXPECT_EQ(theRefId, 8);
+	EXPECT_EQ(theError, 771);
 	const std::string kRequester = "Error (value 1234) from the requester: ";
-	std::string theLog;
-	for (int i = 0; i < 500 && theLog.find(kRequester) == std::string::npos; ++i)
-	{
-		std::this_thread::sleep_for(std::chrono::milliseconds(20));
-		theLog = itsDaemon->log();
-	}
-	ASSERT_NE(theLog.find(kRequester), std::string::npos) << theLog;
+	const std::string theLog = itsDaemon->log();
+	EXPECT_EQ(occurrences(theLog, kRequester), 1u) << theLog;
 	EXPECT_NE(theLog.find(kRequester + "broken\\nLogged in from [admin:10.9.9.9(1)].\\nListening started on port "
 	                                   "[1].\\x1B[2J"),
 	          std::string::npos)

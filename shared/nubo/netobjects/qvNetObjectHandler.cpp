@@ -63,7 +63,7 @@ un32 remainingOf(un32 inInterval, un32 inElapsed)
 
 // The lines of all connections of the process that have not logged on: a peer that connects again
 // and again writes no more of them than one that stays.
-qvLogThrottle& refusalLines()
+qvLogThrottle& requestLines()
 {
 	static qvLogThrottle theLines(qvNetObjectHandler::kBeforeLogOnLogInterval);
 	return theLines;
@@ -257,6 +257,17 @@ bool qvNetObjectHandler::mayHold(const qvNetObject& inResponse, un64 inBytes) co
 un64 qvNetObjectHandler::collectedDataBound() const
 {
 	return guardedBeforeLogOn() ? std::min(itsMaxCollectedData, kMaxCollectedBeforeLogOn) : itsMaxCollectedData;
+}
+
+void qvNetObjectHandler::logRequestFailure(const std::string& inText) const
+{
+	un32 theCount = 0;
+	if (!guardedBeforeLogOn())
+		qvInfoLog::log(0, inText);
+	else if (requestLines().occurred(theCount))
+		qvInfoLog::slog(0, "%s (from [%s]; %u such line(s) of connections that have not logged on since the last "
+		                   "report)",
+		                inText.c_str(), itsPeerAddress.dottedFormat(true).c_str(), theCount);
 }
 
 void qvNetObjectHandler::closeBeforeLogOn(un16 inCode, const std::string& inReason)
@@ -707,9 +718,8 @@ void qvNetObjectHandler::checkReading(un32 inWait)
 		// A requester that fails part-way through its data (its source failed) ends the response
 		// with its error, which is logged as a failure of the response itself would be.
 		if (theIsResponse)
-			qvInfoLog::slog(0, "%s: Error (value %u) from the requester: %s", theObject->getName().c_str(),
-			                static_cast<unsigned>(theError),
-			                qvInfoLog::peerText(theObject->getErrorMessage().buildMessage()).c_str());
+			logRequestFailure(theObject->getName() + ": Error (value " + std::to_string(theError) +
+			                  ") from the requester: " + qvInfoLog::peerText(theObject->getErrorMessage().buildMessage()));
 		setObjectError(theObject, theError);
 		return;
 	}
@@ -753,9 +763,8 @@ void qvNetObjectHandler::checkReading(un32 inWait)
 				theCode = theObject->getErrorCode();
 			}
 			if (theIsResponse)
-				qvInfoLog::slog(0, "%s: Error (value %u): %s", theObject->getName().c_str(),
-				                static_cast<unsigned>(theCode),
-				                qvInfoLog::peerText(theObject->getErrorMessage().buildMessage()).c_str());
+				logRequestFailure(theObject->getName() + ": Error (value " + std::to_string(theCode) +
+				                  "): " + qvInfoLog::peerText(theObject->getErrorMessage().buildMessage()));
 		}
 		if (theIsResponse)
 		{
@@ -790,13 +799,7 @@ bool qvNetObjectHandler::createResponseObject(un16 inRefId, un16 inType, qvNetOb
 		const qvErrorMessage theMessage(
 		    771, "Request of type \"$t\" is not supported. The server and the client might be incompatible.", 't',
 		    std::to_string(inType));
-		un32 theCount = 0;
-		if (!guardedBeforeLogOn())
-			qvInfoLog::log(0, theMessage.buildMessage());
-		else if (refusalLines().occurred(theCount))
-			qvInfoLog::slog(0, "%s (from [%s]; %u such request(s) of connections that have not logged on since the "
-			                   "last report)",
-			                theMessage.buildMessage().c_str(), itsPeerAddress.dottedFormat(true).c_str(), theCount);
+		logRequestFailure(theMessage.buildMessage());
 		throw qvException(theMessage);
 	}
 	if (!connectionAuthenticated() && theResponse->needsAuthenticatedConnection())

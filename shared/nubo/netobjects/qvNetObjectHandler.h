@@ -64,8 +64,8 @@ public:
 	// Beyond either the connection is closed.
 	static constexpr un64 kMaxCollectedBeforeLogOn = 8u * 1024u;
 	static constexpr un32 kMaxRefusalsBeforeLogOn = 3;
-	// Connections that have not logged on write their refusals and closings into the log at most
-	// once per this interval (ms), with the number since the last such line.
+	// Connections that have not logged on write the failures of their requests and their closings
+	// into the log at most once per this interval (ms), with the number since the last such line.
 	static constexpr un32 kBeforeLogOnLogInterval = 10000;
 	// The refusal of a threaded request beyond that bound.
 	static constexpr un16 kTooManyThreadsCode = 260;
@@ -222,6 +222,9 @@ private:
 	bool guardedBeforeLogOn() const { return itsGuardBeforeLogOn && !connectionAuthenticated(); }
 	// The incoming data the responses may hold in all now.
 	un64 collectedDataBound() const;
+	// A failure of a request of the peer, logged at level 0: for a connection held to the bounds
+	// before a log-on, at most once per kBeforeLogOnLogInterval for all such connections.
+	void logRequestFailure(const std::string& inText) const;
 	// Ends a guarded connection that went beyond its bounds before logging on: the peer gets an
 	// error packet with the code, the line says why.
 	void closeBeforeLogOn(un16 inCode, const std::string& inReason);
