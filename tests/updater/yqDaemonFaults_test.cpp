@@ -693,6 +693,9 @@ TEST_F(yqDaemonFaultTest, BeforeItsLogOnAConnectionHoldsOnlyAFewKiB)
 	EXPECT_LT(theEndKiB - theStartKiB, 16L * 1024L) << theStartKiB << " KiB before, " << theEndKiB << " KiB after";
 	for (auto& theClient : theHogs)
 		EXPECT_TRUE(theClient.waitForClose(5000)) << "a growing log-on kept its connection";
+	// Ten connections broke on a refused frame: one line says so.
+	const std::string theLog = itsDaemon->log();
+	EXPECT_EQ(occurrences(theLog, "Network error"), 1u) << theLog;
 
 	// Logged on, a request of two full packets is served.
 	auto thePeer = loggedOn();

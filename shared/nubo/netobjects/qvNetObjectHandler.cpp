@@ -121,7 +121,8 @@ void qvNetObjectHandler::setUserName(const std::string& inUserName)
 	qvStMutex theLock(itsMutex);
 	itsUserName = inUserName;
 	// The description is written into log lines, and the user name is the peer's text.
-	itsDescription = qvInfoLog::peerText(inUserName) + ":" + itsPeerAddress.dottedFormat(true) + "(" + std::to_string(itsPeerPort) + ")";
+	itsDescription = qvInfoLog::peerText(inUserName) + ":" + itsPeerAddress.dottedFormat(true) + "(" +
+	                 std::to_string(itsPeerPort) + ")";
 }
 
 std::string qvNetObjectHandler::getUserName() const
@@ -259,7 +260,7 @@ un64 qvNetObjectHandler::collectedDataBound() const
 	return guardedBeforeLogOn() ? std::min(itsMaxCollectedData, kMaxCollectedBeforeLogOn) : itsMaxCollectedData;
 }
 
-void qvNetObjectHandler::logRequestFailure(const std::string& inText) const
+void qvNetObjectHandler::logPeerFailure(const std::string& inText) const
 {
 	un32 theCount = 0;
 	if (!guardedBeforeLogOn())
@@ -575,7 +576,7 @@ void qvNetObjectHandler::checkReading(un32 inWait)
 		if (theStatus == qvNetStatus::kBroken)
 			theMessage.setMessage("Network connection was unexpectedly broken.");
 		else
-			qvInfoLog::log(0, theMessage.buildMessage());
+			logPeerFailure(theMessage.buildMessage());
 		throw qvException(theMessage);
 	}
 	itsProbeSent = false;
@@ -718,8 +719,9 @@ void qvNetObjectHandler::checkReading(un32 inWait)
 		// A requester that fails part-way through its data (its source failed) ends the response
 		// with its error, which is logged as a failure of the response itself would be.
 		if (theIsResponse)
-			logRequestFailure(theObject->getName() + ": Error (value " + std::to_string(theError) +
-			                  ") from the requester: " + qvInfoLog::peerText(theObject->getErrorMessage().buildMessage()));
+			logPeerFailure(theObject->getName() + ": Error (value " + std::to_string(theError) +
+			               ") from the requester: " +
+			               qvInfoLog::peerText(theObject->getErrorMessage().buildMessage()));
 		setObjectError(theObject, theError);
 		return;
 	}
@@ -763,8 +765,8 @@ void qvNetObjectHandler::checkReading(un32 inWait)
 				theCode = theObject->getErrorCode();
 			}
 			if (theIsResponse)
-				logRequestFailure(theObject->getName() + ": Error (value " + std::to_string(theCode) +
-				                  "): " + qvInfoLog::peerText(theObject->getErrorMessage().buildMessage()));
+				logPeerFailure(theObject->getName() + ": Error (value " + std::to_string(theCode) +
+				               "): " + qvInfoLog::peerText(theObject->getErrorMessage().buildMessage()));
 		}
 		if (theIsResponse)
 		{
@@ -799,7 +801,7 @@ bool qvNetObjectHandler::createResponseObject(un16 inRefId, un16 inType, qvNetOb
 		const qvErrorMessage theMessage(
 		    771, "Request of type \"$t\" is not supported. The server and the client might be incompatible.", 't',
 		    std::to_string(inType));
-		logRequestFailure(theMessage.buildMessage());
+		logPeerFailure(theMessage.buildMessage());
 		throw qvException(theMessage);
 	}
 	if (!connectionAuthenticated() && theResponse->needsAuthenticatedConnection())

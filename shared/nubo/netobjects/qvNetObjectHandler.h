@@ -222,9 +222,10 @@ private:
 	bool guardedBeforeLogOn() const { return itsGuardBeforeLogOn && !connectionAuthenticated(); }
 	// The incoming data the responses may hold in all now.
 	un64 collectedDataBound() const;
-	// A failure of a request of the peer, logged at level 0: for a connection held to the bounds
-	// before a log-on, at most once per kBeforeLogOnLogInterval for all such connections.
-	void logRequestFailure(const std::string& inText) const;
+	// A failure of the peer's traffic (a request refused or failed, a frame refused), logged at
+	// level 0: for a connection held to the bounds before a log-on, at most once per
+	// kBeforeLogOnLogInterval for all such connections.
+	void logPeerFailure(const std::string& inText) const;
 	// Ends a guarded connection that went beyond its bounds before logging on: the peer gets an
 	// error packet with the code, the line says why.
 	void closeBeforeLogOn(un16 inCode, const std::string& inReason);
