@@ -106,13 +106,15 @@ std::string zlibBomb(size_t inInflated)
 	return frameStart('(', static_cast<un32>(theCompressed.size())) + theCompressed + ">";
 }
 
-// A plain frame of one packet of a request: the object header (from the requester, no error) and the data.
-std::string requestFrame(un16 inRefId, un16 inType, un8 inFlags, const std::string& inData)
+// A plain frame of one packet of a request: the object header (from the requester, with the error
+// code) and the data.
+std::string requestFrame(un16 inRefId, un16 inType, un8 inFlags, const std::string& inData, un16 inError = 0)
 {
 	tagqvNetObjectHandlerHeader theHeader;
 	theHeader.refId = inRefId;
 	theHeader.type = inType;
 	theHeader.flags = static_cast<un8>(inFlags | tagqvNetObjectHandlerHeader::flag_fromRequester);
+	theHeader.error = inError;
 	un8 theBytes[qvNetObjectHandler::kMaxHeaderSize];
 	const unsigned theLength = qvNetPacketLayer::writeFlatHeader(theHeader, theBytes);
 	const std::string thePayload = std::string(reinterpret_cast<const char*>(theBytes), theLength) + inData;
@@ -160,6 +162,15 @@ long statusNumber(pid_t inPid, const std::string& inField)
 long openDescriptors(pid_t inPid)
 {
 	return static_cast<long>(yqListDirectory("/proc/" + std::to_string(inPid) + "/fd").size());
+}
+
+// The number of times the text occurs.
+size_t occurrences(const std::string& inText, const std::string& inPart)
+{
+	size_t theCount = 0;
+	for (size_t theAt = inText.find(inPart); theAt != std::string::npos; theAt = inText.find(inPart, theAt + 1))
+		++theCount;
+	return theCount;
 }
 
 class yqDaemonFaultTest : public yqDaemonFixture
@@ -787,5 +798,157 @@ TEST_F(yqDaemonFaultTest, AStoringUploadThatStallsIsRefusedAndLetsTheNextOneStor
 	EXPECT_EQ(thePeer->packageState(theSignature), 2);
 	// The staller's connection stays, and its next upload is a new one.
 	EXPECT_TRUE(startLargestUpload(theStaller, 4, "stall.tar"));
+	EXPECT_TRUE(itsDaemon->isRunning());
+}
+
+// Before its log-on a connection may hold no more than a log-on needs: a Login or Connect request
+// that grows without its last packet, or a packet larger than that, closes the connection; many
+// such peers leave the daemon's memory as it was. From the log-on on, large requests are served.
+TEST_F(yqDaemonFaultTest, BeforeItsLogOnAConnectionHoldsOnlyAFewKiB)
+{
+	const long theStartKiB = residentKiB(itsDaemon->pid());
+	ASSERT_GT(theStartKiB, 0);
+	const un8 kFirst = tagqvNetObjectHandlerHeader::flag_firstPacket;
+	const un8 kWhole = kFirst | tagqvNetObjectHandlerHeader::flag_lastPacket;
+	struct Case
+	{
+		const char* itsName;
+		un16 itsType;
+		size_t itsPacket;
+		size_t itsPackets;
+		un8 itsFirstFlags;
+		un16 itsAnswer; // the refusal before the close (0: none, the packet itself is refused)
+	};
+	const Case theCases[] = {
+	    {"a log-on that never ends", 1, 2000, 8, kFirst, 259},
+	    {"a connect request that never ends", 2, 1000, 16, kFirst, 259},
+	    {"a log-on in one packet of 20000 bytes", 1, 20000, 1, kWhole, 0},
+	    {"a connect request in one packet of 30000 bytes", 2, 30000, 1, kFirst, 0},
+	};
+	for (const Case& theCase : theCases)
+	{
+		qvtest::RawSocket theClient = plainClient();
+		ASSERT_TRUE(theClient.isValid()) << theCase.itsName;
+		std::string theFrames = requestFrame(7, theCase.itsType, theCase.itsFirstFlags,
+		                                     std::string(theCase.itsPacket, 'L'));
+		for (size_t i = 1; i < theCase.itsPackets; ++i)
+			theFrames += requestFrame(7, theCase.itsType, 0, std::string(theCase.itsPacket, 'L'));
+		(void)theClient.sendAll(theFrames);
+		if (theCase.itsAnswer != 0)
+		{
+			un16 theRefId = 0;
+			un16 theError = 0;
+			const bool theAnswered = nextAnswer(theClient, 5000, theRefId, theError);
+			EXPECT_TRUE(theAnswered) << theCase.itsName << ": no refusal";
+			EXPECT_EQ(theRefId, theAnswered ? 7 : 0) << theCase.itsName;
+			EXPECT_EQ(theError, theAnswered ? theCase.itsAnswer : 0) << theCase.itsName;
+		}
+		EXPECT_TRUE(theClient.waitForClose(5000)) << theCase.itsName << ": the connection stayed";
+	}
+
+	// Eight log-ons of 16 MiB each, none with its last packet, sent while the others stay
+	// connected: what the daemon took of them (all but what the sockets buffer) it would hold.
+	std::vector<qvtest::RawSocket> theHogs;
+	std::string theHog = requestFrame(1, 1, kFirst, std::string(30000, 'H'));
+	for (int i = 0; i < 560; ++i)
+		theHog += requestFrame(1, 1, 0, std::string(30000, 'H'));
+	for (int i = 0; i < 8; ++i)
+	{
+		theHogs.push_back(plainClient());
+		ASSERT_TRUE(theHogs.back().isValid());
+		(void)theHogs.back().sendAll(theHog);
+	}
+	const long theEndKiB = residentKiB(itsDaemon->pid());
+	EXPECT_LT(theEndKiB - theStartKiB, 16L * 1024L) << theStartKiB << " KiB before, " << theEndKiB << " KiB after";
+	for (auto& theClient : theHogs)
+		EXPECT_TRUE(theClient.waitForClose(5000)) << "a growing log-on kept its connection";
+	// Ten connections broke on a refused frame: one line says so.
+	const std::string theLog = itsDaemon->log();
+	EXPECT_EQ(occurrences(theLog, "Network error"), 1u) << theLog;
+
+	// Logged on, a request of two full packets is served.
+	auto thePeer = loggedOn();
+	ASSERT_TRUE(thePeer);
+	EXPECT_EQ(thePeer->packageState(std::string(50000, 'S')), 0);
+	EXPECT_TRUE(itsDaemon->isRunning());
+}
+
+// Requests refused before the log-on (of an unknown type, or of one that needs the log-on) end
+// the connection after a few of them, and all connections together write one line about them per
+// interval; a connection that has logged on is answered as before and its refusals are logged.
+TEST_F(yqDaemonFaultTest, BeforeItsLogOnAConnectionIsClosedAfterAFewRefusedRequestsAndWritesFewLines)
+{
+	constexpr un16 kUnknown = 200;
+	constexpr const char* kLine = "Request of type \"200\" is not supported.";
+	const un8 kWhole = tagqvNetObjectHandlerHeader::flag_firstPacket | tagqvNetObjectHandlerHeader::flag_lastPacket;
+	const std::string theNeedsLogOn = std::string("SIG") + '\0';
+	for (int theClientNumber = 0; theClientNumber < 2; ++theClientNumber)
+	{
+		qvtest::RawSocket theClient = plainClient();
+		ASSERT_TRUE(theClient.isValid());
+		std::string theFrames;
+		for (un16 i = 1; i <= 10; ++i)
+			theFrames += theClientNumber == 0 && i % 2 == 0 ? requestFrame(i, 0x8013, kWhole, theNeedsLogOn)
+			                                                : requestFrame(i, kUnknown, kWhole, std::string());
+		(void)theClient.sendAll(theFrames);
+		int theAnswers = 0;
+		un16 theRefId = 0;
+		un16 theError = 0;
+		while (theAnswers < 10 && nextAnswer(theClient, 3000, theRefId, theError) && theRefId != 0)
+		{
+			++theAnswers;
+			EXPECT_EQ(theRefId, theAnswers);
+			EXPECT_EQ(theError, theClientNumber == 0 && theRefId % 2 == 0 ? 770 : 771) << theRefId;
+		}
+		EXPECT_EQ(theAnswers, static_cast<int>(qvNetObjectHandler::kMaxRefusalsBeforeLogOn)) << theClientNumber;
+		EXPECT_TRUE(theClient.waitForClose(10000)) << theClientNumber << ": the connection stayed";
+	}
+	// Both connections are in one line, as their interval has not passed.
+	const std::string theLog = itsDaemon->log();
+	EXPECT_EQ(occurrences(theLog, kLine), 1u) << theLog;
+
+	auto thePeer = loggedOn();
+	ASSERT_TRUE(thePeer);
+	for (un32 i = 0; i <= qvNetObjectHandler::kMaxRefusalsBeforeLogOn; ++i)
+		EXPECT_EQ(thePeer->request(kUnknown, {}), 771) << i;
+	EXPECT_TRUE(thePeer->handler()->isConnectionActive());
+	EXPECT_EQ(thePeer->packageState("NONE"), 0);
+	EXPECT_EQ(occurrences(itsDaemon->log(), kLine), 1u + qvNetObjectHandler::kMaxRefusalsBeforeLogOn + 1u);
+}
+
+// Texts of a peer reach the log with their control characters escaped: an error text with line
+// breaks makes no lines of its own; and before its log-on, a peer that sends such errors again
+// and again writes one line.
+TEST_F(yqDaemonFaultTest, APeersErrorTextCannotForgeLogLines)
+{
+	qvtest::RawSocket theClient = plainClient();
+	ASSERT_TRUE(theClient.isValid());
+	const qvErrorMessage theForgery(
+	    0xFFFF, "broken\nLogged in from [admin:10.9.9.9(1)].\nListening started on port [1].\x1B[2J");
+	qvDynamicNetWriter theMessage(512);
+	theMessage.putErrorMessage(theForgery);
+	const std::string theText(reinterpret_cast<const char*>(theMessage.getBuffer()), theMessage.count());
+	std::string theFrames;
+	for (un16 theRefId = 3; theRefId < 8; ++theRefId)
+		theFrames += requestFrame(theRefId, 1, tagqvNetObjectHandlerHeader::flag_firstPacket, "adm") +
+		             requestFrame(theRefId, 1, 0, theText, 1234);
+	// Answered once the frames before it are done.
+	const un8 kWhole = tagqvNetObjectHandlerHeader::flag_firstPacket | tagqvNetObjectHandlerHeader::flag_lastPacket;
+	ASSERT_TRUE(theClient.sendAll(theFrames + requestFrame(8, 200, kWhole, std::string())));
+	un16 theRefId = 0;
+	un16 theError = 0;
+	ASSERT_TRUE(nextAnswer(theClient, 10000, theRefId, theError));
+	EXPECT_EQ(theRefId, 8);
+	EXPECT_EQ(theError, 771);
+	const std::string kRequester = "Error (value 1234) from the requester: ";
+	const std::string theLog = itsDaemon->log();
+	EXPECT_EQ(occurrences(theLog, kRequester), 1u) << theLog;
+	EXPECT_NE(theLog.find(kRequester + "broken\\nLogged in from [admin:10.9.9.9(1)].\\nListening started on port "
+	                                   "[1].\\x1B[2J"),
+	          std::string::npos)
+	    << theLog;
+	EXPECT_EQ(theLog.find("\nLogged in from"), std::string::npos) << theLog;
+	EXPECT_EQ(theLog.find("\nListening started on port [1]"), std::string::npos) << theLog;
+	EXPECT_EQ(theLog.find('\x1B'), std::string::npos) << theLog;
 	EXPECT_TRUE(itsDaemon->isRunning());
 }

@@ -694,7 +694,7 @@ void yqPackageManager::removePackageFile(const std::string& inPath)
 		}
 	}
 	if (qvInfoLog::wants(3))
-		qvInfoLog::slog(3, "Leaving %s: not a package file that the daemon made", inPath.c_str());
+		qvInfoLog::slog(3, "Leaving %s: not a package file that the daemon made", qvInfoLog::peerText(inPath).c_str());
 }
 
 void yqPackageManager::removeUnpackedDirectory(const std::string& inPath)
@@ -726,7 +726,7 @@ void yqPackageManager::removeUnpackedDirectory(const std::string& inPath)
 		}
 	}
 	if (qvInfoLog::wants(3))
-		qvInfoLog::slog(3, "Leaving %s: not a directory that the daemon made", inPath.c_str());
+		qvInfoLog::slog(3, "Leaving %s: not a directory that the daemon made", qvInfoLog::peerText(inPath).c_str());
 }
 
 // ---- reception
@@ -885,8 +885,8 @@ void yqPackageManager::recieveUpload(qvNetReader& inReader, std::string& outSign
 	// 7.
 	qvAssert(inReader.good());
 	if (qvInfoLog::wants(5))
-		qvInfoLog::slog(5, "yqUpdateThread: Updating <%s:%u> to <%s>", theFileName.c_str(), theFileSize,
-		                theStoredFile.c_str());
+		qvInfoLog::slog(5, "yqUpdateThread: Updating <%s:%u> to <%s>", qvInfoLog::peerText(theFileName).c_str(),
+		                theFileSize, qvInfoLog::peerText(theStoredFile).c_str());
 
 	// 8. The signature over the stored file: over the bytes written to it, or over a local package,
 	// which someone else put there and which therefore stays when it fails.
@@ -1037,7 +1037,7 @@ void yqPackageManager::installPackage(qvUploadPackageInfo& ioInfo, qvErrorMessag
 	const auto theFail = [&](int inCode) {
 		const qvException theError(262, "Got error ($i) while running '$s' '$a' command.", 'i',
 		                           yqCommand::codeText(inCode), 's', theScript, 'a', ioInfo.additionalArgs);
-		qvInfoLog::log(0, theError.what());
+		qvInfoLog::log(0, qvInfoLog::peerText(theError.what()));
 		throw theError;
 	};
 	{
@@ -1054,8 +1054,8 @@ void yqPackageManager::installPackage(qvUploadPackageInfo& ioInfo, qvErrorMessag
 	// live to see the script end (killed, a crash, a power loss) starts with the package failed.
 	writeHeldMap();
 	if (qvInfoLog::wants(5))
-		qvInfoLog::slog(5, "Doing the command \"%s\" with arguments \"%s\".", theScript.c_str(),
-		                ioInfo.additionalArgs.c_str());
+		qvInfoLog::slog(5, "Doing the command \"%s\" with arguments \"%s\".", qvInfoLog::peerText(theScript).c_str(),
+		                qvInfoLog::peerText(ioInfo.additionalArgs).c_str());
 	const yqCommand::result theRun = yqCommand::run(theScript, yqCommand::splitWords(ioInfo.additionalArgs), nullptr,
 	                                                nullptr, kInstallTimeout, theStopEvent);
 	if (!theRun.succeeded())

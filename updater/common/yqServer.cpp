@@ -46,6 +46,9 @@ yqServer::yqServer(const qv::project& inProject, un16 inPort, un32 inConnectionL
 	// plain peer with "RequireEncryption=0" in the preference file.
 	setRequireEncryption(true);
 	setLogOnTimeLimit(yqBuildSettings::logOnTimeLimit(kLogOnTimeLimit));
+	// Anyone who reaches the port may connect: until a peer has logged on, its connection may
+	// hold little and is closed after a few refused requests.
+	setGuardBeforeLogOn(true);
 }
 
 yqServer::~yqServer() = default;

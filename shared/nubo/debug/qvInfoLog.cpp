@@ -4,6 +4,7 @@
 #include <syslog.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -198,6 +199,46 @@ void qvInfoLog::unRegisterHandler(logHandler inHandler)
 	for (const auto& theItem : theHandlers)
 		theMax = std::max(theMax, theItem.itsMaxLevel);
 	itsMinHandlerLogLevel.store(theMax, std::memory_order_relaxed);
+}
+
+std::string qvInfoLog::peerText(const std::string& inText)
+{
+	static constexpr char kHex[] = "0123456789ABCDEF";
+	std::string theText;
+	theText.reserve(std::min(inText.size(), kMaxPeerText) + 3);
+	size_t theUsed = 0;
+	for (; theUsed < inText.size() && theText.size() < kMaxPeerText; ++theUsed)
+	{
+		const unsigned char theChar = static_cast<unsigned char>(inText[theUsed]);
+		if (theChar == '\n')
+			theText += "\\n";
+		else if (theChar == '\\')
+			theText += "\\\\";
+		else if (theChar < 0x20 || theChar == 0x7F)
+		{
+			theText += "\\x";
+			theText += kHex[theChar >> 4];
+			theText += kHex[theChar & 0x0F];
+		}
+		else
+			theText += static_cast<char>(theChar);
+	}
+	if (theUsed < inText.size())
+	{
+		// A UTF-8 sequence that the cut leaves incomplete goes whole.
+		size_t theStart = theText.size();
+		while (theStart > 0 && (static_cast<unsigned char>(theText[theStart - 1]) & 0xC0) == 0x80)
+			--theStart;
+		if (theStart > 0 && static_cast<unsigned char>(theText[theStart - 1]) >= 0xC0)
+		{
+			const unsigned char theLead = static_cast<unsigned char>(theText[theStart - 1]);
+			const size_t theLength = theLead >= 0xF0 ? 4 : theLead >= 0xE0 ? 3 : 2;
+			if (theText.size() - (theStart - 1) < theLength)
+				theText.resize(theStart - 1);
+		}
+		theText += "...";
+	}
+	return theText;
 }
 
 const char* qvInfoLog::levelName(qvInfoLogLevel inLevel)

@@ -74,6 +74,13 @@ public:
 	static std::string consoleLine(const std::string& inText, std::time_t inNow);
 	static std::string fileLine(qvInfoLogLevel inLevel, const std::string& inText, std::time_t inNow);
 
+	// A text that came from a peer (an error text, a user name, a package name), as a log line may
+	// carry it: control characters escaped ('\n' as "\\n", the other C0 characters and DEL as
+	// "\\xNN", '\\' as "\\\\"), so that it can neither end the line nor pass for lines of its own,
+	// and at most kMaxPeerText bytes of it, followed by "..." when it was longer.
+	static std::string peerText(const std::string& inText);
+	static constexpr size_t kMaxPeerText = 512;
+
 	// Number of texts held by the log-once cache.
 	static size_t loggedOnceCount();
 

@@ -126,7 +126,7 @@ un16 qvNetResReadFile::fail(un16 inCode, const char* inTemplate, const std::stri
 		setErrorMessage(inCode, inTemplate);
 	else
 		setErrorMessage(inCode, inTemplate, 'f', inFileName);
-	qvInfoLog::slog(0, "%s: %s", getName().c_str(), itsErrorMessage.buildMessage().c_str());
+	qvInfoLog::slog(0, "%s: %s", getName().c_str(), qvInfoLog::peerText(itsErrorMessage.buildMessage()).c_str());
 	return inCode;
 }
 
@@ -151,7 +151,7 @@ un16 qvNetResReadFile::copyFromNet(const un8* inData, un32 inLength, bool inLast
 	if (thePath.empty())
 	{
 		qvInfoLog::slog(0, "%s: the file \"%s\" is not in the transfer directory.", getName().c_str(),
-		                itsFileName.c_str());
+		                qvInfoLog::peerText(itsFileName).c_str());
 		return fail(1538, "Error opening file \"$f\".", itsFileName);
 	}
 	itsFile.open(thePath, itsText ? std::ios::in : std::ios::in | std::ios::binary);
@@ -206,7 +206,7 @@ void qvNetResWriteFile::failFile(int inError)
 {
 	setErrorMessage(1538, "Error opening file \"$f\" error: $e.", 'f', itsFileName, 'e',
 	                "0x" + qvStringUtils::un32ToHexStr(static_cast<un32>(inError != 0 ? inError : EIO)));
-	qvInfoLog::slog(0, "%s: %s", getName().c_str(), itsErrorMessage.buildMessage().c_str());
+	qvInfoLog::slog(0, "%s: %s", getName().c_str(), qvInfoLog::peerText(itsErrorMessage.buildMessage()).c_str());
 	throw qvException(itsErrorMessage);
 }
 
@@ -220,7 +220,7 @@ un32 qvNetResWriteFile::readFirstPacketFromNet(const un8* inData, un32 inLength,
 	if (thePath.empty())
 	{
 		qvInfoLog::slog(0, "%s: the file \"%s\" is not in the transfer directory.", getName().c_str(),
-		                itsFileName.c_str());
+		                qvInfoLog::peerText(itsFileName).c_str());
 		failFile(EACCES);
 	}
 	// A new file of a unique name in the target's directory, made with the modes a new file gets

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "debug/qvInfoLog.h"
+#include "debug/qvLogThrottle.h"
 #include "messages/qvException.h"
 #include "messages/qvStandardTexts.h"
 #include "net/qvNetEndpoint.h"
@@ -59,6 +60,20 @@ un32 remainingOf(un32 inInterval, un32 inElapsed)
 {
 	return inElapsed >= inInterval ? 0 : inInterval - inElapsed;
 }
+
+// The lines of all connections of the process that have not logged on: a peer that connects again
+// and again writes no more of them than one that stays.
+qvLogThrottle& requestLines()
+{
+	static qvLogThrottle theLines(qvNetObjectHandler::kBeforeLogOnLogInterval);
+	return theLines;
+}
+
+qvLogThrottle& closingLines()
+{
+	static qvLogThrottle theLines(qvNetObjectHandler::kBeforeLogOnLogInterval);
+	return theLines;
+}
 }
 
 // ---- construction
@@ -105,7 +120,9 @@ void qvNetObjectHandler::setUserName(const std::string& inUserName)
 {
 	qvStMutex theLock(itsMutex);
 	itsUserName = inUserName;
-	itsDescription = inUserName + ":" + itsPeerAddress.dottedFormat(true) + "(" + std::to_string(itsPeerPort) + ")";
+	// The description is written into log lines, and the user name is the peer's text.
+	itsDescription = qvInfoLog::peerText(inUserName) + ":" + itsPeerAddress.dottedFormat(true) + "(" +
+	                 std::to_string(itsPeerPort) + ")";
 }
 
 std::string qvNetObjectHandler::getUserName() const
@@ -235,7 +252,35 @@ void qvNetObjectHandler::runAndWait(qvNetRequest* inRequest)
 
 bool qvNetObjectHandler::mayHold(const qvNetObject& inResponse, un64 inBytes) const
 {
-	return itsCollectedData - std::min(itsCollectedData, inResponse.itsCountedData) + inBytes <= itsMaxCollectedData;
+	return itsCollectedData - std::min(itsCollectedData, inResponse.itsCountedData) + inBytes <= collectedDataBound();
+}
+
+un64 qvNetObjectHandler::collectedDataBound() const
+{
+	return guardedBeforeLogOn() ? std::min(itsMaxCollectedData, kMaxCollectedBeforeLogOn) : itsMaxCollectedData;
+}
+
+void qvNetObjectHandler::logPeerFailure(const std::string& inText) const
+{
+	un32 theCount = 0;
+	if (!guardedBeforeLogOn())
+		qvInfoLog::log(0, inText);
+	else if (requestLines().occurred(theCount))
+		qvInfoLog::slog(0, "%s (from [%s]; %u such line(s) of connections that have not logged on since the last "
+		                   "report)",
+		                inText.c_str(), itsPeerAddress.dottedFormat(true).c_str(), theCount);
+}
+
+void qvNetObjectHandler::closeBeforeLogOn(un16 inCode, const std::string& inReason)
+{
+	un32 theCount = 0;
+	if (closingLines().occurred(theCount))
+		qvInfoLog::slog(1,
+		                "Closing the connection of [%s]: %s before its log-on (%u connection(s) closed so since the "
+		                "last report).",
+		                itsPeerAddress.dottedFormat(true).c_str(), inReason.c_str(), theCount);
+	closeConnection(inCode);
+	stop(stopReason_none);
 }
 
 // ---- response threads
@@ -513,6 +558,13 @@ void qvNetObjectHandler::checkReading(un32 inWait)
 {
 	// The payload is read where the layer holds it, so it is not copied again and stays whole while
 	// packets are built in itsSendPacket for answers.
+	if (itsGuardBeforeLogOn)
+	{
+		const un32 theLimit = itsPacketPayloadLimit != 0 ? itsPacketPayloadLimit : qvNetPacketLayer::kMaxPayload;
+		itsPacketLayer->setPayloadLimit(connectionAuthenticated()
+		                                    ? theLimit
+		                                    : std::min<un32>(theLimit, kMaxCollectedBeforeLogOn + kMaxHeaderSize));
+	}
 	unsigned theLength = 0;
 	const un8* thePayload = nullptr;
 	const unsigned theStatus = itsPacketLayer->recvPacketInPlace(thePayload, theLength, inWait);
@@ -524,7 +576,7 @@ void qvNetObjectHandler::checkReading(un32 inWait)
 		if (theStatus == qvNetStatus::kBroken)
 			theMessage.setMessage("Network connection was unexpectedly broken.");
 		else
-			qvInfoLog::log(0, theMessage.buildMessage());
+			logPeerFailure(theMessage.buildMessage());
 		throw qvException(theMessage);
 	}
 	itsProbeSent = false;
@@ -621,6 +673,8 @@ void qvNetObjectHandler::checkReading(un32 inWait)
 		AddErrorStrRefIfNeeded(theLocal);
 		if (theFromRequester || (theFlags & (kCancel | kLastPacket)) == 0)
 			sendError(!theFromRequester, theRefId, theType, theLocal.itsErrorCode, &theLocal, kLastPacket);
+		if (guardedBeforeLogOn() && ++itsRefusalsBeforeLogOn >= kMaxRefusalsBeforeLogOn)
+			closeBeforeLogOn(theLocal.itsErrorCode, std::to_string(itsRefusalsBeforeLogOn) + " refused requests");
 		return;
 	}
 
@@ -665,15 +719,18 @@ void qvNetObjectHandler::checkReading(un32 inWait)
 		// A requester that fails part-way through its data (its source failed) ends the response
 		// with its error, which is logged as a failure of the response itself would be.
 		if (theIsResponse)
-			qvInfoLog::slog(0, "%s: Error (value %u) from the requester: %s", theObject->getName().c_str(),
-			                static_cast<unsigned>(theError), theObject->getErrorMessage().buildMessage().c_str());
+			logPeerFailure(theObject->getName() + ": Error (value " + std::to_string(theError) +
+			               ") from the requester: " +
+			               qvInfoLog::peerText(theObject->getErrorMessage().buildMessage()));
 		setObjectError(theObject, theError);
 		return;
 	}
 
 	un16 theCode = 0;
-	if (theIsResponse && itsCollectedData - theObject->itsCountedData + theObject->getCollectedSize() + theDataLength >
-	                         itsMaxCollectedData)
+	const bool theOverBound = theIsResponse && itsCollectedData - theObject->itsCountedData +
+	                                                   theObject->getCollectedSize() + theDataLength >
+	                                               collectedDataBound();
+	if (theOverBound)
 	{
 		// One peer may not make this process hold more than the bound.
 		theObject->setErrorMessage(259, qvStandardTexts::kOutOfMemory);
@@ -708,8 +765,8 @@ void qvNetObjectHandler::checkReading(un32 inWait)
 				theCode = theObject->getErrorCode();
 			}
 			if (theIsResponse)
-				qvInfoLog::slog(0, "%s: Error (value %u): %s", theObject->getName().c_str(),
-				                static_cast<unsigned>(theCode), theObject->getErrorMessage().buildMessage().c_str());
+				logPeerFailure(theObject->getName() + ": Error (value " + std::to_string(theCode) +
+				               "): " + qvInfoLog::peerText(theObject->getErrorMessage().buildMessage()));
 		}
 		if (theIsResponse)
 		{
@@ -729,6 +786,8 @@ void qvNetObjectHandler::checkReading(un32 inWait)
 	if (theFromRequester || (theFlags & (kCancel | kLastPacket)) == 0)
 		sendError(!theFromRequester, theRefId, theType, theCode, &theMessage, kLastPacket);
 	setObjectError(theObject, theCode);
+	if (theOverBound && guardedBeforeLogOn())
+		closeBeforeLogOn(theCode, "more than " + std::to_string(kMaxCollectedBeforeLogOn) + " bytes of requests");
 }
 
 bool qvNetObjectHandler::createResponseObject(un16 inRefId, un16 inType, qvNetObject*& outObject)
@@ -742,7 +801,7 @@ bool qvNetObjectHandler::createResponseObject(un16 inRefId, un16 inType, qvNetOb
 		const qvErrorMessage theMessage(
 		    771, "Request of type \"$t\" is not supported. The server and the client might be incompatible.", 't',
 		    std::to_string(inType));
-		qvInfoLog::log(0, theMessage.buildMessage());
+		logPeerFailure(theMessage.buildMessage());
 		throw qvException(theMessage);
 	}
 	if (!connectionAuthenticated() && theResponse->needsAuthenticatedConnection())
@@ -1020,5 +1079,5 @@ void qvNetObjectHandler::handleException(const std::exception& inException)
 	translateExceptionToErrorMessage(inException, itsErrorMessage);
 	if (qvInfoLog::wants(6))
 		qvInfoLog::slog(6, "qvNetObjectHandler %s ended: %s", getDescription().c_str(),
-		                itsErrorMessage.buildMessage().c_str());
+		                qvInfoLog::peerText(itsErrorMessage.buildMessage()).c_str());
 }

@@ -58,6 +58,15 @@ public:
 	static constexpr un64 kDefaultMaxCollectedData = 96ull * 1024ull * 1024ull;
 	// Bound on the response threads that the requests of one connection may run at a time.
 	static constexpr un32 kDefaultMaxResponseThreads = 16;
+	// Bounds of a guarded connection (setGuardBeforeLogOn) until its peer has logged on: the
+	// incoming data its responses may hold at a time (a log-on is a few hundred bytes), which also
+	// bounds its packets, and the requests refused to it (unknown or not allowed before a log-on).
+	// Beyond either the connection is closed.
+	static constexpr un64 kMaxCollectedBeforeLogOn = 8u * 1024u;
+	static constexpr un32 kMaxRefusalsBeforeLogOn = 3;
+	// Connections that have not logged on write the failures of their requests and their closings
+	// into the log at most once per this interval (ms), with the number since the last such line.
+	static constexpr un32 kBeforeLogOnLogInterval = 10000;
 	// The refusal of a threaded request beyond that bound.
 	static constexpr un16 kTooManyThreadsCode = 260;
 	static constexpr const char* kTooManyThreadsText =
@@ -95,6 +104,9 @@ public:
 	// A serving connection whose peer has not logged on (setConnectionAuthenticated) within this
 	// time from the end of the handshake is closed; 0: no limit.
 	void setLogOnTimeLimit(un32 inMilliseconds) { itsLogOnTimeLimit = inMilliseconds; }
+	// Until the peer has logged on (setConnectionAuthenticated), hold the connection to the bounds
+	// above: a serving connection of a server whose peers must log on.
+	void setGuardBeforeLogOn(bool inGuard) { itsGuardBeforeLogOn = inGuard; }
 	// Counts a failed log-on of the connection (on the handler thread); the count so far.
 	un32 addFailedLogOn() { return ++itsFailedLogOns; }
 	// Whether the response may hold inBytes of incoming data in all (getCollectedSize) within the
@@ -206,6 +218,17 @@ private:
 	un32 logOnTimeLeft() const;
 	void keepAlive();
 	bool isFinalStateValue(un32 inState) const;
+	// Whether the connection is held to the bounds before a log-on now.
+	bool guardedBeforeLogOn() const { return itsGuardBeforeLogOn && !connectionAuthenticated(); }
+	// The incoming data the responses may hold in all now.
+	un64 collectedDataBound() const;
+	// A failure of the peer's traffic (a request refused or failed, a frame refused), logged at
+	// level 0: for a connection held to the bounds before a log-on, at most once per
+	// kBeforeLogOnLogInterval for all such connections.
+	void logPeerFailure(const std::string& inText) const;
+	// Ends a guarded connection that went beyond its bounds before logging on: the peer gets an
+	// error packet with the code, the line says why.
+	void closeBeforeLogOn(un16 inCode, const std::string& inReason);
 
 	// The endpoint; owned by the packet layer once that exists, by the handler before.
 	qvNetEndpoint* itsEndpoint;
@@ -225,6 +248,8 @@ private:
 	// Marked when the connection is ready for requests.
 	qvTimer itsReadySince;
 	un32 itsFailedLogOns = 0;
+	bool itsGuardBeforeLogOn = false;
+	un32 itsRefusalsBeforeLogOn = 0;
 };
 
 // Fills in the standard text of a message that has a code but no template (259, 261, 264, 772).

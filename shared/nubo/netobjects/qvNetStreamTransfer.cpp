@@ -21,7 +21,7 @@ namespace
 	                         'e', theError)
 	        : qvErrorMessage(1538, inWriting ? "Error writing file \"$f\" error: $e." : "Error reading file \"$f\" error: $e.",
 	                         'f', inName, 'e', theError);
-	qvInfoLog::log(0, theMessage.buildMessage());
+	qvInfoLog::log(0, qvInfoLog::peerText(theMessage.buildMessage()));
 	throw qvException(theMessage);
 }
 

@@ -95,7 +95,7 @@ void qvThreadedNetResponse::threadedPostRun(qvThread* inThread)
 	if (getErrorCode() == 0 && inThread->getErrorMessage().itsErrorCode != 0)
 	{
 		itsErrorMessage = inThread->getErrorMessage();
-		qvInfoLog::slog(0, "%s: %s", getName().c_str(), itsErrorMessage.buildMessage().c_str());
+		qvInfoLog::slog(0, "%s: %s", getName().c_str(), qvInfoLog::peerText(itsErrorMessage.buildMessage()).c_str());
 	}
 	try
 	{

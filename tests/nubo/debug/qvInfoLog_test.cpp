@@ -223,3 +223,34 @@ TEST_F(qvInfoLogTest, AssertionLinesOnlyAboveLevelFive)
 	EXPECT_EQ(gSeen[0].second, std::string("Assertion failed.  File: ") + __FILE__ + ", line: " +
 	                               std::to_string(theLine) + ".  Offending command: \"theCheck()\".");
 }
+
+TEST_F(qvInfoLogTest, PeerTextsCannotEndOrForgeALine)
+{
+	struct Case
+	{
+		std::string itsText;
+		std::string itsLogged;
+	};
+	const std::vector<Case> theCases = {
+	    {"plain text, \"quoted\" and \xC3\xA9", "plain text, \"quoted\" and \xC3\xA9"},
+	    {"x\nLogged in from [admin:10.0.0.1(1)].", "x\\nLogged in from [admin:10.0.0.1(1)]."},
+	    {"a\rb\tc\x1B[2Jd\x7F", "a\\x0Db\\x09c\\x1B[2Jd\\x7F"},
+	    {std::string("nul\0in", 6), "nul\\x00in"},
+	    {"back\\x0A", "back\\\\x0A"},
+	};
+	for (const Case& theCase : theCases)
+		EXPECT_EQ(qvInfoLog::peerText(theCase.itsText), theCase.itsLogged) << theCase.itsText;
+
+	// Long texts are cut, never inside a UTF-8 sequence nor an escape.
+	const std::string theLong(2 * qvInfoLog::kMaxPeerText, 'a');
+	EXPECT_EQ(qvInfoLog::peerText(theLong), std::string(qvInfoLog::kMaxPeerText, 'a') + "...");
+	const std::string theWide = std::string(qvInfoLog::kMaxPeerText - 1, 'a') + "\xE2\x82\xAC" + "tail";
+	EXPECT_EQ(qvInfoLog::peerText(theWide), std::string(qvInfoLog::kMaxPeerText - 1, 'a') + "...");
+	const std::string theWhole = std::string(qvInfoLog::kMaxPeerText - 3, 'a') + "\xE2\x82\xAC" + "tail";
+	EXPECT_EQ(qvInfoLog::peerText(theWhole), theWhole.substr(0, qvInfoLog::kMaxPeerText) + "...");
+	const std::string theBreaks(qvInfoLog::kMaxPeerText, '\n');
+	const std::string theCut = qvInfoLog::peerText(theBreaks);
+	EXPECT_EQ(theCut.find('\n'), std::string::npos);
+	EXPECT_LE(theCut.size(), qvInfoLog::kMaxPeerText + 4);
+	EXPECT_EQ(theCut.substr(theCut.size() - 5), "\\n...");
+}

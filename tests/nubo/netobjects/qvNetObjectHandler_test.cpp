@@ -312,6 +312,21 @@ TEST_F(qvNetObjectHandlerTest, ErrorsOfTheServingSideReachTheCaller)
 	EXPECT_TRUE(eventually([] { return gResponsesAlive.load() == 0; }));
 }
 
+// The description goes into log lines: the peer's user name is there with its line breaks escaped,
+// and kept as it came everywhere else.
+TEST_F(qvNetObjectHandlerTest, ThePeersUserNameCannotBreakTheDescriptionsLine)
+{
+	HandlerPair thePair;
+	thePair.start();
+	const std::string theName = "evil\nLogged in from [admin:10.1.1.1(1)].";
+	TestRequest theLogon(kLogon, theName);
+	ASSERT_EQ(run(*thePair.itsClient, theLogon), 0);
+	EXPECT_EQ(thePair.itsServer->getUserName(), theName);
+	const std::string theDescription = thePair.itsServer->getDescription();
+	EXPECT_EQ(theDescription.find('\n'), std::string::npos) << theDescription;
+	EXPECT_EQ(theDescription.rfind("evil\\nLogged in from [admin:10.1.1.1(1)].:127.0.0.1(", 0), 0u) << theDescription;
+}
+
 TEST_F(qvNetObjectHandlerTest, ErrorPacketsKeepTheirCode)
 {
 	// An error header with a message on a request: the header's code wins over the message's 0xFFFF.

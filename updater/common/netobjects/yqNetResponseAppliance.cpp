@@ -118,7 +118,7 @@ void yqApplianceResponse::runSetScript(const char* inScript, const char* inLogNa
 	for (const auto& [theKey, theValue] : inEntries)
 		theInput += theKey + "=" + theValue + "\n";
 	if (qvInfoLog::wants(5))
-		qvInfoLog::slog(5, "%s -set %s", inLogName, theInput.c_str());
+		qvInfoLog::slog(5, "%s -set %s", inLogName, qvInfoLog::peerText(theInput).c_str());
 	runScript(inScript, {"-set"}, theInput, inErrorText);
 }
 
@@ -211,7 +211,7 @@ un16 yqApplianceSetResponse::doThreadedResponse(qvNetReader& inReader)
 	logRequest(3, inReader);
 	const std::string theText = qvXMLUtil::xmlToStr(theDocument, false, false, false);
 	if (qvInfoLog::wants(5))
-		qvInfoLog::slog(5, itsLogFormat, theText.c_str());
+		qvInfoLog::slog(5, itsLogFormat, qvInfoLog::peerText(theText).c_str());
 	runScript(itsScript, itsWords, theText, itsErrorText);
 	itsWriter.clear();
 	logDone();

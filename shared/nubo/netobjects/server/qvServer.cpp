@@ -12,6 +12,7 @@
 #include <cryptopp/rsa.h>
 
 #include "debug/qvInfoLog.h"
+#include "debug/qvLogThrottle.h"
 #include "messages/qvException.h"
 #include "net/qvNetEndpoint.h"
 #include "net/qvSecureTCPEndpoint.h"
@@ -23,7 +24,6 @@
 #include "util/qvProperties.h"
 #include "util/qvStream.h"
 #include "util/qvStringUtils.h"
-#include "util/qvTimer.h"
 
 namespace
 {
@@ -497,18 +497,13 @@ void qvServer::run()
 	// longer each time up to kAcceptBackoffLongest, and says so once per such wait at most once a
 	// second.
 	un32 theBackoff = 0;
-	un32 theShortFailures = 0;
-	qvTimer theLastShortageLine;
+	qvLogThrottle theShortageLines(kAcceptBackoffLongest);
 	auto theShortage = [&](const char* inWhat, const std::string& inReason) {
 		theBackoff = theBackoff == 0 ? kAcceptBackoffFirst : std::min(theBackoff * 2, kAcceptBackoffLongest);
-		++theShortFailures;
-		if (theLastShortageLine.isCleared() || theLastShortageLine.msecElapsed() >= kAcceptBackoffLongest)
-		{
+		un32 theShortFailures = 0;
+		if (theShortageLines.occurred(theShortFailures))
 			qvInfoLog::slog(1, "Unable to %s (%s, %u time(s) since the last report); trying again in %u ms.", inWhat,
 			                inReason.c_str(), theShortFailures, theBackoff);
-			theShortFailures = 0;
-			theLastShortageLine.markTime();
-		}
 		qvThread::sleep(theBackoff, getStopEvent());
 	};
 	while (!needsToStop())
@@ -581,6 +576,7 @@ void qvServer::serveAccepted(qvSecureTCPEndpoint* inEndpoint, qvThread* inParent
 			logMessage(4, qvMessage("Starting net handler for [$d].", 'd', thePeer));
 		theHandler->setResponseFactory(itsResponseFactory);
 		theHandler->setLogOnTimeLimit(itsLogOnTimeLimit);
+		theHandler->setGuardBeforeLogOn(itsGuardBeforeLogOn);
 		qvStMutex theLock(itsServerMutex);
 		theHandler->setBlockIncomingNetObjects(itsBlockIncoming);
 		itsConnections.push_back(theHandler.get());

@@ -104,6 +104,9 @@ public:
 	// The time from its handshake within which a connection must log on, or it is closed (before
 	// run; 0, no limit, by default).
 	void setLogOnTimeLimit(un32 inMilliseconds) { itsLogOnTimeLimit = inMilliseconds; }
+	// Holds every connection to the handler's bounds before a log-on until its peer has logged on
+	// (before run; off by default).
+	void setGuardBeforeLogOn(bool inGuard) { itsGuardBeforeLogOn = inGuard; }
 
 	// ---- the listener's handshake (before run)
 	// The listener's key pair, given as the private key's hexadecimal DER (PKCS#8, as qvRSACryptor
@@ -161,6 +164,7 @@ protected:
 	qvMemMutex itsLogCheckMutex{nullptr};
 	un32 itsLogCheckInterval = kLogCheckInterval;
 	un32 itsLogOnTimeLimit = 0;
+	bool itsGuardBeforeLogOn = false;
 	std::string itsPrivateKey;
 	publicKeyForm itsKeyForm = key_subjectPublicKeyInfo;
 	bool itsEncrypt = true;
