@@ -188,6 +188,41 @@ protected:
 		ASSERT_TRUE(itsDaemon->start({"-ll", "3"})) << itsDaemon->log();
 	}
 
+	// Uploads the package of inScript on ioPeer and starts its installation, on a thread of the
+	// request's own; the installation is under way once inMarker, which the script makes first,
+	// exists. Null (with a failure) when it did not get so far.
+	std::unique_ptr<yqTestRequest> startInstall(yqTestPeer& ioPeer, const std::string& inName,
+	                                            const std::string& inScript, const std::string& inMarker,
+	                                            std::string& outSignature)
+	{
+		const std::string theArchive =
+		    yqReadFile(itsEnvironment.makePackage(inName, inName.substr(0, inName.find('.')), inScript));
+		outSignature = yqTestSigner::sign(theArchive);
+		std::string theMessage;
+		const int theCode = ioPeer.request(
+		    yqNResUploadToServer::yqNResUploadToServer_type,
+		    yqUploadPayload(1, inName, "", outSignature, static_cast<un32>(theArchive.size()), theArchive), nullptr,
+		    &theMessage);
+		if (theCode != 0)
+		{
+			ADD_FAILURE() << "upload: " << theCode << " " << theMessage;
+			return nullptr;
+		}
+		std::vector<un8> theBody(outSignature.begin(), outSignature.end());
+		theBody.push_back(0);
+		auto theInstall = std::make_unique<yqTestRequest>(yqNResUpdateServer::yqNResUpdateServer_type, theBody);
+		theInstall->execute(ioPeer.handler());
+		for (int i = 0; i < 500 && !yqExists(inMarker); ++i)
+			std::this_thread::sleep_for(std::chrono::milliseconds(20));
+		if (!yqExists(inMarker))
+		{
+			ADD_FAILURE() << "the installer script did not start";
+			theInstall->waitFor(10000);
+			return nullptr;
+		}
+		return theInstall;
+	}
+
 	// A peer that has logged on; null (with a failure) when it could not.
 	std::unique_ptr<yqTestPeer> loggedOn()
 	{
@@ -448,31 +483,18 @@ TEST_F(yqDaemonFaultTest, KilledDuringAnUploadTheDaemonRestartsWithNoPackageLeft
 TEST_F(yqDaemonFaultTest, StoppedDuringAnInstallationTheDaemonSavesThePackageInStateZero)
 {
 	const std::string theStarted = itsEnvironment.inWork("started");
-	const std::string theArchive = yqReadFile(itsEnvironment.makePackage(
-	    "slow.tar", "slow", "#!/bin/sh\ntouch '" + theStarted + "'\nexec sleep 30\n"));
-	const std::string theSignature = yqTestSigner::sign(theArchive);
 	auto thePeer = loggedOn();
 	ASSERT_TRUE(thePeer);
-	std::string theMessage;
-	ASSERT_EQ(thePeer->request(yqNResUploadToServer::yqNResUploadToServer_type,
-	                           yqUploadPayload(1, "slow.tar", "", theSignature, static_cast<un32>(theArchive.size()),
-	                                           theArchive),
-	                           nullptr, &theMessage),
-	          0)
-	    << theMessage;
-	std::vector<un8> theBody(theSignature.begin(), theSignature.end());
-	theBody.push_back(0);
-	yqTestRequest theInstall(yqNResUpdateServer::yqNResUpdateServer_type, theBody);
-	theInstall.execute(thePeer->handler());
-	for (int i = 0; i < 500 && !yqExists(theStarted); ++i)
-		std::this_thread::sleep_for(std::chrono::milliseconds(20));
-	ASSERT_TRUE(yqExists(theStarted));
+	std::string theSignature;
+	const auto theInstall = startInstall(*thePeer, "slow.tar", "#!/bin/sh\ntouch '" + theStarted + "'\nexec sleep 30\n",
+	                                     theStarted, theSignature);
+	ASSERT_TRUE(theInstall);
 	ASSERT_EQ(thePeer->packageState(theSignature), 3);
 
 	const int theStatus = itsDaemon->stop(20000);
 	ASSERT_NE(theStatus, -1);
 	EXPECT_TRUE(WIFEXITED(theStatus)) << theStatus;
-	theInstall.waitFor(10000);
+	theInstall->waitFor(10000);
 	thePeer.reset();
 	// The map was saved on the way out, with the interrupted package in state 0.
 	const std::string theMap = yqReadFile(itsEnvironment.inTemp("qvUpdateInfo.xml"));
@@ -496,32 +518,20 @@ TEST_F(yqDaemonFaultTest, StoppedDuringAnInstallationTheDaemonSavesThePackageInS
 TEST_F(yqDaemonFaultTest, KilledDuringAnInstallerScriptTheDaemonRestartsWithThePackageFailed)
 {
 	const std::string thePidFile = itsEnvironment.inWork("script.pid");
-	const std::string theArchive = yqReadFile(itsEnvironment.makePackage(
-	    "hang.tar", "hang", "#!/bin/sh\necho $$ > '" + thePidFile + ".new'\nmv '" + thePidFile + ".new' '" +
-	                            thePidFile + "'\nexec sleep 30\n"));
-	const std::string theSignature = yqTestSigner::sign(theArchive);
 	auto thePeer = loggedOn();
 	ASSERT_TRUE(thePeer);
-	std::string theMessage;
-	ASSERT_EQ(thePeer->request(yqNResUploadToServer::yqNResUploadToServer_type,
-	                           yqUploadPayload(1, "hang.tar", "", theSignature, static_cast<un32>(theArchive.size()),
-	                                           theArchive),
-	                           nullptr, &theMessage),
-	          0)
-	    << theMessage;
-	std::vector<un8> theBody(theSignature.begin(), theSignature.end());
-	theBody.push_back(0);
-	yqTestRequest theInstall(yqNResUpdateServer::yqNResUpdateServer_type, theBody);
-	theInstall.execute(thePeer->handler());
-	for (int i = 0; i < 500 && !yqExists(thePidFile); ++i)
-		std::this_thread::sleep_for(std::chrono::milliseconds(20));
-	ASSERT_TRUE(yqExists(thePidFile));
+	std::string theSignature;
+	const auto theInstall = startInstall(*thePeer, "hang.tar",
+	                                     "#!/bin/sh\necho $$ > '" + thePidFile + ".new'\nmv '" + thePidFile + ".new' '" +
+	                                         thePidFile + "'\nexec sleep 30\n",
+	                                     thePidFile, theSignature);
+	ASSERT_TRUE(theInstall);
 	ASSERT_EQ(thePeer->packageState(theSignature), 3);
 
 	ASSERT_EQ(::kill(itsDaemon->pid(), SIGKILL), 0);
 	(void)itsDaemon->stop(5000);
 	ASSERT_FALSE(itsDaemon->isRunning());
-	theInstall.waitFor(10000);
+	theInstall->waitFor(10000);
 	thePeer.reset();
 	// The script outlived the daemon that was killed: it is ended here.
 	const int theScript = std::stoi(yqReadFile(thePidFile));

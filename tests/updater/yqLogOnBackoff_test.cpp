@@ -108,7 +108,9 @@ TEST(yqLogOnBackoffTest, TheDaemonAnswersABudgetOfFailuresFromAllNetworks)
 	un32 theWait = 0;
 	const bool theOverAnswered = theBackoff.failed(address("203.0.113.1"), theWait);
 	if (std::chrono::steady_clock::now() - theStart < std::chrono::milliseconds(kWindow))
+	{
 		EXPECT_FALSE(theOverAnswered) << "a failure beyond the budget was answered";
+	}
 	// Once the window has passed, failures are answered again.
 	bool theAnswered = false;
 	for (int i = 0; i < 200 && !theAnswered; ++i)
