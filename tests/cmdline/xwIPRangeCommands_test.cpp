@@ -237,8 +237,10 @@ TEST(xwIPRangeCommands, AMaskWhoseOneBitsAreNotContiguousIsRefusedByEveryCommand
 		const QvcmdResult theResult = theStandin.run(theRow.itsCommand);
 		EXPECT_EQ(theResult.itsExitCode, theRow.itsExitCode) << theRow.itsCommand;
 		if (!theRow.itsLine.empty())
+		{
 			EXPECT_NE(theResult.itsOutput.find(theRow.itsLine + "\n"), std::string::npos)
 			    << theRow.itsCommand << "\n" << theResult.itsOutput;
+		}
 	}
 	// Nothing reached the server but the one legal range.
 	EXPECT_EQ(theStandin.requests("IPAMCreateRange").size(), 1u);

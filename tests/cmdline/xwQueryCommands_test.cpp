@@ -271,19 +271,19 @@ TEST(xwQueryWindowSkin, TablePrintsColumnsAsWideAsTheirLongestTextAndTheLastUnpa
 	(*theNode++)->setStr("A\t\tx");
 	(*theNode++)->setStr("Zone");
 	// Widths count characters: a name of two-byte letters takes no more room than its letters.
-	(*theNode++)->setStr("A\tl\xC3\xA4b\xC3\xB6r\ty");
+	(*theNode++)->setStr("A\tl\xC3\xA4" "b\xC3\xB6r\ty");
 	std::ostringstream theTable;
 	theSkin->print(theTable, true);
 	EXPECT_EQ(theTable.str(), "Type     Name         Data\n" + std::string(79, '-') +
 	                              "\nDNS Zone example.com. add\n"
 	                              "A" + std::string(21, ' ') + "x\n"
 	                              "Zone\n"
-	                              "A        l\xC3\xA4b\xC3\xB6r        y\n");
+	                              "A        l\xC3\xA4" "b\xC3\xB6r        y\n");
 	std::ostringstream theRecords;
 	theSkin->print(theRecords, false);
 	EXPECT_EQ(theRecords.str(), "--------------------\nType: DNS Zone\nName: example.com.\nData: add\n"
 	                            "--------------------\nType: A\nName: \nData: x\n"
 	                            "--------------------\nType: Zone\n"
-	                            "--------------------\nType: A\nName: l\xC3\xA4b\xC3\xB6r\nData: y\n");
+	                            "--------------------\nType: A\nName: l\xC3\xA4" "b\xC3\xB6r\nData: y\n");
 	delete theSkin;
 }

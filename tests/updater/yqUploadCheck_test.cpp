@@ -572,11 +572,15 @@ TEST(yqUploadCheck, AnAdmittedUploadThatMakesTooLittleProgressStalls)
 		}
 		ASSERT_EQ(theCheck.storingCount() > 0, !theCase.itsCollected);
 		if (!theCase.itsAll)
+		{
 			EXPECT_EQ(theStall.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+		}
 		EXPECT_EQ(theCheck.isStalled(), !theCase.itsAll);
 		EXPECT_EQ(theCheck.endProgressWatch(), theCase.itsAll);
 		if (!theCase.itsCollected)
+		{
 			EXPECT_EQ(theCheck.finishStoring().itsVerified, theCase.itsAll);
+		}
 		EXPECT_EQ(theCalls.load(), theCase.itsAll ? 0 : 1);
 	}
 }
