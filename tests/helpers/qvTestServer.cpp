@@ -14,6 +14,7 @@
 #include <string>
 
 #include "messages/qvException.h"
+#include "net/qvSecureTCPEndpoint.h"
 #include "netobjects/qvNetCrashDump.h"
 #include "netobjects/qvNetObjectHandler.h"
 #include "netobjects/qvNetReader.h"
@@ -201,6 +202,12 @@ public:
 int main(int argc, char* argv[])
 {
 	qvSetLibraryFlavour(qvLibraryFlavour::daemon);
+	// A build with the undefined-behaviour sanitizer checks the type behind a virtual call, the
+	// first time it meets it, through a pipe of its own. Under the descriptor shortage that the
+	// tests make it has none, and it would take the objects of a connection that could not be set
+	// up for broken ones: the calls of that path are made once here, while there are descriptors.
+	(void)qvException(260).message().buildMessage();
+	delete new qvSecureTCPEndpoint(nullptr, 0, false);
 	TestServer theServer;
 	return theServer.execute(argc, argv);
 }
