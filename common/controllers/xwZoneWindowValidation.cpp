@@ -114,16 +114,20 @@ bool isNonZeroAddressText(std::string_view inText)
 	return withCString(inText, [](const char* inChars) { return !qvIPAddress(inChars).isZero(); });
 }
 
-// A name server takes no label of more than 63 characters, in the owner name or in a name of the data.
+// A name server takes no label of more than 63 characters, in the owner name or in a name of the
+// data. A text no longer than that cannot hold a longer label: most are looked at no further.
+constexpr size_t kMaxLabelLength = 63;
+
 bool withinLabelLength(std::string_view inName)
 {
-	return withCString(inName, [](const char* inChars) { return qvDNSStringUtils::isLegalLabelLength(inChars); });
+	return inName.size() <= kMaxLabelLength ||
+	       withCString(inName, [](const char* inChars) { return qvDNSStringUtils::isLegalLabelLength(inChars); });
 }
 
 bool dataNamesWithinLabelLength(const qvResourceRecord& inRecord)
 {
 	const qvResRecType theType = inRecord.type();
-	if (!qvResourceRecord::hasDomainNameDataField(theType))
+	if (inRecord.data().size() <= kMaxLabelLength || !qvResourceRecord::hasDomainNameDataField(theType))
 		return true;
 	const un32 theFields = qvResourceRecord::countDataFields(inRecord.data());
 	for (un32 n = 0; n < theFields; ++n)
