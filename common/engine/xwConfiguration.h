@@ -339,7 +339,8 @@ public:
 	void getCustomFilter(un32 inFilterID, vuzFilterInfo& outFilter);
 	void updateCustomFilter(const vuzFilterInfo& inFilter);
 
-	// Custom-field definitions per object kind; written by the reload only, so no lock.
+	// Custom-field definitions per object kind, under itsMutex: a reload on its own thread writes
+	// them while the windows read them.
 	void setCustomFieldDefinition(un32 inObjectType, const std::vector<vuzCustomField>& inDefinitions);
 	bool getCustomFieldDefinition(un32 inObjectType, std::vector<vuzCustomField>& outDefinitions) const;
 	bool hasCustomFieldDefinition(un32 inObjectType) const;

@@ -257,12 +257,14 @@ void xwConfiguration::updateCustomFilter(const vuzFilterInfo& inFilter)
 
 void xwConfiguration::setCustomFieldDefinition(un32 inObjectType, const std::vector<vuzCustomField>& inDefinitions)
 {
+	qvStMutex theLock(itsMutex);
 	itsCustomFieldDefinitions[inObjectType] = inDefinitions;
 }
 
 bool xwConfiguration::getCustomFieldDefinition(un32 inObjectType, std::vector<vuzCustomField>& outDefinitions) const
 {
 	outDefinitions.clear();
+	qvStMutex theLock(itsMutex);
 	const auto iter = itsCustomFieldDefinitions.find(inObjectType);
 	if (iter != itsCustomFieldDefinitions.end())
 		outDefinitions = iter->second;
@@ -271,6 +273,7 @@ bool xwConfiguration::getCustomFieldDefinition(un32 inObjectType, std::vector<vu
 
 bool xwConfiguration::hasCustomFieldDefinition(un32 inObjectType) const
 {
+	qvStMutex theLock(itsMutex);
 	const auto iter = itsCustomFieldDefinitions.find(inObjectType);
 	return iter != itsCustomFieldDefinitions.end() && !iter->second.empty();
 }

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "client/support/xwTestApplication.h"
 #include "engine/xwConfiguration.h"
@@ -200,6 +203,43 @@ TEST_F(ConfigurationTest, EndingABatchThatWasNotOpenedChangesNothing)
 	theWorker->join();
 	app()->doIdle();
 	EXPECT_EQ(changes(), (std::vector<un32>{2}));
+}
+
+// A reload stores the custom-field definitions on its own thread while the windows read them: each
+// read sees one whole list, the one before or the one after.
+TEST(ConfigurationCustomFieldsTest, DefinitionsReadWhileAnotherThreadStoresThem)
+{
+	constexpr un32 kObjectType = 8;
+	const auto definitions = [](size_t inCount) {
+		std::vector<vuzCustomField> theFields(inCount);
+		for (size_t i = 0; i < inCount; ++i)
+		{
+			theFields[i].fieldId = static_cast<un32>(i + 1);
+			theFields[i].objectType = kObjectType;
+			theFields[i].name = "Field " + std::to_string(i + 1) + std::string(40, 'x');
+		}
+		return theFields;
+	};
+	const std::vector<vuzCustomField> theOne = definitions(1);
+	const std::vector<vuzCustomField> theThree = definitions(3);
+	gConfig.setCustomFieldDefinition(kObjectType, theOne);
+	std::thread theReload([&] {
+		for (int i = 0; i < 2000; ++i)
+			gConfig.setCustomFieldDefinition(kObjectType, i % 2 ? theOne : theThree);
+	});
+	size_t theWrong = 0;
+	for (int i = 0; i < 2000; ++i)
+	{
+		std::vector<vuzCustomField> theRead;
+		const bool theFound = gConfig.getCustomFieldDefinition(kObjectType, theRead);
+		if (!theFound || !gConfig.hasCustomFieldDefinition(kObjectType) ||
+		    (theRead.size() != 1 && theRead.size() != 3) ||
+		    theRead.back().name != (theRead.size() == 1 ? theOne : theThree).back().name)
+			++theWrong;
+	}
+	theReload.join();
+	EXPECT_EQ(theWrong, 0u);
+	gConfig.setCustomFieldDefinition(kObjectType, {});
 }
 
 TEST(ConfigurationNamesTest, ObjectTypeNames)
