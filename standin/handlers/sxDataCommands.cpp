@@ -184,11 +184,7 @@ un16 setCurrentAddressSpace(sxRequest& ioRequest, const TiXmlElement& inCommand,
 	const std::string theSpace = dataSpaceReference(ioRequest.itsData, theText);
 	std::vector<sxDataCommands::objectError> theErrors;
 	if (!theSpace.empty())
-	{
 		ioRequest.itsConnection.itsSession.itsAddressSpace = theSpace;
-		// Listed, so that it is answered, also when the fixture gives no current space.
-		ioRequest.itsData.itsXMLCommands.itsCommands["GetCurrentAddressSpace"];
-	}
 	else
 		theErrors.push_back({theText, kUnknownSpace});
 	sxDataCommands::writeAnswer(outAnswer, "SetCurrentAddressSpace", theErrors);

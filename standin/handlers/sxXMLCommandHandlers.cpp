@@ -5,6 +5,7 @@
 #include <tinyxml.h>
 
 #include <map>
+#include <set>
 #include <stdexcept>
 
 #include "handlers/sxXMLChangeHandlers.h"
@@ -105,11 +106,24 @@ un16 xmlCommand(sxRequest& ioRequest)
 		}
 	}
 
+	// What the session chose itself (its current address space) is answered from the session,
+	// whatever the fixture lists.
+	const auto answerOfTheSession = [&]() {
+		TiXmlDocument theSessionAnswer;
+		if (!sxDataCommands::sessionAnswer(ioRequest, theName, theSessionAnswer))
+			return false;
+		qvXMLNetWriter theWriter(ioRequest.itsWriter);
+		theWriter.writeTinyXMLChildren(theSessionAnswer);
+		theWriter.doWriteEndDocument();
+		return true;
+	};
 	// Only the commands the fixture lists are answered: a command of another name (a client's
 	// wrong name or element) is refused with its name.
 	const auto theEntry = theCommands.itsCommands.find(theName);
 	if (theEntry == theCommands.itsCommands.end())
 	{
+		if (answerOfTheSession())
+			return 0;
 		ioRequest.itsResponse.setErrorMessage(sxXMLCommandHandlers::kNotAnsweredCode,
 		                                      sxXMLCommandHandlers::kNotAnswered, 'c', theName);
 		return sxXMLCommandHandlers::kNotAnsweredCode;
@@ -139,13 +153,8 @@ un16 xmlCommand(sxRequest& ioRequest)
 			}
 		theAnswer = theFixture.find(theHasArgument ? &theArgument : nullptr);
 	}
-	if (TiXmlDocument theSessionAnswer; sxDataCommands::sessionAnswer(ioRequest, theName, theSessionAnswer))
-	{
-		qvXMLNetWriter theWriter(ioRequest.itsWriter);
-		theWriter.writeTinyXMLChildren(theSessionAnswer);
-		theWriter.doWriteEndDocument();
+	if (answerOfTheSession())
 		return 0;
-	}
 	// A listed command that changes the data set and reports per-object errors answers itself
 	// unless the fixture answers it.
 	const bool theFixtureAnswers = theEntry->second.itsHasAnswer || !theEntry->second.itsCases.empty();
@@ -210,9 +219,9 @@ namespace
 {
 // The XML commands known by name: whether the client sends them with the session element, and
 // whether they change data (a read-only user is refused those). A command not listed carries no
-// session and reads. Every command with a change of its own (sxXMLChangeHandlers.h) is marked as
-// changing (a test checks it), as are the data commands that change (sxDataCommands.h) and the
-// commands answered from the fixture that change objects at a central server.
+// session and reads, unless it has a change of its own (sxXMLChangeHandlers.h): those change,
+// without a mark here. Marked as changing are the data commands that change (sxDataCommands.h)
+// and the commands answered from the fixture that change objects at a central server.
 struct commandMark
 {
 	bool itsSession;
@@ -234,11 +243,8 @@ const std::map<std::string, commandMark>& commandMarks()
 	    {"HasAccess", {true, sxAccess::reads}},
 	    {"MoveToAddressSpace", {false, sxAccess::changes}},
 	    {"PlaceInCloudNetwork", {false, sxAccess::changes}},
-	    {"RemoveFromCloudNetwork", {false, sxAccess::changes}},
-	    {"RemoveObjects", {false, sxAccess::changes}},
 	    // The session's own current space, no object of the data set.
 	    {"SetCurrentAddressSpace", {true, sxAccess::reads}},
-	    {"SetProperties", {false, sxAccess::changes}},
 	    {"qv_GetAppliances", {true, sxAccess::reads}},
 	    {"qv_UnsignDNSZone", {false, sxAccess::changes}},
 	};
@@ -255,15 +261,18 @@ bool carriesSession(const std::string& inCommand)
 bool changes(const std::string& inCommand)
 {
 	const auto theMark = commandMarks().find(inCommand);
-	return theMark != commandMarks().end() && theMark->second.itsAccess == sxAccess::changes;
+	return (theMark != commandMarks().end() && theMark->second.itsAccess == sxAccess::changes) ||
+	       sxXMLChangeHandlers::changes(inCommand);
 }
 
 std::vector<std::string> changingCommands()
 {
-	std::vector<std::string> theNames;
+	std::set<std::string> theNames;
 	for (const auto& [theName, theMark] : commandMarks())
 		if (theMark.itsAccess == sxAccess::changes)
-			theNames.push_back(theName);
-	return theNames;
+			theNames.insert(theName);
+	for (std::string& theName : sxXMLChangeHandlers::names())
+		theNames.insert(std::move(theName));
+	return {theNames.begin(), theNames.end()};
 }
 }

@@ -25,12 +25,15 @@
 #include "netobjects/qvNetObjectHandler.h"
 #include "netobjects/qvNetPacketLayer.h"
 #include "support/qvLoopback.h"
+#include "support/qvTextCount.h"
 #include "support/qvTestThread.h"
 #include "yqDaemonFixture.h"
 #include "yqTestDaemon.h"
 #include "yqTestPeer.h"
 #include "yqTestSigner.h"
 #include "yqUpdaterFixture.h"
+
+using qvtest::occurrences;
 
 namespace
 {
@@ -165,14 +168,6 @@ long openDescriptors(pid_t inPid)
 }
 
 // The number of times the text occurs.
-size_t occurrences(const std::string& inText, const std::string& inPart)
-{
-	size_t theCount = 0;
-	for (size_t theAt = inText.find(inPart); theAt != std::string::npos; theAt = inText.find(inPart, theAt + 1))
-		++theCount;
-	return theCount;
-}
-
 class yqDaemonFaultTest : public yqDaemonFixture
 {
 protected:

@@ -563,25 +563,30 @@ bool qvStream::walkTree(const std::string& inRoot, treeVisitor inVisitor, bool i
 
 // ---- Files ----
 
-bool qvStream::fileExist(const std::string& inPath)
+namespace
 {
-	// Non-blocking, so that a FIFO does not wait for a writer.
-	const int theFd = ::open(inPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-	if (theFd < 0)
-		return false;
-	::close(theFd);
-	return true;
-}
-
-bool qvStream::fileReadable(const std::string& inPath)
+// Opens the path for reading, non-blocking, so that a FIFO does not wait for a writer; true when it
+// opened and, with inNoDirectory, is no directory.
+bool probeFile(const std::string& inPath, bool inNoDirectory)
 {
 	const int theFd = ::open(inPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 	if (theFd < 0)
 		return false;
 	struct stat theStat;
-	const bool theReadable = ::fstat(theFd, &theStat) == 0 && !S_ISDIR(theStat.st_mode);
+	const bool theFits = !inNoDirectory || (::fstat(theFd, &theStat) == 0 && !S_ISDIR(theStat.st_mode));
 	::close(theFd);
-	return theReadable;
+	return theFits;
+}
+}
+
+bool qvStream::fileExist(const std::string& inPath)
+{
+	return probeFile(inPath, false);
+}
+
+bool qvStream::fileReadable(const std::string& inPath)
+{
+	return probeFile(inPath, true);
 }
 
 bool qvStream::openInputFile(const std::string& inPath, std::ifstream& outFile, std::ios_base::openmode inMode)
@@ -589,10 +594,17 @@ bool qvStream::openInputFile(const std::string& inPath, std::ifstream& outFile, 
 	if (outFile.is_open())
 		outFile.close();
 	outFile.clear();
-	if (!fileReadable(inPath))
-		return false;
 	outFile.open(inPath, inMode | std::ios::in);
-	return outFile.is_open();
+	if (!outFile.is_open())
+		return false;
+	// A directory opens on this system but fails every read.
+	struct stat theStat;
+	if (::stat(inPath.c_str(), &theStat) != 0 || S_ISDIR(theStat.st_mode))
+	{
+		outFile.close();
+		return false;
+	}
+	return true;
 }
 
 bool qvStream::removeFile(const std::string& inPath)

@@ -21,10 +21,12 @@
 #include "qvBuildInfo.h"
 #include "qvServerProcess.h"
 #include "support/qvLoopback.h"
+#include "support/qvTextCount.h"
 #include "support/qvTestThread.h"
 #include "threads/qvProgress.h"
 
 using namespace qvservertest;
+using qvtest::occurrences;
 
 namespace
 {
@@ -88,14 +90,6 @@ int lowestFreeDescriptor(pid_t inPid)
 	while (theUsed.count(theFree) != 0)
 		++theFree;
 	return theFree;
-}
-
-size_t occurrences(const std::string& inText, const std::string& inPart)
-{
-	size_t theCount = 0;
-	for (size_t thePos = inText.find(inPart); thePos != std::string::npos; thePos = inText.find(inPart, thePos + 1))
-		++theCount;
-	return theCount;
 }
 
 class qvServerTest : public ::testing::Test
