@@ -54,12 +54,9 @@ std::string yqLogOnBackoff::networkOf(const qvIPv6& inPeer)
 	const un8* const theBytes = inPeer.getAddress();
 	if (inPeer.isIPv4() ? theBytes[12] == 127 : inPeer.isLocal())
 		return "loopback";
-	un8 theNetwork[16];
-	std::copy(theBytes, theBytes + 16, theNetwork);
-	// An IPv4 address is held as ::ffff:a.b.c.d: its /24 keeps 15 bytes, an IPv6 /64 keeps 8.
-	const size_t theKept = inPeer.isIPv4() ? 15 : 8;
-	std::fill(theNetwork + theKept, theNetwork + 16, un8{0});
-	return qvIPv6(theNetwork).dottedFormat(true) + (inPeer.isIPv4() ? "/24" : "/64");
+	// An IPv4 address is held as ::ffff:a.b.c.d: its /24 is a /120 of the 128 bits.
+	return qvIPv6::getNetworkAddress(inPeer, inPeer.isIPv4() ? 120 : 64).dottedFormat(true) +
+	       (inPeer.isIPv4() ? "/24" : "/64");
 }
 
 yqLogOnBackoff& yqLogOnBackoff::daemonWide()

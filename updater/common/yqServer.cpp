@@ -106,15 +106,7 @@ void yqServer::preRun()
 	// The data directory, made for root alone when it is missing, and the preference file in it
 	// are taken only when no one but root may write them (checked before the preference file's
 	// mode is narrowed).
-	if (itsDataDirectory.empty())
-	{
-		const std::string theBase = getAppDataDirectory();
-		if (::mkdir(theBase.c_str(), 0755) != 0 && errno != EEXIST)
-			throw qvException(1546, "Error creating directory \"$f\".", 'f', theBase);
-		itsDataDirectory = getShortName().empty() ? theBase : qvStream::addPath(theBase, getShortName());
-	}
-	if (::mkdir(itsDataDirectory.c_str(), 0700) != 0 && errno != EEXIST)
-		throw qvException(1546, "Error creating directory \"$f\".", 'f', itsDataDirectory);
+	findDataDirectory();
 	checkTrusted(itsDataDirectory, true);
 	checkTrusted(qvStream::addPath(itsDataDirectory, kPreferenceFileName), false);
 	// The map is kept in the data directory while the daemon runs; taken up before any other

@@ -70,11 +70,11 @@ std::string encodeHex(const std::string& inBytes)
 	return theText;
 }
 
-void makeDirectory(const std::string& inPath)
+void makeDirectory(const std::string& inPath, mode_t inMode)
 {
 	if (qvStream::dirExist(inPath))
 		return;
-	if (::mkdir(inPath.c_str(), 0755) != 0 && !qvStream::dirExist(inPath))
+	if (::mkdir(inPath.c_str(), inMode) != 0 && !qvStream::dirExist(inPath))
 		throw qvException(1546, "Error creating directory \"$f\".", 'f', inPath);
 }
 }
@@ -162,23 +162,26 @@ bool qvServer::parseMainArgs(std::vector<argument>& ioArguments)
 
 // ---- preferences
 
-void qvServer::findPreferenceFile()
+void qvServer::findDataDirectory()
 {
 	// A relative directory (-d) is taken from where the server started, whatever folder it is in
 	// later.
 	if (!itsDataDirectory.empty())
 		itsDataDirectory = qvStream::absPath(itsDataDirectory);
-	if (itsDataDirectory.empty())
+	else if (itsShortName.empty())
+		itsDataDirectory = getAppDataDirectory();
+	else
 	{
-		std::string theDirectory = getAppDataDirectory();
-		makeDirectory(theDirectory);
-		if (!itsShortName.empty())
-		{
-			theDirectory = qvStream::addPath(theDirectory, itsShortName);
-			makeDirectory(theDirectory);
-		}
-		itsDataDirectory = theDirectory;
+		const std::string theBase = getAppDataDirectory();
+		makeDirectory(theBase, 0755);
+		itsDataDirectory = qvStream::addPath(theBase, itsShortName);
 	}
+	makeDirectory(itsDataDirectory, 0700);
+}
+
+void qvServer::findPreferenceFile()
+{
+	findDataDirectory();
 	itsPreferences.setFileName(qvStream::addPath(itsDataDirectory, kPreferenceFileName));
 	// It holds the fingerprint that admits a peer, and other secrets.
 	itsPreferences.setPrivate(true);
@@ -535,10 +538,12 @@ void qvServer::run()
 		{
 			// Whatever the connection could not get (its control pipe, its thread, memory), it is
 			// closed already; the report names the failure.
-			const qvException* const theOwn = dynamic_cast<const qvException*>(&theException);
-			std::string theReason = theOwn ? theOwn->message().buildMessage() : std::string(theException.what());
+			std::string theReason = theException.what();
 			if (theReason.empty())
+			{
+				const qvException* const theOwn = dynamic_cast<const qvException*>(&theException);
 				theReason = "error " + std::to_string(theOwn ? theOwn->code() : 0);
+			}
 			theShortage("set up an accepted connection", theReason);
 		}
 	}

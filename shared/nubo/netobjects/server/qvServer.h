@@ -57,8 +57,11 @@ public:
 	void run() override;
 	void postRun() override;
 
-	// Sets the data directory (made under /var/qvsuite when none was given) and the preference
-	// file's name. Throws qvException 1546 when a directory cannot be created.
+	// Sets the data directory, absolute: the one given, or one under /var/qvsuite. A missing one is
+	// made for the server's user alone, since it holds the preference file and its secrets. Throws
+	// qvException 1546 when a directory cannot be created.
+	void findDataDirectory();
+	// The data directory as findDataDirectory sets it, and the preference file's name in it.
 	void findPreferenceFile();
 	// Takes ownership of the thread, names it and starts it.
 	void addWorkerThread(qvThread* inThread, const std::string& inName);
