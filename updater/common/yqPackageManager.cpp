@@ -540,15 +540,15 @@ void yqPackageManager::mapChanged()
 		writeKeptMap();
 }
 
-void yqPackageManager::writeKeptMap()
+bool yqPackageManager::writeKeptMap()
 {
 	itsWriteDue = false;
 	if (itsUpdateInfoMap.empty())
 	{
 		::unlink(itsKeptMapFile.c_str());
-		return;
+		return true;
 	}
-	writeMapFile(itsKeptMapFile, itsUpdateInfoMap);
+	return writeMapFile(itsKeptMapFile, itsUpdateInfoMap);
 }
 
 namespace
@@ -617,11 +617,10 @@ void yqPackageManager::pruneMap()
 	}
 }
 
-void yqPackageManager::writeHeldMap()
+bool yqPackageManager::writeHeldMap()
 {
 	qvStMutex theLock(itsUpdateInfoMutex);
-	if (itsWriteDue)
-		writeKeptMap();
+	return !itsWriteDue || writeKeptMap();
 }
 
 yqPackageManager::heldMapWrite::heldMapWrite(yqPackageManager& inManager) : itsManager(inManager)
@@ -941,7 +940,8 @@ void yqPackageManager::executeUpdate(const std::string& inSignature, qvErrorMess
 
 	failedStateGuard theGuard(*this, inSignature);
 	installPackage(theInfo, outError);
-	// Success, or a package that stays verified (its copy could not be written).
+	// Success, or a package that stays verified (its copy or the map before its script could not be
+	// written).
 	if (outError.itsErrorCode == 0 || theInfo.updateStatus == status_verified)
 		theGuard.dismiss();
 }
@@ -1052,7 +1052,17 @@ void yqPackageManager::installPackage(qvUploadPackageInfo& ioInfo, qvErrorMessag
 
 	// 9. to 11. The record, as failed, is on disk before the script runs: a daemon that does not
 	// live to see the script end (killed, a crash, a power loss) starts with the package failed.
-	writeHeldMap();
+	// Without that record on disk the script does not run: the package stays verified, and its
+	// private directory goes, as nothing on disk names it.
+	if (!writeHeldMap())
+	{
+		qvStream::removeDir(theInstallDirectory);
+		outError = qvErrorMessage(1541, "Error writing to file \"$f\".", 'f', itsKeptMapFile);
+		ioInfo.tmpDirName.clear();
+		ioInfo.updateStatus = status_verified;
+		setUploadPackageInfo(ioInfo);
+		return;
+	}
 	if (qvInfoLog::wants(5))
 		qvInfoLog::slog(5, "Doing the command \"%s\" with arguments \"%s\".", qvInfoLog::peerText(theScript).c_str(),
 		                qvInfoLog::peerText(ioInfo.additionalArgs).c_str());

@@ -32,8 +32,9 @@
 // destructor (killed, a crash, a power loss) finds its packages again; the daemon that ends
 // normally removes it. Both files are written whole into a new file beside them, which then takes
 // the name (so a link or anything else planted at the name is replaced, never followed); a file
-// that cannot be written is logged. A package under way is written as failed (state 0): a
-// reception, and an installation too, whose script may have run in part.
+// that cannot be written is logged, and when it is the write before an installer script, the
+// script does not run (the package stays verified). A package under way is written as failed
+// (state 0): a reception, and an installation too, whose script may have run in part.
 //
 // The map holds no record of a failed package (state 0) that has no stored file and no unpacked
 // directory: its state reads 0 all the same. At most kMaxRecords records are kept besides the
@@ -89,7 +90,8 @@ public:
 	// ---- Installation ----
 	// Installs the verified package of that signature. The lookup, state, name and directory
 	// failures come back in outError; a failing command throws 262 after setting the state to 0.
-	// A copy of the package that cannot be written (1541) leaves it verified (2).
+	// A copy of the package, or the kept map before the installer script, that cannot be written
+	// (1541) leaves it verified (2) and the script not run.
 	void executeUpdate(const std::string& inSignature, qvErrorMessage& outError);
 
 	// ---- The package map ----
@@ -138,10 +140,13 @@ protected:
 	void mapChanged();
 	// Under itsUpdateInfoMutex: the records that the map does not keep are dropped and evicted.
 	void pruneMap();
-	// Writes the kept map file now when a held write is due.
-	void writeHeldMap();
-	// Under itsUpdateInfoMutex: writes the kept map file (removes it for an empty map).
-	void writeKeptMap();
+	// Writes the kept map file now when a held write is due; false when it was due and could not
+	// be written (which is logged).
+	bool writeHeldMap();
+	// Under itsUpdateInfoMutex: writes the kept map file (removes it for an empty map); false when
+	// it could not be written (which is logged). Only the write before an installer script stops
+	// what follows; the others come after what they record and cannot undo it.
+	bool writeKeptMap();
 	// Holds the writes of the kept map file while it lives (one reception or installation): the
 	// changes are written once, when the last hold ends.
 	class heldMapWrite
