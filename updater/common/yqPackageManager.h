@@ -17,8 +17,9 @@
 // that fresh directory, never a link. The daemon deletes only what it made: stored packages (a
 // regular file of its own user with one link, directly in the temporary directory; never a local
 // package, which someone else put there) and its fresh directories (<temp>/qvinstallXXXXXX, of its
-// own user). A local package is taken only when it is a regular file of the daemon's user with one
-// link and the declared size, and only the declared size is read of it.
+// own user; at its start also those that no record names). A local package is taken only when it
+// is a regular file of the daemon's user with one link and the declared size, and only the
+// declared size is read of it.
 //
 // The daemon's user: root, as the daemon refuses to run as any other; the classes compare with the
 // process's effective user, so that their own tests can run them as the tests' user.
@@ -111,6 +112,12 @@ public:
 	// A map that a daemon left there (one that did not end normally) replaces the map read at start;
 	// then the file is written at once. Called while the daemon starts, before other threads run.
 	void keepMapIn(const std::string& inDirectory);
+	// Removes the private directories (<temp>/qvinstallXXXXXX) that no record names: those of an
+	// installation that did not end (the daemon killed while it copied or unpacked), which nothing
+	// would remove later. Only what removing an unpacked directory takes: a directory of the
+	// daemon's user, no link of that name; anything else stays. Called while the daemon starts,
+	// once the map is read (after keepMapIn), before other threads run.
+	void removeLeftInstallDirectories();
 	// A copy of the whole map, in map order.
 	qvUploadPackageInfoMap getUpdateInfoMap();
 
@@ -134,7 +141,8 @@ protected:
 	// of the unpacked directory, when the path is of the daemon's own form
 	// (<temp>/qvinstallXXXXXX[/<stem>]) and the directory is of its user. Anything else stays.
 	static void removePackageFile(const std::string& inPath);
-	static void removeUnpackedDirectory(const std::string& inPath);
+	// True when it removed the directory.
+	static bool removeUnpackedDirectory(const std::string& inPath);
 	// Under itsUpdateInfoMutex: a record changed. The map drops and evicts what it does not keep,
 	// and the kept map file is written again, or, while a write is held, once the hold ends.
 	void mapChanged();
