@@ -578,6 +578,66 @@ TEST_F(yqDaemonFaultTest, StoppedDuringAnUploadTheDaemonSavesNoPackageInReceptio
 		EXPECT_EQ(theState, 0);
 }
 
+// A daemon killed while it copied a package into a private directory, or unpacked it there, left
+// that directory before any record named it: the next start removes it. The directory of a failed
+// installation, which its record names, stays.
+TEST_F(yqDaemonFaultTest, KilledDuringAnInstallationTheRestartRemovesThePrivateDirectoryNoPackageNames)
+{
+	auto thePeer = loggedOn();
+	ASSERT_TRUE(thePeer);
+	const auto theUpload = [&](const std::string& inName, const std::string& inBytes) {
+		const std::string theSignature = yqTestSigner::sign(inBytes);
+		std::string theMessage;
+		EXPECT_EQ(thePeer->request(yqNResUploadToServer::yqNResUploadToServer_type,
+		                           yqUploadPayload(1, inName, "", theSignature, static_cast<un32>(inBytes.size()),
+		                                           inBytes),
+		                           nullptr, &theMessage),
+		          0)
+		    << theMessage;
+		return theSignature;
+	};
+	const auto theInstall = [](yqTestPeer& ioPeer, const std::string& inSignature) {
+		std::vector<un8> theBody(inSignature.begin(), inSignature.end());
+		theBody.push_back(0);
+		return ioPeer.request(yqNResUpdateServer::yqNResUpdateServer_type, theBody);
+	};
+	const std::string theFailed =
+	    theUpload("failed.tar", yqReadFile(itsEnvironment.makePackage("failed.tar", "failed", "#!/bin/sh\nexit 3\n")));
+	ASSERT_EQ(theInstall(*thePeer, theFailed), 262);
+	const std::string theRecord = itsEnvironment.inWork("ok.args");
+	const std::string theOkBytes =
+	    yqReadFile(itsEnvironment.makePackage("ok.tar", "ok", itsEnvironment.recordingScript(theRecord)));
+	const std::string theOk = theUpload("ok.tar", theOkBytes);
+	std::vector<std::string> theNamed;
+	for (const std::string& theName : yqListDirectory(itsEnvironment.temp()))
+		if (theName.rfind("qvinstall", 0) == 0)
+			theNamed.push_back(theName);
+	ASSERT_EQ(theNamed.size(), 1u);
+	thePeer.reset();
+	ASSERT_EQ(::kill(itsDaemon->pid(), SIGKILL), 0);
+	(void)itsDaemon->stop(5000);
+	ASSERT_FALSE(itsDaemon->isRunning());
+	// What the copy of the package had written when the daemon was killed.
+	const std::string theLeft = itsEnvironment.inTemp("qvinstallKiLLeD");
+	ASSERT_EQ(::mkdir(theLeft.c_str(), 0700), 0);
+	qvTempDirectory::write(theLeft + "/ok.tar", theOkBytes.substr(0, theOkBytes.size() / 2));
+
+	ASSERT_TRUE(itsDaemon->start({"-ll", "3"})) << itsDaemon->log();
+	EXPECT_FALSE(yqExists(theLeft));
+	EXPECT_NE(itsDaemon->log().find("Removed " + theLeft + ", which no package names"), std::string::npos)
+	    << itsDaemon->log();
+	EXPECT_TRUE(yqExists(itsEnvironment.inTemp(theNamed[0]) + "/failed/run.sh"));
+	auto theNext = loggedOn();
+	ASSERT_TRUE(theNext);
+	EXPECT_EQ(theNext->packageState(theFailed), 0);
+	EXPECT_EQ(theNext->packageState(theOk), 2);
+	EXPECT_EQ(theInstall(*theNext, theOk), 0);
+	EXPECT_TRUE(yqExists(theRecord));
+	std::vector<std::string> theFiles = yqListDirectory(itsEnvironment.temp());
+	std::sort(theFiles.begin(), theFiles.end());
+	EXPECT_EQ(theFiles, (std::vector<std::string>{"failed.tar", theNamed[0]}));
+}
+
 TEST_F(yqDaemonFaultTest, KilledWithSIGKILLTheDaemonKeepsThePackageStates)
 {
 	auto thePeer = loggedOn();

@@ -254,3 +254,40 @@ TEST_F(yqInstallTest, ACopyThatCannotBeWrittenKeepsTheVerifiedPackage)
 	EXPECT_TRUE(yqExists(theRecord));
 	EXPECT_EQ(recordOf(theSignature).updateStatus, status_installed);
 }
+
+// The package, as failed, must be on disk before its installer script runs (a daemon killed during
+// the script then starts with it failed). Where that write fails, the script does not run: the
+// package stays verified, and the private directory, which nothing on disk names, goes.
+TEST_F(yqInstallTest, AMapThatCannotBeWrittenBeforeTheScriptKeepsTheScriptFromRunning)
+{
+	const std::string theData = itsEnvironment.inWork("data");
+	ASSERT_EQ(::mkdir(theData.c_str(), 0700), 0);
+	itsManager.keepMapIn(theData);
+	const std::string theKept = theData + "/" + yqPackageManager::kUpdateInfoFileName;
+	const std::string theRecord = itsEnvironment.inWork("map.args");
+	const std::string theSignature =
+	    upload(itsEnvironment.makePackage("map.tar", "map", itsEnvironment.recordingScript(theRecord)), "");
+	const std::string theStored = recordOf(theSignature).tmpFileName;
+	ASSERT_EQ(theStored, itsEnvironment.inTemp("map.tar"));
+	// A directory at the kept file's name: no file can take that name.
+	ASSERT_TRUE(yqExists(theKept));
+	ASSERT_EQ(::unlink(theKept.c_str()), 0);
+	ASSERT_EQ(::mkdir(theKept.c_str(), 0700), 0);
+
+	const qvErrorMessage theError = install(theSignature);
+	EXPECT_EQ(theError.itsErrorCode, 1541);
+	EXPECT_EQ(theError.buildMessage(), "Error writing to file \"" + theKept + "\".");
+	EXPECT_FALSE(yqExists(theRecord));
+	const qvUploadPackageInfo theInfo = recordOf(theSignature);
+	EXPECT_EQ(theInfo.updateStatus, status_verified);
+	EXPECT_EQ(theInfo.tmpFileName, theStored);
+	EXPECT_EQ(theInfo.tmpDirName, "");
+	EXPECT_EQ(yqListDirectory(itsEnvironment.temp()), std::vector<std::string>{"map.tar"});
+
+	// Once the map can be written again the same package installs.
+	ASSERT_EQ(::rmdir(theKept.c_str()), 0);
+	const qvErrorMessage theAgain = install(theSignature);
+	EXPECT_EQ(theAgain.itsErrorCode, 0) << theAgain.buildMessage();
+	EXPECT_TRUE(yqExists(theRecord));
+	EXPECT_EQ(recordOf(theSignature).updateStatus, status_installed);
+}

@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -239,4 +242,128 @@ TEST_F(yqPackageNamesTest, RecordsOfTheMapFileUnpackAndRemoveOnlyInTheDaemonsOwn
 		EXPECT_EQ(theAfter, theBefore);
 		EXPECT_FALSE(yqExists(itsMarker)) << yqReadFile(itsMarker);
 	}
+}
+
+// At its start the daemon removes the private directories that no record names: an installation
+// that did not end (the daemon killed while it copied or unpacked) left them, and nothing would
+// remove them later. Only its own go: a directory of its user by such a name, not a link.
+TEST_F(yqPackageNamesTest, AtStartOnlyTheDaemonsOwnPrivateDirectoriesThatNoRecordNamesAreRemoved)
+{
+	const std::string theTemp = itsEnvironment.temp();
+	enum kind
+	{
+		kind_directory,
+		kind_named,      // a directory that a record names
+		kind_link,       // to a directory elsewhere
+		kind_file,
+		kind_foreign,    // a directory of another user
+	};
+	struct Case
+	{
+		const char* itsName;
+		kind itsKind;
+		bool itsRemoved;
+	};
+	std::vector<Case> theCases = {
+	    {"qvinstallAb12Cd", kind_directory, true},
+	    {"qvinstall0z9Y8x", kind_directory, true},
+	    {"qvinstallNaMeD1", kind_named, false},
+	    {"qvinstallLiNk01", kind_link, false},
+	    {"qvinstallFiLe01", kind_file, false},
+	    {"qvinstallABCDE", kind_directory, false},   // five characters after the prefix
+	    {"qvinstallABCDEFG", kind_directory, false}, // seven
+	    {"qvinstallAB.CDE", kind_directory, false},
+	    {"QVINSTALLABCDEF", kind_directory, false},
+	    {"xqvinstallABCDE", kind_directory, false},
+	};
+	if (::geteuid() == 0)
+		theCases.push_back({"qvinstallOtHeR1", kind_foreign, false});
+	const std::string theTarget = itsEnvironment.inWork("target");
+	ASSERT_EQ(::mkdir(theTarget.c_str(), 0700), 0);
+	qvTempDirectory::write(theTarget + "/pkg.tar", "the link's target");
+	for (const Case& theCase : theCases)
+	{
+		const std::string thePath = theTemp + "/" + theCase.itsName;
+		switch (theCase.itsKind)
+		{
+		case kind_link:
+			ASSERT_EQ(::symlink(theTarget.c_str(), thePath.c_str()), 0);
+			break;
+		case kind_file:
+			qvTempDirectory::write(thePath, "a file");
+			break;
+		case kind_named:
+			ASSERT_EQ(::mkdir(thePath.c_str(), 0700), 0);
+			ASSERT_EQ(::mkdir((thePath + "/named").c_str(), 0700), 0);
+			qvTempDirectory::write(thePath + "/named/run.sh", "#!/bin/sh\nexit 3\n");
+			break;
+		default:
+			// A partial copy of a package in it.
+			ASSERT_EQ(::mkdir(thePath.c_str(), 0700), 0);
+			qvTempDirectory::write(thePath + "/pkg.tar", std::string("part of ") + theCase.itsName);
+			if (theCase.itsKind == kind_foreign)
+			{
+				for (const std::string& theOwned : {thePath, thePath + "/pkg.tar"})
+					ASSERT_EQ(::chown(theOwned.c_str(), 65534, 65534), 0);
+			}
+		}
+	}
+	// The map that a daemon killed during an installation left in its data directory: a package
+	// whose script failed, with its unpacked directory, and the verified one under way.
+	const std::string theData = itsEnvironment.inWork("data");
+	ASSERT_EQ(::mkdir(theData.c_str(), 0700), 0);
+	qvTempDirectory::write(itsEnvironment.inTemp("pkg.tar"), "verified");
+	const std::string theKept = theData + "/" + yqPackageManager::kUpdateInfoFileName;
+	qvTempDirectory::write(
+	    theKept, "<updates><update><updateType>1</updateType><originalFileName>named.tar</originalFileName>"
+	             "<signature>NAMED</signature><fileSize>3</fileSize><updateStatus>0</updateStatus><tmpDirName>" +
+	                 theTemp + "/qvinstallNaMeD1/named</tmpDirName></update>"
+	                 "<update><updateType>1</updateType><originalFileName>pkg.tar</originalFileName>"
+	                 "<signature>PKG</signature><fileSize>8</fileSize><updateStatus>2</updateStatus><tmpFileName>" +
+	                 theTemp + "/pkg.tar</tmpFileName></update></updates>");
+	::chmod(theKept.c_str(), 0600);
+	// What lies at a path: a link's target, a file's owner and bytes, a directory's owner and entries.
+	const std::function<std::string(const std::string&)> theDescription = [&](const std::string& inPath) {
+		struct stat theStat;
+		if (::lstat(inPath.c_str(), &theStat) != 0)
+			return std::string("missing");
+		if (S_ISLNK(theStat.st_mode))
+		{
+			char theTarget[PATH_MAX];
+			const ssize_t theLength = ::readlink(inPath.c_str(), theTarget, sizeof theTarget);
+			return "link to " + std::string(theTarget, static_cast<size_t>(std::max<ssize_t>(theLength, 0)));
+		}
+		const std::string theOwner = " of " + std::to_string(theStat.st_uid);
+		if (!S_ISDIR(theStat.st_mode))
+			return "file" + theOwner + ": " + yqReadFile(inPath);
+		std::vector<std::string> theNames = yqListDirectory(inPath);
+		std::sort(theNames.begin(), theNames.end());
+		std::string theText = "directory" + theOwner + " {";
+		for (const std::string& theName : theNames)
+			theText += theName + ": " + theDescription(inPath + "/" + theName) + "; ";
+		return theText + "}";
+	};
+	const auto theTempEntries = [&] {
+		std::map<std::string, std::string> theEntries;
+		for (const std::string& theName : yqListDirectory(theTemp))
+			theEntries[theName] = theDescription(theTemp + "/" + theName);
+		return theEntries;
+	};
+	std::map<std::string, std::string> theExpected = theTempEntries();
+	for (const Case& theCase : theCases)
+		if (theCase.itsRemoved)
+			theExpected.erase(theCase.itsName);
+	const std::string theTargetBefore = theDescription(theTarget);
+
+	// The start: the map is read, then what no record names goes.
+	yqPackageManager theStarted;
+	theStarted.keepMapIn(theData);
+	ASSERT_EQ(theStarted.getUpdateInfoMap().size(), 2u);
+	theStarted.removeLeftInstallDirectories();
+	for (const Case& theCase : theCases)
+		EXPECT_EQ(yqExists(theTemp + "/" + theCase.itsName), !theCase.itsRemoved) << theCase.itsName;
+	EXPECT_EQ(theTempEntries(), theExpected);
+	EXPECT_EQ(theDescription(theTarget), theTargetBefore);
+	EXPECT_EQ(yqRecordOf(theStarted, "PKG").updateStatus, status_verified);
+	EXPECT_EQ(yqRecordOf(theStarted, "NAMED").tmpDirName, theTemp + "/qvinstallNaMeD1/named");
 }

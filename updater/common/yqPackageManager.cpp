@@ -1,5 +1,6 @@
 #include "common/yqPackageManager.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <set>
 #include <sstream>
 
 #include <tinyxml.h>
@@ -540,15 +543,15 @@ void yqPackageManager::mapChanged()
 		writeKeptMap();
 }
 
-void yqPackageManager::writeKeptMap()
+bool yqPackageManager::writeKeptMap()
 {
 	itsWriteDue = false;
 	if (itsUpdateInfoMap.empty())
 	{
 		::unlink(itsKeptMapFile.c_str());
-		return;
+		return true;
 	}
-	writeMapFile(itsKeptMapFile, itsUpdateInfoMap);
+	return writeMapFile(itsKeptMapFile, itsUpdateInfoMap);
 }
 
 namespace
@@ -617,11 +620,10 @@ void yqPackageManager::pruneMap()
 	}
 }
 
-void yqPackageManager::writeHeldMap()
+bool yqPackageManager::writeHeldMap()
 {
 	qvStMutex theLock(itsUpdateInfoMutex);
-	if (itsWriteDue)
-		writeKeptMap();
+	return !itsWriteDue || writeKeptMap();
 }
 
 yqPackageManager::heldMapWrite::heldMapWrite(yqPackageManager& inManager) : itsManager(inManager)
@@ -697,7 +699,7 @@ void yqPackageManager::removePackageFile(const std::string& inPath)
 		qvInfoLog::slog(3, "Leaving %s: not a package file that the daemon made", qvInfoLog::peerText(inPath).c_str());
 }
 
-void yqPackageManager::removeUnpackedDirectory(const std::string& inPath)
+bool yqPackageManager::removeUnpackedDirectory(const std::string& inPath)
 {
 	// <temp>/qvinstallXXXXXX, optionally followed by one plain name.
 	const std::string theTemp = tempDirectoryPrefix() + "/";
@@ -717,16 +719,48 @@ void yqPackageManager::removeUnpackedDirectory(const std::string& inPath)
 		const std::string thePath = theTemp + thePrivate;
 		struct stat theStat;
 		if (::lstat(thePath.c_str(), &theStat) != 0)
-			return;
+			return false;
 		theOwn = S_ISDIR(theStat.st_mode) && theStat.st_uid == daemonUser();
 		if (theOwn)
-		{
-			qvStream::removeDir(thePath);
-			return;
-		}
+			return qvStream::removeDir(thePath);
 	}
 	if (qvInfoLog::wants(3))
 		qvInfoLog::slog(3, "Leaving %s: not a directory that the daemon made", qvInfoLog::peerText(inPath).c_str());
+	return false;
+}
+
+void yqPackageManager::removeLeftInstallDirectories()
+{
+	const std::string theTemp = tempDirectoryPrefix() + "/";
+	// The private directories that records name (by what follows the temporary directory in a
+	// recorded path, up to its next slash).
+	std::set<std::string> theNamed;
+	{
+		qvStMutex theLock(itsUpdateInfoMutex);
+		for (const auto& theEntry : itsUpdateInfoMap)
+			for (const std::string* thePath : {&theEntry.second.tmpDirName, &theEntry.second.tmpFileName})
+				if (thePath->compare(0, theTemp.size(), theTemp) == 0)
+					theNamed.insert(thePath->substr(theTemp.size(), thePath->find('/', theTemp.size()) - theTemp.size()));
+	}
+	// The names first, then the removals, which would disturb the reading.
+	std::vector<std::string> theLeft;
+	{
+		const std::unique_ptr<DIR, int (*)(DIR*)> theDirectory(::opendir(theTemp.c_str()), &::closedir);
+		if (!theDirectory)
+		{
+			if (qvInfoLog::wants(3))
+				qvInfoLog::slog(3, "Unable to read the temporary directory %s: %s", theTemp.c_str(),
+				                std::strerror(errno));
+			return;
+		}
+		while (const dirent* theEntry = ::readdir(theDirectory.get()))
+			if (isInstallDirectoryName(theEntry->d_name) && theNamed.count(theEntry->d_name) == 0)
+				theLeft.emplace_back(theEntry->d_name);
+	}
+	for (const std::string& theName : theLeft)
+		if (removeUnpackedDirectory(theTemp + theName) && qvInfoLog::wants(3))
+			qvInfoLog::slog(3, "Removed %s%s, which no package names: an installation that did not end left it",
+			                theTemp.c_str(), theName.c_str());
 }
 
 // ---- reception
@@ -941,7 +975,8 @@ void yqPackageManager::executeUpdate(const std::string& inSignature, qvErrorMess
 
 	failedStateGuard theGuard(*this, inSignature);
 	installPackage(theInfo, outError);
-	// Success, or a package that stays verified (its copy could not be written).
+	// Success, or a package that stays verified (its copy or the map before its script could not be
+	// written).
 	if (outError.itsErrorCode == 0 || theInfo.updateStatus == status_verified)
 		theGuard.dismiss();
 }
@@ -1052,7 +1087,17 @@ void yqPackageManager::installPackage(qvUploadPackageInfo& ioInfo, qvErrorMessag
 
 	// 9. to 11. The record, as failed, is on disk before the script runs: a daemon that does not
 	// live to see the script end (killed, a crash, a power loss) starts with the package failed.
-	writeHeldMap();
+	// Without that record on disk the script does not run: the package stays verified, and its
+	// private directory goes, as nothing on disk names it.
+	if (!writeHeldMap())
+	{
+		qvStream::removeDir(theInstallDirectory);
+		outError = qvErrorMessage(1541, "Error writing to file \"$f\".", 'f', itsKeptMapFile);
+		ioInfo.tmpDirName.clear();
+		ioInfo.updateStatus = status_verified;
+		setUploadPackageInfo(ioInfo);
+		return;
+	}
 	if (qvInfoLog::wants(5))
 		qvInfoLog::slog(5, "Doing the command \"%s\" with arguments \"%s\".", qvInfoLog::peerText(theScript).c_str(),
 		                qvInfoLog::peerText(ioInfo.additionalArgs).c_str());

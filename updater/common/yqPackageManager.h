@@ -17,8 +17,9 @@
 // that fresh directory, never a link. The daemon deletes only what it made: stored packages (a
 // regular file of its own user with one link, directly in the temporary directory; never a local
 // package, which someone else put there) and its fresh directories (<temp>/qvinstallXXXXXX, of its
-// own user). A local package is taken only when it is a regular file of the daemon's user with one
-// link and the declared size, and only the declared size is read of it.
+// own user; at its start also those that no record names). A local package is taken only when it
+// is a regular file of the daemon's user with one link and the declared size, and only the
+// declared size is read of it.
 //
 // The daemon's user: root, as the daemon refuses to run as any other; the classes compare with the
 // process's effective user, so that their own tests can run them as the tests' user.
@@ -32,8 +33,9 @@
 // destructor (killed, a crash, a power loss) finds its packages again; the daemon that ends
 // normally removes it. Both files are written whole into a new file beside them, which then takes
 // the name (so a link or anything else planted at the name is replaced, never followed); a file
-// that cannot be written is logged. A package under way is written as failed (state 0): a
-// reception, and an installation too, whose script may have run in part.
+// that cannot be written is logged, and when it is the write before an installer script, the
+// script does not run (the package stays verified). A package under way is written as failed
+// (state 0): a reception, and an installation too, whose script may have run in part.
 //
 // The map holds no record of a failed package (state 0) that has no stored file and no unpacked
 // directory: its state reads 0 all the same. At most kMaxRecords records are kept besides the
@@ -89,7 +91,8 @@ public:
 	// ---- Installation ----
 	// Installs the verified package of that signature. The lookup, state, name and directory
 	// failures come back in outError; a failing command throws 262 after setting the state to 0.
-	// A copy of the package that cannot be written (1541) leaves it verified (2).
+	// A copy of the package, or the kept map before the installer script, that cannot be written
+	// (1541) leaves it verified (2) and the script not run.
 	void executeUpdate(const std::string& inSignature, qvErrorMessage& outError);
 
 	// ---- The package map ----
@@ -109,6 +112,12 @@ public:
 	// A map that a daemon left there (one that did not end normally) replaces the map read at start;
 	// then the file is written at once. Called while the daemon starts, before other threads run.
 	void keepMapIn(const std::string& inDirectory);
+	// Removes the private directories (<temp>/qvinstallXXXXXX) that no record names: those of an
+	// installation that did not end (the daemon killed while it copied or unpacked), which nothing
+	// would remove later. Only what removing an unpacked directory takes: a directory of the
+	// daemon's user, no link of that name; anything else stays. Called while the daemon starts,
+	// once the map is read (after keepMapIn), before other threads run.
+	void removeLeftInstallDirectories();
 	// A copy of the whole map, in map order.
 	qvUploadPackageInfoMap getUpdateInfoMap();
 
@@ -132,16 +141,20 @@ protected:
 	// of the unpacked directory, when the path is of the daemon's own form
 	// (<temp>/qvinstallXXXXXX[/<stem>]) and the directory is of its user. Anything else stays.
 	static void removePackageFile(const std::string& inPath);
-	static void removeUnpackedDirectory(const std::string& inPath);
+	// True when it removed the directory.
+	static bool removeUnpackedDirectory(const std::string& inPath);
 	// Under itsUpdateInfoMutex: a record changed. The map drops and evicts what it does not keep,
 	// and the kept map file is written again, or, while a write is held, once the hold ends.
 	void mapChanged();
 	// Under itsUpdateInfoMutex: the records that the map does not keep are dropped and evicted.
 	void pruneMap();
-	// Writes the kept map file now when a held write is due.
-	void writeHeldMap();
-	// Under itsUpdateInfoMutex: writes the kept map file (removes it for an empty map).
-	void writeKeptMap();
+	// Writes the kept map file now when a held write is due; false when it was due and could not
+	// be written (which is logged).
+	bool writeHeldMap();
+	// Under itsUpdateInfoMutex: writes the kept map file (removes it for an empty map); false when
+	// it could not be written (which is logged). Only the write before an installer script stops
+	// what follows; the others come after what they record and cannot undo it.
+	bool writeKeptMap();
 	// Holds the writes of the kept map file while it lives (one reception or installation): the
 	// changes are written once, when the last hold ends.
 	class heldMapWrite

@@ -113,6 +113,7 @@ void yqServer::preRun()
 	// thread of the daemon runs (the map file's reader switches a setting of the XML library).
 	findPreferenceFile();
 	keepMapIn(getDataDirectory());
+	removeLeftInstallDirectories();
 	qvServer::preRun();
 
 	const std::pair<un16, qvNetObjectHandler::responseFactory> theTable[] = {
