@@ -1,7 +1,7 @@
 // The zone creation of qvcmd: addZone and import (one handler) check the master server, the zone
 // name, the view and the slave copies, read the zone file of an import, and open a window on the
-// new zone (an import with aging values restores the zone at once instead). The reading of zone
-// files is shared with replaceZone.
+// new zone (an import with aging values restores the zone at once instead, and reloads the zone
+// lists so that the session lists it). The reading of zone files is shared with replaceZone.
 #include <algorithm>
 #include <fstream>
 #include <string>
@@ -202,9 +202,11 @@ bool xwApplicationSkin::doCmdAddZone(std::istream& inArguments)
 
 	if (theAging)
 	{
+		// The restore stores the zone at once and its reply names no zone: the reload after it
+		// lists the new zone in this session, as a window's save does for addZone.
 		yixNReqZoneRestore theRequest(theMaster->getID(), theViewPart, theZonePart, theADIntegrated, theRecords);
 		qvProgressThread::waiter theWaiter(
-		    xwThreadLauncher::launchThread(new xwCommandThread(&theRequest, false, false, std::string(), 0),
+		    xwThreadLauncher::launchThread(new xwCommandThread(&theRequest, false, true, std::string(), 0),
 		                                   qvMessage(""), gApp, xwThreadLauncher::flags_commandHandler));
 		waitOnRunningThreads();
 		if (!theWaiter.wasSuccessful() || qvMessageReporter::queuedCount() != 0)

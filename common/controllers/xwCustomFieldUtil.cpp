@@ -555,11 +555,11 @@ void xwCustomFieldUtil::fieldValueListToCustomFieldList(const std::list<qvFieldD
 				continue;
 			std::string theText = theValue.getValue();
 			const un32 theType = theDefinition->second->getType() & ~un32(qvFieldDef::type_array | qvFieldDef::type_struct);
-			if (theType == qvFieldDef::type_flag)
-			{
-				bool theFlag = false;
-				theText = qvFieldUtil::asBoolean(theText, theFlag) && theFlag ? kFlagYes : kFlagNo;
-			}
+			// A yes/no value as Yes or No; a stored text that is no truth word (the editor refuses
+			// it only where it is set) goes back as it is.
+			bool theFlag = false;
+			if (theType == qvFieldDef::type_flag && (theText.empty() || qvFieldUtil::asBoolean(theText, theFlag)))
+				theText = theFlag ? kFlagYes : kFlagNo;
 			theObject.values.push_back({theFieldID, theText});
 		}
 		outObjects.push_back(theObject);

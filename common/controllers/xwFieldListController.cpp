@@ -622,7 +622,10 @@ void xwFieldListController::commit(validator* inValidator)
 	     theNode = theNode->itsNext)
 	{
 		xwFieldListControllerElement& theElement = theNode->itsData;
-		theElement.validate();
+		// What the user set is checked; a field left alone goes back as it was read, also when
+		// another client stored a value there that this one would refuse.
+		if (theElement.isDirty())
+			theElement.validate();
 		if (inValidator)
 		{
 			try

@@ -3,8 +3,8 @@
 // name/value pairs owned by the caller. From the flat definitions it builds a tree of definitions
 // (arrays and structures get children) and a tree of elements with dotted IDs; several objects
 // show their common value or the state of values that differ. Edits mark the touched top-level
-// field dirty; commit checks every element and writes the dirty values back into every object,
-// flagging each pair it writes. The view is told of every element added or removed. Main thread.
+// field dirty; commit checks every dirty element and writes the dirty values back into every
+// object, flagging each pair it writes. The view is told of every element added or removed. Main thread.
 #pragma once
 
 #include <list>

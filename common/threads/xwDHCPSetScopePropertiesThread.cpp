@@ -23,6 +23,8 @@ namespace
 // The dialog's automatic-assignment property when it was left alone.
 constexpr un8 kAutoAssignUnchanged = 2;
 constexpr un16 kRangeNotFound = 16403;
+constexpr const char* kFlagNotStoredText =
+    "The scope was created, but the automatic assignment of IP addresses was not stored: its range could not be found.";
 }
 
 xwDHCPSetScopePropertiesThread::xwDHCPSetScopePropertiesThread(
@@ -151,10 +153,10 @@ void xwDHCPSetScopePropertiesThread::addAutoAssignChange(const xwIPAMRange& inRa
 	ioAfter.back().autoAssign = theAutoAssign;
 }
 
-void xwDHCPSetScopePropertiesThread::storeNewScopesAutoAssign(un32 inRangeID)
+bool xwDHCPSetScopePropertiesThread::storeNewScopesAutoAssign(un32 inRangeID)
 {
 	if (itsAutoAssign >= kAutoAssignUnchanged)
-		return;
+		return true;
 	// The range the central server made (or took) for the scope, as it is now.
 	std::vector<xwIPAMRange> theRanges;
 	{
@@ -163,23 +165,20 @@ void xwDHCPSetScopePropertiesThread::storeNewScopesAutoAssign(un32 inRangeID)
 	}
 	const auto theRange = std::find_if(theRanges.begin(), theRanges.end(),
 	                                   [inRangeID](const xwIPAMRange& inRange) { return inRange.rangeId == inRangeID; });
-	// A yes with nowhere to go is no success; a no is what a range without the flag has.
+	// A yes with nowhere to go is not stored; a no is what a range without the flag has.
 	if (theRange == theRanges.end())
-	{
-		if (itsAutoAssign != 0)
-			throw qvException(kRangeNotFound, "The range could not be found.");
-		return;
-	}
+		return itsAutoAssign == 0;
 	std::vector<xwIPAMRange> theBefore;
 	std::vector<xwIPAMRange> theAfter;
 	addAutoAssignChange(*theRange, theBefore, theAfter);
 	if (theAfter.empty())
-		return;
+		return true;
 	vuzNReqIPAMModifyRanges theRequest(theBefore, theAfter, itsSaveComment);
 	doRequest(theRequest, true, nullptr, true);
+	return true;
 }
 
-void xwDHCPSetScopePropertiesThread::createNew(std::vector<un32>& ioRangeIDs, std::vector<un32>& ioScopeIDs)
+bool xwDHCPSetScopePropertiesThread::createNew(std::vector<un32>& ioRangeIDs, std::vector<un32>& ioScopeIDs)
 {
 	qvAssert(itsCustomFields.size() == 1);
 	const std::vector<vuzCustomFieldValue> theNoValues;
@@ -211,12 +210,13 @@ void xwDHCPSetScopePropertiesThread::createNew(std::vector<un32>& ioRangeIDs, st
 		doRequest(theRequest, true, nullptr, true);
 		gConfig.addToFolder(itsFolderID, {theRangeID});
 	}
-	storeNewScopesAutoAssign(theRangeID);
+	const bool theFlagStored = storeNewScopesAutoAssign(theRangeID);
 	moveProgress(1);
 	ioRangeIDs.push_back(theRangeID);
 	ioScopeIDs.push_back(theInstanceID);
 	itsScope.scopeInstanceID = theInstanceID;
 	itsScope.ipRangeID = theRangeID;
+	return theFlagStored;
 }
 
 void xwDHCPSetScopePropertiesThread::run()
@@ -225,8 +225,9 @@ void xwDHCPSetScopePropertiesThread::run()
 	xwConfiguration::qvStBatchModifyMode theBatch(xwConfiguration::change_scopesAndRanges);
 	std::vector<un32> theRangeIDs;
 	std::vector<un32> theScopeIDs;
+	bool theFlagStored = true;
 	if (itsIsNewScope)
-		createNew(theRangeIDs, theScopeIDs);
+		theFlagStored = createNew(theRangeIDs, theScopeIDs);
 	else
 		saveExisting(theRangeIDs, theScopeIDs);
 
@@ -246,5 +247,9 @@ void xwDHCPSetScopePropertiesThread::run()
 	gConfig.updateIPAMRanges(theRanges);
 	gConfig.updateScopes(theScopes);
 	completeProgress();
+	// The new scope exists and is cached by now: the failure says so, so that nobody creates it
+	// a second time.
+	if (!theFlagStored)
+		throw qvException(kRangeNotFound, kFlagNotStoredText);
 	setSuccess(true);
 }

@@ -42,7 +42,8 @@ public:
 
 private:
 	void saveExisting(std::vector<un32>& ioRangeIDs, std::vector<un32>& ioScopeIDs);
-	void createNew(std::vector<un32>& ioRangeIDs, std::vector<un32>& ioScopeIDs);
+	// False when the auto-assignment flag chosen could not be stored on the new scope's range.
+	bool createNew(std::vector<un32>& ioRangeIDs, std::vector<un32>& ioScopeIDs);
 	// The cached IP ranges of the scopes whose auto-assignment flag differs from the dialog's value,
 	// as they are and as they are to be; throws 16403 for a yes on a range the cache does not know.
 	void autoAssignChanges(std::vector<xwIPAMRange>& outBefore, std::vector<xwIPAMRange>& outAfter) const;
@@ -50,8 +51,9 @@ private:
 	void addAutoAssignChange(const xwIPAMRange& inRange, std::vector<xwIPAMRange>& ioBefore,
 	                         std::vector<xwIPAMRange>& ioAfter) const;
 	// Single form, after the creation: the flag of the new scope's range, read from the central
-	// server; throws 16403 for a yes when the server lists no such range.
-	void storeNewScopesAutoAssign(un32 inRangeID);
+	// server; false for a yes when the server lists no such range (the run then fails with 16403
+	// after reading back the scope it created).
+	bool storeNewScopesAutoAssign(un32 inRangeID);
 
 	xwScope itsScope;
 	un32 itsFolderID;

@@ -301,6 +301,69 @@ TEST(xwFieldValueRoundTrip, EveryPropertyKindOfTheDemoDataSetIsCheckedAndReadsBa
 	}
 }
 
+TEST(xwFieldValueRoundTrip, AStoredYesNoValueThatIsNoTruthWordIsKeptUntilTheUserSetsTheField)
+{
+	// The demo data set in the test's folder, with dhcp1's "Support contract" stored as "2" (as
+	// another client may have written it).
+	xwcmdtest::QvcmdRunner theFiles;
+	std::string theFixture = qvTempDirectory::read(std::string(QV_STANDIN_FIXTURE_DIR) + "/demo.json");
+	theFixture = replacedOnce(theFixture, "{\"field\": 1, \"value\": \"Head office\"}, {\"field\": 2, \"value\": \"Yes\"}",
+	                          "{\"field\": 1, \"value\": \"Head office\"}, {\"field\": 2, \"value\": \"2\"}");
+	for (const char* theZoneFile : {"demo-plain.zone", "example.com.zone"})
+		theFiles.writeFile(theZoneFile, qvTempDirectory::read(std::string(QV_STANDIN_FIXTURE_DIR) + "/" + theZoneFile));
+	RoundTripStandin theStandin(theFiles.writeFile("demo.json", theFixture), "demo-admin-password");
+	ASSERT_TRUE(theStandin.start());
+
+	const std::string theServer = std::string("DHCPServer ") + kRoundTripServer;
+	const struct
+	{
+		const char* itsSet;
+		// The check's message; empty when the save goes through.
+		const char* itsMessage;
+		// What a later run shows.
+		const char* itsLocation;
+		const char* itsContract;
+	} theCases[] = {
+	    // Another field set: saved, and the untouched "2" goes back as it was.
+	    {"Location=Branch", "", "Branch", "2"},
+	    {"\"Ping time-out (ms)\"=800", "", "Branch", "2"},
+	    // The field itself set to no truth word: refused, nothing sent.
+	    {"\"Support contract\"=2", "Value for \"Support contract\" is not a valid boolean flag.", "Branch", "2"},
+	    {"Location=\"Head office\" \"Support contract\"=maybe",
+	     "Value for \"Support contract\" is not a valid boolean flag.", "Branch", "2"},
+	    // A truth word replaces it.
+	    {"\"Support contract\"=no", "", "Branch", "0"},
+	    {"Location=\"Head office\" \"Support contract\"=On", "", "Head office", "1"},
+	};
+	const std::vector<std::string> theSaves{"SetServerProperties", "SetCustomFieldValues"};
+	for (const auto& theCase : theCases)
+	{
+		std::vector<size_t> theCounts;
+		for (const std::string& theSave : theSaves)
+			theCounts.push_back(theStandin.requestCount(theSave));
+		const std::string theCommand = theServer + " set property " + theCase.itsSet;
+		const QvcmdResult theResult = theStandin.run(theCommand);
+		if (*theCase.itsMessage)
+		{
+			EXPECT_EQ(theResult.itsExitCode, 255) << theCommand;
+			EXPECT_EQ(messageLines(theResult.itsOutput), std::vector<std::string>{theCase.itsMessage}) << theCommand;
+			for (size_t i = 0; i < theSaves.size(); ++i)
+				EXPECT_EQ(theStandin.requestCount(theSaves[i]), theCounts[i]) << theCommand << ": " << theSaves[i];
+		}
+		else
+		{
+			EXPECT_EQ(theResult.itsExitCode, 0) << theCommand << "\n" << theResult.itsOutput;
+			EXPECT_TRUE(messageLines(theResult.itsOutput).empty()) << theCommand << "\n" << theResult.itsOutput;
+			EXPECT_EQ(theStandin.requestCount("SetCustomFieldValues"), theCounts[1] + 1) << theCommand;
+		}
+		const QvcmdResult theShown = theStandin.run(theServer + " show properties all");
+		EXPECT_TRUE(holdsLine(theShown.itsOutput, propertyLine("Location", theCase.itsLocation)))
+		    << theCommand << "\n" << theShown.itsOutput;
+		EXPECT_TRUE(holdsLine(theShown.itsOutput, propertyLine("Support contract", theCase.itsContract)))
+		    << theCommand << "\n" << theShown.itsOutput;
+	}
+}
+
 TEST(xwFieldValueRoundTrip, AListOptionOfTheDemoDataSetIsShownAndKeptThroughASave)
 {
 	std::unique_ptr<RoundTripStandin> theStandin = demoStandin();

@@ -283,6 +283,23 @@ TEST(xwZoneCreateCommands, ImportWithAgingRestoresTheZone)
 	          "old\t[AGE:3600000]\t60\tIN\tA\t10.0.0.9\n");
 }
 
+TEST(xwZoneCreateCommands, AZoneRestoredByAnImportIsListedInTheSameSession)
+{
+	StandinRun theStandin(kCreateFixture);
+	ASSERT_TRUE(theStandin.started());
+	const ZoneFiles theFiles(theStandin);
+	const std::string theImport = "import -aging aged.a.b win1.a.b " + theFiles.itsAging;
+	const QvcmdResult theResult = theStandin.run(theImport + ";zones win1.a.b;" + theImport);
+	// Listed at once, and a second import of it is refused before anything is sent.
+	const std::vector<std::string> theLines = xwcmdtest::linesOf(theResult.itsOutput);
+	EXPECT_TRUE(std::any_of(theLines.begin(), theLines.end(),
+	                        [](const std::string& inLine) { return inLine.rfind("aged.a.b. ", 0) == 0; }))
+	    << theResult.itsOutput;
+	EXPECT_EQ(messageLines(theResult.itsOutput),
+	          std::vector<std::string>{"The zone \"aged.a.b.\" already exists on server \"win1.a.b.\"."});
+	EXPECT_EQ(theStandin.requests("ZoneRestore").size(), 1u);
+}
+
 TEST(xwZoneCreateCommands, ARefusedRestoreFailsTheImport)
 {
 	StandinRun theStandin(kCreateFixture,

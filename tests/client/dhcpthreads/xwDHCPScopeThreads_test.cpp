@@ -1,5 +1,7 @@
 #include "xwDHCPThreadsTest.h"
 
+#include <algorithm>
+
 #include "engine/xwConfiguration.h"
 #include "threads/xwDHCPCreateReservationThread.h"
 #include "threads/xwDHCPCreateScopeThread.h"
@@ -293,13 +295,23 @@ TEST_F(DHCPScopeThreadsTest, TheNewScopeFormStoresTheAutoAssignmentOnTheRangeThe
 		EXPECT_EQ(cachedFlag(), theCase.itsFlagAfter) << theCase.itsAddress;
 	}
 
-	// A range the central server does not list: a yes kept nowhere fails the save, a no succeeds.
+	// A range the central server does not list: a yes kept nowhere fails the save, saying that the
+	// scope was made, which is read back and cached like any new scope; a no succeeds.
 	size_t theBefore = journalNames(*itsStandin).size();
 	sessiontest::outcome theOutcome = create("10.8.12.0", kNoObjectID, 1);
 	EXPECT_FALSE(theOutcome.itsSuccess);
 	EXPECT_EQ(theOutcome.itsCode, 16403);
-	EXPECT_EQ(theOutcome.itsText, "The range could not be found.");
-	EXPECT_EQ(countOf(namesSince(*itsStandin, theBefore), "IPAMModifyRanges"), 0u);
+	EXPECT_EQ(theOutcome.itsText, "The scope was created, but the automatic assignment of IP addresses was not "
+	                              "stored: its range could not be found.");
+	const std::vector<std::string> theSent = namesSince(*itsStandin, theBefore);
+	EXPECT_EQ(countOf(theSent, "CreateScope"), 1u);
+	EXPECT_EQ(countOf(theSent, "IPAMModifyRanges"), 0u);
+	EXPECT_GT(indexOf(theSent, "GetScopes"), indexOf(theSent, "CreateScope"));
+	std::vector<xwScope> theScopes;
+	gConfig.getScopesByServerID(6, theScopes);
+	EXPECT_EQ(std::count_if(theScopes.begin(), theScopes.end(),
+	                        [](const xwScope& inScope) { return inScope.fromAddress == qvIPAddress("10.8.12.0"); }),
+	          1);
 	theBefore = journalNames(*itsStandin).size();
 	theOutcome = create("10.8.13.0", kNoObjectID, 0);
 	EXPECT_TRUE(theOutcome.itsSuccess) << theOutcome.itsText;

@@ -286,7 +286,8 @@ TEST_F(CustomFieldTest, GenericDefinitionsAndValues)
 TEST_F(CustomFieldTest, AYesNoValueMeansTheSameWhereverItIsReadOrChecked)
 {
 	// Each truth word as the central server may hold it: the editor's value, the text written back
-	// from the editor's holding it as typed, and the form an add command sends.
+	// from the editor's holding it as typed, and the form an add command sends. A stored text that
+	// is no truth word is written back as it is (the editor refuses it only where the user sets it).
 	const struct
 	{
 		const char* itsWord;
@@ -295,7 +296,7 @@ TEST_F(CustomFieldTest, AYesNoValueMeansTheSameWhereverItIsReadOrChecked)
 		const char* itsWritten;
 	} theCases[] = {{"on", "1", "Yes"},    {"OFF", "0", "No"},  {"Yes", "1", "Yes"}, {"n", "0", "No"},
 	                {"T", "1", "Yes"},     {"false", "0", "No"}, {"1", "1", "Yes"},  {"0", "0", "No"},
-	                {"maybe", nullptr, "No"}, {"2", nullptr, "No"}};
+	                {"maybe", nullptr, "maybe"}, {"2", nullptr, "2"}};
 	for (const auto& theCase : theCases)
 	{
 		std::list<qvFieldDef> theDefinitions;

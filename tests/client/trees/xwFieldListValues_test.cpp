@@ -180,6 +180,44 @@ TEST(FieldListValues, YesNoFieldsTakeATruthWordAsOneOrZero)
 	}
 }
 
+TEST(FieldListValues, ACommitChecksWhatWasSetAndLeavesFieldsLeftAloneAsRead)
+{
+	// Values another client stored that this editor would refuse: a yes/no "2", a number out of
+	// its range.
+	qvFieldDef theNumber = intRange(1, 10);
+	theNumber.setID("n");
+	qvFieldDef theText = pickText({}, "", false);
+	theText.setID("t");
+	valueList theObject{{"f", "2"}, {"n", "0"}, {"t", "x"}};
+	xwFieldListController theController;
+	theController.setDefinition({kindDef(qvFieldDef::type_flag, "On"), theNumber, theText});
+	theController.addObject(&theObject);
+	theController.setup(nullptr);
+	xwFieldListControllerElement* theRefused = nullptr;
+	const auto commitRefusal = [&]() -> std::string {
+		try
+		{
+			theController.commit(nullptr);
+			return "";
+		}
+		catch (const xwFieldListController::exception& inError)
+		{
+			theRefused = inError.itsElement;
+			return inError.message().buildMessage();
+		}
+	};
+
+	EXPECT_EQ(commitRefusal(), "");
+	EXPECT_EQ(theObject, (valueList{{"f", "2"}, {"n", "0"}, {"t", "x"}}));
+	theController.getElement("t")->setValue("y");
+	EXPECT_EQ(commitRefusal(), "");
+	EXPECT_EQ(theObject, (valueList{{"f", "2"}, {"n", "0"}, {"t", "y", true}}));
+	// Every field marked as set (a new object): each is checked.
+	theController.setDirty();
+	EXPECT_EQ(commitRefusal(), "Value for \"On\" is not a valid boolean flag.");
+	EXPECT_EQ(theRefused, theController.getElement("f"));
+}
+
 TEST(FieldListValues, HexTextsLoseTheirSeparatorsAndSwitchToASCII)
 {
 	OneField theField(kindDef(qvFieldDef::type_hexStr, "Key"));
