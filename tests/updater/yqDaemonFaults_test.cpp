@@ -11,10 +11,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/netobjects/yqNetResponseUpdate.h"
@@ -167,6 +170,24 @@ long openDescriptors(pid_t inPid)
 	return static_cast<long>(yqListDirectory("/proc/" + std::to_string(inPid) + "/fd").size());
 }
 
+// Whether a descriptor of the process is open on a file of the directory (one without a name too).
+bool holdsFileIn(pid_t inPid, const std::string& inDirectory)
+{
+	char theReal[PATH_MAX];
+	if (!::realpath(inDirectory.c_str(), theReal))
+		return false;
+	const std::string thePrefix = std::string(theReal) + "/";
+	const std::string theDescriptors = "/proc/" + std::to_string(inPid) + "/fd";
+	for (const std::string& theName : yqListDirectory(theDescriptors))
+	{
+		char theTarget[PATH_MAX];
+		const ssize_t theLength = ::readlink((theDescriptors + "/" + theName).c_str(), theTarget, sizeof(theTarget));
+		if (theLength > 0 && std::string(theTarget, static_cast<size_t>(theLength)).rfind(thePrefix, 0) == 0)
+			return true;
+	}
+	return false;
+}
+
 // The number of times the text occurs.
 class yqDaemonFaultTest : public yqDaemonFixture
 {
@@ -216,6 +237,41 @@ protected:
 			return nullptr;
 		}
 		return theInstall;
+	}
+
+	// Restarts the daemon with these test settings (variable and value) in its environment.
+	void restartWith(const std::vector<std::pair<std::string, std::string>>& inSettings)
+	{
+		ASSERT_NE(itsDaemon->stop(), -1);
+		for (const auto& theSetting : inSettings)
+			::setenv(theSetting.first.c_str(), theSetting.second.c_str(), 1);
+		const bool theStarted = itsDaemon->start({"-ll", "3"});
+		for (const auto& theSetting : inSettings)
+			::unsetenv(theSetting.first.c_str());
+		ASSERT_TRUE(theStarted) << itsDaemon->log();
+	}
+
+	// Where no file without a name can be made: uploads collect their bytes in the request.
+	std::pair<std::string, std::string> withoutStoringFiles() const
+	{
+		return {"QV_TEST_STORING_DIRECTORY", itsEnvironment.inWork("missing")};
+	}
+
+	// Another peer logs on and uploads a small package: 0 once it stores and verifies it.
+	un16 otherPeerUploads(const std::string& inName, std::string& outMessage)
+	{
+		auto thePeer = loggedOn();
+		if (!thePeer)
+			return 0xFFFF;
+		const std::string thePackage = "the package of " + inName;
+		const std::string theSignature = yqTestSigner::sign(thePackage);
+		const un16 theCode =
+		    thePeer->request(yqNResUploadToServer::yqNResUploadToServer_type,
+		                     yqUploadPayload(1, inName, "", theSignature, static_cast<un32>(thePackage.size()), thePackage),
+		                     nullptr, &outMessage);
+		if (theCode == 0 && thePeer->packageState(theSignature) != 2)
+			outMessage = "not verified";
+		return theCode;
 	}
 
 	// A peer that has logged on; null (with a failure) when it could not.
@@ -302,6 +358,22 @@ protected:
 				break;
 		}
 		return true;
+	}
+
+	// Sends a packet of more bytes of the upload inRefId every 200 ms until an answer comes, within
+	// inLimitMs; false when none came.
+	static bool trickleUntilAnswered(const qvtest::RawSocket& inSocket, un16 inRefId, int inLimitMs, un16& outRefId,
+	                                 un16& outError)
+	{
+		const auto theEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(inLimitMs);
+		for (int i = 0; i < 1000 && std::chrono::steady_clock::now() < theEnd; ++i)
+		{
+			if (!inSocket.sendAll(requestFrame(inRefId, yqNResUploadToServer::yqNResUploadToServer_type, 0, "t")))
+				return false;
+			if (nextAnswer(inSocket, 200, outRefId, outError))
+				return true;
+		}
+		return false;
 	}
 
 	// Starts an upload that declares the largest size on the connection with its first packet only,
@@ -863,6 +935,99 @@ TEST_F(yqDaemonFaultTest, AStoringUploadThatStallsIsRefusedAndLetsTheNextOneStor
 	EXPECT_EQ(thePeer->packageState(theSignature), 2);
 	// The staller's connection stays, and its next upload is a new one.
 	EXPECT_TRUE(startLargestUpload(theStaller, 4, "stall.tar"));
+	EXPECT_TRUE(itsDaemon->isRunning());
+}
+
+// An upload whose signature can verify nothing is refused as soon as its header is in, whether the
+// daemon stores the bytes in a file without a name or, where it cannot make one, collects them: it
+// never holds the one storing upload's place, so another peer's upload stores at once.
+TEST_F(yqDaemonFaultTest, AnUploadWhoseSignatureCanVerifyNothingIsRefusedAtOnceAndHoldsNoPlace)
+{
+	for (const bool theCollected : {false, true})
+	{
+		SCOPED_TRACE(theCollected ? "collected" : "stored");
+		if (theCollected)
+			restartWith({withoutStoringFiles()});
+		qvtest::RawSocket thePeer = plainLoggedOn();
+		ASSERT_TRUE(thePeer.isValid());
+		// A mebibyte declared, the header and a packet of it sent; the last packet never comes.
+		const std::vector<un8> theUpload = yqUploadPayload(1, "zz.tar", "", "ZZ", 1024 * 1024, std::string(30000, 'z'));
+		ASSERT_TRUE(sendRequest(thePeer, 2, yqNResUploadToServer::yqNResUploadToServer_type, theUpload, false));
+		un16 theRefId = 0;
+		un16 theError = 0;
+		EXPECT_TRUE(nextAnswer(thePeer, 5000, theRefId, theError)) << "the upload was taken";
+		EXPECT_EQ(theRefId, 2);
+		EXPECT_EQ(theError, 772);
+		// What it sends after the refusal is dropped.
+		ASSERT_TRUE(thePeer.sendAll(requestFrame(2, yqNResUploadToServer::yqNResUploadToServer_type, 0, "more")));
+		std::string theMessage;
+		EXPECT_EQ(otherPeerUploads(theCollected ? "collected.tar" : "stored.tar", theMessage), 0) << theMessage;
+	}
+	EXPECT_TRUE(itsDaemon->isRunning());
+}
+
+// Where no file without a name can be made, an admitted upload is watched as one that stores: one
+// that sends too slowly, and one that sends more than it declared (at once or later), is refused
+// within two intervals, and the next upload stores. (Stored, the same holds for more than declared.)
+TEST_F(yqDaemonFaultTest, ACollectedUploadThatStallsOrSendsMoreThanDeclaredIsRefusedAndLetsTheNextOneStore)
+{
+	struct Case
+	{
+		const char* itsName;
+		bool itsCollected;
+		un32 itsDeclared;
+		// The package bytes of the first packets; then a byte at a time.
+		std::vector<size_t> itsPackets;
+	};
+	const Case kCases[] = {
+	    {"stored, more than declared", false, 1000, {2000}},
+	    {"collected, too slow", true, 1024 * 1024, {1000}},
+	    {"collected, more than declared at once", true, 1000, {2000}},
+	    {"collected, more than declared later", true, 40000, {30000, 30000}},
+	};
+	bool theCollectedDaemon = false;
+	restartWith({{"QV_TEST_STORING_PROGRESS_MS", "1000"}});
+	un16 theUploads = 0;
+	for (const Case& theCase : kCases)
+	{
+		SCOPED_TRACE(theCase.itsName);
+		if (theCase.itsCollected != theCollectedDaemon)
+		{
+			restartWith({{"QV_TEST_STORING_PROGRESS_MS", "1000"}, withoutStoringFiles()});
+			theCollectedDaemon = theCase.itsCollected;
+		}
+		qvtest::RawSocket theSlow = plainLoggedOn();
+		ASSERT_TRUE(theSlow.isValid());
+		const std::string theName = "slow" + std::to_string(++theUploads) + ".tar";
+		const std::vector<un8> theHeader =
+		    yqUploadPayload(1, theName, "", yqTestSigner::sign(theName), theCase.itsDeclared, "");
+		un8 theFlags = tagqvNetObjectHandlerHeader::flag_firstPacket;
+		std::string theData(theHeader.begin(), theHeader.end());
+		for (const size_t thePacket : theCase.itsPackets)
+		{
+			theData += std::string(thePacket, 's');
+			ASSERT_TRUE(
+			    theSlow.sendAll(requestFrame(2, yqNResUploadToServer::yqNResUploadToServer_type, theFlags, theData)));
+			theFlags = 0;
+			theData.clear();
+		}
+		// Once a package state is answered on the connection, the packets before it are taken: the
+		// upload is admitted, with a file without a name where it stores.
+		const std::string theState("NONE", 5);
+		ASSERT_TRUE(sendRequest(theSlow, 3, yqNResUploadPackageInfo::yqNResUploadPackageInfo_type,
+		                        std::vector<un8>(theState.begin(), theState.end()), true));
+		un16 theRefId = 0;
+		un16 theError = 0xFFFF;
+		ASSERT_TRUE(nextAnswer(theSlow, 10000, theRefId, theError));
+		ASSERT_EQ(theRefId, 3);
+		EXPECT_EQ(holdsFileIn(itsDaemon->pid(), itsEnvironment.temp()), !theCase.itsCollected);
+
+		ASSERT_TRUE(trickleUntilAnswered(theSlow, 2, 15000, theRefId, theError)) << "the upload was never refused";
+		EXPECT_EQ(theRefId, 2);
+		EXPECT_EQ(theError, yqUploadResponse::kBusyCode);
+		std::string theMessage;
+		EXPECT_EQ(otherPeerUploads("next" + std::to_string(theUploads) + ".tar", theMessage), 0) << theMessage;
+	}
 	EXPECT_TRUE(itsDaemon->isRunning());
 }
 

@@ -243,13 +243,31 @@ TEST_F(yqDaemonTest, UploadsAreVerifiedAndBounded)
 	EXPECT_EQ(yqReadFile(itsEnvironment.inTemp("good.tar")), theBytes);
 	EXPECT_EQ(upload(*thePeer, "good.tar", theBytes, theSignature, &theMessage), 1545) << theMessage;
 
-	// Wrong signatures: of other bytes, one byte short.
-	for (const std::string& theBad : {yqTestSigner::sign("other"), theSignature.substr(2)})
+	// Wrong signatures: one of other bytes fails its check over the stored file; one that can
+	// verify nothing (one byte short, not hexadecimal) is refused with the header, by the file's
+	// name, also for a package already on the appliance (no bytes).
+	struct BadCase
 	{
-		EXPECT_EQ(upload(*thePeer, "bad.tar", theBytes, theBad, &theMessage), 1541);
-		EXPECT_EQ(theMessage, "Error updating file \"" + itsEnvironment.inTemp("bad.tar") + "\". Verification failed.");
+		const char* itsName;
+		std::string itsBytes;
+		std::string itsSignature;
+		un16 itsCode;
+		std::string itsFile;
+	};
+	const BadCase kBad[] = {
+	    {"bad.tar", theBytes, yqTestSigner::sign("other"), 1541, itsEnvironment.inTemp("bad.tar")},
+	    {"bad.tar", theBytes, theSignature.substr(2), 772, "bad.tar"},
+	    {"bad.tar", theBytes, "ZZ", 772, "bad.tar"},
+	    {"sub/bad.tar", theBytes, theSignature.substr(0, theSignature.size() - 1) + "G", 772, "bad.tar"},
+	    {"bad.tar", "", "ZZ", 772, "bad.tar"},
+	};
+	for (const BadCase& theBad : kBad)
+	{
+		SCOPED_TRACE(theBad.itsSignature);
+		EXPECT_EQ(upload(*thePeer, theBad.itsName, theBad.itsBytes, theBad.itsSignature, &theMessage), theBad.itsCode);
+		EXPECT_EQ(theMessage, "Error updating file \"" + theBad.itsFile + "\". Verification failed.");
 		EXPECT_FALSE(yqExists(itsEnvironment.inTemp("bad.tar")));
-		EXPECT_EQ(thePeer->packageState(theBad), 0);
+		EXPECT_EQ(thePeer->packageState(theBad.itsSignature), 0);
 	}
 
 	// A declared size that does not match the bytes.

@@ -214,7 +214,6 @@ TEST(yqUploadCheck, StoresThePackageBytesInAFileWithoutANameAsTheyArrive)
 	    {"cut short", uploadRequest(theSignature, theSize, theBytes.substr(0, theBytes.size() - 1)), {30000}, false,
 	     false},
 	    {"more than declared", uploadRequest(theSignature, theSize - 1, theBytes), {30000}, false, false},
-	    {"unusable signature", uploadRequest("ABCD", theSize, theBytes), {30000}, true, false},
 	};
 	for (const Case& theCase : kCases)
 	{
@@ -526,33 +525,105 @@ TEST(yqUploadCheck, AStoringUploadWhoseHeaderIsPastTheLimitIsRefusedWithoutItsAd
 	}
 }
 
+// A storing upload whose signature can verify nothing is refused as soon as its header is in, before
+// its admission is asked, and takes none of its bytes; a package already on the appliance (the
+// header alone) too. A usable signature of any bytes is asked for.
+TEST(yqUploadCheck, AStoringUploadWhoseSignatureCanVerifyNothingIsRefusedWithItsHeader)
+{
+	qvTempDirectory theDirectory;
+	const std::string& theBytes = sample().itsBytes;
+	const std::string& theSignature = sample().itsSignature;
+	struct Case
+	{
+		const char* itsName;
+		std::string itsSignature;
+		bool itsUsable;
+	};
+	const Case kCases[] = {
+	    {"usable", yqTestSigner::sign("other bytes"), true},
+	    {"not hexadecimal", "ZZ", false},
+	    {"hexadecimal, far too short", "ABCD", false},
+	    {"one byte short", theSignature.substr(2), false},
+	    {"one byte long", theSignature + "00", false},
+	    {"an odd digit", theSignature.substr(1), false},
+	    {"a letter that is no digit", theSignature.substr(0, theSignature.size() - 1) + "G", false},
+	    {"empty", "", false},
+	};
+	for (const Case& theCase : kCases)
+	{
+		for (const bool theLocal : {false, true})
+		{
+			SCOPED_TRACE(std::string(theCase.itsName) + (theLocal ? ", the header alone" : ""));
+			const std::string theWhole =
+			    uploadRequest(theCase.itsSignature, static_cast<un32>(theBytes.size()), theLocal ? "" : theBytes);
+			const size_t theHeader = headerLength(theCase.itsSignature);
+			qvCollectedBytes theRequest;
+			yqUploadCheck theCheck;
+			int theAsked = 0;
+			theCheck.storeIn(theDirectory.path(), [&](size_t) {
+				++theAsked;
+				return true;
+			});
+			// The header ends within the first piece; the package bytes follow in packets.
+			feed(theCheck, theRequest, theWhole, {theHeader + 10, 30000});
+			EXPECT_EQ(theCheck.isRefused(), !theCase.itsUsable);
+			EXPECT_EQ(theCheck.hasUnusableSignature(), !theCase.itsUsable);
+			EXPECT_FALSE(theCheck.isHeaderTooLong());
+			EXPECT_EQ(theAsked, theCase.itsUsable && !theLocal ? 1 : 0);
+			EXPECT_EQ(theRequest.size(), theHeader);
+			EXPECT_EQ(theCheck.storingCount(), theCase.itsUsable && !theLocal ? theWhole.size() : 0u);
+			EXPECT_EQ(theCheck.arrivedCount(), theWhole.size() - theHeader);
+			EXPECT_FALSE(theCheck.finishStoring().itsVerified);
+		}
+	}
+	{
+		// Without storing, such a signature is left to the package code.
+		qvCollectedBytes theRequest;
+		yqUploadCheck theCheck;
+		const std::string theWhole = uploadRequest("ZZ", static_cast<un32>(theBytes.size()), theBytes);
+		feed(theCheck, theRequest, theWhole, {30000});
+		EXPECT_FALSE(theCheck.isRefused());
+		EXPECT_FALSE(theCheck.hasUnusableSignature());
+		EXPECT_EQ(theRequest.size(), theWhole.size());
+	}
+	EXPECT_TRUE(yqListDirectory(theDirectory.path()).empty());
+}
+
 // An admitted upload that takes less than the minimum in an interval stalls: the watch calls back
 // once, and the end of the watch tells it. One that keeps sending, however slowly its interval
-// passes, does not.
+// passes, does not. More bytes than declared are no progress once the declared ones are in, also
+// where they are collected and no longer hashed.
 TEST(yqUploadCheck, AnAdmittedUploadThatMakesTooLittleProgressStalls)
 {
 	qvTempDirectory theDirectory;
 	const std::string& theBytes = sample().itsBytes;
 	const std::string& theSignature = sample().itsSignature;
-	const std::string theWhole = uploadRequest(theSignature, static_cast<un32>(theBytes.size()), theBytes);
 	struct Case
 	{
 		const char* itsName;
 		un32 itsIntervalMs;
-		// The bytes sent: the header and the first package bytes only, or all of them, a packet
-		// every few milliseconds.
+		// The bytes sent: the header and the first package bytes only (itsPackets of them), or all
+		// of them, a packet every few milliseconds.
 		bool itsAll;
 		// Collected in the request, where no file for storing can be made.
 		bool itsCollected;
+		// The declared size (0: the package's).
+		un32 itsDeclared = 0;
+		size_t itsPackets = 1;
 	};
 	const Case kCases[] = {
 	    {"stops after its first packet", 100, false, false},
 	    {"keeps sending", 200, true, false},
 	    {"collected, stops after its first packet", 100, false, true},
+	    {"stored, more than declared", 100, false, false, 1000},
+	    {"collected, more than declared in its first packet", 100, false, true, 1000},
+	    {"collected, more than declared later", 100, false, true, 40000, 2},
 	};
 	for (const Case& theCase : kCases)
 	{
 		SCOPED_TRACE(theCase.itsName);
+		const std::string theWhole = uploadRequest(
+		    theSignature, theCase.itsDeclared ? theCase.itsDeclared : static_cast<un32>(theBytes.size()), theBytes);
 		qvCollectedBytes theRequest;
 		yqUploadCheck theCheck;
 		std::promise<void> theStall;
@@ -562,7 +633,8 @@ TEST(yqUploadCheck, AnAdmittedUploadThatMakesTooLittleProgressStalls)
 			if (++theCalls == 1)
 				theStall.set_value();
 		});
-		const size_t theEnd = theCase.itsAll ? theWhole.size() : headerLength(theSignature) + 30000;
+		const size_t theEnd =
+		    theCase.itsAll ? theWhole.size() : headerLength(theSignature) + 30000 * theCase.itsPackets;
 		for (size_t thePosition = 0; thePosition < theEnd; thePosition += 30000)
 		{
 			theCheck.append(theRequest, reinterpret_cast<const un8*>(theWhole.data()) + thePosition,
@@ -580,6 +652,14 @@ TEST(yqUploadCheck, AnAdmittedUploadThatMakesTooLittleProgressStalls)
 		if (!theCase.itsCollected)
 		{
 			EXPECT_EQ(theCheck.finishStoring().itsVerified, theCase.itsAll);
+		}
+		else
+		{
+			// Bytes cut short are hashed as they are; more than declared have no hash at all, and the
+			// verdict does not wait for one.
+			EXPECT_EQ(theCheck.covers(theRequest.data(), headerLength(theSignature), theRequest.size(), theSignature),
+			          theCase.itsDeclared == 0);
+			EXPECT_FALSE(theCheck.verify());
 		}
 		EXPECT_EQ(theCalls.load(), theCase.itsAll ? 0 : 1);
 	}

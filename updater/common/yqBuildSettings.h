@@ -23,4 +23,9 @@ un32 logOnTimeLimit(un32 inDefault);
 // The interval over which a storing upload must make its minimum progress (ms): the released
 // program's is inDefault.
 un32 storingProgressInterval(un32 inDefault);
+
+// The directory in which a storing upload makes its file without a name (on the file system of the
+// temporary directory, where the file is named once it is verified): the released program's is
+// inDefault, the temporary directory.
+std::string storingDirectory(const std::string& inDefault);
 }

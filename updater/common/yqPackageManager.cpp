@@ -943,6 +943,12 @@ void yqPackageManager::recieveUpload(qvNetReader& inReader, std::string& outSign
 	setUpdateStatus(theSignature, status_verified);
 }
 
+qvErrorMessage yqPackageManager::unusableSignature(qvNetReader& inHeader)
+{
+	inHeader.getUn8();
+	return qvErrorMessage(772, kVerificationFailed, 'f', baseName(inHeader.getConstStrPtr()));
+}
+
 // ---- installation
 
 void yqPackageManager::executeUpdate(const std::string& inSignature, qvErrorMessage& outError)

@@ -87,6 +87,9 @@ public:
 	// once they are complete and verified.
 	void recieveUpload(qvNetReader& inReader, std::string& outSignature, qvErrorMessage& outError,
 	                   yqUploadCheck* inCheck = nullptr);
+	// The refusal of an upload whose signature text can verify no package (772), which comes before
+	// anything is recorded: by the file name of the header that inHeader reads.
+	static qvErrorMessage unusableSignature(qvNetReader& inHeader);
 
 	// ---- Installation ----
 	// Installs the verified package of that signature. The lookup, state, name and directory

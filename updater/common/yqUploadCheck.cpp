@@ -90,14 +90,21 @@ void yqUploadCheck::parseHeader(qvCollectedBytes& ioRequest)
 	const size_t theDeclared = itsDeclared;
 	itsExpected = itsHeaderEnd + theDeclared;
 	auto theCheck = std::make_unique<yqSignatureCheck>(itsSignature);
-	if (theDeclared > yqPackageManager::kMaxPackageSize || !theCheck->isUsable() || ioRequest.size() > itsExpected)
+	const bool theHashing =
+	    theDeclared <= yqPackageManager::kMaxPackageSize && theCheck->isUsable() && ioRequest.size() <= itsExpected;
+	// Bytes that are not hashed still have their progress watched, on the same thread.
+	if (!theHashing && !itsWatching)
 	{
 		itsGivenUp = true;
 		return;
 	}
-	// From now on the block holds all declared bytes without moving.
-	ioRequest.reserve(itsExpected);
-	itsCheck = std::move(theCheck);
+	if (theHashing)
+	{
+		// From now on the block holds all declared bytes without moving.
+		ioRequest.reserve(itsExpected);
+		itsCheck = std::move(theCheck);
+	}
+	itsHashing = theHashing;
 	itsBase = ioRequest.data();
 	itsHashed = itsHeaderEnd;
 	itsAvailable = ioRequest.size();
@@ -109,6 +116,7 @@ void yqUploadCheck::parseHeader(qvCollectedBytes& ioRequest)
 	{
 		// No thread to be had: the package code checks the bytes itself.
 		itsCheck.reset();
+		itsHashing = false;
 		itsGivenUp = true;
 	}
 }
@@ -119,18 +127,29 @@ void yqUploadCheck::hashLoop()
 	for (;;)
 	{
 		waitWatching(theLock, [this] {
-			return itsStopping || itsAvailable - itsHashed >= kBatch || (itsFinishing && itsAvailable > itsHashed);
+			return itsStopping ||
+			       (itsHashing && (itsAvailable - itsHashed >= kBatch || (itsFinishing && itsAvailable > itsHashed)));
 		});
 		if (itsStopping)
 			return;
 		const size_t theFrom = itsHashed;
 		const size_t theTo = itsAvailable;
+		itsUpdating = true;
 		theLock.unlock();
 		itsCheck->update(itsBase + theFrom, theTo - theFrom);
 		theLock.lock();
+		itsUpdating = false;
 		itsHashed = theTo;
 		itsChanged.notify_all();
 	}
+}
+
+void yqUploadCheck::endHashing()
+{
+	std::unique_lock<std::mutex> theLock(itsMutex);
+	itsHashing = false;
+	// A hash under way still reads the block.
+	itsChanged.wait(theLock, [this] { return !itsUpdating; });
 }
 
 void yqUploadCheck::stopHashing()
@@ -159,17 +178,14 @@ void yqUploadCheck::append(qvCollectedBytes& ioRequest, const un8* inData, size_
 		appendStored(ioRequest, inData, inLength);
 		return;
 	}
-	if (itsCheck && ioRequest.size() + inLength > itsExpected)
-	{
-		// More than declared: the block may move, so the hashing ends before it grows.
-		stopHashing();
-		itsCheck.reset();
-		itsGivenUp = true;
-	}
+	// More than declared: the block may move, so the hashing ends before it grows (the bytes are
+	// still counted for the watch of the progress).
+	if (itsHashing && ioRequest.size() + inLength > itsExpected)
+		endHashing();
 	ioRequest.append(inData, inLength);
 	if (itsGivenUp)
 		return;
-	if (!itsCheck)
+	if (!itsHasher.joinable())
 	{
 		parseHeader(ioRequest);
 		return;
@@ -178,7 +194,7 @@ void yqUploadCheck::append(qvCollectedBytes& ioRequest, const un8* inData, size_
 	{
 		std::lock_guard<std::mutex> theLock(itsMutex);
 		itsAvailable = ioRequest.size();
-		theWake = itsAvailable - itsHashed >= kBatch;
+		theWake = itsHashing && itsAvailable - itsHashed >= kBatch;
 	}
 	if (theWake)
 		itsChanged.notify_all();
@@ -189,21 +205,25 @@ bool yqUploadCheck::covers(const un8* inRequest, size_t inHeaderEnd, size_t inSi
 	if (!itsCheck)
 		return false;
 	std::lock_guard<std::mutex> theLock(itsMutex);
-	return itsBase == inRequest && itsHeaderEnd == inHeaderEnd && itsAvailable == inSize && itsSignature == inSignature;
+	return itsHashing && itsBase == inRequest && itsHeaderEnd == inHeaderEnd && itsAvailable == inSize &&
+	       itsSignature == inSignature;
 }
 
 bool yqUploadCheck::verify()
 {
 	if (!itsCheck)
 		return false;
+	bool theHashed = false;
 	{
 		std::unique_lock<std::mutex> theLock(itsMutex);
+		theHashed = itsHashing;
 		itsFinishing = true;
 		itsChanged.notify_all();
-		itsChanged.wait(theLock, [this] { return itsHashed == itsAvailable; });
+		if (theHashed)
+			itsChanged.wait(theLock, [this] { return itsHashed == itsAvailable; });
 	}
 	stopHashing();
-	const bool theVerdict = itsCheck->verify();
+	const bool theVerdict = theHashed && itsCheck->verify();
 	itsCheck.reset();
 	return theVerdict;
 }
@@ -225,7 +245,15 @@ void yqUploadCheck::appendStored(qvCollectedBytes& ioRequest, const un8* inData,
 	}
 	ioRequest.append(inData, inLength);
 	if (!itsHeaderRead)
+	{
 		itsHeaderRead = readHeader(ioRequest);
+		// A signature that can verify nothing is refused with the header, before the admission.
+		if (itsHeaderRead && !yqSignatureCheck(itsSignature).isUsable())
+		{
+			itsUnusableSignature = true;
+			itsMode = mode::refused;
+		}
+	}
 	if (!itsHeaderRead)
 	{
 		// Not complete yet; one longer than the limit never will be. Such an upload is refused, as
@@ -237,23 +265,26 @@ void yqUploadCheck::appendStored(qvCollectedBytes& ioRequest, const un8* inData,
 		}
 		return;
 	}
-	if (ioRequest.size() == itsHeaderEnd)
-		return;
-	// The first package bytes.
-	if (itsDeclared > yqPackageManager::kMaxPackageSize)
-		itsMode = mode::dropping;
-	else if (itsAdmit && !itsAdmit(itsHeaderEnd + itsDeclared))
-		itsMode = mode::refused;
-	else if (startStoring())
-		itsMode = mode::storing;
-	else
+	if (itsMode == mode::collecting)
 	{
-		// No file, memory or thread for storing: the request collects the bytes, hashed as they come,
-		// and the watch is the hashing thread's.
-		itsDirectory.clear();
-		beginProgressWatch();
-		parseHeader(ioRequest);
-		return;
+		if (ioRequest.size() == itsHeaderEnd)
+			return;
+		// The first package bytes.
+		if (itsDeclared > yqPackageManager::kMaxPackageSize)
+			itsMode = mode::dropping;
+		else if (itsAdmit && !itsAdmit(itsHeaderEnd + itsDeclared))
+			itsMode = mode::refused;
+		else if (startStoring())
+			itsMode = mode::storing;
+		else
+		{
+			// No file, memory or thread for storing: the request collects the bytes, hashed as they
+			// come (up to the declared ones), and the watch is the hashing thread's.
+			itsDirectory.clear();
+			beginProgressWatch();
+			parseHeader(ioRequest);
+			return;
+		}
 	}
 	takePackageBytes(ioRequest.data() + itsHeaderEnd, ioRequest.size() - itsHeaderEnd);
 	ioRequest.truncate(itsHeaderEnd);

@@ -13,10 +13,11 @@
 // request keeps the header only. The file gets a name (linkTo) only after the package
 // code has seen that all declared bytes arrived, were written and verified; otherwise it vanishes with
 // the check. A declared size above the limit makes the check count the bytes and drop them, and so
-// does an upload that its admission refuses or whose header is too long to be admitted. When the
-// file or the thread cannot be had, the check collects the bytes in the request and hashes them as
-// they arrive, as without storeIn. The blocks of the file are reserved ahead only when its file
-// system has room for all declared bytes.
+// does an upload that its admission refuses, whose header is too long to be admitted or whose
+// signature can verify nothing (refused with its header). When the file or the thread cannot be
+// had, the check collects the bytes in the request and hashes them as they arrive, as without
+// storeIn. The blocks of the file are reserved ahead only when its file system has room for all
+// declared bytes.
 #pragma once
 
 #include <atomic>
@@ -47,7 +48,7 @@ public:
 
 	// Appends a packet's bytes to the request collected in ioRequest. A header (update type, three
 	// C strings, the size) that is not complete within its first bytes, a size above the limit, an
-	// unusable signature or more bytes than declared end the check: the package code then checks
+	// unusable signature or more bytes than declared end the hashing: the package code then checks
 	// the bytes itself.
 	void append(qvCollectedBytes& ioRequest, const un8* inData, size_t inLength);
 
@@ -73,11 +74,14 @@ public:
 	using admission = std::function<bool(size_t inHeld)>;
 	// Stores the package bytes in an unnamed file of this directory; called before the first append.
 	// An upload that inAdmit refuses takes none of its bytes: they are counted and dropped. So is
-	// one whose header is not complete within kHeaderLimit bytes (the admission never sees it).
+	// one whose header is not complete within kHeaderLimit bytes, and one whose header's signature
+	// can verify nothing, as soon as the header is in (the admission sees neither).
 	void storeIn(const std::string& inDirectory, admission inAdmit = admission());
 	bool isRefused() const { return itsMode == mode::refused; }
 	// Refused for a header longer than kHeaderLimit.
 	bool isHeaderTooLong() const { return itsHeaderTooLong; }
+	// Refused for a signature that can verify nothing (not hexadecimal, or not of the key's length).
+	bool hasUnusableSignature() const { return itsUnusableSignature; }
 	// While the bytes are stored: the header and the declared bytes (see admission); else 0.
 	size_t storingCount() const { return itsMode == mode::storing ? itsHeaderEnd + itsDeclared : 0; }
 	// True when the package bytes went to the check and not into the request, which then holds the
@@ -105,7 +109,8 @@ public:
 	static constexpr size_t kMinimumProgress = 64 * 1024;
 	static constexpr un32 kProgressInterval = 30000;
 	// Watches the progress from the admission on (stored, or collected where storing cannot be
-	// had), every inIntervalMs; called before the first append. An upload that makes less is
+	// had; also once more bytes than declared arrive, which are no progress once the declared ones
+	// are in), every inIntervalMs; called before the first append. An upload that makes less is
 	// stalled from then on: inOnStall is called once, on a thread of the check. Time that the
 	// arriving bytes wait for a free block is not theirs.
 	void watchProgress(un32 inIntervalMs, std::function<void()> inOnStall);
@@ -127,7 +132,11 @@ private:
 	// itsSignature, itsHeaderEnd and itsDeclared; false while it is not complete within them.
 	bool readHeader(const qvCollectedBytes& inRequest);
 	void parseHeader(qvCollectedBytes& ioRequest);
+	// The thread of collected bytes: hashes them while itsHashing, and watches their progress.
 	void hashLoop();
+	// More bytes than declared are collected: the hashing ends (its verdict is false), and the
+	// thread goes on watching the progress.
+	void endHashing();
 	void stopHashing();
 	// Asks every thread of the check to stop and joins the given ones that run.
 	void stopThreads(std::initializer_list<std::thread*> inThreads);
@@ -172,12 +181,15 @@ private:
 	std::unique_ptr<yqSignatureCheck> itsCheck;
 
 	// Shared with the hashing thread, under itsMutex: the bytes of the block at itsBase up to
-	// itsAvailable are complete, those up to itsHashed are hashed.
+	// itsAvailable are complete, those up to itsHashed are hashed (while itsHashing; itsUpdating
+	// while the thread reads the block).
 	std::mutex itsMutex;
 	std::condition_variable itsChanged;
 	const un8* itsBase = nullptr;
 	size_t itsAvailable = 0;
 	size_t itsHashed = 0;
+	bool itsHashing = false;
+	bool itsUpdating = false;
 	bool itsFinishing = false;
 	bool itsStopping = false;
 	std::thread itsHasher;
@@ -189,6 +201,7 @@ private:
 	admission itsAdmit;
 	bool itsHeaderRead = false;
 	bool itsHeaderTooLong = false;
+	bool itsUnusableSignature = false;
 	size_t itsDeclared = 0;
 	// Counted on the connection's thread, read by the progress watch.
 	std::atomic<size_t> itsArrived{0};

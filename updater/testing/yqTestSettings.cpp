@@ -1,7 +1,9 @@
 // The settings of the test build of the daemon: the test key pair's public key, the appliance's
 // fixed paths looked up below the directory that QV_TEST_SYSTEM_ROOT names, the log-on time limit
-// that QV_TEST_LOGON_TIME_LIMIT_MS sets and the storing uploads' progress interval that
-// QV_TEST_STORING_PROGRESS_MS sets (both in milliseconds).
+// that QV_TEST_LOGON_TIME_LIMIT_MS sets, the storing uploads' progress interval that
+// QV_TEST_STORING_PROGRESS_MS sets (both in milliseconds) and the directory of their files without
+// a name that QV_TEST_STORING_DIRECTORY sets (one where none can be made: the uploads collect their
+// bytes in the request instead).
 #include <cstdlib>
 
 #include "common/yqBuildSettings.h"
@@ -40,4 +42,12 @@ un32 yqBuildSettings::logOnTimeLimit(un32 inDefault)
 un32 yqBuildSettings::storingProgressInterval(un32 inDefault)
 {
 	return milliseconds("QV_TEST_STORING_PROGRESS_MS", inDefault);
+}
+
+std::string yqBuildSettings::storingDirectory(const std::string& inDefault)
+{
+	const char* const theDirectory = std::getenv("QV_TEST_STORING_DIRECTORY");
+	if (!theDirectory || !*theDirectory)
+		return inDefault;
+	return theDirectory;
 }

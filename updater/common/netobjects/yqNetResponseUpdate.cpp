@@ -39,7 +39,8 @@ std::atomic<const yqUploadResponse*> yqUploadResponse::sStoring{nullptr};
 
 yqUploadResponse::yqUploadResponse()
 {
-	itsUploadCheck.storeIn(yqPackageManager::getTempDirectory(), [this](size_t inHeld) { return admit(inHeld); });
+	itsUploadCheck.storeIn(yqBuildSettings::storingDirectory(yqPackageManager::getTempDirectory()),
+	                       [this](size_t inHeld) { return admit(inHeld); });
 	itsUploadCheck.watchProgress(yqBuildSettings::storingProgressInterval(yqUploadCheck::kProgressInterval),
 	                             [this] { stalled(); });
 }
@@ -121,6 +122,11 @@ un16 yqUploadResponse::copyFromNet(const un8* inData, un32 inLength, bool inLast
 	{
 		if (itsUploadCheck.isHeaderTooLong())
 			setErrorMessage(772, qvStandardTexts::kUnexpectedData);
+		else if (itsUploadCheck.hasUnusableSignature())
+		{
+			qvNetReader theHeader(itsInData.data(), static_cast<un32>(itsInData.size()));
+			getErrorMessage() = yqPackageManager::unusableSignature(theHeader);
+		}
 		return getErrorCode();
 	}
 	if (inLast && !itsUploadCheck.endProgressWatch())

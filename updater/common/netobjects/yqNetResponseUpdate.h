@@ -22,10 +22,11 @@ class yqPackageManager;
 // A storing upload counts its declared bytes against its connection's bound on what it holds (a
 // refusal: 259), and one upload of the daemon stores at a time: while one does, another is refused
 // before its first package byte is taken (kBusyCode). An upload whose header is longer than the
-// check reads (yqUploadCheck::kHeaderLimit) is refused with 772 once that many bytes are in. The
-// upload that stores must keep making progress (yqUploadCheck::kMinimumProgress in each
-// kProgressInterval): one that does not lets another store at once and is refused with kBusyCode
-// and kStalledText.
+// check reads (yqUploadCheck::kHeaderLimit) is refused with 772 once that many bytes are in, and one
+// whose signature can verify nothing with 772 as soon as its header is in, before it may store. The
+// upload that stores (or collects its bytes, where no file for them can be made) must keep making
+// progress (yqUploadCheck::kMinimumProgress in each kProgressInterval): one that does not lets
+// another store at once and is refused with kBusyCode and kStalledText.
 class yqUploadResponse : public qvThreadedNetResponse
 {
 public:
