@@ -18,8 +18,6 @@
 
 namespace
 {
-constexpr const char* kParserUnknownArgument = "Unknown argument \"$x\".";
-
 bool isParserBlank(int inChar)
 {
 	return inChar == ' ' || inChar == '\t';
@@ -234,7 +232,7 @@ void xwCmdlineParser::validateArgs(un32 inRequired, un32 inMaximum, const std::s
 	if (inArgs.size() < inRequired)
 		throwMissingArgument();
 	if (inArgs.size() > inMaximum)
-		throw qvException(kArgumentError, kParserUnknownArgument, 'x', inArgs[inMaximum]);
+		throw qvException(kArgumentError, kUnknownArgumentText, 'x', inArgs[inMaximum]);
 
 	// The item names: "required|optional", each a comma-separated list; read in place.
 	const std::string theNames = qvStringUtils::lowercase(inItemNames);
@@ -252,7 +250,7 @@ void xwCmdlineParser::validateArgs(un32 inRequired, un32 inMaximum, const std::s
 
 	for (const auto& theItem : inItems)
 		if (!namesInclude(theRequired, theItem.first) && !namesInclude(theOptional, theItem.first))
-			throw qvException(kArgumentError, kParserUnknownArgument, 'x', theItem.first);
+			throw qvException(kArgumentError, kUnknownArgumentText, 'x', theItem.first);
 	// The missing required name reported is the lowest in byte order.
 	std::string_view theMissing;
 	forEachName(theRequired, [&](std::string_view inName) {

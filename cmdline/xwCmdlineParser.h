@@ -37,6 +37,8 @@ public:
 	// A text that is no legal MAC address ($s).
 	static constexpr const char* kIllegalMACText = "\"$s\" is not a legal MAC address.";
 	static constexpr const char* kMissingNamedArgumentText = "Missing argument \"$x\".";
+	// A word or item that the command does not take ($x).
+	static constexpr const char* kUnknownArgumentText = "Unknown argument \"$x\".";
 	// A server name or address that no cached server has ($s).
 	static constexpr const char* kNotConnectedText = "You are not connected to the server \"$s\".";
 	// The gates of the commands that need a right or a module.

@@ -1,7 +1,6 @@
 // The commands of qvcmd that belong to no object family: ending the program, pausing, echo, the
 // stopwatch, the version, the connection state, the prompting mode, script files, and the
 // session commands login, sendMessage, who and users.
-#include <climits>
 #include <iostream>
 #include <limits>
 #include <map>
@@ -75,15 +74,20 @@ std::string dateTimeText(const qvDateTime& inTime)
 
 bool xwApplicationSkin::doCmdQuit(std::istream& inArguments)
 {
-	skipBlanks(inArguments);
-	if (inArguments.peek() != std::char_traits<char>::eof())
-	{
-		// A number beyond an int gives the nearest limit, a word that is no number 0.
-		int theCode = 0;
-		inArguments >> theCode;
-		itsExitCode = theCode;
-	}
+	// The run ends in any case. Without a word the exit code stays; a word that is no exit code
+	// (no number, or one beyond 0-255, which the shell would see wrapped round) is refused, and the
+	// failed command ends the run with 255 instead of a code the script did not ask for.
 	itsEndOfInput = true;
+	const std::string theWord = plainWord(inArguments);
+	if (theWord.empty())
+		return true;
+	un8 theCode = 0;
+	if (!qvStringUtils::strToUn8(theWord.c_str(), theCode))
+	{
+		reportText(xwCmdlineParser::kIncorrectArgumentText);
+		return false;
+	}
+	itsExitCode = theCode;
 	return true;
 }
 
@@ -176,21 +180,25 @@ bool xwApplicationSkin::doCmdExecute(std::istream& inArguments)
 		return false;
 	}
 	un32 theCount = 1;
-	bool theCountRead = true;
 	const std::string theWord = plainWord(inArguments);
 	if (qvStringUtils::lowercase(theWord) == "cont")
 		theCount = kContinuousCount;
 	else if (!theWord.empty() && !qvStringUtils::strToUn32(theWord.c_str(), theCount))
 	{
-		// The file still runs once; the command fails with its message.
+		// A refused line queues nothing.
 		reportText(xwCmdlineParser::kIncorrectArgumentText);
-		theCount = 1;
-		theCountRead = false;
+		return false;
+	}
+	const std::string theExtra = plainWord(inArguments);
+	if (!theExtra.empty())
+	{
+		qvMessageReporter::reportMessage(qvMessage(xwCmdlineParser::kUnknownArgumentText, 'x', theExtra));
+		return false;
 	}
 	// After everything already queued: inside a script the file runs when the script is done.
 	for (un32 i = 0; i < theCount; ++i)
 		queueScriptFile(theFile);
-	return theCountRead;
+	return true;
 }
 
 bool xwApplicationSkin::doCmdLogin(std::istream& inArguments)
@@ -204,17 +212,19 @@ bool xwApplicationSkin::doCmdLogin(std::istream& inArguments)
 		thePassword = "-";
 		theSingleSignOn = true;
 	}
-	// The end of the input at a prompt cancels the log-on: an empty password is not sent for it.
-	bool theAnswered = theServer.empty() ? promptUser("Server: ", theServer, false) : true;
-	if (theAnswered && theUser.empty())
-		theAnswered = promptUser("User: ", theUser, false);
-	if (theAnswered && thePassword.empty())
-		theAnswered = promptUser("Password: ", thePassword, true);
-	if (!theAnswered)
-	{
-		reportText("Login failed. No password was given.");
+	// What is missing is asked for, in quiet mode not: nothing is read then (a script's next line
+	// would become the answer, a command's text the password). The end of the input at a prompt,
+	// or quiet mode, cancels the log-on, naming what is missing: an empty password is not sent.
+	auto theGiven = [this](const char* inPrompt, std::string& ioValue, bool inHidden, const char* inMissing) {
+		if (!ioValue.empty() || (!itsQuietMode && promptUser(inPrompt, ioValue, inHidden)))
+			return true;
+		reportText(inMissing);
 		return false;
-	}
+	};
+	if (!theGiven("Server: ", theServer, false, "Login failed. No server was given.") ||
+	    !theGiven("User: ", theUser, false, "Login failed. No user name was given.") ||
+	    !theGiven("Password: ", thePassword, true, "Login failed. No password was given."))
+		return false;
 	if (theUser.empty())
 	{
 		reportText("Login failed. User name is missing.");

@@ -103,8 +103,42 @@ TEST(xwCommandLoop, AnExecuteInsideAScriptRunsAfterEverythingQueuedBeforeIt)
 	const QvcmdResult theErrors = theRunner.run({"-q"}, "execute\nexecute missing.scr\nexecute inner.scr x\n");
 	EXPECT_EQ(linesOf(theErrors.itsOutput),
 	          (Lines{"65535 Command missing an argument.", "65535 Error opening file \"missing.scr\".",
-	                 "65535 Incorrect argument for a command.", "inner"}));
+	                 "65535 Incorrect argument for a command."}));
 	EXPECT_EQ(theErrors.itsExitCode, 255);
+}
+
+// A refused execute queues nothing: the file does not run, and the run fails. A word after the
+// count is refused, not ignored.
+TEST(xwCommandLoop, ExecuteRunsItsFileOnlyWhenTheWholeLineIsAccepted)
+{
+	struct Case
+	{
+		const char* itsCommands;
+		Lines itsOutput;
+		int itsExitCode;
+	};
+	const std::string theIncorrect = "65535 Incorrect argument for a command.";
+	const Case theCases[] = {
+	    {"execute one.q -1", {theIncorrect}, 255},
+	    {"execute one.q abc", {theIncorrect}, 255},
+	    {"execute one.q 4294967296", {theIncorrect}, 255},
+	    {"execute one.q 2 extra", {"65535 Unknown argument \"extra\"."}, 255},
+	    {"execute one.q cont more", {"65535 Unknown argument \"more\"."}, 255},
+	    {"execute one.q 2", {"one", "one"}, 0},
+	    {"execute one.q", {"one"}, 0},
+	    {"execute \"one.q\" 1   ", {"one"}, 0},
+	    {"execute one.q 0", {}, 0},
+	    // The file runs after everything queued before it: a quit that comes first ends the run.
+	    {"execute one.q 2;quit", {}, 0},
+	};
+	QvcmdRunner theRunner;
+	theRunner.writeFile("one.q", "echo one\n");
+	for (const Case& theCase : theCases)
+	{
+		const QvcmdResult theResult = theRunner.run({"-q", theCase.itsCommands});
+		EXPECT_EQ(linesOf(theResult.itsOutput), theCase.itsOutput) << theCase.itsCommands;
+		EXPECT_EQ(theResult.itsExitCode, theCase.itsExitCode) << theCase.itsCommands;
+	}
 }
 
 TEST(xwCommandLoop, ExecuteContQueuesTheFile65535Times)
@@ -176,12 +210,11 @@ TEST(xwCommandLoop, ExitCodes)
 	    // ...unless a later quit gives the code.
 	    {"bogus;quit 0", 0},
 	    {"bogus;quit 7", 7},
-	    {"quit word", 0},
+	    {"quit word", 255},
 	    {"quit -1", 255},
 	    {"exit 4;echo not run", 4},
 	    {"quit 99999999999", 255},
 	    {"sleep -1", 255},
-	    // The file runs once after a count that is no number, and the command failed.
 	    {"execute once.scr x", 255},
 	};
 	QvcmdRunner theRunner;
@@ -191,6 +224,43 @@ TEST(xwCommandLoop, ExitCodes)
 		const QvcmdResult theResult = theRunner.run({"-q", theCase.itsCommands});
 		EXPECT_EQ(theResult.itsExitCode, theCase.itsExitCode) << theCase.itsCommands;
 		EXPECT_EQ(theResult.itsOutput.find("not run"), std::string::npos);
+	}
+}
+
+// quit takes an exit code from 0 to 255 or none; anything else is refused and the run still ends,
+// with 255, so that a script that asked to fail does not end as a success.
+TEST(xwCommandLoop, QuitRefusesWhatIsNoExitCodeAndEndsTheRunWith255)
+{
+	struct Case
+	{
+		const char* itsCommands;
+		int itsExitCode;
+		bool itsRefused;
+	};
+	const Case theCases[] = {
+	    {"quit 0", 0, false},
+	    {"quit 255", 255, false},
+	    {"quit   7  ", 7, false},
+	    {"bogus;quit 0", 0, false},
+	    {"quit", 0, false},
+	    {"quit 256", 255, true},
+	    {"quit 65536", 255, true},
+	    {"quit 4294967296", 255, true},
+	    {"quit abc", 255, true},
+	    {"quit -1", 255, true},
+	    {"quit 3x", 255, true},
+	    {"exit 1000", 255, true},
+	};
+	QvcmdRunner theRunner;
+	for (const Case& theCase : theCases)
+	{
+		const QvcmdResult theResult = theRunner.run({"-q", std::string(theCase.itsCommands) + ";echo not run"});
+		EXPECT_EQ(theResult.itsExitCode, theCase.itsExitCode) << theCase.itsCommands;
+		const Lines theLines = linesOf(theResult.itsOutput);
+		const bool theRefused =
+		    !theLines.empty() && theLines.back() == "65535 Incorrect argument for a command.";
+		EXPECT_EQ(theRefused, theCase.itsRefused) << theCase.itsCommands << "\n" << theResult.itsOutput;
+		EXPECT_EQ(theResult.itsOutput.find("not run"), std::string::npos) << theCase.itsCommands;
 	}
 }
 
@@ -335,10 +405,10 @@ TEST(xwCommandLoop, LogonMessagesWithoutServerOrUserComeAfterTheFirstCommand)
 	EXPECT_EQ(linesOf(theNoServer.itsOutput), (Lines{"first", "65535 Login failed. Server name is missing."}));
 	EXPECT_EQ(theNoServer.itsExitCode, 255);
 	// -s alone queues a log-on with an empty user: login asks for it and for the password (read
-	// from a standard input that is no terminal as it is).
-	const QvcmdResult theAsks = theRunner.run({"-q", "-s", kClosedServer}, "someone\nsecret\necho after\n");
+	// from a standard input that is no terminal as it is), except in quiet mode.
+	const QvcmdResult theAsks = theRunner.run({"-s", kClosedServer}, "someone\nsecret\necho after\n");
 	EXPECT_EQ(theAsks.itsOutput.rfind("User: Password: ", 0), 0u) << theAsks.itsOutput;
-	EXPECT_EQ(theAsks.itsOutput.substr(theAsks.itsOutput.size() - 6), "after\n") << theAsks.itsOutput;
+	EXPECT_NE(theAsks.itsOutput.find("qvcmd> after\n"), std::string::npos) << theAsks.itsOutput;
 	EXPECT_EQ(theAsks.itsOutput.find("secret"), std::string::npos) << theAsks.itsOutput;
 	// A password never reaches the log, also at the debug level.
 	const QvcmdResult theLogged = theRunner.run({"-q", "-ll", "7", "-s", kClosedServer, "-u", "someone", "-p",

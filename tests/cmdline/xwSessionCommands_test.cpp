@@ -134,34 +134,76 @@ TEST_F(xwSessionCommands, ARefusedPasswordPrintsTheLoginMessageAndFailsTheComman
 	EXPECT_EQ(theLater.itsOutput, "true\n");
 }
 
-// The end of the input at the user or password prompt cancels the log-on: no Login is sent (an
-// empty password would count as a failed log-on of that user). A standard input that is no
-// terminal gives its lines as the answers, the password too.
+// The end of the input at the server, user or password prompt cancels the log-on and says what
+// is missing: no Login is sent (an empty password would count as a failed log-on of that user). A
+// standard input that is no terminal gives its lines as the answers, the password too.
 TEST_F(xwSessionCommands, TheEndOfInputAtALogonPromptSendsNothing)
 {
 	struct Case
 	{
 		std::vector<std::string> itsArguments;
 		std::string itsInput;
+		std::string itsMessage;
 	};
+	const std::string theNoPassword = "Login failed. No password was given.";
 	const Case theCases[] = {
-	    {{"-q", "-s", itsServer, "-u", "admin"}, ""},
-	    {{"-q", "-s", itsServer}, "admin\n"},
-	    {{"-q", "-s", itsServer}, ""},
-	    {{"-q"}, "login " + itsServer + " admin\n"},
+	    {{"-s", itsServer, "-u", "admin"}, "", theNoPassword},
+	    {{"-s", itsServer}, "admin\n", theNoPassword},
+	    {{"-s", itsServer}, "", "Login failed. No user name was given."},
+	    {{}, "login " + itsServer + " admin\n", theNoPassword},
+	    {{}, "login " + itsServer + "\n", "Login failed. No user name was given."},
+	    {{}, "login\n", "Login failed. No server was given."},
 	};
 	for (const Case& theCase : theCases)
 	{
 		const QvcmdResult theResult = itsRunner.run(theCase.itsArguments, theCase.itsInput);
-		EXPECT_NE(theResult.itsOutput.find("65535 Login failed. No password was given.\n"), std::string::npos)
+		EXPECT_NE(theResult.itsOutput.find("65535 " + theCase.itsMessage + "\n"), std::string::npos)
 		    << theResult.itsOutput;
 		EXPECT_EQ(theResult.itsExitCode, 255) << theResult.itsOutput;
 	}
 	EXPECT_TRUE(qvclienttest::journalLines(*itsStandin, "Login").empty()) << itsStandin->journal();
 	const QvcmdResult thePiped =
-	    itsRunner.run({"-q", "-s", itsServer, "-u", "admin"}, std::string(kAdminPassword) + "\nisConnected\n");
-	EXPECT_EQ(thePiped.itsOutput, "Password: true\n");
+	    itsRunner.run({"-s", itsServer, "-u", "admin"}, std::string(kAdminPassword) + "\nisConnected\n");
+	EXPECT_EQ(thePiped.itsOutput.rfind("Password: ", 0), 0u) << thePiped.itsOutput;
+	EXPECT_NE(thePiped.itsOutput.find("true\n"), std::string::npos) << thePiped.itsOutput;
 	EXPECT_EQ(thePiped.itsExitCode, 0);
+}
+
+// Quiet mode prompts for nothing: a log-on that lacks its server, user name or password reads
+// nothing from standard input and sends nothing to the server; it fails naming what is missing,
+// and the lines that follow run as commands, as after any failed log-on.
+TEST_F(xwSessionCommands, InQuietModeALogonThatLacksAnItemReadsNothingAndSendsNothing)
+{
+	const QvcmdResult theVersion = itsRunner.run({"-q", "version"});
+	const std::vector<std::string> theVersionLines = xwcmdtest::linesOf(theVersion.itsOutput);
+	ASSERT_EQ(theVersionLines.size(), 1u) << theVersion.itsOutput;
+	struct Case
+	{
+		std::vector<std::string> itsArguments;
+		std::string itsLogin;
+		std::string itsMessage;
+	};
+	const Case theCases[] = {
+	    {{"-q", "-s", itsServer, "-u", "admin"}, "", "Login failed. No password was given."},
+	    {{"-q", "-s", itsServer}, "", "Login failed. No user name was given."},
+	    {{"-q"}, "login " + itsServer + " admin\n", "Login failed. No password was given."},
+	    {{"-q"}, "login " + itsServer + "\n", "Login failed. No user name was given."},
+	    {{"-q"}, "login\n", "Login failed. No server was given."},
+	};
+	for (const Case& theCase : theCases)
+	{
+		const QvcmdResult theResult = itsRunner.run(theCase.itsArguments, theCase.itsLogin + "isConnected\nversion\n");
+		EXPECT_EQ(xwcmdtest::linesOf(theResult.itsOutput),
+		          (std::vector<std::string>{"65535 " + theCase.itsMessage, "false", theVersionLines[0]}))
+		    << theCase.itsLogin;
+		EXPECT_EQ(theResult.itsExitCode, 255) << theCase.itsLogin;
+	}
+	// Not even a connection was made.
+	EXPECT_TRUE(itsStandin->journalNames().empty()) << itsStandin->journal();
+	// A password given with -p still logs on.
+	const QvcmdResult theGiven = runAs("admin", kAdminPassword, "isConnected");
+	EXPECT_EQ(theGiven.itsOutput, "true\n");
+	EXPECT_EQ(theGiven.itsExitCode, 0);
 }
 
 // A connection whose handler ended under a request (here the stand-in closes it instead of
