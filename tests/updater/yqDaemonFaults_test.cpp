@@ -13,7 +13,9 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -315,21 +317,25 @@ protected:
 		return theSocket;
 	}
 
+	// The payload of a log-on with the fingerprint.
+	static std::vector<un8> logOnPayload(const char* inFingerPrint)
+	{
+		qvDynamicNetWriter theLogOn(256);
+		theLogOn.putString("admin");
+		theLogOn.putString("password");
+		theLogOn.putString(inFingerPrint);
+		theLogOn.putUn32(0);
+		theLogOn.putUn32(0);
+		return std::vector<un8>(theLogOn.getBuffer(), theLogOn.getBuffer() + theLogOn.count());
+	}
+
 	// A plain client that has logged on with request 1 (closed, with a failure, when it could not).
 	qvtest::RawSocket plainLoggedOn()
 	{
 		qvtest::RawSocket theSocket = plainClient();
-		qvDynamicNetWriter theLogOn(256);
-		theLogOn.putString("admin");
-		theLogOn.putString("password");
-		theLogOn.putString(kFingerPrint);
-		theLogOn.putUn32(0);
-		theLogOn.putUn32(0);
 		un16 theRefId = 0;
 		un16 theError = 0xFFFF;
-		if (!theSocket.isValid() ||
-		    !sendRequest(theSocket, 1, 1, std::vector<un8>(theLogOn.getBuffer(), theLogOn.getBuffer() + theLogOn.count()),
-		                 true) ||
+		if (!theSocket.isValid() || !sendRequest(theSocket, 1, 1, logOnPayload(kFingerPrint), true) ||
 		    !nextAnswer(theSocket, 10000, theRefId, theError) || theRefId != 1 || theError != 0)
 		{
 			ADD_FAILURE() << "no log-on: " << theRefId << " " << theError;
@@ -1105,7 +1111,9 @@ TEST_F(yqDaemonFaultTest, BeforeItsLogOnAConnectionHoldsOnlyAFewKiB)
 
 // Requests refused before the log-on (of an unknown type, or of one that needs the log-on) end
 // the connection after a few of them, and all connections together write one line about them per
-// interval; a connection that has logged on is answered as before and its refusals are logged.
+// interval; a connection that has logged on is answered as before, and its refusals are logged on
+// a throttle of their own: the first one is written although the interval of those before a log-on
+// has not passed.
 TEST_F(yqDaemonFaultTest, BeforeItsLogOnAConnectionIsClosedAfterAFewRefusedRequestsAndWritesFewLines)
 {
 	constexpr un16 kUnknown = 200;
@@ -1143,7 +1151,7 @@ TEST_F(yqDaemonFaultTest, BeforeItsLogOnAConnectionIsClosedAfterAFewRefusedReque
 		EXPECT_EQ(thePeer->request(kUnknown, {}), 771) << i;
 	EXPECT_TRUE(thePeer->handler()->isConnectionActive());
 	EXPECT_EQ(thePeer->packageState("NONE"), 0);
-	EXPECT_EQ(occurrences(itsDaemon->log(), kLine), 1u + qvNetObjectHandler::kMaxRefusalsBeforeLogOn + 1u);
+	EXPECT_EQ(occurrences(itsDaemon->log(), kLine), 2u) << itsDaemon->log();
 }
 
 // Texts of a peer reach the log with their control characters escaped: an error text with line
@@ -1181,4 +1189,176 @@ TEST_F(yqDaemonFaultTest, APeersErrorTextCannotForgeLogLines)
 	EXPECT_EQ(theLog.find("\nListening started on port [1]"), std::string::npos) << theLog;
 	EXPECT_EQ(theLog.find('\x1B'), std::string::npos) << theLog;
 	EXPECT_TRUE(itsDaemon->isRunning());
+}
+
+namespace
+{
+// The lines that kinds of throttled lines may write in the time: one per interval and kind, and the
+// first of each.
+size_t throttledBound(size_t inKinds, std::chrono::steady_clock::duration inTime)
+{
+	const auto theMs = std::chrono::duration_cast<std::chrono::milliseconds>(inTime).count();
+	return inKinds * (static_cast<size_t>(theMs) / qvNetObjectHandler::kBeforeLogOnLogInterval + 2);
+}
+}
+
+// What a peer does before its log-on, a thousand times on a daemon of its own each: the daemon
+// writes a few lines per interval for it, and its line is still in the log.
+TEST_F(yqDaemonFaultTest, PeersThatHaveNotLoggedOnWriteAFewLinesPerIntervalWhateverTheyDo)
+{
+	constexpr int kTimes = 1000;
+	const std::string kPlainHello = std::string("QVSL") + std::string("\x01\x00\x00\x00\x00\x00", 6);
+	const std::vector<un8> theWrongLogOn = logOnPayload("CENTRAL-OTHER");
+	// Connections the case keeps open for a while.
+	std::deque<qvtest::RawSocket> theKept;
+	struct Case
+	{
+		const char* itsName;
+		const char* itsPreferences;
+		const char* itsLine;
+		// Kinds of lines the case may make (each throttled on its own).
+		size_t itsKinds;
+		// Run once before the events; false when the daemon did not get where the case needs it.
+		std::function<bool()> itsPrepare;
+		// One event; false when the daemon did not answer it as the case expects.
+		std::function<bool()> itsEvent;
+	};
+	const Case theCases[] = {
+	    {"a handshake that does not begin with the magic", "<RequireEncryption value=\"0\" />\n",
+	     "Unexpected error while accepting endpoint. Unable to establish a connection.", 1, nullptr,
+	     [&] {
+		     qvtest::RawSocket theSocket = qvtest::RawSocket::connectLoopback(AF_INET, itsDaemon->port());
+		     return theSocket.sendAll(std::string(10, 'X')) && theSocket.waitForClose(5000);
+	     }},
+	    {"a handshake that asks for no encryption", "<RequireEncryption value=\"1\" />\n",
+	     "refused: the client asked for no encryption.", 2, nullptr,
+	     [&] {
+		     qvtest::RawSocket theSocket = qvtest::RawSocket::connectLoopback(AF_INET, itsDaemon->port());
+		     return theSocket.sendAll(kPlainHello) && theSocket.recvExact(10, 5000).empty();
+	     }},
+	    // Two places: each new connection closes the oldest, which has not logged on.
+	    {"a connection that takes the place of one that has not logged on",
+	     "<RequireEncryption value=\"0\" />\n<MaxCurrentConnections value=\"2\" />\n",
+	     "that has not logged on: its place is taken.", 2, nullptr,
+	     [&] {
+		     theKept.push_back(qvtest::RawSocket::connectLoopback(AF_INET, itsDaemon->port()));
+		     if (!theKept.back().isValid())
+			     return false;
+		     if (theKept.size() <= 2)
+			     return true;
+		     const bool theClosed = theKept.front().waitForClose(5000);
+		     theKept.pop_front();
+		     return theClosed;
+	     }},
+	    // Four connections whose failed log-ons are answered one after the other put the answers of
+	    // the address beyond the longest wait; from then on a failed log-on is closed unanswered.
+	    {"a failed log-on that is not answered",
+	     "<RequireEncryption value=\"0\" />\n<fingerPrint value=\"CENTRAL-FAULTS\" />\n",
+	     "Too many failed log-ons from [", 3,
+	     [&] {
+		     for (int i = 0; i < 4; ++i)
+		     {
+			     theKept.push_back(plainClient());
+			     for (un16 theRefId = 1; theRefId <= 3; ++theRefId)
+				     if (!sendRequest(theKept.back(), theRefId, 1, theWrongLogOn, true))
+					     return false;
+		     }
+		     for (int i = 0; i < 1000; ++i)
+		     {
+			     if (itsDaemon->log().find("Too many failed log-ons") != std::string::npos)
+				     return true;
+			     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+		     }
+		     return false;
+	     },
+	     [&] {
+		     qvtest::RawSocket theSocket = plainClient();
+		     if (!theSocket.isValid() || !sendRequest(theSocket, 1, 1, theWrongLogOn, true))
+			     return false;
+		     // Now and then one is answered later again; the next ones are closed meanwhile.
+		     if (!theSocket.waitForClose(1000))
+			     theKept.push_back(std::move(theSocket));
+		     return true;
+	     }},
+	};
+	for (const Case& theCase : theCases)
+	{
+		SCOPED_TRACE(theCase.itsName);
+		ASSERT_NE(itsDaemon->stop(), -1);
+		theKept.clear();
+		std::ofstream(itsData + "/preferences.cfg") << theCase.itsPreferences;
+		::chmod((itsData + "/preferences.cfg").c_str(), 0600);
+		const size_t theRun = itsDaemon->log().size();
+		ASSERT_TRUE(itsDaemon->start({"-ll", "3"})) << itsDaemon->log().substr(theRun);
+		const size_t theStart = itsDaemon->log().size();
+		const auto theBegin = std::chrono::steady_clock::now();
+		if (theCase.itsPrepare)
+		{
+			ASSERT_TRUE(theCase.itsPrepare()) << itsDaemon->log().substr(theRun);
+		}
+		int theFailures = 0;
+		for (int i = 0; i < kTimes; ++i)
+			if (!theCase.itsEvent())
+				++theFailures;
+		EXPECT_EQ(theFailures, 0);
+		theKept.clear();
+		const auto theTime = std::chrono::steady_clock::now() - theBegin;
+		const std::string theLog = itsDaemon->log();
+		const std::string theLines = theLog.substr(theStart);
+		// Besides the throttled lines, the daemon's start may finish its lines meanwhile.
+		EXPECT_LE(occurrences(theLines, "\n"), throttledBound(theCase.itsKinds, theTime) + 4)
+		    << theLines.substr(0, 4000);
+		EXPECT_NE(theLog.find(theCase.itsLine, theRun), std::string::npos) << theLog.substr(theRun, 4000);
+		EXPECT_NE(theLines.find("such line(s) of connections that have not logged on"), std::string::npos)
+		    << theLines.substr(0, 4000);
+	}
+	// A peer that logs on is served.
+	expectServed("after the floods");
+}
+
+// A peer that has logged on and sends requests of a type the daemon does not serve, again and
+// again, is answered each time, and the log gets a line for them now and then.
+TEST_F(yqDaemonFaultTest, ALoggedOnPeerSendingRequestsOfAnUnknownTypeWritesAFewLinesPerInterval)
+{
+	constexpr un16 kUnknown = 200;
+	constexpr int kTimes = 1000;
+	constexpr int kBatch = 100;
+	const un8 kWhole = tagqvNetObjectHandlerHeader::flag_firstPacket | tagqvNetObjectHandlerHeader::flag_lastPacket;
+	qvtest::RawSocket theClient = plainLoggedOn();
+	ASSERT_TRUE(theClient.isValid());
+	const size_t theStart = itsDaemon->log().size();
+	const auto theBegin = std::chrono::steady_clock::now();
+	un16 theNext = 2;
+	for (int theSent = 0; theSent < kTimes; theSent += kBatch)
+	{
+		std::string theFrames;
+		for (int i = 0; i < kBatch; ++i)
+			theFrames += requestFrame(static_cast<un16>(theNext + i), kUnknown, kWhole, std::string());
+		ASSERT_TRUE(theClient.sendAll(theFrames));
+		for (int i = 0; i < kBatch; ++i)
+		{
+			un16 theRefId = 0;
+			un16 theError = 0;
+			ASSERT_TRUE(nextAnswer(theClient, 10000, theRefId, theError)) << theSent + i;
+			EXPECT_EQ(theRefId, theNext + i);
+			EXPECT_EQ(theError, 771);
+		}
+		theNext = static_cast<un16>(theNext + kBatch);
+	}
+	const auto theTime = std::chrono::steady_clock::now() - theBegin;
+	// Still served.
+	const std::string theState("NONE", 5);
+	ASSERT_TRUE(sendRequest(theClient, theNext, yqNResUploadPackageInfo::yqNResUploadPackageInfo_type,
+	                        std::vector<un8>(theState.begin(), theState.end()), true));
+	un16 theRefId = 0;
+	un16 theError = 0xFFFF;
+	ASSERT_TRUE(nextAnswer(theClient, 10000, theRefId, theError));
+	EXPECT_EQ(theRefId, theNext);
+	EXPECT_EQ(theError, 0);
+	const std::string theLines = itsDaemon->log().substr(theStart);
+	EXPECT_LE(occurrences(theLines, "\n"), throttledBound(1, theTime)) << theLines.substr(0, 4000);
+	EXPECT_NE(theLines.find("Request of type \"200\" is not supported. The server and the client might be "
+	                        "incompatible. (from [127.0.0.1]; 1 such line(s) since the last report)"),
+	          std::string::npos)
+	    << theLines.substr(0, 4000);
 }

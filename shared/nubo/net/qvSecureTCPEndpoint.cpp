@@ -166,6 +166,8 @@ qvNetEndpoint* qvSecureTCPEndpoint::accept()
 		theEndpoint->itsRequireEncryption = itsRequireEncryption;
 		if (theEndpoint->runHandshake(true) == qvNetStatus::kOK)
 			return theEndpoint;
+		if (theEndpoint->refusedPlainClient())
+			qvInfoLog::log(1, theEndpoint->plainRefusalText());
 		theEndpoint->close();
 		delete theEndpoint;
 	}
@@ -318,8 +320,14 @@ un16 qvSecureTCPEndpoint::clientHandshake()
 	return qvNetStatus::kOK;
 }
 
+std::string qvSecureTCPEndpoint::plainRefusalText() const
+{
+	return "Connection from [" + getRemoteHost().dottedFormat(true) + "] refused: the client asked for no encryption.";
+}
+
 un16 qvSecureTCPEndpoint::serverHandshake()
 {
+	itsRefusedPlain = false;
 	qvSLPacketHeader theClient;
 	un16 theStatus = readQVSLPacket(theClient);
 	if (theStatus != qvNetStatus::kOK)
@@ -327,8 +335,7 @@ un16 qvSecureTCPEndpoint::serverHandshake()
 	if (theClient.itsEncrypt == 0 && itsRequireEncryption)
 	{
 		// A plain connection would carry the log-on and everything after it in clear.
-		qvInfoLog::slog(1, "Connection from [%s] refused: the client asked for no encryption.",
-		                getRemoteHost().dottedFormat(true).c_str());
+		itsRefusedPlain = true;
 		return qvNetStatus::kNotOpen;
 	}
 	if (theClient.itsEncrypt == 0)

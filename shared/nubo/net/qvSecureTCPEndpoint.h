@@ -63,6 +63,10 @@ public:
 	// Off by default; an accepted endpoint takes the listening endpoint's choice.
 	void setRequireEncryption(bool inRequire) { itsRequireEncryption = inRequire; }
 	bool requiresEncryption() const { return itsRequireEncryption; }
+	// Whether the last server handshake refused its client so; the caller of connectAsDaemon
+	// writes the line that says so (plainRefusalText), accept writes it itself.
+	bool refusedPlainClient() const { return itsRefusedPlain; }
+	std::string plainRefusalText() const;
 
 	// The store of trusted server keys that the client handshake checks (the default store when
 	// none is given; not owned).
@@ -91,6 +95,7 @@ private:
 	un8 itsCompress;
 	bool itsCrypting = false;
 	bool itsRequireEncryption = false;
+	bool itsRefusedPlain = false;
 	std::vector<un8> itsScratch;
 	std::unique_ptr<Ciphers> itsCiphers;
 	qvServerKeyStore* itsKeyStore = nullptr;

@@ -74,6 +74,28 @@ qvLogThrottle& closingLines()
 	static qvLogThrottle theLines(qvNetObjectHandler::kBeforeLogOnLogInterval);
 	return theLines;
 }
+
+// The handshakes of accepted connections that failed, and those refused for asking for a plain
+// connection.
+qvLogThrottle& handshakeLines()
+{
+	static qvLogThrottle theLines(qvNetObjectHandler::kBeforeLogOnLogInterval);
+	return theLines;
+}
+
+qvLogThrottle& plainRefusalLines()
+{
+	static qvLogThrottle theLines(qvNetObjectHandler::kBeforeLogOnLogInterval);
+	return theLines;
+}
+
+// Requests of a type that is not served, on connections that are not held to the bounds before a
+// log-on: a faulty peer that sends them without end fills the log no more than a few lines a minute.
+qvLogThrottle& unknownTypeLines()
+{
+	static qvLogThrottle theLines(qvNetObjectHandler::kUnknownTypeLogInterval);
+	return theLines;
+}
 }
 
 // ---- construction
@@ -262,13 +284,25 @@ un64 qvNetObjectHandler::collectedDataBound() const
 
 void qvNetObjectHandler::logPeerFailure(const std::string& inText) const
 {
-	un32 theCount = 0;
 	if (!guardedBeforeLogOn())
 		qvInfoLog::log(0, inText);
-	else if (requestLines().occurred(theCount))
-		qvInfoLog::slog(0, "%s (from [%s]; %u such line(s) of connections that have not logged on since the last "
-		                   "report)",
-		                inText.c_str(), itsPeerAddress.dottedFormat(true).c_str(), theCount);
+	else
+		logBeforeLogOn(requestLines(), 0, inText, itsPeerAddress);
+}
+
+void qvNetObjectHandler::logBeforeLogOn(qvLogThrottle& ioLines, int inLevel, const std::string& inText,
+                                        const qvIPv6& inPeer)
+{
+	// A line that the log level leaves out is not counted: the next one written counts only those
+	// that were held back.
+	if (!qvInfoLog::wants(inLevel))
+		return;
+	un32 theCount = 0;
+	if (ioLines.occurred(theCount))
+		qvInfoLog::slog(inLevel,
+		                "%s (from [%s]; %u such line(s) of connections that have not logged on since the last "
+		                "report)",
+		                inText.c_str(), inPeer.dottedFormat(true).c_str(), theCount);
 }
 
 void qvNetObjectHandler::closeBeforeLogOn(un16 inCode, const std::string& inReason)
@@ -431,8 +465,10 @@ void qvNetObjectHandler::serverHandshake()
 	}
 	if (theStatus != qvNetStatus::kOK || !itsEndpoint->isOpen())
 	{
+		if (theEndpoint && theEndpoint->refusedPlainClient())
+			logBeforeLogOn(plainRefusalLines(), 1, theEndpoint->plainRefusalText(), itsPeerAddress);
 		if (!needsToStop())
-			qvInfoLog::log(1, kAcceptFailed);
+			logBeforeLogOn(handshakeLines(), 1, kAcceptFailed, itsPeerAddress);
 		throw qvException(theStatus != qvNetStatus::kOK ? theStatus : qvNetStatus::kNotOpen, kAcceptFailed);
 	}
 	createPacketLayer(theEndpoint->getCompress());
@@ -801,7 +837,12 @@ bool qvNetObjectHandler::createResponseObject(un16 inRefId, un16 inType, qvNetOb
 		const qvErrorMessage theMessage(
 		    771, "Request of type \"$t\" is not supported. The server and the client might be incompatible.", 't',
 		    std::to_string(inType));
-		logPeerFailure(theMessage.buildMessage());
+		un32 theCount = 0;
+		if (guardedBeforeLogOn())
+			logPeerFailure(theMessage.buildMessage());
+		else if (unknownTypeLines().occurred(theCount))
+			qvInfoLog::slog(0, "%s (from [%s]; %u such line(s) since the last report)",
+			                theMessage.buildMessage().c_str(), itsPeerAddress.dottedFormat(true).c_str(), theCount);
 		throw qvException(theMessage);
 	}
 	if (!connectionAuthenticated() && theResponse->needsAuthenticatedConnection())

@@ -26,6 +26,7 @@
 #include "util/qvTimer.h"
 
 class qvConnectionInfo;
+class qvLogThrottle;
 class qvNetEndpoint;
 class qvNetObject;
 class qvNetRequest;
@@ -64,9 +65,13 @@ public:
 	// Beyond either the connection is closed.
 	static constexpr un64 kMaxCollectedBeforeLogOn = 8u * 1024u;
 	static constexpr un32 kMaxRefusalsBeforeLogOn = 3;
-	// Connections that have not logged on write the failures of their requests and their closings
-	// into the log at most once per this interval (ms), with the number since the last such line.
+	// Connections that have not logged on write the failures of their handshakes and requests and
+	// their closings into the log at most once per this interval (ms), with the number since the last
+	// such line.
 	static constexpr un32 kBeforeLogOnLogInterval = 10000;
+	// Any other connection writes the requests of a type it does not serve into the log at most once
+	// per this interval (ms), with the number since the last such line, for all such connections.
+	static constexpr un32 kUnknownTypeLogInterval = 10000;
 	// The refusal of a threaded request beyond that bound.
 	static constexpr un16 kTooManyThreadsCode = 260;
 	static constexpr const char* kTooManyThreadsText =
@@ -138,6 +143,12 @@ public:
 	// A NOP packet; with inAskForAnswer the peer answers it.
 	void sendNop(bool inAskForAnswer);
 	static void stopHandler(qvNetObjectHandler* inHandler);
+	// Writes a line about a peer that has not logged on (a failed handshake, a refusal, a closing)
+	// when its throttle lets it through, that is for all connections of the process at most once
+	// per the throttle's interval (kBeforeLogOnLogInterval for every such throttle), naming the
+	// peer's address and the number of its lines since the last. Each kind of line has a throttle
+	// of its own, so that a flood of one kind leaves the others in the log.
+	static void logBeforeLogOn(qvLogThrottle& ioLines, int inLevel, const std::string& inText, const qvIPv6& inPeer);
 	static void translateExceptionToErrorMessage(const std::exception& inException, qvErrorMessage& ioMessage);
 
 	// ---- response threads of the connection (called by threaded responses on the handler thread)

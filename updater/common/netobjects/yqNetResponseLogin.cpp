@@ -2,6 +2,7 @@
 
 #include "common/yqLogOnBackoff.h"
 #include "debug/qvInfoLog.h"
+#include "debug/qvLogThrottle.h"
 #include "messages/qvMessage.h"
 #include "netobjects/qvNetObjectHandler.h"
 #include "netobjects/qvNetReader.h"
@@ -12,6 +13,13 @@
 namespace
 {
 constexpr const char* kFingerPrintKey = "fingerPrint";
+
+// The connections closed unanswered for their failed log-on, of the whole daemon.
+qvLogThrottle& closedLines()
+{
+	static qvLogThrottle theLines(qvNetObjectHandler::kBeforeLogOnLogInterval);
+	return theLines;
+}
 }
 
 bool yqNResLogin::holdBackFailure()
@@ -25,8 +33,11 @@ bool yqNResLogin::holdBackFailure()
 	if (!yqLogOnBackoff::daemonWide().failed(theHandler->getPeerAddress(), theWait))
 	{
 		if (qvInfoLog::wants(2))
-			qvInfoLog::slog(2, qvMessage("Too many failed log-ons from [$d]: its connection is closed.", 'd',
-			                             getConnectionDescription()));
+		{
+			const qvMessage theLine("Too many failed log-ons from [$d]: its connection is closed.", 'd',
+			                        getConnectionDescription());
+			qvNetObjectHandler::logBeforeLogOn(closedLines(), 2, theLine.buildMessage(), theHandler->getPeerAddress());
+		}
 		// No answer: the connection ends before it is sent.
 		theHandler->stop(qvThread::stopReason_none);
 		return false;

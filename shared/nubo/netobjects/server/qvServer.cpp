@@ -37,6 +37,13 @@ void logMessage(int inLevel, const qvMessage& inMessage)
 		qvInfoLog::slog(inLevel, inMessage);
 }
 
+// The connections closed to make room for others before their log-on, of all servers of the process.
+qvLogThrottle& placeTakenLines()
+{
+	static qvLogThrottle theLines(qvNetObjectHandler::kBeforeLogOnLogInterval);
+	return theLines;
+}
+
 char lowerChar(char inChar)
 {
 	return static_cast<char>(std::tolower(static_cast<unsigned char>(inChar)));
@@ -687,9 +694,11 @@ bool qvServer::makeRoom(const qvIPv6& inPeer, size_t inLimit)
 	{
 		const auto theIt = itsConnections.begin() + static_cast<std::ptrdiff_t>(theGiving->front());
 		qvNetObjectHandler* const theClosed = dynamic_cast<qvNetObjectHandler*>(*theIt);
-		if (qvInfoLog::wants(2))
-			qvInfoLog::slog(2, "Closing a connection of [%s] that has not logged on: its place is taken.",
-			                theClosed->getPeerAddress().dottedFormat(true).c_str());
+		qvNetObjectHandler::logBeforeLogOn(placeTakenLines(), 2,
+		                                   "Closing a connection of [" +
+		                                       theClosed->getPeerAddress().dottedFormat(true) +
+		                                       "] that has not logged on: its place is taken.",
+		                                   theClosed->getPeerAddress());
 		itsConnections.erase(theIt);
 		// Its thread waits for the peer only until it is told to stop.
 		theClosed->stopAndWait(qvThread::stopReason_none);
