@@ -110,9 +110,9 @@ std::vector<un32> rangesHolding(const std::vector<vuzIpamDeviceWithCustomFieldVa
 	return gConfig.getRangesHolding(std::move(theAddresses));
 }
 
-// The import's steps after the reading, alike for both kinds: the check alone (failing when the
-// reader found problems), or the bulk request and what it refused, each refused item named by its
-// text.
+// The import's steps after the reading, alike for both kinds: the check alone, or the bulk request
+// and what it refused, each refused item named by its text. Either fails when the reader left out
+// a line; the import also when the central server refused an item, after the rest was imported.
 template <typename Item, typename Request, typename NameOf>
 bool importItems(const std::vector<Item>& inItems, size_t inProblems, bool inCheckOnly, const char* inFailedText,
                  const char* inFailedHeader, const NameOf& inNameOf)
@@ -124,7 +124,7 @@ bool importItems(const std::vector<Item>& inItems, size_t inProblems, bool inChe
 		return inProblems == 0;
 	}
 	if (inItems.empty())
-		return true;
+		return inProblems == 0;
 	std::vector<vuzImportDataCreateFailure> theFailures;
 	if (!runCSVThread(new xwCommandThread(new Request(inItems, theFailures), true, false, std::string(), 0)))
 		return false;
@@ -135,8 +135,10 @@ bool importItems(const std::vector<Item>& inItems, size_t inProblems, bool inChe
 	for (const vuzImportDataCreateFailure& theFailure : theFailures)
 		if (theFailure.index < inItems.size())
 			theRefused[theFailure.index] = true;
+	// The outcome printed says what went wrong; the failure tells a script.
+	const bool theAllTaken = inProblems == 0 && theFailures.empty();
 	if (std::find(theRefused.begin(), theRefused.end(), false) == theRefused.end())
-		return true;
+		return theAllTaken;
 	// New ranges have no ID in the cache yet: every range is read again (an empty list). For
 	// devices the ranges that hold them; none when no cached range does.
 	std::vector<un32> theIDs;
@@ -144,10 +146,10 @@ bool importItems(const std::vector<Item>& inItems, size_t inProblems, bool inChe
 	{
 		theIDs = rangesHolding(inItems, theRefused);
 		if (theIDs.empty())
-			return true;
+			return theAllTaken;
 	}
 	if (runCSVThread(new xwCommandThread(new vuzNReqGetIPAMRanges(theIDs), true, false, std::string(), 0)))
-		return true;
+		return theAllTaken;
 	return xwCmdlineParser::reportFailure(qvMessage(kReloadFailedText));
 }
 

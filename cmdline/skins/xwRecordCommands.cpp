@@ -416,7 +416,8 @@ bool xwApplicationSkin::doCmdVerify(std::istream& inArguments)
 			std::cout << n << " : " << xwZoneWindow::getRecordErrorMessage(theError).buildMessage() << '\n';
 	}
 	std::cout.flush();
-	return true;
+	// The lines printed are the report: an error among them fails the check, warnings alone do not.
+	return !theWindow->hasErrors();
 }
 
 bool xwApplicationSkin::doCmdDefaultTTL(std::istream& inArguments)

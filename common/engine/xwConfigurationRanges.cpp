@@ -219,42 +219,49 @@ void xwConfiguration::updateIPAMRanges(const std::vector<xwIPAMRange>& inRanges)
 	}
 	else
 	{
-		// A range that moved leaves its old place and is inserted at its new one below.
+		// Each incoming range is matched to the cached one by its ID, never by its bounds: ranges
+		// of equal bounds (one block in two address spaces) are ranges of their own. A range of
+		// the reply that is new, or that moved, is inserted at its place in address order below
+		// (a moved one leaves its old place first).
+		std::set<un32> theSeen;
 		std::set<un32> theMoved;
+		std::vector<const xwIPAMRange*> theInserted;
 		for (const xwIPAMRange& theIncoming : inRanges)
 		{
+			// A range the reply holds twice counts once.
+			if (!theSeen.insert(theIncoming.rangeId).second)
+				continue;
 			const un32 i = getRangeIndex(theIncoming.rangeId);
-			if (i != kNoRange && (itsIPAMRanges[i].from != theIncoming.from || itsIPAMRanges[i].to != theIncoming.to))
+			if (i == kNoRange)
+			{
+				theInserted.push_back(&theIncoming);
+				theChanged = true;
+				continue;
+			}
+			xwIPAMRange& theCached = itsIPAMRanges[i];
+			if (theCached.from != theIncoming.from || theCached.to != theIncoming.to)
 			{
 				theMoved.insert(i);
+				theInserted.push_back(&theIncoming);
 				theChanged = true;
+				continue;
 			}
+			if (!theChanged)
+			{
+				// The inherited site is the cache's own, recomputed below: it is not news from
+				// the server.
+				xwIPAMRange theComparable(theIncoming);
+				theComparable.itsInheritedADSiteID = theCached.itsInheritedADSiteID;
+				theChanged = theCached != theComparable;
+			}
+			theCached = theIncoming;
 		}
 		for (auto theIter = theMoved.rbegin(); theIter != theMoved.rend(); ++theIter)
 			itsIPAMRanges.erase(itsIPAMRanges.begin() + *theIter);
-
-		for (const xwIPAMRange& theIncoming : inRanges)
-		{
-			const auto thePlace =
-			    std::lower_bound(itsIPAMRanges.begin(), itsIPAMRanges.end(), theIncoming, sortByAddress());
-			if (thePlace != itsIPAMRanges.end() && thePlace->rangeId == theIncoming.rangeId)
-			{
-				if (!theChanged)
-				{
-					// The inherited site is the cache's own, recomputed below: it is not news
-					// from the server.
-					xwIPAMRange theComparable(theIncoming);
-					theComparable.itsInheritedADSiteID = thePlace->itsInheritedADSiteID;
-					theChanged = *thePlace != theComparable;
-				}
-				*thePlace = theIncoming;
-			}
-			else
-			{
-				itsIPAMRanges.insert(thePlace, theIncoming);
-				theChanged = true;
-			}
-		}
+		for (const xwIPAMRange* const theIncoming : theInserted)
+			itsIPAMRanges.insert(
+			    std::lower_bound(itsIPAMRanges.begin(), itsIPAMRanges.end(), *theIncoming, sortByAddress()),
+			    *theIncoming);
 	}
 	itsRangeIndex.clear();
 	updateIPAMRangesWithAutoAssign();

@@ -211,9 +211,9 @@ TEST(xwCSVCommands, ASeparatorOfAScriptLine)
 	    "semi.csv", "network_address;subnet_mask;is_subnet;locked;can_auto_assign\n10.7.0.0;255.255.255.0;Y;N;N\n"
 	                "10.7.1.0,255.255.255.0,Y,N,N\n");
 	const std::string theScript = theStandin.runner().writeFile("script.qvcmd", "importdata -v -d; subnets " + thePath + "\n");
-	// The script runs after the command line's commands.
+	// The script runs after the command line's commands; the line it left out fails the import.
 	const QvcmdResult theResult = theStandin.run("execute " + theScript);
-	EXPECT_EQ(theResult.itsExitCode, 0) << theResult.itsOutput;
+	EXPECT_EQ(theResult.itsExitCode, 255) << theResult.itsOutput;
 	// The second line is one field under ';'.
 	EXPECT_EQ(theResult.itsOutput, "Error in file \"" + thePath +
 	                                   "\", line 3. Line contains 1item(s) while header contains 5 item(s).\n"
@@ -355,7 +355,8 @@ TEST(xwCSVCommands, AnImportReadsAgainOnlyTheRangesItChanged)
 	EXPECT_EQ(theStandin.notes("GetIPAMRanges").back(), "ranges=all");
 
 	const QvcmdResult theResult = theStandin.run("importdata devices " + theDevices + ";listHosts 10.70.0.0/24");
-	EXPECT_EQ(theResult.itsExitCode, 0) << theResult.itsOutput;
+	// The refused device fails the import.
+	EXPECT_EQ(theResult.itsExitCode, 255) << theResult.itsOutput;
 	EXPECT_NE(theResult.itsOutput.find("Successfully imported 3 items of 4."), std::string::npos) << theResult.itsOutput;
 	const std::vector<std::string> theAfter = requestsAfter(theStandin, "IPAMBulkAddDevice");
 	ASSERT_FALSE(theAfter.empty());
@@ -388,7 +389,8 @@ TEST(xwCSVCommands, AFailedReloadAfterAnImportIsReportedAfterTheOutcome)
 	EXPECT_EQ(theStandin.requests("IPAMBulkCreateRange").size(), 1u);
 }
 
-// A check gates what follows it: it fails when it printed a problem, the import itself does not.
+// A check gates what follows it: it fails when it printed a problem (an import that left out a
+// line fails too, after sending the rest).
 TEST(xwCSVCommands, ACheckThatFoundProblemsFails)
 {
 	const struct
@@ -403,7 +405,7 @@ TEST(xwCSVCommands, ACheckThatFoundProblemsFails)
 	    {"-c subnets", "10.72.0.0,255.255.255.0,Y,N,N\n10.72.1.0,,Y,N\n", 255, 0},
 	    {"-c subnets", "10.72.0.0,255.255.255.0,Y,N,N\n", 0, 0},
 	    {"-c -v subnets", "", 0, 0},
-	    {"subnets", "10.72.0.0,255.255.255.0,Y,N,N\n10.72.1.0,bad,Y,N,N\n", 0, 1},
+	    {"subnets", "10.72.0.0,255.255.255.0,Y,N,N\n10.72.1.0,bad,Y,N,N\n", 255, 1},
 	};
 	StandinRun theStandin(kCSVFixture);
 	ASSERT_TRUE(theStandin.started());
@@ -421,6 +423,102 @@ TEST(xwCSVCommands, ACheckThatFoundProblemsFails)
 	}
 	const std::string theDevices = theStandin.runner().writeFile("devices.csv", "address\n10.1.2.300\n");
 	EXPECT_EQ(theStandin.run("importdata -c devices " + theDevices).itsExitCode, 255);
+}
+
+// An import that left out a line or had an item refused fails, after importing the rest: the
+// session and the central server then hold the items taken.
+TEST(xwCSVCommands, AnImportThatLeftOutALineOrHadAnItemRefusedFails)
+{
+	const struct
+	{
+		const char* itsName;
+		const char* itsKind;
+		const char* itsFile;
+		int itsExitCode;
+		// The outcome line printed; empty when nothing was sent.
+		const char* itsOutcome;
+		// The command that shows the item taken, and the text it prints for it.
+		const char* itsShow;
+		const char* itsTaken;
+	} theCases[] = {
+	    {"a range line left out", "subnets",
+	     "network_address,subnet_mask,is_subnet,locked,can_auto_assign\n"
+	     "10.80.0.0,255.255.255.0,Y,N,N\n10.80.1.0,bad,Y,N,N\n",
+	     255, "Successfully imported 1 items of 1.", "ipRanges", "\n10.80.0.0/24\n"},
+	    {"a range refused", "subnets",
+	     "network_address,subnet_mask,is_subnet,locked,can_auto_assign\n"
+	     "10.81.0.0,255.255.255.0,Y,N,N\n10.1.2.128-10.1.3.127,,,,\n",
+	     255, "Successfully imported 1 items of 2.", "ipRanges", "\n10.81.0.0/24\n"},
+	    {"every range taken", "subnets", "network_address,subnet_mask,is_subnet,locked,can_auto_assign\n10.82.0.0/24,,Y,N,N\n",
+	     0, "Successfully imported 1 items of 1.", "ipRanges", "\n10.82.0.0/24\n"},
+	    {"every range line left out", "subnets",
+	     "network_address,subnet_mask,is_subnet,locked,can_auto_assign\nbad,,Y,N,N\n", 255, "", "", ""},
+	    {"every range refused", "subnets",
+	     "network_address,subnet_mask,is_subnet,locked,can_auto_assign\n10.1.2.128-10.1.3.127,,,,\n", 255,
+	     "Successfully imported 0 items of 1.", "", ""},
+	    {"a device line left out", "devices", "address,Tag\n10.1.2.20,a\n10.1.2.300,b\n", 255,
+	     "Successfully imported 1 items of 1.", "listHosts 10.1.2.0/24", "\n10.1.2.20 "},
+	    {"a device refused", "devices", "address,Tag\n10.1.2.21,a\n10.250.0.1,b\n", 255,
+	     "Successfully imported 1 items of 2.", "listHosts 10.1.2.0/24", "\n10.1.2.21 "},
+	    {"every device taken", "devices", "address,Tag\n10.1.2.22,a\n", 0, "Successfully imported 1 items of 1.",
+	     "listHosts 10.1.2.0/24", "\n10.1.2.22 "},
+	};
+	StandinRun theStandin(kCSVFixture);
+	ASSERT_TRUE(theStandin.started());
+	for (size_t i = 0; i < std::size(theCases); ++i)
+	{
+		const auto& theCase = theCases[i];
+		SCOPED_TRACE(theCase.itsName);
+		const std::string thePath = theStandin.runner().writeFile("kinds" + std::to_string(i) + ".csv", theCase.itsFile);
+		const size_t theBefore = theStandin.requests("IPAMBulkCreateRange").size() +
+		                         theStandin.requests("IPAMBulkAddDevice").size();
+		// The session that imported shows the item taken (a later command that succeeds leaves the
+		// failure as it is).
+		std::string theCommands = std::string("importdata ") + theCase.itsKind + " " + thePath;
+		if (*theCase.itsShow)
+			theCommands += std::string(";") + theCase.itsShow;
+		const QvcmdResult theResult = theStandin.run(theCommands);
+		EXPECT_EQ(theResult.itsExitCode, theCase.itsExitCode) << theResult.itsOutput;
+		EXPECT_TRUE(messageLines(theResult.itsOutput).empty()) << theResult.itsOutput;
+		const size_t theSent = theStandin.requests("IPAMBulkCreateRange").size() +
+		                       theStandin.requests("IPAMBulkAddDevice").size() - theBefore;
+		EXPECT_EQ(theSent, *theCase.itsOutcome ? 1u : 0u);
+		EXPECT_NE(theResult.itsOutput.find(theCase.itsOutcome), std::string::npos) << theResult.itsOutput;
+		if (!*theCase.itsShow)
+			continue;
+		EXPECT_NE(theResult.itsOutput.find(theCase.itsTaken), std::string::npos) << theResult.itsOutput;
+		// And so does the next session: the central server kept it.
+		const QvcmdResult theNext = theStandin.run(theCase.itsShow);
+		EXPECT_EQ(theNext.itsExitCode, 0) << theNext.itsOutput;
+		EXPECT_NE(theNext.itsOutput.find(theCase.itsTaken), std::string::npos) << theNext.itsOutput;
+	}
+}
+
+// Ranges of equal bounds (one block added twice, as two address spaces may hold it) stay one
+// each in the session through the reloads of imports, and a removal takes one of them.
+TEST(xwCSVCommands, AnImportKeepsRangesOfEqualBoundsOnceEach)
+{
+	StandinRun theStandin(kCSVFixture);
+	ASSERT_TRUE(theStandin.started());
+	const std::string theFirst =
+	    theStandin.runner().writeFile("first.csv", std::string(kRangeHeader) + "10.52.0.0,255.255.255.0,Y,N,N\n");
+	const std::string theSecond =
+	    theStandin.runner().writeFile("second.csv", std::string(kRangeHeader) + "10.53.0.0,255.255.255.0,Y,N,N\n");
+	const std::string kBefore = "10.0.0.5-10.0.0.9\n10.1.2.0/24\n";
+	const std::string kAfter = "2001:db8::/64\n";
+	const QvcmdResult theResult =
+	    theStandin.run("addIPRange 10.51.0.0/24;addIPRange 10.51.0.0/24;importdata subnets " + theFirst +
+	                   ";ipRanges;importdata subnets " + theSecond + ";ipRanges;removeIPRange 10.51.0.0/24;ipRanges");
+	EXPECT_EQ(theResult.itsExitCode, 0) << theResult.itsOutput;
+	EXPECT_EQ(theResult.itsOutput,
+	          "\nSuccessfully imported 1 items of 1.\n" + kBefore + "10.51.0.0/24\n10.51.0.0/24\n10.52.0.0/24\n" + kAfter +
+	              "\nSuccessfully imported 1 items of 1.\n" + kBefore +
+	              "10.51.0.0/24\n10.51.0.0/24\n10.52.0.0/24\n10.53.0.0/24\n" + kAfter + kBefore +
+	              "10.51.0.0/24\n10.52.0.0/24\n10.53.0.0/24\n" + kAfter);
+	EXPECT_EQ(theStandin.requests("IPAMRemoveRanges").size(), 1u);
+	// The central server holds what the session showed last.
+	const QvcmdResult theNext = theStandin.run("ipRanges");
+	EXPECT_EQ(theNext.itsOutput, kBefore + "10.51.0.0/24\n10.52.0.0/24\n10.53.0.0/24\n" + kAfter);
 }
 
 // A file that begins with a UTF-8 byte-order mark, as spreadsheets save "CSV UTF-8", reads as
@@ -470,7 +568,8 @@ TEST(xwCSVCommands, ASubnetFlagOnARangeThatIsNoBlockIsRefused)
 	                      "10.43.4.0,255.255.255.0,1,0,0\n"
 	                      "10.43.5.5-10.43.5.9,,N,Y,N\n");
 	const QvcmdResult theResult = theStandin.run("importdata subnets " + thePath);
-	EXPECT_EQ(theResult.itsExitCode, 0) << theResult.itsOutput;
+	// The lines left out fail the import; the others are imported.
+	EXPECT_EQ(theResult.itsExitCode, 255) << theResult.itsOutput;
 	const std::string theRefusal = "\" is invalid: the range is not one subnet block of 4 or more addresses.\n";
 	EXPECT_EQ(theResult.itsOutput,
 	          "Error in file \"" + thePath + "\", line 2. Item \"is_subnet\" with value \"1" + theRefusal +

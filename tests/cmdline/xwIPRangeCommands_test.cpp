@@ -208,7 +208,6 @@ TEST(xwIPRangeCommands, AMaskWhoseOneBitsAreNotContiguousIsRefusedByEveryCommand
 		std::string itsCommand;
 		// The line it prints.
 		std::string itsLine;
-		// An import skips its problem lines and succeeds.
 		int itsExitCode = 255;
 	};
 	const auto illegalAddress = [](const char* inText) {
@@ -227,8 +226,7 @@ TEST(xwIPRangeCommands, AMaskWhoseOneBitsAreNotContiguousIsRefusedByEveryCommand
 	    {"countFreeAddresses 10.1.2.0/255.0.255.0", "65535 \"10.1.2.0/255.0.255.0\" is not a legal subnet."},
 	    {"importdata subnets " + theFile, "Error in file \"" + theFile +
 	                                          "\", line 2. Item \"network_address\" with value "
-	                                          "\"10.78.0.0/255.255.0.255\" is invalid.",
-	     0},
+	                                          "\"10.78.0.0/255.255.0.255\" is invalid."},
 	    // A mask given in full is read as its prefix length.
 	    {"addIPRange 10.91.0.0/255.255.254.0", "", 0},
 	};

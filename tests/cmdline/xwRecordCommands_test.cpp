@@ -220,3 +220,47 @@ TEST_F(xwRecordCommands, ALabelOver63CharactersIsFoundByVerifyAndRefusedBySave)
 	EXPECT_EQ(theResult.itsExitCode, 255);
 	EXPECT_EQ(journalCount("UpdateZone"), 0u) << itsStandin->journal();
 }
+
+// verify tells a script what it found: an error fails it, warnings alone do not.
+TEST_F(xwRecordCommands, VerifyFailsOnAnErrorAndNotOnWarningsAlone)
+{
+	// The stand-in serves the zone fixture with the naming-conflict warning on.
+	std::string theText = qvTempDirectory::read(fixturePath("qvcmdzones.json"));
+	theText.insert(theText.find('{') + 1, "\n  \"settings\": {\"warnDNSNamingConflicts\": \"1\"},");
+	const std::string theFixture = itsRunner.writeFile("zones.json", theText);
+	for (const char* theZoneFile : {"qvcmdzones-example.zone", "qvcmdzones-clean.zone"})
+		itsRunner.writeFile(theZoneFile, qvTempDirectory::read(fixturePath(theZoneFile)));
+	startStandin(theFixture);
+
+	const std::string theLongOwner(70, 'b');
+	const std::string kConflict = " : Conflict between multiple records with the same name and type";
+	const std::string kLongLabel = " : Name of record has a label longer than 63 characters.";
+	const struct
+	{
+		const char* itsName;
+		std::string itsInput;
+		Lines itsOutput;
+		int itsExitCode;
+	} theCases[] = {
+	    {"a clean zone", "verify clean.example\n", {}, 0},
+	    {"two addresses of one name: warnings", "open clean.example\nadd - -1 host A 10.0.1.2\nverify -\n",
+	     {"2" + kConflict, "3" + kConflict}, 0},
+	    {"a label over 63 characters: an error",
+	     "open clean.example\nadd - -1 " + theLongOwner + " A 10.1.1.2\nverify -\n", {"3" + kLongLabel}, 255},
+	    {"an error beside warnings",
+	     "open clean.example\nadd - -1 host A 10.0.1.2\nadd - -1 " + theLongOwner + " A 10.1.1.2\nverify -\n",
+	     {"2" + kConflict, "3" + kConflict, "4" + kLongLabel}, 255},
+	    {"a record of another zone beside two addresses of www", "verify example.com\n",
+	     {"4" + kConflict, "5" + kConflict,
+	      std::to_string(xwzonetest::kFaultyRecord) + " : This record does not belong in this zone."},
+	     255},
+	};
+	for (const auto& theCase : theCases)
+	{
+		SCOPED_TRACE(theCase.itsName);
+		const QvcmdResult theResult = run(theCase.itsInput);
+		EXPECT_EQ(linesOf(theResult.itsOutput), theCase.itsOutput) << theResult.itsOutput;
+		EXPECT_EQ(theResult.itsExitCode, theCase.itsExitCode);
+	}
+	EXPECT_EQ(journalCount("UpdateZone"), 0u) << itsStandin->journal();
+}

@@ -201,6 +201,46 @@ TEST_F(RangeCacheTest, RangeRules)
 		     EXPECT_EQ(t.takeChanges(), kOneRangeChange) << "a new range";
 		     EXPECT_EQ(cachedRangeIDs(), (std::vector<un32>{1, 2, 3, 4})) << "ranges not sent stay";
 	     }},
+	    {"ranges of equal bounds are each held once: a merge matches the ranges it gets by their IDs",
+	     [](RangeCacheTest& t) {
+		     // One block twice (as in two address spaces): 4 and 5 of 10.51.0.0/24, 6 of 10.52.0.0/24.
+		     const xwIPAMRange theFirst = rangeOf(4, v4(10, 51, 0, 0), v4(10, 51, 0, 255));
+		     xwIPAMRange theSecond = rangeOf(5, v4(10, 51, 0, 0), v4(10, 51, 0, 255));
+		     const xwIPAMRange theNew = rangeOf(6, v4(10, 52, 0, 0), v4(10, 52, 0, 255));
+		     gConfig.updateIPAMRanges({theFirst});
+		     gConfig.updateIPAMRanges({theSecond});
+		     ASSERT_EQ(cachedRangeIDs().size(), 2u);
+		     t.takeChanges();
+		     // Every range read again, with one new range, twice.
+		     gConfig.updateIPAMRanges({theFirst, theSecond, theNew});
+		     EXPECT_EQ(t.takeChanges(), kOneRangeChange);
+		     const std::set<un32> theAll = {4, 5, 6};
+		     std::vector<un32> theIDs = cachedRangeIDs();
+		     EXPECT_EQ(theIDs.size(), 3u);
+		     EXPECT_EQ(std::set<un32>(theIDs.begin(), theIDs.end()), theAll);
+		     gConfig.updateIPAMRanges({theFirst, theSecond, theNew});
+		     EXPECT_TRUE(t.takeChanges().empty());
+		     EXPECT_EQ(cachedRangeIDs(), theIDs);
+		     // A new value of one goes to that one only.
+		     theSecond.itsCustomFields = {{4, "lab"}};
+		     gConfig.updateIPAMRanges({theSecond});
+		     EXPECT_EQ(t.takeChanges(), kOneRangeChange);
+		     EXPECT_EQ(cachedRangeIDs(), theIDs);
+		     xwIPAMRange theRange(0);
+		     ASSERT_TRUE(gConfig.getRangeByID(5, theRange));
+		     EXPECT_EQ(theRange.itsCustomFields.size(), 1u);
+		     ASSERT_TRUE(gConfig.getRangeByID(4, theRange));
+		     EXPECT_TRUE(theRange.itsCustomFields.empty());
+		     // The lookups see both; removing one leaves the other.
+		     EXPECT_EQ(gConfig.getRangesHolding({v4(10, 51, 0, 1), v4(10, 52, 0, 1)}).size(), 2u);
+		     gConfig.removeIPAMRange(4);
+		     theIDs = cachedRangeIDs();
+		     EXPECT_EQ(std::set<un32>(theIDs.begin(), theIDs.end()), (std::set<un32>{5, 6}));
+		     EXPECT_EQ(gConfig.getRangeContaining(v4(10, 51, 0, 1), v4(10, 51, 0, 1)), 5u);
+		     // A reply that holds a range twice adds it once.
+		     gConfig.updateIPAMRanges({theFirst, theFirst});
+		     EXPECT_EQ(cachedRangeIDs().size(), 3u);
+	     }},
 	    {"after a removal the lookups find the ranges at their new places",
 	     [](RangeCacheTest& t) {
 		     gConfig.updateIPAMRanges(nestedAndDisjoint());
