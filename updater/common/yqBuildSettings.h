@@ -6,6 +6,7 @@
 #include <string>
 
 #include "qvTypes.h"
+#include "util/qvIPv6.h"
 
 namespace yqBuildSettings
 {
@@ -23,4 +24,8 @@ un32 logOnTimeLimit(un32 inDefault);
 // The interval over which a storing upload must make its minimum progress (ms): the released
 // program's is inDefault.
 un32 storingProgressInterval(un32 inDefault);
+
+// The address under which the daemon counts a peer's connections before they log on: the released
+// program's is the peer's own.
+qvIPv6 countedAddress(const qvIPv6& inPeer);
 }

@@ -1,7 +1,10 @@
 // The settings of the test build of the daemon: the test key pair's public key, the appliance's
 // fixed paths looked up below the directory that QV_TEST_SYSTEM_ROOT names, the log-on time limit
 // that QV_TEST_LOGON_TIME_LIMIT_MS sets and the storing uploads' progress interval that
-// QV_TEST_STORING_PROGRESS_MS sets (both in milliseconds).
+// QV_TEST_STORING_PROGRESS_MS sets (both in milliseconds), and the address that
+// QV_TEST_LOOPBACK_PEER_COUNTED_AS names, under which the connections of the peer 127.0.0.1 are
+// counted before they log on (so that a test can place that peer in another network than the rest
+// of 127/8).
 #include <cstdlib>
 
 #include "common/yqBuildSettings.h"
@@ -40,4 +43,13 @@ un32 yqBuildSettings::logOnTimeLimit(un32 inDefault)
 un32 yqBuildSettings::storingProgressInterval(un32 inDefault)
 {
 	return milliseconds("QV_TEST_STORING_PROGRESS_MS", inDefault);
+}
+
+qvIPv6 yqBuildSettings::countedAddress(const qvIPv6& inPeer)
+{
+	static const qvIPv6 sCountedAs = [] {
+		const char* const theText = std::getenv("QV_TEST_LOOPBACK_PEER_COUNTED_AS");
+		return theText && *theText ? qvIPv6::from_string(theText) : qvIPv6();
+	}();
+	return !sCountedAs.isZero() && inPeer == qvIPv6(127, 0, 0, 1) ? sCountedAs : inPeer;
 }
