@@ -9,7 +9,9 @@
 //   105  log-on: u32 keep-alive interval, u32 time-out (0 keeps the handler's), then the user name
 //   106  blocker (threaded): waits until stopped, at most 30 s
 //   107  packet log (plain): replies with "<length>[L] " for each request packet
-// QV_TEST_LOG_CHECK_MS sets the period of the log checker.
+// QV_TEST_LOG_CHECK_MS sets the period of the log checker; QV_TEST_LOOPBACK_PEER_COUNTED_AS names
+// the address under which the connections of the peer 127.0.0.1 are counted before they log on
+// (so that a test can place that peer in another network than the rest of 127/8).
 #include <cstdlib>
 #include <string>
 
@@ -23,6 +25,7 @@
 #include "netobjects/server/qvServer.h"
 #include "qvFlavour.h"
 #include "threads/qvThread.h"
+#include "util/qvIPv6.h"
 
 namespace
 {
@@ -180,6 +183,8 @@ public:
 	{
 		if (const char* thePeriod = std::getenv("QV_TEST_LOG_CHECK_MS"))
 			setLogCheckInterval(static_cast<un32>(std::strtoul(thePeriod, nullptr, 10)));
+		if (const char* theCounted = std::getenv("QV_TEST_LOOPBACK_PEER_COUNTED_AS"))
+			itsLoopbackCountedAs = qvIPv6::from_string(theCounted);
 	}
 
 	void preRun() override
@@ -196,6 +201,15 @@ public:
 		itsResponseFactory[106] = &make<Blocker>;
 		itsResponseFactory[107] = &make<PacketLog>;
 	}
+
+protected:
+	qvIPv6 countedAddress(const qvIPv6& inPeer) const override
+	{
+		return !itsLoopbackCountedAs.isZero() && inPeer == qvIPv6(127, 0, 0, 1) ? itsLoopbackCountedAs : inPeer;
+	}
+
+private:
+	qvIPv6 itsLoopbackCountedAs;
 };
 }
 

@@ -1,12 +1,14 @@
 // The log-on of the real daemon as a local user could attack it: the preference file that holds the
 // central server's fingerprint, failed log-ons tried one after the other, and connections that never
-// log on.
+// log on, also from many addresses.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -14,9 +16,12 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "messages/qvException.h"
 #include "netobjects/qvNetObjectHandler.h"
+#include "netobjects/server/qvServer.h"
+#include "support/qvLoopback.h"
 #include "util/qvPreferences.h"
 #include "yqDaemonFixture.h"
 #include "yqTestDaemon.h"
@@ -217,6 +222,67 @@ TEST_F(yqLogOnTest, AConnectionThatDoesNotLogOnInTimeIsClosedAndFreesItsPlace)
 	EXPECT_TRUE(theLoggedOn->handler()->isConnectionActive());
 	EXPECT_EQ(theLoggedOn->packageState("NONE"), 0);
 	EXPECT_NE(itsDaemon->log().find("no log-on within 1500 ms"), std::string::npos) << itsDaemon->log();
+}
+
+// Peers that rotate over the addresses of one network, one connection each, and reconnect as soon
+// as they are closed, close only each other: a central server of another network that waits 1 s
+// between its handshake and its log-on still logs on. The central server connects from 127.0.0.1,
+// which the test build counts as an address of another network than the rest of 127/8.
+TEST_F(yqLogOnTest, AFloodFromOneNetworkLetsTheCentralServerOfAnotherLogOnAfterASecond)
+{
+	::setenv("QV_TEST_LOOPBACK_PEER_COUNTED_AS", "198.51.100.7", 1);
+	const bool theStarted = itsDaemon->start({"-ll", "1"});
+	::unsetenv("QV_TEST_LOOPBACK_PEER_COUNTED_AS");
+	ASSERT_TRUE(theStarted) << itsDaemon->log();
+
+	// 150 connections at a time that never send, from a new address of 127/8 each time.
+	constexpr size_t kFlood = 150;
+	int theSources = 0;
+	auto theNextSource = [&theSources] {
+		const int i = theSources++;
+		return "127.3." + std::to_string(i / 250 % 250) + "." + std::to_string(i % 250 + 1);
+	};
+	std::vector<qvtest::RawSocket> theFlood;
+	for (size_t i = 0; i < kFlood; ++i)
+	{
+		theFlood.push_back(qvtest::RawSocket::connectLoopback(AF_INET, itsDaemon->port(), theNextSource().c_str()));
+		ASSERT_TRUE(theFlood.back().isValid()) << i;
+	}
+	std::atomic<bool> theStop{false};
+	std::atomic<int> theReconnects{0};
+	std::thread theReconnector([&] {
+		const auto theEnd = Clock::now() + std::chrono::seconds(30);
+		while (!theStop.load() && Clock::now() < theEnd)
+		{
+			std::vector<pollfd> thePolls;
+			for (const qvtest::RawSocket& theSocket : theFlood)
+				thePolls.push_back(pollfd{theSocket.get(), POLLIN, 0});
+			if (::poll(thePolls.data(), thePolls.size(), 20) <= 0)
+				continue;
+			for (size_t i = 0; i < theFlood.size(); ++i)
+				if (thePolls[i].revents != 0 && theFlood[i].waitForClose(0))
+				{
+					theFlood[i] =
+					    qvtest::RawSocket::connectLoopback(AF_INET, itsDaemon->port(), theNextSource().c_str());
+					++theReconnects;
+				}
+		}
+	});
+	auto theCentral = connected();
+	if (theCentral)
+	{
+		// A distant central server: its log-on comes a second after the handshake.
+		const int theBefore = theReconnects.load();
+		std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+		std::string theMessage;
+		EXPECT_EQ(theCentral->login("CENTRAL-1", &theMessage), 0) << theMessage;
+		EXPECT_EQ(theCentral->packageState("NONE"), 0);
+		// The flood went on meanwhile.
+		EXPECT_GT(theReconnects.load(), theBefore + static_cast<int>(qvServer::kMaxWaitingPerNetwork));
+	}
+	theStop.store(true);
+	theReconnector.join();
+	EXPECT_TRUE(itsDaemon->isRunning());
 }
 
 // The data directory and the preference file say who may log on and where the daemon writes as

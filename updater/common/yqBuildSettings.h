@@ -6,6 +6,7 @@
 #include <string>
 
 #include "qvTypes.h"
+#include "util/qvIPv6.h"
 
 namespace yqBuildSettings
 {
@@ -28,4 +29,8 @@ un32 storingProgressInterval(un32 inDefault);
 // temporary directory, where the file is named once it is verified): the released program's is
 // inDefault, the temporary directory.
 std::string storingDirectory(const std::string& inDefault);
+
+// The address under which the daemon counts a peer's connections before they log on: the released
+// program's is the peer's own.
+qvIPv6 countedAddress(const qvIPv6& inPeer);
 }

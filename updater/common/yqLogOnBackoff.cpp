@@ -4,7 +4,7 @@
 
 bool yqLogOnBackoff::failed(const qvIPv6& inPeer, un32& outWait)
 {
-	const std::string theKey = networkOf(inPeer);
+	const qvIPv6 theKey = qvIPv6::getPeerNetwork(inPeer);
 	const clock::time_point theNow = clock::now();
 	std::lock_guard<std::mutex> theLock(itsMutex);
 	while (!itsAnswered.empty() && theNow - itsAnswered.front() >= std::chrono::milliseconds(itsBudgetWindow))
@@ -44,19 +44,9 @@ bool yqLogOnBackoff::failed(const qvIPv6& inPeer, un32& outWait)
 
 void yqLogOnBackoff::succeeded(const qvIPv6& inPeer)
 {
-	const std::string theKey = networkOf(inPeer);
+	const qvIPv6 theKey = qvIPv6::getPeerNetwork(inPeer);
 	std::lock_guard<std::mutex> theLock(itsMutex);
 	itsNetworks.erase(theKey);
-}
-
-std::string yqLogOnBackoff::networkOf(const qvIPv6& inPeer)
-{
-	const un8* const theBytes = inPeer.getAddress();
-	if (inPeer.isIPv4() ? theBytes[12] == 127 : inPeer.isLocal())
-		return "loopback";
-	// An IPv4 address is held as ::ffff:a.b.c.d: its /24 is a /120 of the 128 bits.
-	return qvIPv6::getNetworkAddress(inPeer, inPeer.isIPv4() ? 120 : 64).dottedFormat(true) +
-	       (inPeer.isIPv4() ? "/24" : "/64");
 }
 
 yqLogOnBackoff& yqLogOnBackoff::daemonWide()

@@ -1,18 +1,17 @@
-// Holds back the answers to failed log-ons from one network (all loopback addresses as one, an
-// IPv4 /24, an IPv6 /64): the first failure is answered at once, each further one later than the
-// one before (kFirstDelay, doubled up to kLongestDelay), one after the other however many
-// connections and addresses the network uses at a time. A network whose waiting answers would lie
-// more than kLongestWait ahead gets none: its connection is closed instead, and so is every failed
-// log-on beyond kBudgetFailures within kBudgetWindow in the whole daemon. A log-on that succeeds,
-// or kForgetAfter without a failure, forgets the network's failures; a log-on that succeeds is
-// never held back.
+// Holds back the answers to failed log-ons from one network (qvIPv6::getPeerNetwork: all
+// loopback addresses as one, an IPv4 /24, an IPv6 /64): the first failure is answered at once,
+// each further one later than the one before (kFirstDelay, doubled up to kLongestDelay), one after
+// the other however many connections and addresses the network uses at a time. A network whose
+// waiting answers would lie more than kLongestWait ahead gets none: its connection is closed
+// instead, and so is every failed log-on beyond kBudgetFailures within kBudgetWindow in the whole
+// daemon. A log-on that succeeds, or kForgetAfter without a failure, forgets the network's
+// failures; a log-on that succeeds is never held back.
 #pragma once
 
 #include <chrono>
 #include <deque>
 #include <map>
 #include <mutex>
-#include <string>
 
 #include "qvTypes.h"
 #include "util/qvIPv6.h"
@@ -37,9 +36,6 @@ public:
 	bool failed(const qvIPv6& inPeer, un32& outWait);
 	void succeeded(const qvIPv6& inPeer);
 
-	// The network whose failures the peer's count with.
-	static std::string networkOf(const qvIPv6& inPeer);
-
 	// The daemon's one.
 	static yqLogOnBackoff& daemonWide();
 
@@ -55,7 +51,8 @@ private:
 
 	const un32 itsBudgetWindow;
 	std::mutex itsMutex;
-	std::map<std::string, network> itsNetworks;
+	// By the network's address.
+	std::map<qvIPv6, network> itsNetworks;
 	// The times of the failed log-ons answered within the budget's window, oldest first.
 	std::deque<clock::time_point> itsAnswered;
 };

@@ -58,6 +58,11 @@ yqServer* yqServer::getCurrentUpdater()
 	return dynamic_cast<yqServer*>(qvServer::getCurrentServer());
 }
 
+qvIPv6 yqServer::countedAddress(const qvIPv6& inPeer) const
+{
+	return yqBuildSettings::countedAddress(inPeer);
+}
+
 int yqServer::execute(int inArgc, char* inArgv[])
 {
 	return qvServer::execute(inArgc, inArgv);

@@ -36,4 +36,7 @@ public:
 
 	// The running daemon's server object, or null.
 	static yqServer* getCurrentUpdater();
+
+protected:
+	qvIPv6 countedAddress(const qvIPv6& inPeer) const override;
 };

@@ -6,6 +6,7 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -23,7 +24,9 @@ int qvIPEndpoint::itsInitCounter = 0;
 
 namespace
 {
-constexpr int kListenBacklog = 16;
+// The longest queue of connections not yet accepted that the system allows: under a flood of
+// connections a shorter one leaves a peer's connection waiting in retransmissions.
+constexpr int kListenBacklog = SOMAXCONN;
 constexpr size_t kLocalPathLimit = 107;
 // Owner and group may connect to a listening local socket, nobody else.
 constexpr mode_t kLocalSocketMode = 0660;

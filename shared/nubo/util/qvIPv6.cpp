@@ -344,6 +344,15 @@ qvIPv6 qvIPv6::getNetworkAddress(const qvIPv6& inAddress, un16 inLength)
 	return theResult;
 }
 
+qvIPv6 qvIPv6::getPeerNetwork(const qvIPv6& inPeer)
+{
+	// An IPv4 address is held as ::ffff:a.b.c.d: its /24 is a /120 of the 128 bits. No /64 of an
+	// address that is not IPv4 is one of these.
+	if (inPeer.isIPv4() ? inPeer.itsAddress[12] == 127 : inPeer.isLocal())
+		return qvIPv6(127, 0, 0, 0);
+	return getNetworkAddress(inPeer, inPeer.isIPv4() ? 120 : 64);
+}
+
 qvIPv6 qvIPv6::getBroadcastAddress(const qvIPv6& inAddress, un16 inLength)
 {
 	if (inLength >= 128)

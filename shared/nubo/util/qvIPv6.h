@@ -58,6 +58,10 @@ public:
 	// The prefix length when first..last is exactly one CIDR block, else 129.
 	static un16 getSubnetMask(const qvIPv6& inFirst, const qvIPv6& inLast);
 	static qvIPv6 getNetworkAddress(const qvIPv6& inAddress, un16 inLength);
+	// The network whose peers count together where a server counts what peers do by network: all
+	// loopback addresses (127/8 and ::1) are one network, given as 127.0.0.0; an IPv4 address
+	// counts with its /24, any other with its /64, given as the network's address.
+	static qvIPv6 getPeerNetwork(const qvIPv6& inPeer);
 	static qvIPv6 getBroadcastAddress(const qvIPv6& inAddress, un16 inLength);
 	// IPv4 only: address OR NOT mask.
 	static qvIPv6 getBroadcastAddress(const qvIPv6& inAddress, const qvIPv6& inSubnetMask);

@@ -6,8 +6,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -297,6 +300,73 @@ TEST_P(qvIPEndpointFamily, FamilyFilterOfListenAndConnect)
 }
 
 INSTANTIATE_TEST_SUITE_P(Loopback, qvIPEndpointFamily, ::testing::Values(AF_INET, AF_INET6), familyName);
+
+// Connections that a listener has not accepted yet wait in its queue as far as the system allows:
+// a flood of connections does not leave a peer's handshake waiting in retransmissions.
+TEST(qvIPEndpoint, TheListenQueueHoldsAsManyAsTheSystemAllows)
+{
+	qvTestInitThreads();
+	// The system's limit: the smaller of SOMAXCONN and net.core.somaxconn.
+	int theSystemMax = SOMAXCONN;
+	if (FILE* const theFile = std::fopen("/proc/sys/net/core/somaxconn", "r"))
+	{
+		int theValue = 0;
+		if (std::fscanf(theFile, "%d", &theValue) == 1 && theValue > 0 && theValue < theSystemMax)
+			theSystemMax = theValue;
+		std::fclose(theFile);
+	}
+	// The daemon's connection limit is 100: its queue holds at least as many.
+	const int kClients = std::min(100, theSystemMax);
+	ASSERT_GT(kClients, 32) << "the system allows a listen queue of only " << theSystemMax;
+	qvTempDirectory theDir;
+	for (const int theFamily : {AF_INET, AF_INET6, AF_UNIX})
+	{
+		SCOPED_TRACE(theFamily == AF_UNIX ? "local" : qvtest::loopbackText(theFamily));
+		if (theFamily == AF_INET6 && !qvtest::hasIPv6Loopback())
+			continue;
+		qvTCPEndpoint theListener(nullptr, 100);
+		sockaddr_storage theAddress{};
+		socklen_t theLength = 0;
+		if (theFamily == AF_UNIX)
+		{
+			const std::string thePath = theDir / "queue.sock";
+			ASSERT_EQ(theListener.startListenLocal(thePath.c_str()), 0);
+			sockaddr_un* const theLocal = reinterpret_cast<sockaddr_un*>(&theAddress);
+			theLocal->sun_family = AF_UNIX;
+			std::strncpy(theLocal->sun_path, thePath.c_str(), sizeof(theLocal->sun_path) - 1);
+			theLength = sizeof(sockaddr_un);
+		}
+		else
+		{
+			ASSERT_EQ(theListener.startListen(0, loopback(theFamily)), 0);
+			ASSERT_EQ(theListener.getListenSockets().size(), 1u);
+			theLength = sizeof(theAddress);
+			ASSERT_EQ(::getsockname(theListener.getListenSockets()[0], reinterpret_cast<sockaddr*>(&theAddress),
+			                        &theLength),
+			          0);
+		}
+		// Connections that are not accepted meanwhile; one beyond the queue would wait (its SYN
+		// dropped) or be refused at once (a local one).
+		std::vector<RawSocket> theClients;
+		for (int i = 0; i < kClients; ++i)
+		{
+			RawSocket theClient(::socket(theFamily, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+			ASSERT_TRUE(theClient.isValid());
+			const int theResult = ::connect(theClient.get(), reinterpret_cast<const sockaddr*>(&theAddress), theLength);
+			EXPECT_TRUE(theResult == 0 || errno == EINPROGRESS || errno == EAGAIN) << i << ": " << std::strerror(errno);
+			theClients.push_back(std::move(theClient));
+		}
+		int theAccepted = 0;
+		for (int i = 0; i < kClients + 8; ++i)
+		{
+			std::unique_ptr<qvNetEndpoint> theServer(theListener.accept());
+			if (!theServer)
+				break;
+			++theAccepted;
+		}
+		EXPECT_EQ(theAccepted, kClients);
+	}
+}
 
 TEST(qvIPEndpoint, WildcardListenOpensBothFamilies)
 {

@@ -253,6 +253,41 @@ TEST(qvIPv6, SubnetMasksAndBlocks)
 	EXPECT_EQ(theText, "untouched");
 }
 
+// The network a peer counts with: all of loopback as one, an IPv4 /24, any other address's /64.
+// Two peers count together exactly when their networks are equal.
+TEST(qvIPv6, PeerNetworks)
+{
+	struct
+	{
+		const char* itsPeer;
+		const char* itsNetwork;
+	} const kCases[] = {
+	    {"127.0.0.1", "127.0.0.0"},
+	    {"127.45.6.7", "127.0.0.0"},
+	    {"127.255.255.254", "127.0.0.0"},
+	    {"::ffff:127.0.0.9", "127.0.0.0"},
+	    {"::1", "127.0.0.0"},
+	    // Beside ::1 only the IPv4-mapped form is loopback: ::2 and the old IPv4-compatible
+	    // ::127.0.0.1 are addresses of ::/64.
+	    {"::2", "::0"},
+	    {"::127.0.0.1", "::0"},
+	    {"192.0.2.1", "192.0.2.0"},
+	    {"192.0.2.254", "192.0.2.0"},
+	    {"::ffff:c000:201", "192.0.2.0"},
+	    {"192.0.3.1", "192.0.3.0"},
+	    {"10.1.2.3", "10.1.2.0"},
+	    {"128.0.0.1", "128.0.0.0"},
+	    {"2001:db8:1:2::1", "2001:db8:1:2::0"},
+	    {"2001:db8:1:2:ffff:1:2:3", "2001:db8:1:2::0"},
+	    {"2001:db8:1:3::1", "2001:db8:1:3::0"},
+	    {"fe80::1", "fe80::0"},
+	    {"fe80::2:3:4:5", "fe80::0"},
+	};
+	for (const auto& theCase : kCases)
+		EXPECT_EQ(qvIPv6::getPeerNetwork(v6(theCase.itsPeer)).dottedFormat(true), theCase.itsNetwork)
+		    << theCase.itsPeer;
+}
+
 TEST(qvIPv6, Overlaps)
 {
 	EXPECT_TRUE(qvIPv6::overlaps(v6("::1"), v6("::5"), v6("::5"), v6("::9")));

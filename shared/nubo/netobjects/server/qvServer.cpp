@@ -669,30 +669,43 @@ void qvServer::removeStoppedThreads()
 		}
 }
 
+size_t qvServer::givingWay(const std::vector<qvIPv6>& inWaiting, const qvIPv6& inPeer, bool inAtLimit)
+{
+	// The places of the connections by peer network, oldest first.
+	std::map<qvIPv6, std::vector<size_t>> theNetworks;
+	for (size_t i = 0; i < inWaiting.size(); ++i)
+		theNetworks[qvIPv6::getPeerNetwork(inWaiting[i])].push_back(i);
+	const std::vector<size_t>* theGiving = nullptr;
+	const auto theOwn = theNetworks.find(qvIPv6::getPeerNetwork(inPeer));
+	if (theOwn != theNetworks.end() && theOwn->second.size() >= kMaxWaitingPerNetwork)
+		theGiving = &theOwn->second;
+	else if (inAtLimit)
+		for (const auto& [theNetwork, thePlaces] : theNetworks)
+			if (!theGiving || thePlaces.size() > theGiving->size() ||
+			    (thePlaces.size() == theGiving->size() && thePlaces.front() < theGiving->front()))
+				theGiving = &thePlaces;
+	return theGiving ? theGiving->front() : kNobody;
+}
+
 bool qvServer::makeRoom(const qvIPv6& inPeer, size_t inLimit)
 {
 	qvStMutex theLock(itsServerMutex);
-	// The places of the connections that have not logged on, by peer address, oldest first.
-	std::map<qvIPv6, std::vector<size_t>> theWaiting;
+	// The connections that have not logged on, oldest first: their peers and their places.
+	std::vector<qvIPv6> theWaiting;
+	std::vector<size_t> thePlaces;
 	for (size_t i = 0; i < itsConnections.size(); ++i)
 	{
 		qvNetObjectHandler* const theHandler = dynamic_cast<qvNetObjectHandler*>(itsConnections[i]);
 		if (theHandler && !theHandler->connectionAuthenticated())
-			theWaiting[theHandler->getPeerAddress()].push_back(i);
+		{
+			theWaiting.push_back(countedAddress(theHandler->getPeerAddress()));
+			thePlaces.push_back(i);
+		}
 	}
-	const std::vector<size_t>* theGiving = nullptr;
-	const auto thePeer = theWaiting.find(inPeer);
-	if (thePeer != theWaiting.end() && thePeer->second.size() >= kMaxWaitingPerAddress)
-		theGiving = &thePeer->second;
-	else if (itsConnections.size() >= inLimit)
-		// Of two addresses with as many, the one with the older connection.
-		for (const auto& [theAddress, thePlaces] : theWaiting)
-			if (!theGiving || thePlaces.size() > theGiving->size() ||
-			    (thePlaces.size() == theGiving->size() && thePlaces.front() < theGiving->front()))
-				theGiving = &thePlaces;
-	if (theGiving)
+	const size_t theGiving = givingWay(theWaiting, countedAddress(inPeer), itsConnections.size() >= inLimit);
+	if (theGiving != kNobody)
 	{
-		const auto theIt = itsConnections.begin() + static_cast<std::ptrdiff_t>(theGiving->front());
+		const auto theIt = itsConnections.begin() + static_cast<std::ptrdiff_t>(thePlaces[theGiving]);
 		qvNetObjectHandler* const theClosed = dynamic_cast<qvNetObjectHandler*>(*theIt);
 		qvNetObjectHandler::logBeforeLogOn(placeTakenLines(), 2,
 		                                   "Closing a connection of [" +

@@ -44,9 +44,10 @@ public:
 	// failure up to the longest.
 	static constexpr un32 kAcceptBackoffFirst = 10;
 	static constexpr un32 kAcceptBackoffLongest = 1000;
-	// Connections from one peer address that have not logged on yet, at most; a new one beyond
-	// them takes the place of the oldest.
-	static constexpr size_t kMaxWaitingPerAddress = 4;
+	// Connections from one peer network (qvIPv6::getPeerNetwork) that have not logged on yet, at
+	// most; a new one beyond them takes the place of the oldest.
+	static constexpr size_t kMaxWaitingPerNetwork = 4;
+	static constexpr size_t kNobody = static_cast<size_t>(-1);
 
 	qvServer(const qv::project& inProject, un16 inPort, un32 inConnectionLimit);
 	~qvServer() override;
@@ -130,6 +131,13 @@ public:
 	static std::string maskedPreferences(const qvProperties& inProperties);
 	static bool isSecretKey(const std::string& inKey);
 
+	// Of the connections that have not logged on, given by their peers' addresses oldest first, the
+	// place of the one that gives way to a new connection from inPeer, or kNobody. Grouped by peer
+	// network: the oldest of inPeer's own network when it holds kMaxWaitingPerNetwork of them, else
+	// when the connections are at their limit the oldest of the network that holds most of them
+	// (of two with as many, the one with the older connection).
+	static size_t givingWay(const std::vector<qvIPv6>& inWaiting, const qvIPv6& inPeer, bool inAtLimit);
+
 protected:
 	void _checkLogHandling();
 	void logBanner();
@@ -138,10 +146,12 @@ protected:
 	// the handler throws, the endpoint then closed.
 	void serveAccepted(qvSecureTCPEndpoint* inEndpoint, qvThread* inParent);
 	// Whether a new connection from the peer finds a place under the limit. Connections that have
-	// not logged on give way: the oldest of the peer's own when it holds kMaxWaitingPerAddress of
-	// them, else at the limit the oldest of the address that holds most of them. A connection that
-	// has logged on is never closed for a new one.
+	// not logged on give way as givingWay chooses; a connection that has logged on is never closed
+	// for a new one.
 	bool makeRoom(const qvIPv6& inPeer, size_t inLimit);
+	// The address under which makeRoom counts a peer's connections: the peer's own. A test server
+	// may count a loopback peer as one of another network.
+	virtual qvIPv6 countedAddress(const qvIPv6& inPeer) const { return inPeer; }
 
 	std::vector<qvThread*> itsWorkerThreads;
 	un32 itsLogLevel = 0;

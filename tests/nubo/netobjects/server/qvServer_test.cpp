@@ -296,91 +296,135 @@ TEST_F(qvServerTest, ConnectionLimit)
 	EXPECT_TRUE(theNext);
 }
 
-// Connections that never log on cannot keep out a peer that does: at the limit one of them gives
-// way, also while they reconnect as soon as they are closed, and a connection that has logged on
-// is not closed for them.
+// Connections that never log on cannot keep out a peer of another network that does: at the
+// limit one of them gives way, also while they reconnect as soon as they are closed, from one
+// address after another of their network, and a connection that has logged on is not closed for
+// them. The peer that logs on connects from 127.0.0.1, which the test server counts as one of
+// another network than the rest of 127/8.
 TEST_F(qvServerTest, ConnectionsThatDoNotLogOnGiveWayToOneThatDoes)
 {
-	constexpr size_t kLimit = 6;
-	ServerProcess theServer;
-	theServer.writePreferences("<MaxCurrentConnections value=\"" + std::to_string(kLimit) + "\" />\n");
-	ASSERT_TRUE(theServer.start({"-ll", "3"})) << theServer.log();
-	// Peers at two other addresses than the one that logs on connect and never send.
-	const char* const kSources[] = {"127.0.0.2", "127.0.0.3"};
-	std::vector<qvtest::RawSocket> theIdle;
-	for (size_t i = 0; i < kLimit; ++i)
+	// A source address of the flood: one of a few, or a new one each time.
+	using sourceOf = std::string (*)(int);
+	struct
 	{
-		theIdle.push_back(qvtest::RawSocket::connectLoopback(AF_INET, theServer.port(), kSources[i % 2]));
-		ASSERT_TRUE(theIdle.back().isValid()) << i;
-	}
-	std::atomic<bool> theStop{false};
-	std::atomic<int> theReconnects{0};
-	std::thread theReconnector([&] {
-		const auto theEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-		while (!theStop.load() && std::chrono::steady_clock::now() < theEnd)
+		const char* itsName;
+		size_t itsLimit;
+		sourceOf itsSource;
+		int itsWaitBeforeLogOn;
+	} const kCases[] = {
+	    {"two addresses", 6, [](int i) { return std::string(i % 2 ? "127.0.0.3" : "127.0.0.2"); }, 0},
+	    {"a new address each time, log-on after 1 s", 6,
+	     [](int i) { return "127.1." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1); }, 1000},
+	    {"a new address each time, at a limit below the network's share", 3,
+	     [](int i) { return "127.2." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1); }, 1000},
+	};
+	for (const auto& theCase : kCases)
+	{
+		SCOPED_TRACE(theCase.itsName);
+		ServerProcess theServer(
+		    std::map<std::string, std::string>{{"QV_TEST_LOOPBACK_PEER_COUNTED_AS", "198.51.100.7"}});
+		theServer.writePreferences("<MaxCurrentConnections value=\"" + std::to_string(theCase.itsLimit) + "\" />\n");
+		ASSERT_TRUE(theServer.start({"-ll", "3"})) << theServer.log();
+		// Peers of the flood connect and never send.
+		int theSources = 0;
+		std::vector<qvtest::RawSocket> theIdle;
+		for (size_t i = 0; i < theCase.itsLimit; ++i)
 		{
-			std::vector<pollfd> thePolls;
-			for (const qvtest::RawSocket& theSocket : theIdle)
-				thePolls.push_back(pollfd{theSocket.get(), POLLIN, 0});
-			if (::poll(thePolls.data(), thePolls.size(), 20) <= 0)
-				continue;
-			for (size_t i = 0; i < theIdle.size(); ++i)
-				if (thePolls[i].revents != 0 && theIdle[i].waitForClose(0))
-				{
-					theIdle[i] = qvtest::RawSocket::connectLoopback(AF_INET, theServer.port(), kSources[i % 2]);
-					++theReconnects;
-				}
+			theIdle.push_back(qvtest::RawSocket::connectLoopback(AF_INET, theServer.port(),
+			                                                     theCase.itsSource(theSources++).c_str()));
+			ASSERT_TRUE(theIdle.back().isValid()) << i;
 		}
-	});
-	qvConnectionInfo theInfo;
-	HandlerPtr theClient;
-	try
-	{
-		theClient.reset(theServer.connect(theInfo));
+		std::atomic<bool> theStop{false};
+		std::atomic<int> theReconnects{0};
+		std::thread theReconnector([&] {
+			const auto theEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+			while (!theStop.load() && std::chrono::steady_clock::now() < theEnd)
+			{
+				std::vector<pollfd> thePolls;
+				for (const qvtest::RawSocket& theSocket : theIdle)
+					thePolls.push_back(pollfd{theSocket.get(), POLLIN, 0});
+				if (::poll(thePolls.data(), thePolls.size(), 20) <= 0)
+					continue;
+				for (size_t i = 0; i < theIdle.size(); ++i)
+					if (thePolls[i].revents != 0 && theIdle[i].waitForClose(0))
+					{
+						theIdle[i] = qvtest::RawSocket::connectLoopback(AF_INET, theServer.port(),
+						                                                theCase.itsSource(theSources++).c_str());
+						++theReconnects;
+					}
+			}
+		});
+		qvConnectionInfo theInfo;
+		HandlerPtr theClient;
+		try
+		{
+			theClient.reset(theServer.connect(theInfo));
+		}
+		catch (const qvException& theException)
+		{
+			ADD_FAILURE() << "not served: " << theException.what();
+		}
+		if (theClient)
+		{
+			// A distant peer takes its time between the handshake and its log-on; the flood goes
+			// on meanwhile.
+			std::this_thread::sleep_for(std::chrono::milliseconds(theCase.itsWaitBeforeLogOn));
+			RawRequest theLogon(kLogon, logonPayload(0, 0, "central"));
+			EXPECT_EQ(runRequest(*theClient, theLogon), 0);
+			// The others go on taking each other's places, not this one's.
+			EXPECT_TRUE(eventually([&] { return theReconnects.load() >= static_cast<int>(3 * theCase.itsLimit); }))
+			    << theReconnects.load();
+			RawRequest theSecret(kNeedsLogon, "");
+			EXPECT_EQ(runRequest(*theClient, theSecret), 0);
+		}
+		theStop.store(true);
+		theReconnector.join();
+		EXPECT_TRUE(theServer.isRunning());
 	}
-	catch (const qvException& theException)
-	{
-		ADD_FAILURE() << "not served: " << theException.what();
-	}
-	if (theClient)
-	{
-		RawRequest theLogon(kLogon, logonPayload(0, 0, "central"));
-		EXPECT_EQ(runRequest(*theClient, theLogon), 0);
-		// The others go on taking each other's places, not this one's.
-		EXPECT_TRUE(eventually([&] { return theReconnects.load() >= static_cast<int>(3 * kLimit); }))
-		    << theReconnects.load();
-		RawRequest theSecret(kNeedsLogon, "");
-		EXPECT_EQ(runRequest(*theClient, theSecret), 0);
-	}
-	theStop.store(true);
-	theReconnector.join();
-	EXPECT_TRUE(theServer.isRunning());
 }
 
-// One address holds only a few places before its connections log on: a new one takes the place
-// of its oldest.
-TEST_F(qvServerTest, OneAddressHoldsFewConnectionsThatHaveNotLoggedOn)
+// One network holds only a few places before its connections log on, from one address or from
+// many: a new one takes the place of its oldest. A peer of another network takes none of them.
+TEST_F(qvServerTest, OneNetworkHoldsFewConnectionsThatHaveNotLoggedOn)
 {
-	ServerProcess theServer;
-	ASSERT_TRUE(theServer.start({"-ll", "3"})) << theServer.log();
-	constexpr size_t kBeyond = 2;
-	std::vector<qvtest::RawSocket> thePeers;
-	for (size_t i = 0; i < qvServer::kMaxWaitingPerAddress + kBeyond; ++i)
+	using sourceOf = std::string (*)(size_t);
+	struct
 	{
-		thePeers.push_back(qvtest::RawSocket::connectLoopback(AF_INET, theServer.port(), "127.0.0.2"));
-		ASSERT_TRUE(thePeers.back().isValid()) << i;
+		const char* itsName;
+		sourceOf itsSource;
+	} const kCases[] = {
+	    {"one address", [](size_t) { return std::string("127.0.0.2"); }},
+	    {"an address each", [](size_t i) { return "127.0.3." + std::to_string(i + 1); }},
+	    {"addresses of other /24s in 127/8", [](size_t i) { return "127." + std::to_string(i + 10) + ".0.1"; }},
+	};
+	for (const auto& theCase : kCases)
+	{
+		SCOPED_TRACE(theCase.itsName);
+		ServerProcess theServer(
+		    std::map<std::string, std::string>{{"QV_TEST_LOOPBACK_PEER_COUNTED_AS", "198.51.100.7"}});
+		ASSERT_TRUE(theServer.start({"-ll", "3"})) << theServer.log();
+		constexpr size_t kBeyond = 2;
+		std::vector<qvtest::RawSocket> thePeers;
+		for (size_t i = 0; i < qvServer::kMaxWaitingPerNetwork + kBeyond; ++i)
+		{
+			thePeers.push_back(
+			    qvtest::RawSocket::connectLoopback(AF_INET, theServer.port(), theCase.itsSource(i).c_str()));
+			ASSERT_TRUE(thePeers.back().isValid()) << i;
+		}
+		for (size_t i = 0; i < kBeyond; ++i)
+			EXPECT_TRUE(thePeers[i].waitForClose(5000)) << i;
+		// The others are still open.
+		for (size_t i = kBeyond; i < thePeers.size(); ++i)
+			EXPECT_FALSE(thePeers[i].waitForClose(0)) << i;
+		// Another network is served meanwhile, and the others stay.
+		qvConnectionInfo theInfo;
+		HandlerPtr theClient(theServer.connect(theInfo));
+		ASSERT_TRUE(theClient);
+		RawRequest theEcho(kEcho, "served");
+		EXPECT_EQ(runRequest(*theClient, theEcho), 0);
+		for (size_t i = kBeyond; i < thePeers.size(); ++i)
+			EXPECT_FALSE(thePeers[i].waitForClose(0)) << i;
 	}
-	for (size_t i = 0; i < kBeyond; ++i)
-		EXPECT_TRUE(thePeers[i].waitForClose(5000)) << i;
-	// The others are still open.
-	for (size_t i = kBeyond; i < thePeers.size(); ++i)
-		EXPECT_FALSE(thePeers[i].waitForClose(0)) << i;
-	// Another address is served meanwhile.
-	qvConnectionInfo theInfo;
-	HandlerPtr theClient(theServer.connect(theInfo));
-	ASSERT_TRUE(theClient);
-	RawRequest theEcho(kEcho, "served");
-	EXPECT_EQ(runRequest(*theClient, theEcho), 0);
 }
 
 TEST_F(qvServerTest, SilentClientDoesNotStallTheAcceptLoop)
