@@ -61,32 +61,17 @@ un32 remainingOf(un32 inInterval, un32 inElapsed)
 	return inElapsed >= inInterval ? 0 : inInterval - inElapsed;
 }
 
-// The lines of all connections of the process that have not logged on: a peer that connects again
-// and again writes no more of them than one that stays.
-qvLogThrottle& requestLines()
+// The lines of all connections of the process that have not logged on, a throttle for each kind of
+// line (so that a flood of one kind leaves the others in the log): a peer that connects again and
+// again writes no more of them than one that stays.
+qvLogThrottle& beforeLogOnLines(qvNetObjectHandler::beforeLogOnLine inKind)
 {
-	static qvLogThrottle theLines(qvNetObjectHandler::kBeforeLogOnLogInterval);
-	return theLines;
-}
-
-qvLogThrottle& closingLines()
-{
-	static qvLogThrottle theLines(qvNetObjectHandler::kBeforeLogOnLogInterval);
-	return theLines;
-}
-
-// The handshakes of accepted connections that failed, and those refused for asking for a plain
-// connection.
-qvLogThrottle& handshakeLines()
-{
-	static qvLogThrottle theLines(qvNetObjectHandler::kBeforeLogOnLogInterval);
-	return theLines;
-}
-
-qvLogThrottle& plainRefusalLines()
-{
-	static qvLogThrottle theLines(qvNetObjectHandler::kBeforeLogOnLogInterval);
-	return theLines;
+	constexpr un32 kInterval = qvNetObjectHandler::kBeforeLogOnLogInterval;
+	// One initializer per kind: a missing one does not compile, as the throttle has no default.
+	static qvLogThrottle theLines[qvNetObjectHandler::line_kinds] = {
+	    qvLogThrottle(kInterval), qvLogThrottle(kInterval), qvLogThrottle(kInterval),
+	    qvLogThrottle(kInterval), qvLogThrottle(kInterval), qvLogThrottle(kInterval)};
+	return theLines[inKind];
 }
 
 // Requests of a type that is not served, on connections that are not held to the bounds before a
@@ -287,10 +272,10 @@ void qvNetObjectHandler::logPeerFailure(const std::string& inText) const
 	if (!guardedBeforeLogOn())
 		qvInfoLog::log(0, inText);
 	else
-		logBeforeLogOn(requestLines(), 0, inText, itsPeerAddress);
+		logBeforeLogOn(line_request, 0, inText, itsPeerAddress);
 }
 
-void qvNetObjectHandler::logBeforeLogOn(qvLogThrottle& ioLines, int inLevel, const std::string& inText,
+void qvNetObjectHandler::logBeforeLogOn(beforeLogOnLine inKind, int inLevel, const std::string& inText,
                                         const qvIPv6& inPeer)
 {
 	// A line that the log level leaves out is not counted: the next one written counts only those
@@ -298,7 +283,7 @@ void qvNetObjectHandler::logBeforeLogOn(qvLogThrottle& ioLines, int inLevel, con
 	if (!qvInfoLog::wants(inLevel))
 		return;
 	un32 theCount = 0;
-	if (ioLines.occurred(theCount))
+	if (beforeLogOnLines(inKind).occurred(theCount))
 		qvInfoLog::slog(inLevel,
 		                "%s (from [%s]; %u such line(s) of connections that have not logged on since the last "
 		                "report)",
@@ -308,7 +293,7 @@ void qvNetObjectHandler::logBeforeLogOn(qvLogThrottle& ioLines, int inLevel, con
 void qvNetObjectHandler::closeBeforeLogOn(un16 inCode, const std::string& inReason)
 {
 	un32 theCount = 0;
-	if (closingLines().occurred(theCount))
+	if (beforeLogOnLines(line_closing).occurred(theCount))
 		qvInfoLog::slog(1,
 		                "Closing the connection of [%s]: %s before its log-on (%u connection(s) closed so since the "
 		                "last report).",
@@ -466,9 +451,9 @@ void qvNetObjectHandler::serverHandshake()
 	if (theStatus != qvNetStatus::kOK || !itsEndpoint->isOpen())
 	{
 		if (theEndpoint && theEndpoint->refusedPlainClient())
-			logBeforeLogOn(plainRefusalLines(), 1, theEndpoint->plainRefusalText(), itsPeerAddress);
+			logBeforeLogOn(line_plainRefusal, 1, theEndpoint->plainRefusalText(), itsPeerAddress);
 		if (!needsToStop())
-			logBeforeLogOn(handshakeLines(), 1, kAcceptFailed, itsPeerAddress);
+			logBeforeLogOn(line_handshake, 1, kAcceptFailed, itsPeerAddress);
 		throw qvException(theStatus != qvNetStatus::kOK ? theStatus : qvNetStatus::kNotOpen, kAcceptFailed);
 	}
 	createPacketLayer(theEndpoint->getCompress());

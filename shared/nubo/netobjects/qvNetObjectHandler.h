@@ -26,7 +26,6 @@
 #include "util/qvTimer.h"
 
 class qvConnectionInfo;
-class qvLogThrottle;
 class qvNetEndpoint;
 class qvNetObject;
 class qvNetRequest;
@@ -143,12 +142,21 @@ public:
 	// A NOP packet; with inAskForAnswer the peer answers it.
 	void sendNop(bool inAskForAnswer);
 	static void stopHandler(qvNetObjectHandler* inHandler);
-	// Writes a line about a peer that has not logged on (a failed handshake, a refusal, a closing)
-	// when its throttle lets it through, that is for all connections of the process at most once
-	// per the throttle's interval (kBeforeLogOnLogInterval for every such throttle), naming the
-	// peer's address and the number of its lines since the last. Each kind of line has a throttle
-	// of its own, so that a flood of one kind leaves the others in the log.
-	static void logBeforeLogOn(qvLogThrottle& ioLines, int inLevel, const std::string& inText, const qvIPv6& inPeer);
+	// The kinds of line about peers that have not logged on, each throttled on its own.
+	enum beforeLogOnLine
+	{
+		line_request,       // a refusal, an error from the requester, a request that fails
+		line_closing,       // a connection closed for what it sent
+		line_handshake,     // a handshake that failed
+		line_plainRefusal,  // a handshake that asked for no encryption, refused
+		line_placeTaken,    // a connection closed to make room for another
+		line_failedLogOns,  // a connection closed unanswered after too many failed log-ons
+		line_kinds
+	};
+	// Writes a line of that kind about a peer that has not logged on when its throttle lets it
+	// through, that is for all connections of the process at most once per kBeforeLogOnLogInterval,
+	// naming the peer's address and the number of such lines since the last.
+	static void logBeforeLogOn(beforeLogOnLine inKind, int inLevel, const std::string& inText, const qvIPv6& inPeer);
 	static void translateExceptionToErrorMessage(const std::exception& inException, qvErrorMessage& ioMessage);
 
 	// ---- response threads of the connection (called by threaded responses on the handler thread)

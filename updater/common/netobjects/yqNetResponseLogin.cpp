@@ -2,7 +2,6 @@
 
 #include "common/yqLogOnBackoff.h"
 #include "debug/qvInfoLog.h"
-#include "debug/qvLogThrottle.h"
 #include "messages/qvMessage.h"
 #include "netobjects/qvNetObjectHandler.h"
 #include "netobjects/qvNetReader.h"
@@ -13,13 +12,6 @@
 namespace
 {
 constexpr const char* kFingerPrintKey = "fingerPrint";
-
-// The connections closed unanswered for their failed log-on, of the whole daemon.
-qvLogThrottle& closedLines()
-{
-	static qvLogThrottle theLines(qvNetObjectHandler::kBeforeLogOnLogInterval);
-	return theLines;
-}
 }
 
 bool yqNResLogin::holdBackFailure()
@@ -36,7 +28,7 @@ bool yqNResLogin::holdBackFailure()
 		{
 			const qvMessage theLine("Too many failed log-ons from [$d]: its connection is closed.", 'd',
 			                        getConnectionDescription());
-			qvNetObjectHandler::logBeforeLogOn(closedLines(), 2, theLine.buildMessage(), theHandler->getPeerAddress());
+			qvNetObjectHandler::logBeforeLogOn(qvNetObjectHandler::line_failedLogOns, 2, theLine.buildMessage(), theHandler->getPeerAddress());
 		}
 		// No answer: the connection ends before it is sent.
 		theHandler->stop(qvThread::stopReason_none);

@@ -37,13 +37,6 @@ void logMessage(int inLevel, const qvMessage& inMessage)
 		qvInfoLog::slog(inLevel, inMessage);
 }
 
-// The connections closed to make room for others before their log-on, of all servers of the process.
-qvLogThrottle& placeTakenLines()
-{
-	static qvLogThrottle theLines(qvNetObjectHandler::kBeforeLogOnLogInterval);
-	return theLines;
-}
-
 char lowerChar(char inChar)
 {
 	return static_cast<char>(std::tolower(static_cast<unsigned char>(inChar)));
@@ -707,7 +700,7 @@ bool qvServer::makeRoom(const qvIPv6& inPeer, size_t inLimit)
 	{
 		const auto theIt = itsConnections.begin() + static_cast<std::ptrdiff_t>(thePlaces[theGiving]);
 		qvNetObjectHandler* const theClosed = dynamic_cast<qvNetObjectHandler*>(*theIt);
-		qvNetObjectHandler::logBeforeLogOn(placeTakenLines(), 2,
+		qvNetObjectHandler::logBeforeLogOn(qvNetObjectHandler::line_placeTaken, 2,
 		                                   "Closing a connection of [" +
 		                                       theClosed->getPeerAddress().dottedFormat(true) +
 		                                       "] that has not logged on: its place is taken.",
